@@ -1,0 +1,55 @@
+# peld: the two quick-start commands are `make run` and `make test`.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+# make run works in a scratch folder of its own: the erase step at the end of a
+# run deletes every file without an extension in the folder it runs in.
+RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
+
+# Debian packages the build and the tests need.
+PACKAGES = g++ cmake make libgtest-dev tmux python3 clang libclang-rt-14-dev
+CHECK_CMDS = g++ cmake tmux python3
+
+.PHONY: all deps build run test test-asan bench fuzz install clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for c in $(CHECK_CMDS); do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing: $(PACKAGES)"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(PACKAGES) >/dev/null; \
+	  else \
+	    echo "missing:$$missing; install with: sudo apt-get install $(PACKAGES)"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	rm -rf "$(RUN_DIR)"
+	mkdir -p "$(RUN_DIR)"
+	cp samples/SAMPLE.LOG "$(RUN_DIR)/"
+	@echo "peld runs in $(RUN_DIR) on SAMPLE.LOG"
+	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/peld"
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz

@@ -1,0 +1,11 @@
+// The end-of-run dialog that erases the temp logs: every regular file without
+// an extension in the current directory.
+#pragma once
+
+namespace peld {
+
+struct RunState;
+
+void EraseTempLogs(RunState& state);
+
+}  // namespace peld

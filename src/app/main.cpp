@@ -1,0 +1,53 @@
+// peld: usage statistics from the activity log of a packet-radio bulletin board.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
+
+#include "app/run_flow.h"
+#include "app/run_state.h"
+#include "app/terminal_guard.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: peld [--help | --version]\n"
+    "\n"
+    "peld reads the activity log of a VORN packet-radio bulletin board, or report\n"
+    "files written earlier, and produces per-station usage statistics. It asks for\n"
+    "everything it needs at the keyboard; answers may also come one per line from\n"
+    "a pipe or a file. Run it in a folder that holds only the log: at the end it\n"
+    "offers to erase every file without an extension there (its temp logs).\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
+    "'|command': a command of your own; otherwise a device or file path).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::printf("peld %s\n", PELD_VERSION);
+            return 0;
+        }
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    auto state = std::make_unique<peld::RunState>();
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) state->own_executable.assign(self, static_cast<std::size_t>(n));
+    peld::StartTerminal(*state);
+    int status = peld::RunProgram(*state);
+    peld::StopTerminal(*state);
+    return status;
+}

@@ -1,0 +1,65 @@
+#include "app/run_flow.h"
+
+#include "app/branches.h"
+#include "app/erase_temp_logs.h"
+#include "app/run_state.h"
+#include "app/start_screen.h"
+#include "console/ask.h"
+#include "console/output_sink.h"
+#include "errors/error_stop.h"
+#include "errors/failure.h"
+
+namespace peld {
+
+MenuAnswer AskMainMenu(RunState& state) {
+    OutputSink screen = ScreenSink(state);
+    for (;;) {
+        WriteText(screen, "Do not process any logs once a report has been processed.");
+        EndLine(screen);
+        std::string answer = UpperCase(Ask(state, "Do you wish to input a <R>eport or <L>og? (R/L) "));
+        if (answer == "R") return {MenuChoice::Report, Ask(state, " Please enter REPORT Filename. ")};
+        if (answer == "L") return {MenuChoice::Log, Ask(state, " Please enter LOG Filename. ")};
+    }
+}
+
+bool AskAnotherCycle(RunState& state) {
+    return UpperCase(Ask(state, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
+}
+
+void EndRun(RunState& state) {
+    CloseAllChannels(state);
+    PrinterShutdown(state);
+    throw ProgramEnd{0};
+}
+
+int RunProgram(RunState& state) {
+    try {
+        ShowStartScreen(state);
+        for (;;) {
+            try {
+                MenuAnswer menu = AskMainMenu(state);
+                if (menu.choice == MenuChoice::Report)
+                    ProcessReports(state, menu.file_name);
+                else
+                    ProcessLogs(state, menu.file_name);
+                if (AskAnotherCycle(state)) {
+                    ClearScreen(state.screen);
+                    continue;
+                }
+                EraseTempLogs(state);
+                EndRun(state);
+            } catch (const Failure& f) {
+                FailureStop(state, f.number);
+            } catch (const RecordLimit& r) {
+                RecordErrorStop(state, r.stop_text);
+            }
+        }
+    } catch (const ProgramEnd& end) {
+        CloseAllChannels(state);
+        PrinterShutdown(state);
+        FlushScreen(state.screen);
+        return end.status;
+    }
+}
+
+}  // namespace peld

@@ -1,0 +1,26 @@
+// The top level of the run: start-up, the cycles of menu, branch and output,
+// and the end of the run.
+#pragma once
+
+#include <string>
+
+namespace peld {
+
+struct RunState;
+
+enum class MenuChoice { Report, Log };
+
+struct MenuAnswer {
+    MenuChoice choice;
+    std::string file_name;
+};
+
+// The whole run, from the start-up screen to the end; returns the exit status.
+int RunProgram(RunState& state);
+
+MenuAnswer AskMainMenu(RunState& state);
+bool AskAnotherCycle(RunState& state);
+// Closes every open file and ends the run with status 0 (unwinds to RunProgram).
+[[noreturn]] void EndRun(RunState& state);
+
+}  // namespace peld

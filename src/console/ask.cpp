@@ -1,0 +1,45 @@
+#include "console/ask.h"
+
+#include "app/run_state.h"
+
+namespace peld {
+
+std::optional<std::string> ParseAnswer(std::string_view typed) {
+    std::size_t i = 0;
+    while (i < typed.size() && (typed[i] == ' ' || typed[i] == '\t')) ++i;
+    if (i < typed.size() && typed[i] == '"') {
+        std::size_t close = typed.find('"', i + 1);
+        if (close == std::string_view::npos) return std::string(typed.substr(i + 1));
+        std::string value(typed.substr(i + 1, close - i - 1));
+        for (std::size_t k = close + 1; k < typed.size(); ++k)
+            if (typed[k] != ' ') return std::nullopt;
+        return value;
+    }
+    std::size_t comma = typed.find(',', i);
+    std::size_t end = comma == std::string_view::npos ? typed.size() : comma;
+    std::size_t last = end;
+    while (last > i && typed[last - 1] == ' ') --last;
+    if (comma != std::string_view::npos) return std::nullopt;
+    return std::string(typed.substr(i, last - i));
+}
+
+std::string Ask(RunState& state, std::string_view prompt) {
+    for (;;) {
+        ScreenWrite(state.screen, prompt);
+        ScreenWrite(state.screen, "? ");
+        std::string typed = ReadAnswerLine(state.keyboard, state.screen);
+        std::optional<std::string> value = ParseAnswer(typed);
+        if (value) return *value;
+        ScreenWrite(state.screen, "Redo from start");
+        ScreenLineEnd(state.screen);
+    }
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace peld

@@ -1,0 +1,80 @@
+// The three file channels and every call the program makes on disk files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace peld {
+
+struct RunState;
+
+enum class ChannelMode { Closed, Read, Write, Append };
+
+// Channel 1: the log, temp log or report being read, and the report file being
+// written; channel 2: the text report; channel 3: appending to temp logs.
+inline constexpr int kReadChannel = 1;
+inline constexpr int kTextReportChannel = 2;
+inline constexpr int kTempLogChannel = 3;
+
+struct FileChannel {
+    int fd = -1;
+    ChannelMode mode = ChannelMode::Closed;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string name;
+    int column = 1;  // output column, for the output sink
+
+    // Reading: a large buffer over the file; `ended` once the physical end or
+    // the first Ctrl-Z has been met.
+    std::vector<char> in;
+    std::size_t in_pos = 0;
+    std::size_t in_len = 0;
+    bool ended = false;
+
+    // Writing: bytes not yet handed to the system.
+    std::string out;
+};
+
+inline constexpr std::size_t kReadBufferSize = 1 << 16;
+inline constexpr std::size_t kWriteBufferSize = 1 << 16;
+
+// Opens `name` on channel `number`. An empty name fails with 52, a channel that
+// is open or a file open on another channel with 55, system errors by their
+// failure numbers. Append starts at the first Ctrl-Z among the file's last 128
+// bytes, or at its end.
+void OpenChannel(RunState& state, int number, const std::string& name, ChannelMode mode);
+// Writes what is buffered and closes; a failed write fails with its number and
+// leaves the channel closed.
+void CloseChannel(RunState& state, int number);
+// Closes channels 1 to 3 without failing; buffered output is written if it can be.
+void CloseAllChannels(RunState& state);
+
+FileChannel& Channel(RunState& state, int number);
+
+// Look-ahead end test: true when the next character would be the physical end
+// or a Ctrl-Z. NUL bytes are dropped on the way.
+bool AtEnd(RunState& state, FileChannel& ch);
+// The next character (NULs dropped), or -1 at the end. Only after AtEnd is false.
+int NextByte(RunState& state, FileChannel& ch);
+// The next character without taking it, or -1 at the end.
+int PeekByte(RunState& state, FileChannel& ch);
+// Refills the read buffer; false at the physical end. Fails with the read's number.
+bool FillReadBuffer(RunState& state, FileChannel& ch);
+
+// Buffered write; failures come when the buffer is handed to the system.
+void WriteBytes(RunState& state, FileChannel& ch, std::string_view bytes);
+void FlushChannel(RunState& state, FileChannel& ch);
+
+// A file name made from a callsign: refused with 64 when it holds a control
+// character, a wildcard, one of " + , : ; < = > [ ] | or a slash or backslash;
+// 52 when it is empty.
+void CheckDerivedFileName(const std::string& name);
+
+// Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).
+void DeleteFile(RunState& state, const std::string& name);
+
+}  // namespace peld

@@ -1,0 +1,150 @@
+#include "console/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/run_state.h"
+#include "errors/failure.h"
+#include "errors/system_errors.h"
+
+extern char** environ;
+
+namespace peld {
+
+namespace {
+
+constexpr int kPrinterColumns = 80;
+
+// Ends an open job or device without reporting anything.
+void Drop(Printer& p) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    if (p.pid > 0) {
+        int status = 0;
+        while (::waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    p.pid = -1;
+    p.out.clear();
+}
+
+[[noreturn]] void Fail(RunState& state, int number) {
+    Drop(state.printer);
+    state.printer.column = 1;
+    state.errors.device_name = "LPT1";
+    throw Failure{number};
+}
+
+// Starts a spooler command with a pipe to its standard input.
+void StartCommand(RunState& state, const char* file, char* const argv[], bool search_path) {
+    ::signal(SIGPIPE, SIG_IGN);  // a spooler that goes away shows as EPIPE
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail(state, PrinterFailure(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int err = search_path ? ::posix_spawnp(&pid, file, &actions, nullptr, argv, environ)
+                          : ::posix_spawn(&pid, file, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (err != 0) {
+        ::close(fds[1]);
+        Fail(state, PrinterFailure(err));
+    }
+    state.printer.fd = fds[1];
+    state.printer.pid = pid;
+    state.printer.is_command = true;
+}
+
+// Reaches the destination when the first character is sent.
+void Start(RunState& state) {
+    Printer& p = state.printer;
+    if (p.fd >= 0) return;
+    const char* dest = std::getenv("PELD_PRINTER");
+    if (dest == nullptr || *dest == '\0') {
+        char lp[] = "lp";
+        char* argv[] = {lp, nullptr};
+        StartCommand(state, "lp", argv, true);
+    } else if (*dest == '|') {
+        char sh[] = "sh";
+        char c[] = "-c";
+        std::string command(dest + 1);
+        char* argv[] = {sh, c, command.data(), nullptr};
+        StartCommand(state, "/bin/sh", argv, false);
+    } else {
+        int fd = ::open(dest, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) Fail(state, PrinterFailure(errno));
+        p.fd = fd;
+        p.is_command = false;
+    }
+}
+
+void Send(RunState& state) {
+    Printer& p = state.printer;
+    std::size_t done = 0;
+    while (done < p.out.size()) {
+        ssize_t n = ::write(p.fd, p.out.data() + done, p.out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(state, PrinterFailure(errno));
+        }
+        if (n == 0) Fail(state, 24);
+        done += static_cast<std::size_t>(n);
+    }
+    p.out.clear();
+}
+
+}  // namespace
+
+void PrinterWrite(RunState& state, std::string_view bytes) {
+    if (bytes.empty()) return;
+    Start(state);
+    Printer& p = state.printer;
+    for (unsigned char c : bytes) {
+        p.out += static_cast<char>(c);
+        if (c >= 32 && ++p.column > kPrinterColumns) {
+            p.out += "\r\n";
+            p.column = 1;
+        }
+    }
+    if (p.out.size() >= 4096) Send(state);
+}
+
+void PrinterLineEnd(RunState& state) {
+    Start(state);
+    state.printer.out += "\r\n";
+    state.printer.column = 1;
+    Send(state);
+}
+
+void PrinterEndTable(RunState& state) {
+    Printer& p = state.printer;
+    if (p.fd < 0) return;
+    Send(state);
+    if (!p.is_command) return;  // a device stays open for the rest of the run
+    ::close(p.fd);
+    p.fd = -1;
+    int status = 0;
+    pid_t pid = p.pid;
+    p.pid = -1;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) Fail(state, 57);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, 24);
+}
+
+void PrinterShutdown(RunState& state) {
+    Drop(state.printer);
+    state.printer.column = 1;
+}
+
+}  // namespace peld

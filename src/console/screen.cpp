@@ -1,0 +1,251 @@
+#include "console/screen.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace peld {
+
+namespace {
+
+// Code page 437 glyphs for bytes 127 to 255.
+constexpr const char* kCp437High[129] = {
+    "⌂",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\xC2\xA0",
+};
+
+constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+constexpr int kAnsiBackground[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+
+long long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+Cell& At(Screen& s, int row, int col) {
+    return s.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (col - 1))];
+}
+
+void AppendNumber(std::string& out, int n) {
+    char buf[12];
+    int len = 0;
+    char tmp[12];
+    do {
+        tmp[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = 0; i < len; ++i) buf[i] = tmp[len - 1 - i];
+    out.append(buf, static_cast<std::size_t>(len));
+}
+
+void TermMoveTo(Screen& s, int row, int col) {
+    if (s.term_row == row && s.term_col == col) return;
+    s.out += "\x1b[";
+    AppendNumber(s.out, row);
+    s.out += ';';
+    AppendNumber(s.out, col);
+    s.out += 'H';
+    s.term_row = row;
+    s.term_col = col;
+}
+
+void TermColours(Screen& s) {
+    if (!s.colour) return;
+    if (s.term_fg == s.fg && s.term_bg == s.bg) return;
+    s.out += "\x1b[0;";
+    AppendNumber(s.out, kAnsiForeground[s.fg & 15]);
+    s.out += ';';
+    AppendNumber(s.out, kAnsiBackground[s.bg & 7]);
+    s.out += 'm';
+    s.term_fg = s.fg;
+    s.term_bg = s.bg;
+}
+
+void AppendGlyph(Screen& s, unsigned char c) {
+    if (c < 127) {
+        s.out += static_cast<char>(c);
+    } else if (s.utf8) {
+        s.out += kCp437High[c - 127];
+    } else {
+        s.out += '?';
+    }
+}
+
+void ScrollUp(Screen& s) {
+    std::memmove(&At(s, 1, 1), &At(s, 2, 1), sizeof(Cell) * kScreenColumns * (kScrollRows - 1));
+    for (int c = 1; c <= kScreenColumns; ++c) At(s, kScrollRows, c) = Cell{' ', s.fg, s.bg};
+    if (s.mode == RenderMode::Terminal) {
+        // A line feed at the bottom of the scrolling region scrolls it; the new
+        // row takes the current background.
+        TermColours(s);
+        TermMoveTo(s, kScrollRows, 1);
+        s.out += '\n';
+        s.term_row = 0;  // the terminal's column after a line feed is not ours to know
+    }
+}
+
+// The cursor to the next row, scrolling on row 24.
+void NextRow(Screen& s) {
+    s.col = 1;
+    if (s.row >= kScrollRows) {
+        s.row = kScrollRows;
+        ScrollUp(s);
+    } else {
+        ++s.row;
+    }
+}
+
+}  // namespace
+
+void ScreenWrite(Screen& s, std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 32) continue;  // control characters take no column and are not sent
+        Cell& cell = At(s, s.row, s.col);
+        cell.ch = c;
+        cell.fg = s.fg;
+        cell.bg = s.bg;
+        if (s.mode == RenderMode::Terminal) {
+            TermMoveTo(s, s.row, s.col);
+            TermColours(s);
+            AppendGlyph(s, c);
+            ++s.term_col;
+            if (s.term_col > kScreenColumns) s.term_row = 0;
+        } else if (s.mode == RenderMode::Transcript) {
+            AppendGlyph(s, c);
+        }
+        if (++s.col > kScreenColumns) {
+            if (s.mode == RenderMode::Transcript) s.out += '\n';
+            NextRow(s);
+        }
+    }
+}
+
+void ScreenLineEnd(Screen& s) {
+    if (s.mode == RenderMode::Transcript) s.out += '\n';
+    NextRow(s);
+    MaybeFlushScreen(s);
+}
+
+void ClearScreen(Screen& s) {
+    for (Cell& c : s.cells) c = Cell{' ', s.fg, s.bg};
+    if (s.mode == RenderMode::Terminal) {
+        TermColours(s);
+        s.out += "\x1b[2J";
+        s.term_row = 0;
+        TermMoveTo(s, 1, 1);
+    } else if (s.mode == RenderMode::Transcript) {
+        if (s.col != 1) s.out += '\n';
+    }
+    s.row = 1;
+    s.col = 1;
+}
+
+void MoveCursor(Screen& s, int row, int column) {
+    if (row < 1) row = 1;
+    if (row > kScreenRows) row = kScreenRows;
+    if (column < 1) column = 1;
+    if (column > kScreenColumns) column = kScreenColumns;
+    if (s.mode == RenderMode::Transcript) {
+        if (s.col != 1) s.out += '\n';
+        s.out.append(static_cast<std::size_t>(column - 1), ' ');
+    }
+    s.row = row;
+    s.col = column;
+}
+
+void SetColours(Screen& s, int foreground, int background) {
+    s.fg = static_cast<std::uint8_t>(foreground & 15);
+    s.bg = static_cast<std::uint8_t>(background & 7);
+}
+
+void Bell(Screen& s) {
+    ++s.bells;
+    if (s.mode != RenderMode::None) s.out += '\a';
+}
+
+void FlushScreen(Screen& s) {
+    if (s.mode == RenderMode::Terminal) TermMoveTo(s, s.row, s.col);
+    std::size_t done = 0;
+    while (done < s.out.size()) {
+        ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the screen does not fail: what cannot be shown is dropped
+        done += static_cast<std::size_t>(n);
+    }
+    s.out.clear();
+    s.last_flush_ms = NowMs();
+}
+
+void MaybeFlushScreen(Screen& s) {
+    if (s.mode == RenderMode::None) return;
+    if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
+}
+
+void StartRendering(Screen& s) {
+    const char* term = std::getenv("TERM");
+    bool tty = ::isatty(s.out_fd) == 1;
+    s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal
+                                                                 : RenderMode::Transcript;
+    const char* no_color = std::getenv("NO_COLOR");
+    s.colour = s.mode == RenderMode::Terminal && !(no_color && *no_color);
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_CTYPE, "")) {
+        const char* cs = nl_langinfo(CODESET);
+        s.utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+    if (s.mode == RenderMode::Terminal) {
+        s.out += "\x1b[1;24r";  // rows 1 to 24 scroll
+        s.term_row = 0;
+    }
+    s.last_flush_ms = NowMs();
+}
+
+void StopRendering(Screen& s) {
+    if (s.mode == RenderMode::Terminal) {
+        s.out += "\x1b[0m\x1b[r";
+        s.term_row = 0;
+        s.term_fg = s.term_bg = -1;
+        TermMoveTo(s, kScreenRows, 1);
+        s.out += "\r\n";
+        s.term_row = 0;
+        std::size_t done = 0;
+        while (done < s.out.size()) {
+            ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        s.out.clear();
+    } else if (s.mode == RenderMode::Transcript) {
+        FlushScreen(s);
+    }
+    s.mode = RenderMode::None;
+}
+
+std::string RowText(const Screen& s, int row) {
+    std::string text;
+    text.reserve(kScreenColumns);
+    for (int c = 1; c <= kScreenColumns; ++c) text += static_cast<char>(CellAt(s, row, c).ch);
+    return text;
+}
+
+const Cell& CellAt(const Screen& s, int row, int column) {
+    return s.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+}  // namespace peld

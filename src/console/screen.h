@@ -1,0 +1,73 @@
+// The 80x25 screen model and its rendering to a terminal or a transcript.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace peld {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScrollRows = 24;  // rows 1 to 24 scroll
+
+struct Cell {
+    unsigned char ch = ' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+};
+
+enum class RenderMode {
+    None,        // the model only (in-process runs)
+    Terminal,    // ANSI/VT100 sequences
+    Transcript,  // the characters in order, a line end as \n
+};
+
+struct Screen {
+    std::array<Cell, kScreenColumns * kScreenRows> cells{};
+    int row = 1;  // cursor, counted from 1
+    int col = 1;
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    int bells = 0;  // bells sounded, for tests
+
+    RenderMode mode = RenderMode::None;
+    bool colour = true;  // send colour sequences (terminal mode, NO_COLOR unset)
+    bool utf8 = false;   // show bytes 128-255 as code page 437 glyphs
+    int out_fd = 1;
+    std::string out;     // rendered bytes not yet sent
+    long long last_flush_ms = 0;
+    // What the terminal shows, as far as the renderer knows it.
+    int term_row = 0;  // 0: unknown
+    int term_col = 0;
+    int term_fg = -1;
+    int term_bg = -1;
+};
+
+// Characters of code 32 and above take a column; a character written in column
+// 80 moves the cursor to the next row. Control characters are skipped.
+void ScreenWrite(Screen& s, std::string_view text);
+// Cursor to column 1 of the next row; on row 24 rows 1 to 24 scroll up.
+void ScreenLineEnd(Screen& s);
+void ClearScreen(Screen& s);
+void MoveCursor(Screen& s, int row, int column);
+void SetColours(Screen& s, int foreground, int background);
+void Bell(Screen& s);
+
+// Sends the rendered bytes; called before every question and during long work.
+void FlushScreen(Screen& s);
+// Flushes when the last flush is older than 50 ms or much is waiting.
+void MaybeFlushScreen(Screen& s);
+
+// Set up rendering for standard output: terminal mode on a terminal whose TERM
+// is not dumb, transcript mode otherwise.
+void StartRendering(Screen& s);
+// Puts back the scrolling region, colours and cursor of the terminal.
+void StopRendering(Screen& s);
+
+// Test access: the text of one row (80 characters) and one cell.
+std::string RowText(const Screen& s, int row);
+const Cell& CellAt(const Screen& s, int row, int column);
+
+}  // namespace peld

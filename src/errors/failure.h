@@ -1,0 +1,29 @@
+// Run-time failures and the other ways out of an operation in progress.
+#pragma once
+
+#include <string>
+
+namespace peld {
+
+// A run-time failure, thrown where the failing call is and caught by the error
+// stop around each cycle and around the output step.
+struct Failure {
+    int number;
+};
+
+// The two stops that no failure causes: the time-out of a log reader and the
+// too-many-records stop of the report reader. Caught where Failure is.
+struct RecordLimit {
+    std::string stop_text;
+};
+
+// The end of the program: EndRun, Ctrl-C at a question, or the answers running
+// out. Unwinds to RunProgram, which returns the status.
+struct ProgramEnd {
+    int status;
+};
+
+inline constexpr const char* kTimeOutText = "******* TIME OUT ********";
+inline constexpr const char* kTooManyRecordsText = "TOO MANY RECORDS";
+
+}  // namespace peld

@@ -1,0 +1,40 @@
+#include "errors/system_errors.h"
+
+#include <cerrno>
+
+namespace peld {
+
+int FileFailure(int system_error) {
+    switch (system_error) {
+        case ENOENT: return 53;
+        case ENOTDIR: return 76;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return 75;
+        case ENOSPC:
+        case EDQUOT: return 61;
+        case EROFS: return 70;
+        case EMFILE:
+        case ENFILE: return 67;
+        case ENAMETOOLONG: return 64;
+        case ENOMEM: return 7;
+        default: return 57;
+    }
+}
+
+int PrinterFailure(int system_error) {
+    switch (system_error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO: return 68;
+        case EIO:
+        case EAGAIN:
+        case EBUSY:
+        case ETIMEDOUT: return 24;
+        case ENOSPC: return 27;
+        case EPIPE: return 25;
+        default: return 57;
+    }
+}
+
+}  // namespace peld

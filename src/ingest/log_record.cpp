@@ -1,0 +1,57 @@
+#include "ingest/log_record.h"
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+
+namespace peld {
+
+void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record) {
+    record.clear();
+    bool after_lf = false;  // the last character taken was an ordinary LF
+    for (;;) {
+        if (ch.in_pos >= ch.in_len && !FillReadBuffer(state, ch)) return;
+        const char* data = ch.in.data();
+        std::size_t i = ch.in_pos;
+        std::size_t end = ch.in_len;
+        // Take the run of ordinary characters in one piece.
+        std::size_t start = i;
+        while (i < end) {
+            unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
+            ++i;
+        }
+        if (i > start) {
+            record.append(data + start, i - start);
+            after_lf = false;
+        }
+        ch.in_pos = i;
+        if (i == end) continue;
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c == 0) {
+            ++ch.in_pos;
+            continue;
+        }
+        if (c == 0x1A) {
+            ch.ended = true;
+            ch.in_pos = ch.in_len = 0;
+            return;
+        }
+        if (c == '\n') {
+            record.push_back('\n');
+            after_lf = true;
+            ++ch.in_pos;
+            continue;
+        }
+        // A CR.
+        ++ch.in_pos;
+        if (after_lf) {
+            record.push_back('\r');
+            after_lf = false;
+            continue;
+        }
+        if (PeekByte(state, ch) == '\n') ++ch.in_pos;
+        return;
+    }
+}
+
+}  // namespace peld

@@ -1,0 +1,42 @@
+// The station table: every callsign met, its ten counters, and the totals row.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace peld {
+
+struct RunState;
+
+inline constexpr int kMaxStations = 100;
+inline constexpr int kCounterCount = 10;
+
+// The ten counters, in the order of the summary table and the report file.
+enum Counter : int { kConn, kRejs, kHrs, kMns, kSt, kSp, kSb, kFwd, kKilled, kKt };
+
+using Counters = std::array<float, kCounterCount>;
+
+struct Station {
+    std::string callsign;
+    Counters counters{};
+};
+
+struct StationTable {
+    std::vector<Station> stations;  // station n is stations[n - 1]
+    Counters totals{};
+};
+
+inline int StationCount(const StationTable& t) { return static_cast<int>(t.stations.size()); }
+inline Station& StationAt(StationTable& t, int number) { return t.stations[static_cast<std::size_t>(number - 1)]; }
+
+// Upper-case a to z, the " P" rule, the scan of positions 4 to 6, the strip of
+// trailing blanks.
+void NormaliseCallsign(std::string& callsign);
+
+// Normalises the callsign in place and returns its station number, adding the
+// station (and showing its status line on row 16) when it is new. A 101st
+// station fails with 9.
+int FindOrAddStation(RunState& state, std::string& callsign);
+
+}  // namespace peld

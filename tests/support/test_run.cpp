@@ -1,0 +1,72 @@
+#include "support/test_run.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/run_flow.h"
+
+namespace peld::test {
+
+ScratchDir::ScratchDir() {
+    previous_ = std::filesystem::current_path();
+    std::string templ = (std::filesystem::temp_directory_path() / "peld-test-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+    std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers) {
+    auto state = std::make_unique<RunState>();
+    state->keyboard.mode = KeyboardMode::Scripted;
+    for (const std::string& a : answers) {
+        state->keyboard.pending += a;
+        state->keyboard.pending += '\n';
+    }
+    state->keyboard.input_ended = true;
+    return state;
+}
+
+RunResult RunScripted(const std::vector<std::string>& answers) {
+    RunResult r{0, ScriptedState(answers)};
+    r.status = RunProgram(*r.state);
+    return r;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Row(const RunState& state, int row) {
+    std::string text = RowText(state.screen, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string ScreenText(const RunState& state) {
+    std::string all;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        all += Row(state, r);
+        if (r < kScreenRows) all += '\n';
+    }
+    return all;
+}
+
+}  // namespace peld::test
