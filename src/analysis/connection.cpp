@@ -1,0 +1,86 @@
+#include "analysis/connection.h"
+
+#include "analysis/credit.h"
+#include "analysis/numeric_field.h"
+#include "analysis/record_field.h"
+#include "analysis/temp_log_reader.h"
+#include "app/run_state.h"
+#include "console/output_sink.h"
+
+namespace peld {
+
+namespace {
+
+// The counter a message event inside a connection adds to, if any.
+bool MessageCounter(std::string_view event_word, std::string_view type, Counter& counter) {
+    if (event_word == "MSGI") {
+        if (type == "TN") counter = kSt;
+        else if (type == "PN") counter = kSp;
+        else if (type == "B$") counter = kSb;
+        else return false;
+        return true;
+    }
+    if (event_word == "MSGK") {
+        if (type == "PY") counter = kKilled;
+        else if (type == "TN") counter = kKt;
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+void ShowUserConnects(RunState& state) {
+    MoveCursor(state.screen, 21, 1);
+    OutputSink screen = ScreenSink(state);
+    WriteText(screen, "USER CONNECTS  ");
+    WriteNumber(screen, state.user_connects);
+    EndLine(screen);
+}
+
+}  // namespace
+
+ConnectionTime ConnectionTimeOf(std::string_view record) {
+    return ConnectionTime{NumericField(FieldAt(record, 9, 2)), NumericField(FieldAt(record, 12, 2)),
+                          NumericField(FieldAt(record, 15, 2))};
+}
+
+void RunConnection(RunState& state) {
+    CreditStation(state, kConn, 1);
+    const ConnectionTime start = state.pass2.time;
+    for (;;) {
+        if (!ReadNextRecord(state)) {
+            // The temp log ended inside the connection: no time is added.
+            CloseChannel(state, kReadChannel);
+            break;
+        }
+        const std::string& word = state.pass2.event_word;
+        if (word == "BYE ") {
+            AddConnectionTime(state, start, state.pass2.time);
+            break;
+        }
+        Counter counter;
+        if (MessageCounter(word, MessageType(state.current_record), counter)) CreditStation(state, counter, 1);
+    }
+    state.user_connects += 1;
+    ShowUserConnects(state);
+}
+
+void AddConnectionTime(RunState& state, ConnectionTime start, ConnectionTime end) {
+    const float sd = start.day, sh = start.hour, sm = start.minute;
+    float ed = end.day, eh = end.hour, em = end.minute;
+    if (ed < sd) ed = sd + 1;  // the month has changed: taken as the next day
+    if (eh < sh) {
+        // The whole span of days and hours becomes minutes.
+        eh = eh + 24 * (ed - sd);
+        em = em + 60 * (eh - sh);
+        eh = sh;
+    } else if (em < sm) {
+        // The hours become minutes; the days are not used.
+        em = em + 60 * (eh - sh);
+        eh = sh;
+    }
+    CreditStation(state, kHrs, eh - sh);
+    CreditStation(state, kMns, em - sm);
+}
+
+}  // namespace peld

@@ -1,0 +1,18 @@
+// Fields of a record at fixed columns.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace peld {
+
+// The `width` characters from `column` (counted from 1); fewer where the
+// record ends sooner, none when it ends before `column`.
+std::string_view FieldAt(std::string_view record, std::size_t column, std::size_t width);
+
+// The message type: the two characters 8 columns after the first colon in
+// columns 30 to 50; empty when there is no colon there, shorter when the
+// record ends sooner.
+std::string_view MessageType(std::string_view record);
+
+}  // namespace peld
