@@ -9,7 +9,7 @@ namespace peld::test {
 // A record with the time stamp in columns 1 to 25, then the event word and the
 // callsign as given, then a number, filled with dots to `length` characters.
 inline std::string LogLine(const std::string& event_and_call, int n, std::size_t length = 45) {
-    std::string s = "Mon Dec 20 10:00:09 2026 " + event_and_call + " #" + std::to_string(n) + " ";
+    std::string s = "Mon Dec 20 10:00:09 2026 " + event_and_call + "      #" + std::to_string(n) + " ";
     if (s.size() < length) s.append(length - s.size(), '.');
     return s;
 }
