@@ -157,7 +157,9 @@ TEST(SplitLogRun, TwoLogsFillTheTempLogsInReadingOrder) {
     test::WriteFile("A.LOG", CrLfLines(a));
     test::WriteFile("B.LOG", CrLfLines(b));
 
-    test::RunResult run = test::RunScripted({"OUT.RPT", "L", "A.LOG", "y", "B.LOG", "N", "N", "N"});
+    // After the another-log question every answer is N, however many
+    // questions the output step asks: nothing is erased.
+    test::RunResult run = test::RunScripted({"OUT.RPT", "L", "A.LOG", "y", "B.LOG", "N", "N", "N", "N", "N"});
     EXPECT_EQ(run.status, 0) << test::ScreenText(*run.state);
     std::vector<std::string> q1, q2;
     for (const auto* log : {&a, &b})
