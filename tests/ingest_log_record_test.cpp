@@ -118,13 +118,13 @@ Records Reference(const std::string& raw) {
 TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
     test::ScratchDir dir;
     std::mt19937 rng(20261220);
-    const char special[] = {'\r', '\n', '\0', '\x1A'};
+    const char line_ends[] = {'\r', '\n', '\0', '\x1A'};
     for (int round = 0; round < 12; ++round) {
         std::size_t size = 1000 + rng() % 200000;
         std::string bytes(size, ' ');
         for (char& c : bytes) {
             unsigned r = rng() % 100;
-            if (r < 6) c = special[rng() % 4];
+            if (r < 6) c = line_ends[rng() % 4];
             else c = static_cast<char>(rng() % 256);
         }
         // At most one Ctrl-Z, so that the reads go deep into the file.

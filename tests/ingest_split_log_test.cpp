@@ -127,6 +127,25 @@ TEST(SplitLog, MissingLogFailsWith53) {
     }
 }
 
+TEST(SplitLog, HundredAndFirstStationStopsTheLogWithNine) {
+    test::ScratchDir dir;
+    std::vector<std::string> records;
+    for (int n = 1; n <= 101; ++n) records.push_back(LogLine("BBS S" + std::to_string(n), n));
+    test::WriteFile("A.LOG", CrLfLines(records));
+    RunState state;
+    try {
+        SplitLog(state, "A.LOG");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number, 9);
+    }
+    EXPECT_EQ(StationCount(state.stations), kMaxStations);
+    EXPECT_EQ(state.current_record, records.back());
+    EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
+    EXPECT_EQ(test::ReadFile("S100"), records[99] + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists("S101"));
+}
+
 // Pass 1 of a whole run, ended at the another-log question by Ctrl-C, so that
 // the screen shows what pass 1 left.
 TEST(SplitLogRun, ProgressRowsAfterASmallLog) {
