@@ -57,7 +57,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
         case ChannelMode::Write: flags |= O_WRONLY | O_CREAT; break;
-        case ChannelMode::Append: flags |= O_WRONLY | O_CREAT; break;
+        case ChannelMode::Append: flags |= O_RDWR | O_CREAT; break;  // read: the Ctrl-Z search
         case ChannelMode::Closed: return;
     }
     // A file already open on another channel is refused before anything changes.

@@ -1,11 +1,16 @@
 #include "ingest/log_record.h"
 
+#include <new>
+
 #include "app/run_state.h"
 #include "console/file_channel.h"
+#include "errors/failure.h"
 
 namespace peld {
 
-void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record) {
+namespace {
+
+void ReadRecord(RunState& state, FileChannel& ch, std::string& record) {
     record.clear();
     bool after_lf = false;  // the last character taken was an ordinary LF
     for (;;) {
@@ -51,6 +56,20 @@ void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record) {
         }
         if (PeekByte(state, ch) == '\n') ++ch.in_pos;
         return;
+    }
+}
+
+}  // namespace
+
+// A record has no length limit of its own: a file without CRs is one record,
+// held whole as long as memory lasts. When it does not, the record is given up
+// and the run goes on through failure 7 (out of memory).
+void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record) {
+    try {
+        ReadRecord(state, ch, record);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(record);
+        throw Failure{7};
     }
 }
 

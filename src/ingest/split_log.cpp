@@ -2,11 +2,66 @@
 
 #include "app/run_state.h"
 #include "console/ask.h"
+#include "console/file_channel.h"
+#include "console/output_sink.h"
+#include "console/screen.h"
+#include "errors/failure.h"
+#include "ingest/line_buffer.h"
+#include "ingest/log_record.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
+namespace {
+
+constexpr float kRecordLimit = 100000;
+constexpr std::size_t kEventColumn = 26;  // the event word stands in columns 26 to 29
+constexpr std::size_t kCallsignField = 6;
+
+bool IsDroppedEvent(std::string_view record) {
+    std::string_view event = record.substr(kEventColumn - 1, 4);
+    return event == "Rest" || event == "Quit";
+}
+
+}  // namespace
+
 void SplitLog(RunState& state, const std::string& log_name) {
     OpenChannel(state, kReadChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(state, kReadChannel);
+    OutputSink screen = ScreenSink(state);
+    std::string record;    // read here, then swapped into the current record
+    std::string callsign;  // the callsign field, normalised in place
+
+    while (!AtEnd(state, log)) {
+        MoveCursor(state.screen, 19, 1);
+        WriteText(screen, "READING LOG LINE #  ");
+        WriteNumber(screen, state.record_counter);
+        EndLine(screen);
+
+        ReadLogRecord(state, log, record);
+        state.record_counter += 1;
+        // The record that passes the limit is not used: the current record
+        // stays the one before it.
+        if (state.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
+        state.current_record.swap(record);
+        const std::string& line = state.current_record;
+
+        if (line.size() < kShortLine) {
+            WriteText(screen, "SHORT LINE  :");
+            WriteText(screen, line);
+            WriteText(screen, "        ");
+            EndLine(screen);
+            continue;
+        }
+        if (IsDroppedEvent(line)) continue;
+        std::optional<std::size_t> start = FindCallsignStart(line);
+        if (!start) continue;
+
+        // Six characters from the start; fewer, or none, where the record ends sooner.
+        callsign.assign(line, *start - 1, kCallsignField);
+        int station = FindOrAddStation(state, callsign);
+        BufferLine(state, station, line, callsign);
+    }
     CloseChannel(state, kReadChannel);
     Bell(state.screen);
 }

@@ -1,11 +1,59 @@
 #include "ingest/station_table.h"
 
 #include "app/run_state.h"
+#include "console/output_sink.h"
+#include "console/screen.h"
+#include "errors/failure.h"
 
 namespace peld {
 
-void NormaliseCallsign(std::string&) {}
+void NormaliseCallsign(std::string& callsign) {
+    for (char& c : callsign)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
-int FindOrAddStation(RunState&, std::string&) { return 0; }
+    // A callsign ending in " P" keeps its first four characters.
+    std::size_t n = callsign.size();
+    if (n > 4 && callsign[n - 2] == ' ' && callsign[n - 1] == 'P') callsign.resize(4);
+
+    // Positions 4 to 6: the first colon, hyphen or blank there ends the scan
+    // (a colon or hyphen becoming a blank) and lets trailing blanks go.
+    bool strip = false;
+    for (std::size_t pos = 4; pos <= 6 && pos <= callsign.size(); ++pos) {
+        char& c = callsign[pos - 1];
+        if (c == ':' || c == '-') {
+            c = ' ';
+            strip = true;
+            break;
+        }
+        if (c == ' ') {
+            strip = true;
+            break;
+        }
+    }
+    if (strip)
+        while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
+}
+
+int FindOrAddStation(RunState& state, std::string& callsign) {
+    NormaliseCallsign(callsign);
+    StationTable& table = state.stations;
+    const int count = StationCount(table);
+    for (int n = 1; n <= count; ++n)
+        if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
+
+    if (count >= kMaxStations) throw Failure{9};
+    if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
+    table.stations.push_back(Station{callsign, Counters{}});
+    const int number = count + 1;
+
+    MoveCursor(state.screen, 16, 1);
+    OutputSink screen = ScreenSink(state);
+    WriteNumber(screen, static_cast<float>(number));
+    WriteText(screen, "users, last user so far is ");
+    WriteText(screen, callsign);
+    WriteText(screen, "      ");
+    EndLine(screen);
+    return number;
+}
 
 }  // namespace peld

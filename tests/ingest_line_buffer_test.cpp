@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "ingest/line_buffer.h"
+#include "ingest/split_log.h"
+#include "ingest_log_lines.h"
+#include "support/test_run.h"
+
+namespace fs = std::filesystem;
+
+namespace peld {
+namespace {
+
+using test::CrLfLines;
+using test::LogLine;
+using Lines = std::vector<std::string>;
+
+// Row 18 as a temp-log write leaves it: the words, the station number, the
+// callsign at column 29.
+std::string WriteRow(const std::string& words, int station, const std::string& callsign) {
+    std::string row = words + "  " + std::to_string(station) + " ";
+    row.resize(28, ' ');
+    return row + callsign;
+}
+
+Lines Records(const std::string& event_and_call, int from, int to, std::size_t length = 70) {
+    Lines r;
+    for (int i = from; i <= to; ++i) r.push_back(LogLine(event_and_call, i, length));
+    return r;
+}
+
+Lines Join(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void Pass1Log(RunState& state, const std::string& name, const Lines& records) {
+    test::WriteFile(name, CrLfLines(records));
+    SplitLog(state, name);
+}
+
+int FailureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Failure& failure) {
+        return failure.number;
+    }
+    return 0;
+}
+
+std::size_t Entries(const fs::path& p) { return static_cast<std::size_t>(std::distance(fs::directory_iterator(p), {})); }
+
+TEST(LineBuffer, FiftiethRecordWritesTheRow) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 50);
+    Pass1Log(state, "A.LOG", q1);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG", 1, "Q1ABC"));
+    EXPECT_EQ(state.line_buffer.counts[1], 0);
+
+    MoveCursor(state.screen, 18, 1);
+    ScreenWrite(state.screen, "marker");
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(test::Row(state, 18).substr(0, 6), "marker");  // nothing left to write
+}
+
+TEST(LineBuffer, FiftyFirstRecordWaitsForTheEndOfPass1) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 51);
+    Pass1Log(state, "A.LOG", q1);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({q1.begin(), q1.begin() + 50}, 60));
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG #", 1, "Q1ABC"));
+    // The buffer is empty again for a later pass 1.
+    for (int n = 1; n <= kBufferedStations; ++n) {
+        EXPECT_EQ(state.line_buffer.counts[static_cast<std::size_t>(n)], 0);
+        for (const BufferSlot& slot : state.line_buffer.rows[static_cast<std::size_t>(n - 1)]) EXPECT_EQ(slot.length, 0);
+    }
+}
+
+TEST(LineBuffer, TwoLogsOfThirtyRecordsKeepReadingOrder) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines first = Records("MSGI Q1ABC", 1, 30), second = Records("BBS Q1ABC", 31, 60);
+    Pass1Log(state, "A.LOG", first);
+    EXPECT_FALSE(fs::exists("Q1ABC"));  // nothing is written between logs
+    Pass1Log(state, "B.LOG", second);
+    const Lines all = Join(first, second);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({all.begin(), all.begin() + 50}, 60));
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(all, 60));
+}
+
+TEST(LineBuffer, BufferedLinesAreCutAt60AndOverflowLinesKeptWhole) {
+    test::ScratchDir dir;
+    RunState state;
+    Lines log;
+    for (int n = 1; n <= 16; ++n)
+        log.push_back(LogLine("BBS S" + std::to_string(n), n, (n == 3 || n == 16) ? 75 : 45));
+    log.push_back(LogLine("BYE S16", 17, 90));
+    Pass1Log(state, "A.LOG", log);
+    // Station 16's lines are on disk as soon as they are read.
+    EXPECT_EQ(test::ReadFile("S16"), CrLfLines({log[15], log[16]}));
+    EXPECT_EQ(log[15].size(), 75u);
+    EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING OFLO LOG", 16, "S16"));
+    EXPECT_FALSE(fs::exists("S3"));
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("S3"), log[2].substr(0, 60) + "\r\n");
+    EXPECT_EQ(test::ReadFile("S15"), log[14] + "\r\n");
+    EXPECT_EQ(test::ReadFile("S16"), CrLfLines({log[15], log[16]}));
+    EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG #", 15, "S15"));
+}
+
+TEST(LineBuffer, ExistingTempLogsAreAppendedTo) {
+    test::ScratchDir dir;
+    test::WriteFile("Q1ABC", "OLD 1\r\nOLD 2\r\n");
+    test::WriteFile("Q2XY", "OLD\r\n\x1A\x1A stale bytes");
+    RunState state;
+    const Lines log = Join(Records("MSGI Q1ABC", 1, 3), Records("MSGI Q2XY", 4, 5));
+    Pass1Log(state, "A.LOG", log);
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), "OLD 1\r\nOLD 2\r\n" + CrLfLines({log[0], log[1], log[2]}, 60));
+    EXPECT_EQ(test::ReadFile("Q2XY"), "OLD\r\n" + CrLfLines({log[3], log[4]}, 60));
+}
+
+TEST(LineBuffer, NoStationsNothingWritten) {
+    test::ScratchDir dir;
+    RunState state;
+    FlushAllBuffers(state);
+    EXPECT_EQ(Entries("."), 0u);
+    EXPECT_EQ(test::Row(state, 18), "");
+}
+
+TEST(TempLogName, EmptyCallsignFailsWith52WhenItsRowIsWritten) {
+    test::ScratchDir dir;
+    std::string record(40, 'x');
+    record[39] = ' ';
+    test::WriteFile("A.LOG", record + "\r\n" + LogLine("BBS Q1ABC", 2) + "\r\n");
+    test::RunResult run = test::RunScripted({"OUT.RPT", "L", "A.LOG", "N", "N"});
+    EXPECT_EQ(run.status, 0);
+    const std::string screen = test::ScreenText(*run.state);
+    EXPECT_NE(screen.find("WRITING TEMP LOG #  1\n BAD FILE NUMBER"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n 52\nRECORD BEING PROCESSED"), std::string::npos) << screen;
+    // The failure comes before the station's lines are written: they and the
+    // count are kept; station 2 was never reached.
+    EXPECT_EQ(run.state->line_buffer.counts[1], 1);
+    EXPECT_EQ(run.state->line_buffer.counts[2], 1);
+    EXPECT_EQ(Entries("."), 1u);
+}
+
+TEST(TempLogName, RefusedCharactersFailWith64AndCreateNothing) {
+    test::ScratchDir dir;
+    fs::create_directory("A");
+    RunState state;
+    for (char c : std::string("*?\"+,:;<=>[]|/\\\x01\x1b\x7f")) {
+        std::string callsign = std::string("A") + c + "B";
+        EXPECT_EQ(FailureOf([&] { AppendOverflowLine(state, 16, callsign, LogLine("BBS x", 1)); }), 64)
+            << "character " << int(c);
+        EXPECT_EQ(Channel(state, kTempLogChannel).mode, ChannelMode::Closed);
+    }
+    EXPECT_EQ(Entries("."), 1u);
+    EXPECT_EQ(Entries("A"), 0u);
+}
+
+TEST(TempLogName, CallsignWithASlashNeverLeavesTheDirectory) {
+    test::ScratchDir dir;
+    fs::create_directory("work");
+    fs::current_path("work");
+    RunState state;
+    // A buffered station fails when its row is written, an overflow station at
+    // its first record.
+    Lines log;
+    for (int n = 1; n <= 15; ++n) log.push_back(LogLine("BBS S" + std::to_string(n), n));
+    log.push_back(LogLine("BBS ../X1", 16));
+    log[1] = LogLine("BBS ..\\X2", 2);
+    EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", log); }), 64);
+    CloseAllChannels(state);
+    EXPECT_EQ(Entries(".."), 1u);
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 64);
+    EXPECT_TRUE(fs::exists("S1"));
+    EXPECT_FALSE(fs::exists("S3"));
+    EXPECT_EQ(Entries(".."), 1u);
+    EXPECT_EQ(Entries("."), 2u);  // the log and S1
+}
+
+TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 50);
+    test::WriteFile("Q1ABC", CrLfLines(q1));
+    EXPECT_EQ(FailureOf([&] { SplitLog(state, "Q1ABC"); }), 55);
+    CloseAllChannels(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1));
+
+    Lines log;
+    for (int n = 1; n <= 16; ++n) log.push_back(LogLine("BBS S" + std::to_string(n), n));
+    test::WriteFile("S16", CrLfLines(log));
+    RunState overflow;
+    EXPECT_EQ(FailureOf([&] { SplitLog(overflow, "S16"); }), 55);
+    CloseAllChannels(overflow);
+    EXPECT_EQ(test::ReadFile("S16"), CrLfLines(log));
+}
+
+TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 10);
+    test::WriteFile("Q1ABC", CrLfLines(q1));
+    SplitLog(state, "Q1ABC");
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1) + CrLfLines(q1, 60));
+}
+
+// A temp log that cannot take its lines: every write fails with "disk full".
+bool MakeFullTempLog(const std::string& name) {
+    if (!fs::exists("/dev/full")) return false;
+    fs::create_symlink("/dev/full", name);
+    return true;
+}
+
+TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
+    test::ScratchDir dir;
+    if (!MakeFullTempLog("Q1ABC")) GTEST_SKIP() << "no /dev/full";
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 50);
+    EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", q1); }), 61);
+    EXPECT_EQ(state.line_buffer.counts[1], 50);
+    CloseAllChannels(state);
+    fs::remove("Q1ABC");
+
+    // The kept row goes out before the next record of the station is stored.
+    const Lines more = Records("BYE Q1ABC", 51, 51);
+    Pass1Log(state, "B.LOG", more);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(state.line_buffer.counts[1], 1);
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(Join(q1, more), 60));
+}
+
+TEST(TempLogWrite, FailedFlushDoesNotWriteEarlierStationsTwice) {
+    test::ScratchDir dir;
+    if (!MakeFullTempLog("Q2XY")) GTEST_SKIP() << "no /dev/full";
+    RunState state;
+    const Lines q1 = Records("MSGI Q1ABC", 1, 3), q2 = Records("MSGI Q2XY", 4, 5);
+    Pass1Log(state, "A.LOG", Join(q1, q2));
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 61);
+    CloseAllChannels(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(state.line_buffer.counts[1], 0);
+    EXPECT_EQ(state.line_buffer.counts[2], 2);
+    fs::remove("Q2XY");
+    FlushAllBuffers(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
+    EXPECT_EQ(test::ReadFile("Q2XY"), CrLfLines(q2, 60));
+}
+
+}  // namespace
+}  // namespace peld

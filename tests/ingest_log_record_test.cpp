@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "ingest/log_record.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+using Records = std::vector<std::string>;
+
+// Every record of a file with these bytes, read as the log readers do.
+Records ReadAll(const std::string& bytes) {
+    test::WriteFile("IN.LOG", bytes);
+    RunState state;
+    OpenChannel(state, kReadChannel, "IN.LOG", ChannelMode::Read);
+    FileChannel& ch = Channel(state, kReadChannel);
+    Records out;
+    std::string record;
+    while (!AtEnd(state, ch)) {
+        ReadLogRecord(state, ch, record);
+        out.push_back(record);
+    }
+    CloseChannel(state, kReadChannel);
+    return out;
+}
+
+std::string S(const char* bytes, std::size_t n) { return std::string(bytes, n); }
+
+struct RecordCase {
+    const char* what;
+    std::string bytes;
+    Records records;
+};
+
+TEST(LogRecord, FollowsTheRecordRules) {
+    test::ScratchDir dir;
+    const RecordCase cases[] = {
+        {"empty file", "", {}},
+        {"Ctrl-Z first", "\x1A" "AB\r\n", {}},
+        {"CR LF", "AB\r\nCD\r\n", {"AB", "CD"}},
+        {"CR alone", "AB\rCD\r", {"AB", "CD"}},
+        {"empty line between CR LF pairs", "AB\r\n\r\nCD\r\n", {"AB", "", "CD"}},
+        {"CR CR", "AB\r\r", {"AB", ""}},
+        {"a lone CR", "\r", {""}},
+        {"last record without CR", "AB\r\nCD", {"AB", "CD"}},
+        {"LF alone is ordinary", "AB\nCD\n", {"AB\nCD\n"}},
+        {"LF CR never ends a record", "AB\n\rCD\r\n", {"AB\n\rCD"}},
+        {"several LFs then CR", "\n\n\rC\r", {"\n\n\rC"}},
+        {"CR after the ordinary CR ends", "A\n\r\rB", {"A\n\r", "B"}},
+        {"LF after the ordinary CR is ordinary", "A\n\r\nB\r", {"A\n\r\nB"}},
+        {"NUL dropped", S("A\0B\0\r\n", 7), {"AB"}},
+        {"NUL between LF and CR", S("A\n\0\rB\r", 6), {"A\n\rB"}},
+        {"NUL between CR and LF", S("A\r\0\nB\r\n", 7), {"A", "B"}},
+        {"NULs only after the last line", S("AB\r\n\0\0", 6), {"AB"}},
+        {"only NULs", S("\0\0\0", 3), {}},
+        {"Ctrl-Z ends the file mid-line", "AB\r\nC\x1A" "D\r\nEF\r\n", {"AB", "C"}},
+        {"Ctrl-Z after CR", "AB\r\x1A\nX\r", {"AB"}},
+        {"Ctrl-Z after the last line end", "AB\r\n\x1A", {"AB"}},
+        {"blanks, quotes and high bytes kept", "  \"x\" \xff\x80\t\x1b \r\n", {"  \"x\" \xff\x80\t\x1b "}},
+    };
+    for (const RecordCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.what;
+}
+
+TEST(LogRecord, LineEndsAcrossTheReadBuffer) {
+    test::ScratchDir dir;
+    const std::string head(kReadBufferSize - 1, 'x');
+    EXPECT_EQ(ReadAll(head + "\r\nY\r\n"), (Records{head, "Y"})) << "CR last in the buffer, LF first in the next";
+    EXPECT_EQ(ReadAll(head + "\n\rZ\r"), (Records{head + "\n\rZ"})) << "LF last in the buffer, CR first in the next";
+    EXPECT_EQ(ReadAll(head + "\r\x1A" "Q"), (Records{head})) << "Ctrl-Z first in the next buffer";
+    EXPECT_EQ(ReadAll(head + S("\r\0\n", 3)), (Records{head})) << "NUL at the boundary";
+}
+
+TEST(LogRecord, HoldsRecordsOfAnyLength) {
+    test::ScratchDir dir;
+    // A file whose lines end in LF alone is one record, far longer than 32767
+    // characters and than the read buffer.
+    std::string lf_file;
+    for (int i = 0; i < 6000; ++i) lf_file += "Mon Dec 20 10:00:09 2026 BBS Q1ABC line\n";
+    Records r = ReadAll(lf_file + "END\r\nNEXT\r\n");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], lf_file + "END");
+    EXPECT_EQ(r[1], "NEXT");
+}
+
+// The record rules applied one character at a time to the whole file.
+Records Reference(const std::string& raw) {
+    std::string bytes;
+    for (char c : raw) {
+        if (c == '\x1A') break;
+        if (c != '\0') bytes.push_back(c);
+    }
+    Records out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::string rec;
+        bool after_lf = false;
+        while (i < bytes.size()) {
+            char c = bytes[i++];
+            if (c == '\r' && !after_lf) {
+                if (i < bytes.size() && bytes[i] == '\n') ++i;
+                goto done;
+            }
+            after_lf = c == '\n';
+            rec.push_back(c);
+        }
+    done:
+        out.push_back(rec);
+    }
+    return out;
+}
+
+TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
+    test::ScratchDir dir;
+    std::mt19937 rng(20261220);
+    const char line_ends[] = {'\r', '\n', '\0', '\x1A'};
+    for (int round = 0; round < 12; ++round) {
+        std::size_t size = 1000 + rng() % 200000;
+        std::string bytes(size, ' ');
+        for (char& c : bytes) {
+            unsigned r = rng() % 100;
+            if (r < 6) c = line_ends[rng() % 4];
+            else c = static_cast<char>(rng() % 256);
+        }
+        // At most one Ctrl-Z, so that the reads go deep into the file.
+        for (char& c : bytes)
+            if (c == '\x1A') c = 'z';
+        if (round % 2 == 1) bytes[rng() % size] = '\x1A';
+        EXPECT_EQ(ReadAll(bytes), Reference(bytes)) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace peld
