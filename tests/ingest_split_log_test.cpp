@@ -185,7 +185,9 @@ TEST(SplitLogRun, TwoLogsFillTheTempLogsInReadingOrder) {
         for (const std::string& r : *log) (r.find("Q1ABC") != std::string::npos ? q1 : q2).push_back(r);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(test::ReadFile("Q2XY P"), CrLfLines(q2, 60));
-    EXPECT_EQ(run.state->record_counter, 60.0f);
+    // Pass 2 starts the counter again at each temp log: it ends on the 20
+    // lines of the last one.
+    EXPECT_EQ(run.state->record_counter, 20.0f);
 }
 
 // The limit holds for all logs of a pass: record 100000 is used, the next one
