@@ -40,26 +40,26 @@ def tick(n):
 
 for i in range(22):
     call, base = random.choice(stations)
-    add(day, h, m, random.randint(0, 59), f"BBS {call} connected on port 1 ......")
+    add(day, h, m, random.randint(0, 59), f"BBS {call:<9} connected on port 1 ......")
     for k in range(random.randint(0, 3)):
         tick(random.randint(1, 4))
         num += 1
         add(day, h, m, random.randint(0, 59),
-            msg("MSGI", base, num, random.choice(["TN", "PN", "B$", "TN"]),
+            msg("MSGI", call, num, random.choice(["TN", "PN", "B$", "TN"]),
                 random.choice(["ALL", "Q1ABC", "SYSOP"])))
     if random.random() < 0.3:
         tick(1)
-        add(day, h, m, random.randint(0, 59), msg("MSGK", base, num - 1, random.choice(["PY", "TN"]), "killed by owner"))
+        add(day, h, m, random.randint(0, 59), msg("MSGK", call, num - 1, random.choice(["PY", "TN"]), "killed by owner"))
     tick(random.randint(1, 9))
     if random.random() < 0.85:
-        line = ts(day, h, m, random.randint(0, 59)) + f"BYE {call} disconnected ..........."
+        line = ts(day, h, m, random.randint(0, 59)) + f"BYE {call:<9} disconnected ..........."
         out.append(line)
         if random.random() < 0.2:
             out.append(line)  # the board wrote the line twice
     if random.random() < 0.4:
         tick(1)
         fwd = random.choice(["Q1ABC", "Q4DEF"])
-        add(day, h, m, random.randint(0, 59), f"MSGF {fwd} {num:5d} forwarded to Q9ZZZ .......")
+        add(day, h, m, random.randint(0, 59), f"MSGF {fwd:<9} {num:5d} forwarded to Q9ZZZ .......")
     if random.random() < 0.15:
         add(day, h, m, random.randint(0, 59), "MSGF N2 REJ message rejected by Q9ZZZ .....")
     if random.random() < 0.1:
