@@ -34,6 +34,22 @@ void Drop(Printer& p) {
     p.out.clear();
 }
 
+// Waits for a spooler job that has been closed; its exit status.
+int Reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return status;
+}
+
+// A spooler or command that ended unsuccessfully: one that the shell could not
+// find or run (126, 127) is a missing destination, any other is not ready.
+int JobFailure(int status) {
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) return 68;
+    return 24;
+}
+
 [[noreturn]] void Fail(RunState& state, int number) {
     Drop(state.printer);
     state.printer.column = 1;
@@ -95,7 +111,18 @@ void Send(RunState& state) {
         ssize_t n = ::write(p.fd, p.out.data() + done, p.out.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(state, PrinterFailure(errno));
+            int err = errno;
+            if (err == EPIPE && p.pid > 0) {
+                // The job went away: a spooler that failed says so by its
+                // status; one that ended well in the middle of a table did not
+                // take it all.
+                ::close(p.fd);
+                p.fd = -1;
+                int status = Reap(p.pid);
+                p.pid = -1;
+                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) Fail(state, JobFailure(status));
+            }
+            Fail(state, PrinterFailure(err));
         }
         if (n == 0) Fail(state, 24);
         done += static_cast<std::size_t>(n);
@@ -133,13 +160,11 @@ void PrinterEndTable(RunState& state) {
     if (!p.is_command) return;  // a device stays open for the rest of the run
     ::close(p.fd);
     p.fd = -1;
-    int status = 0;
     pid_t pid = p.pid;
     p.pid = -1;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) Fail(state, 57);
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, 24);
+    int status = Reap(pid);
+    if (status < 0) Fail(state, 57);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, JobFailure(status));
 }
 
 void PrinterShutdown(RunState& state) {
