@@ -78,6 +78,18 @@ TEST_F(PrinterDestination, SpoolerOnPathGetsTheTableByteForByte) {
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
 }
 
+// The program ignores SIGPIPE for itself; the spooler must not inherit that.
+TEST_F(PrinterDestination, SpoolerStartsWithSigpipeAtItsDefault) {
+    if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    FakeSpooler("grep SigIgn /proc/$$/status > ignored.out; cat > /dev/null");
+    auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
+    EXPECT_EQ(r.status, 0);
+    std::string line = ReadFile("ignored.out");
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (13 - 1)), 0u) << line;  // SIGPIPE is signal 13
+}
+
 TEST_F(PrinterDestination, CommandDestinationRunsThroughTheShell) {
     setenv("PELD_PRINTER", "|cat > piped.out", 1);
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});

@@ -67,9 +67,18 @@ void StartCommand(RunState& state, const char* file, char* const argv[], bool se
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The job starts with SIGPIPE at its default, not ignored as it is here.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &pipe_signal);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    int err = search_path ? ::posix_spawnp(&pid, file, &actions, nullptr, argv, environ)
-                          : ::posix_spawn(&pid, file, &actions, nullptr, argv, environ);
+    int err = search_path ? ::posix_spawnp(&pid, file, &actions, &attr, argv, environ)
+                          : ::posix_spawn(&pid, file, &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (err != 0) {
