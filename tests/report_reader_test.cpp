@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/run_state.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
@@ -258,6 +260,30 @@ TEST(ReportReader, CounterLeftByALogRunCounts) {
     EXPECT_EQ(state->record_counter, 10001.0f);  // Q1ABC and Q2XY taken in
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(state->stations.totals[kConn], 0.0f);
+}
+
+// Files of any bytes: the reading ends normally or with a failure, never
+// otherwise, and nothing is left open.
+TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {
+    const std::string alphabet = std::string("\"\"\",,,,\r\r\n  0123456789.-+EeDdSTARTEND&Hx\t") + '\0' + '\x1A' + '\xFF';
+    std::mt19937 random(20261220);
+    for (int file = 0; file < 300; ++file) {
+        ScratchDir dir;
+        std::string bytes = "\"START\"\r\n";
+        std::size_t size = random() % 3000;
+        for (std::size_t i = 0; i < size; ++i) bytes += alphabet[random() % alphabet.size()];
+        WriteFile("ANY.RPT", bytes);
+        auto state = test::ScriptedState({"N"});
+        int number = 0;
+        try {
+            ReadReportFile(*state, "ANY.RPT");
+        } catch (const Failure& f) {
+            number = f.number;
+        }
+        EXPECT_TRUE(number == 0 || number == 62 || number == 6 || number == 9) << number;
+        CloseAllChannels(*state);
+        EXPECT_LE(StationCount(state->stations), kMaxStations);
+    }
 }
 
 }  // namespace
