@@ -21,26 +21,22 @@ namespace {
 
 constexpr int kPrinterColumns = 80;
 
-// Ends an open job or device without reporting anything.
-void Drop(Printer& p) {
-    if (p.fd >= 0) ::close(p.fd);
-    p.fd = -1;
-    if (p.pid > 0) {
-        int status = 0;
-        while (::waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    p.pid = -1;
-    p.out.clear();
-}
-
-// Waits for a spooler job that has been closed; its exit status.
+// Waits for a spooler job that has been closed; its exit status, or -1.
 int Reap(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
     }
     return status;
+}
+
+// Ends an open job or device without reporting anything.
+void Drop(Printer& p) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    if (p.pid > 0) Reap(p.pid);
+    p.pid = -1;
+    p.out.clear();
 }
 
 // A spooler or command that ended unsuccessfully: one that the shell could not
