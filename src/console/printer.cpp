@@ -21,17 +21,29 @@ namespace {
 
 constexpr int kPrinterColumns = 80;
 
+// Waits for a spooler job that has been closed; its exit status, or -1.
+int Reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return status;
+}
+
 // Ends an open job or device without reporting anything.
 void Drop(Printer& p) {
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
-    if (p.pid > 0) {
-        int status = 0;
-        while (::waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (p.pid > 0) Reap(p.pid);
     p.pid = -1;
     p.out.clear();
+}
+
+// A spooler or command that ended unsuccessfully: one that the shell could not
+// find or run (126, 127) is a missing destination, any other is not ready.
+int JobFailure(int status) {
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) return 68;
+    return 24;
 }
 
 [[noreturn]] void Fail(RunState& state, int number) {
@@ -51,9 +63,18 @@ void StartCommand(RunState& state, const char* file, char* const argv[], bool se
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The job starts with SIGPIPE at its default, not ignored as it is here.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &pipe_signal);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    int err = search_path ? ::posix_spawnp(&pid, file, &actions, nullptr, argv, environ)
-                          : ::posix_spawn(&pid, file, &actions, nullptr, argv, environ);
+    int err = search_path ? ::posix_spawnp(&pid, file, &actions, &attr, argv, environ)
+                          : ::posix_spawn(&pid, file, &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (err != 0) {
@@ -95,7 +116,18 @@ void Send(RunState& state) {
         ssize_t n = ::write(p.fd, p.out.data() + done, p.out.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(state, PrinterFailure(errno));
+            int err = errno;
+            if (err == EPIPE && p.pid > 0) {
+                // The job went away: a spooler that failed says so by its
+                // status; one that ended well in the middle of a table did not
+                // take it all.
+                ::close(p.fd);
+                p.fd = -1;
+                int status = Reap(p.pid);
+                p.pid = -1;
+                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) Fail(state, JobFailure(status));
+            }
+            Fail(state, PrinterFailure(err));
         }
         if (n == 0) Fail(state, 24);
         done += static_cast<std::size_t>(n);
@@ -133,13 +165,11 @@ void PrinterEndTable(RunState& state) {
     if (!p.is_command) return;  // a device stays open for the rest of the run
     ::close(p.fd);
     p.fd = -1;
-    int status = 0;
     pid_t pid = p.pid;
     p.pid = -1;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) Fail(state, 57);
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, 24);
+    int status = Reap(pid);
+    if (status < 0) Fail(state, 57);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, JobFailure(status));
 }
 
 void PrinterShutdown(RunState& state) {

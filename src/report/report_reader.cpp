@@ -1,9 +1,74 @@
 #include "report/report_reader.h"
 
+#include <cmath>
+
 #include "app/run_state.h"
+#include "console/ask.h"
+#include "console/output_sink.h"
+#include "errors/failure.h"
+#include "report/report_items.h"
 
 namespace peld {
 
-std::optional<std::string> ReadReportFile(RunState&, const std::string&) { return std::nullopt; }
+namespace {
+
+constexpr float kMaxReportRecords = 10000;
+constexpr int kOverflow = 6;
+
+// Adds a record's numbers to a row; a sum beyond the single-precision range is
+// an overflow, as it is on reading.
+void AddNumbers(Counters& row, const Counters& numbers) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        float sum = row[k] + numbers[k];
+        if (std::isinf(sum)) throw Failure{kOverflow};
+        row[k] = sum;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadReportFile(RunState& state, const std::string& file_name) {
+    OutputSink screen = ScreenSink(state);
+    WriteText(screen, " WORKING ON REPORT WITH FILENAME OF ");
+    WriteText(screen, file_name);
+    EndLine(screen);
+
+    OpenChannel(state, kReadChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(state, kReadChannel);
+    ReportRecord record;
+    while (!AtEnd(state, ch)) {
+        // Outside a report, items are dropped one at a time up to a START.
+        if (!state.inside_report) {
+            if (ReadTextItem(state, ch) != "START") continue;
+            state.inside_report = true;
+        }
+        ReadReportRecord(state, ch, record);
+        // The limit is tested before the record in hand is counted: the
+        // 10001st record is taken in, the 10002nd stops the run.
+        if (state.record_counter > kMaxReportRecords) {
+            state.line_just_read = kTooManyRecordsText;
+            throw RecordLimit{kTooManyRecordsText};
+        }
+        if (record.text == "END") {
+            state.inside_report = false;
+            AddNumbers(state.stations.totals, record.numbers);
+        } else {
+            int number = FindOrAddStation(state, record.text);
+            AddNumbers(StationAt(state.stations, number).counters, record.numbers);
+        }
+        state.record_counter += 1;
+        MoveCursor(state.screen, 14, 1);
+        WriteText(screen, "WORKING ");
+        WriteNumber(screen, state.record_counter);
+        EndLine(screen);
+    }
+    CloseChannel(state, kReadChannel);
+    Bell(state.screen);
+
+    MoveCursor(state.screen, 21, 1);
+    if (UpperCase(Ask(state, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
+    ClearScreen(state.screen);
+    return Ask(state, " Please enter next REPORT Filename ");
+}
 
 }  // namespace peld

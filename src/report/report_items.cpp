@@ -1,0 +1,176 @@
+#include "report/report_items.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "app/run_state.h"
+#include "errors/failure.h"
+
+namespace peld {
+
+namespace {
+
+constexpr int kPastEnd = 62;
+constexpr int kOverflow = 6;
+
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes a CR with a directly following LF, or a lone LF.
+void TakeLineEnd(RunState& state, FileChannel& ch) {
+    int c = NextByte(state, ch);
+    if (c == '\r' && PeekByte(state, ch) == '\n') NextByte(state, ch);
+}
+
+// Skips blanks; the first other character, or -1 at the end.
+int SkipBlanks(RunState& state, FileChannel& ch) {
+    int c = PeekByte(state, ch);
+    while (c == ' ') {
+        NextByte(state, ch);
+        c = PeekByte(state, ch);
+    }
+    return c;
+}
+
+// Blanks before an item; the end of the file there leaves no item.
+int ItemStart(RunState& state, FileChannel& ch) {
+    int c = SkipBlanks(state, ch);
+    if (c < 0) throw Failure{kPastEnd};
+    return c;
+}
+
+// After a closing quote or a blank that ended a number: blanks, then a comma or
+// a line end is taken; anything else begins the next item.
+void TakeSeparator(RunState& state, FileChannel& ch) {
+    int c = SkipBlanks(state, ch);
+    if (c == ',')
+        NextByte(state, ch);
+    else if (IsLineEnd(c))
+        TakeLineEnd(state, ch);
+}
+
+}  // namespace
+
+std::string ReadTextItem(RunState& state, FileChannel& ch) {
+    int c = ItemStart(state, ch);
+    std::string text;
+    if (IsLineEnd(c)) {
+        TakeLineEnd(state, ch);
+        return text;
+    }
+    if (c == '"') {
+        NextByte(state, ch);
+        for (c = NextByte(state, ch); c >= 0 && c != '"'; c = NextByte(state, ch)) text += static_cast<char>(c);
+        if (c == '"') TakeSeparator(state, ch);
+        return text;
+    }
+    for (c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
+        if (c == ',') {
+            NextByte(state, ch);
+            break;
+        }
+        if (IsLineEnd(c)) {
+            TakeLineEnd(state, ch);
+            break;
+        }
+        text += static_cast<char>(c);
+        NextByte(state, ch);
+    }
+    std::size_t first = text.find_first_not_of('\t');
+    if (first == std::string::npos) return std::string();
+    std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last + 1 - first);
+}
+
+float ReadNumberItem(RunState& state, FileChannel& ch) {
+    int c = ItemStart(state, ch);
+    if (IsLineEnd(c)) {
+        TakeLineEnd(state, ch);
+        return 0.0f;
+    }
+    std::string text;
+    for (c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
+        if (c == ',') {
+            NextByte(state, ch);
+            break;
+        }
+        if (IsLineEnd(c)) {
+            TakeLineEnd(state, ch);
+            break;
+        }
+        if (c == ' ') {
+            TakeSeparator(state, ch);
+            break;
+        }
+        text += static_cast<char>(c);
+        NextByte(state, ch);
+    }
+    return ParseNumberText(text);
+}
+
+void ReadReportRecord(RunState& state, FileChannel& ch, ReportRecord& record) {
+    record.text = ReadTextItem(state, ch);
+    for (float& n : record.numbers) n = ReadNumberItem(state, ch);
+}
+
+float ParseNumberText(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const std::size_t int_begin = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    const std::size_t int_end = i;
+    std::size_t frac_begin = i, frac_end = i;
+    if (i < s.size() && s[i] == '.') {
+        frac_begin = ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        frac_end = i;
+    }
+    if (int_end == int_begin && frac_end == frac_begin) return 0.0f;
+
+    // The exponent counts only when digits follow its letter (and sign).
+    long exponent = 0;
+    bool has_exponent = false;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool exp_negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp_negative = s[j++] == '-';
+        if (j < s.size() && IsDigit(s[j])) {
+            has_exponent = true;
+            for (; j < s.size() && IsDigit(s[j]); ++j)
+                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
+            if (exp_negative) exponent = -exponent;
+        }
+    }
+
+    std::string number(s.substr(int_begin, int_end - int_begin));
+    if (frac_end > frac_begin) {
+        number += '.';
+        number.append(s.substr(frac_begin, frac_end - frac_begin));
+    }
+    if (has_exponent) {
+        number += 'e';
+        number += std::to_string(exponent);
+    }
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // The power of ten of the first significant digit tells an overflow
+        // from a value too small to be held.
+        std::string_view digits = s.substr(int_begin, int_end - int_begin);
+        std::size_t lead = digits.find_first_not_of('0');
+        long magnitude = 0;
+        if (lead != std::string_view::npos) {
+            magnitude = static_cast<long>(digits.size() - lead) - 1 + exponent;
+        } else {
+            std::string_view frac = s.substr(frac_begin, frac_end - frac_begin);
+            magnitude = -static_cast<long>(frac.find_first_not_of('0')) - 1 + exponent;
+        }
+        if (magnitude >= 0) throw Failure{kOverflow};
+        return 0.0f;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace peld

@@ -1,0 +1,43 @@
+// The item reader of report files: text and number items separated by commas
+// and line ends, read from a channel's buffer.
+//
+// Besides what the writer produces, the reader takes:
+// - a line feed that does not follow a carriage return: it ends an item like a
+//   CR LF pair, so files with LF-only line ends read like the writer's files
+//   (inside a quoted text it belongs to the text, like CR and LF);
+// - a number with more than seven significant digits: rounded to the nearest
+//   single-precision value (16777217 reads as 16777216);
+// - a number beyond the single-precision range (above about 3.4E+38 in size):
+//   failure 6, overflow; one too small to be held reads as 0;
+// - an exponent letter in lower case (e or d) like E and D;
+// - hexadecimal or octal notation (&H1F, &O17, 0x1F) and type marks (5!, 5#):
+//   only the leading decimal number counts, so &H1F and &O17 read as 0, 0x1F
+//   as 0 and 5# as 5.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ingest/station_table.h"
+
+namespace peld {
+
+struct RunState;
+struct FileChannel;
+
+// Eleven consecutive items: a callsign (or END) and ten numbers.
+struct ReportRecord {
+    std::string text;
+    Counters numbers{};
+};
+
+// Each read fails with 62 when the file ends before an item begins.
+std::string ReadTextItem(RunState& state, FileChannel& ch);
+float ReadNumberItem(RunState& state, FileChannel& ch);
+void ReadReportRecord(RunState& state, FileChannel& ch, ReportRecord& record);
+
+// The value of a number item's text: sign, digits, point and digits, an
+// exponent after E or D; text that does not begin like a number gives 0.
+float ParseNumberText(std::string_view text);
+
+}  // namespace peld

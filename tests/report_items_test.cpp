@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "app/run_state.h"
+#include "errors/failure.h"
+#include "report/report_items.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+using test::ScratchDir;
+
+// One item to read: a text, or a number.
+using Item = std::variant<std::string, float>;
+
+struct ItemCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Item> items;  // read in order; the file must then be at its end
+};
+
+std::string Show(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c < 32) out += "\\x" + std::to_string(c);
+        else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+TEST(ReportItems, ItemRules) {
+    const ItemCase cases[] = {
+        {"writer's line", "\"Q1ABC\",3,0,1,25\r\n", {std::string("Q1ABC"), 3.f, 0.f, 1.f, 25.f}},
+        {"quoted text keeps commas and line ends", "\"A,B\r\nC\",1\r\n", {std::string("A,B\r\nC"), 1.f}},
+        {"blanks after a closing quote", "\"A\"   ,\"B\"  \r\n", {std::string("A"), std::string("B")}},
+        {"other text after a closing quote starts the next item", "\"A\"B,", {std::string("A"), std::string("B")}},
+        {"quoted text runs to the end of the file", "\"ABC", {std::string("ABC")}},
+        {"unquoted text to a comma, blanks and tabs trimmed", "  \t\tQ1 AB  ,X\r\n",
+         {std::string("Q1 AB"), std::string("X")}},
+        {"quote inside unquoted text", "Q\"1,", {std::string("Q\"1")}},
+        {"empty line is an empty item", "\r\n\r\n5\r\n", {std::string(""), 0.f, 5.f}},
+        {"blanks then a line end", "   \r\n", {std::string("")}},
+        {"CR alone ends an item", "A\rB\r", {std::string("A"), std::string("B")}},
+        {"LF alone ends an item like CR LF", "\"START\"\n\"Q1\",1,2\nX\n", {std::string("START"), std::string("Q1"), 1.f, 2.f, std::string("X")}},
+        {"a number ends at a blank; the comma after it is taken", "12  ,3 4\r\n", {12.f, 3.f, 4.f}},
+        {"a number ends at the end of the file", "7", {7.f}},
+        {"signs, points and exponents", "-3,+.5,1.5E+2,25D-1,1e3,2d1,.001,5.,-0\r\n",
+         {-3.f, .5f, 150.f, 2.5f, 1000.f, 20.f, .001f, 5.f, -0.f}},
+        {"text that is not a number gives 0", "ABC,-,.,E5,\"7\"\r\n", {0.f, 0.f, 0.f, 0.f, 0.f}},
+        {"only the leading number counts", "12AB,1E,1E+,5#,5!,3.5.6\r\n", {12.f, 1.f, 1.f, 5.f, 5.f, 3.5f}},
+        {"hexadecimal and octal notation read as 0", "&H1F,&O17,0x1F,017\r\n", {0.f, 0.f, 0.f, 17.f}},
+        {"rounded to single precision", "16777217,0.1,1234567.5\r\n", {16777216.f, 0.1f, 1234567.5f}},
+        {"too small to hold gives 0", "1E-50,-0.000001E-45\r\n", {0.f, 0.f}},
+        {"NUL bytes are dropped", std::string("\"Q\0" "1\",1\0" "2\r\n", 11), {std::string("Q1"), 12.f}},
+        {"Ctrl-Z is the end of the file", "\"A\",1\x1A,2,3", {std::string("A"), 1.f}},
+        {"an empty text item from a comma", ",5", {std::string(""), 5.f}},
+    };
+    for (const ItemCase& c : cases) {
+        ScratchDir dir;
+        test::WriteFile("ITEMS.RPT", c.bytes);
+        auto state = test::ScriptedState({});
+        OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
+        FileChannel& ch = Channel(*state, kReadChannel);
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            if (const std::string* text = std::get_if<std::string>(&c.items[i])) {
+                EXPECT_EQ(Show(ReadTextItem(*state, ch)), Show(*text)) << c.what << ", item " << i;
+            } else {
+                float want = std::get<float>(c.items[i]);
+                float got = ReadNumberItem(*state, ch);
+                EXPECT_EQ(got, want) << c.what << ", item " << i;
+                EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.what << ", item " << i;
+            }
+        }
+        EXPECT_TRUE(AtEnd(*state, ch)) << c.what;
+        CloseAllChannels(*state);
+    }
+}
+
+TEST(ReportItems, EndOfFileWhileSkippingBlanksIs62) {
+    const std::string files[] = {"", "   ", "\x1A" "5", "\"A\",  "};
+    for (const std::string& bytes : files) {
+        for (bool text : {true, false}) {
+            ScratchDir dir;
+            test::WriteFile("ITEMS.RPT", bytes);
+            auto state = test::ScriptedState({});
+            OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
+            FileChannel& ch = Channel(*state, kReadChannel);
+            if (bytes.rfind("\"A\"", 0) == 0) ReadTextItem(*state, ch);
+            try {
+                if (text) ReadTextItem(*state, ch);
+                else ReadNumberItem(*state, ch);
+                ADD_FAILURE() << Show(bytes);
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.number, 62) << Show(bytes);
+            }
+            CloseAllChannels(*state);
+        }
+    }
+}
+
+TEST(ReportItems, NumbersBeyondSinglePrecisionFailWithOverflow) {
+    for (const char* text : {"1E39", "-4E38", "1000000000000000000000000000000000000000", "1D99999999999999999"}) {
+        try {
+            ParseNumberText(text);
+            ADD_FAILURE() << text;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number, 6) << text;
+        }
+    }
+    EXPECT_EQ(ParseNumberText("3.4E38"), 3.4e38f);
+    EXPECT_EQ(ParseNumberText("0.00000000000000000000000000000000000000000000000000001E-5"), 0.0f);
+}
+
+TEST(ReportItems, RecordIsElevenItemsAcrossLines) {
+    ScratchDir dir;
+    test::WriteFile("ITEMS.RPT", "\"Q1\",1,2,3\r\n4,5,6,7,8,9\r\n10,\"Q2\"");
+    auto state = test::ScriptedState({});
+    OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
+    FileChannel& ch = Channel(*state, kReadChannel);
+    ReportRecord r;
+    ReadReportRecord(*state, ch, r);
+    EXPECT_EQ(r.text, "Q1");
+    EXPECT_EQ(r.numbers, (Counters{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(ReadTextItem(*state, ch), "Q2");
+    CloseAllChannels(*state);
+}
+
+}  // namespace
+}  // namespace peld

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "app/run_state.h"
+#include "report/fold_minutes.h"
+#include "report/summary_table.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+using test::ReadFile;
+using test::ScratchDir;
+
+const char* const kExampleTable =
+    " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n"
+    "Q1ABC     3      0      1      25     2      0      4      12     1      0 \r\n"
+    "Q2XY      1      2      0      50     0      1      0      0      0      0 \r\n"
+    "TOTALS    4      2      2      15     2      1      4      12     1      0 \r\n";
+
+// The worked example before folding.
+void FillExample(StationTable& t) {
+    t.stations.push_back(Station{"Q1ABC", {3, 0, 0, 85, 2, 0, 4, 12, 1, 0}});
+    t.stations.push_back(Station{"Q2XY", {1, 2, 0, 50, 0, 1, 0, 0, 0, 0}});
+    t.totals = {4, 2, 0, 135, 2, 1, 4, 12, 1, 0};
+}
+
+std::string TextTable(RunState& state) {
+    OpenChannel(state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+    OutputSink file = FileSink(state, kTextReportChannel);
+    WriteSummaryTable(file);
+    CloseChannel(state, kTextReportChannel);
+    return ReadFile("TABLE.TXT");
+}
+
+// The printer on a plain file path: what the printer is sent, byte for byte.
+std::string PrintedTable(RunState& state) {
+    test::WriteFile("PRINTER.OUT", "");
+    setenv("PELD_PRINTER", "PRINTER.OUT", 1);
+    OutputSink printer = PrinterSink(state);
+    WriteSummaryTable(printer);
+    PrinterEndTable(state);
+    PrinterShutdown(state);
+    unsetenv("PELD_PRINTER");
+    return ReadFile("PRINTER.OUT");
+}
+
+TEST(SummaryTable, WorkedExampleOnFileAndPrinter) {
+    ScratchDir dir;
+    auto state = test::ScriptedState({});
+    FillExample(state->stations);
+    FoldStationMinutes(state->stations);
+    EXPECT_EQ(TextTable(*state), kExampleTable);
+    EXPECT_EQ(PrintedTable(*state), kExampleTable);
+}
+
+TEST(SummaryTable, EmptyTableIsHeaderAndTotals) {
+    ScratchDir dir;
+    auto state = test::ScriptedState({});
+    EXPECT_EQ(TextTable(*state), std::string(kSummaryHeader) + "\r\n" +
+                                     "TOTALS    0      0      0      0      0      0      0      0      0      0 \r\n");
+}
+
+struct RowCase {
+    const char* what;
+    std::string callsign;
+    Counters counters;
+    std::string row;  // the station's lines, without the header and totals
+};
+
+TEST(SummaryTable, WideCallsignsAndValuesContinueOnTheNextLine) {
+    const RowCase cases[] = {
+        {"8-character callsign fits", "Q1ABCDEF", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         "Q1ABCDEF  1      2      3      4      5      6      7      8      9      10 \r\n"},
+        {"9-character callsign pushes the row", "Q1ABCDEFG", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         "Q1ABCDEFG \r\n"
+         "          1      2      3      4      5      6      7      8      9      10 \r\n"},
+        {"five digits fill their column", "Q1", {12345, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "Q1        12345  0      0      0      0      0      0      0      0      0 \r\n"},
+        {"six digits push the rest", "Q1", {123456, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "Q1        123456 \r\n"
+         "                 0      0      0      0      0      0      0      0      0 \r\n"},
+        {"negative and fractional values", "Q1", {-3, 0, 0, 30.5f, 0, 0, 0, 0, 0, 0},
+         "Q1       -3      0      0      30.5   0      0      0      0      0      0 \r\n"},
+        {"last column has no width on a file", "Q1", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1234567},
+         "Q1        0      0      0      0      0      0      0      0      0      1234567 \r\n"},
+    };
+    for (const RowCase& c : cases) {
+        ScratchDir dir;
+        auto state = test::ScriptedState({});
+        state->stations.stations.push_back(Station{c.callsign, c.counters});
+        std::string text = TextTable(*state);
+        std::string header = std::string(kSummaryHeader) + "\r\n";
+        std::size_t totals = text.find("TOTALS ");
+        ASSERT_NE(totals, std::string::npos) << c.what;
+        EXPECT_EQ(text.substr(header.size(), totals - header.size()), c.row) << c.what;
+    }
+}
+
+TEST(SummaryTable, PrinterLastColumnWithEightAndNineCharacterItems) {
+    struct PrinterCase {
+        float kt;
+        std::string row;
+    } cases[] = {
+        // " 123456 " is 8 characters at column 73: the printer ends the line
+        // itself after column 80, and the row's own line end adds an empty line.
+        {123456.0f,
+         "Q1        0      0      0      0      0      0      0      0      0      123456 \r\n\r\n"},
+        // " 1234567 " is 9 characters: it is moved to the next line first.
+        {1234567.0f,
+         "Q1        0      0      0      0      0      0      0      0      0     \r\n"
+         " 1234567 \r\n"},
+    };
+    for (const PrinterCase& c : cases) {
+        ScratchDir dir;
+        auto state = test::ScriptedState({});
+        state->stations.stations.push_back(Station{"Q1", {0, 0, 0, 0, 0, 0, 0, 0, 0, c.kt}});
+        std::string text = PrintedTable(*state);
+        std::string header = std::string(kSummaryHeader) + "\r\n";
+        std::size_t totals = text.find("TOTALS ");
+        ASSERT_NE(totals, std::string::npos);
+        EXPECT_EQ(text.substr(header.size(), totals - header.size()), c.row) << c.kt;
+    }
+}
+
+}  // namespace
+}  // namespace peld
