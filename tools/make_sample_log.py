@@ -61,7 +61,7 @@ for i in range(22):
         fwd = random.choice(["Q1ABC", "Q4DEF"])
         add(day, h, m, random.randint(0, 59), f"MSGF {fwd:<9} {num:5d} forwarded to Q9ZZZ .......")
     if random.random() < 0.15:
-        add(day, h, m, random.randint(0, 59), "MSGF N2 REJ message rejected by Q9ZZZ .....")
+        add(day, h, m, random.randint(0, 59), "MSGF Q9REJ  message rejected by Q9ZZZ .....")
     if random.random() < 0.1:
         out.append(ts(day, h, m, 1) + "Quit  by sysop")
     if random.random() < 0.1:
