@@ -249,9 +249,12 @@ void RepaintScreen(Screen& s) {
     TermColours(s);
     s.out += "\x1b[2J";
     for (int r = 1; r <= kScreenRows; ++r) {
+        // Blanks at the end of a row on the cleared background need not be sent.
+        int last = kScreenColumns;
+        while (last > 0 && At(s, r, last).ch == ' ' && (!s.colour || At(s, r, last).bg == s.bg)) --last;
         s.term_row = 0;
         TermMoveTo(s, r, 1);
-        for (int c = 1; c <= kScreenColumns; ++c) {
+        for (int c = 1; c <= last; ++c) {
             const Cell& cell = At(s, r, c);
             TermColoursOf(s, cell.fg, cell.bg);
             AppendGlyph(s, cell.ch);

@@ -16,11 +16,40 @@ cd "$work" || exit 1
 fail=0
 say_fail() { echo "FAIL: $*"; fail=1; }
 
-# start <name> <columns> <rows>: peld in a detached session; when it ends, its
-# status and the terminal's mode are kept in files.
+# start <name> <columns> <rows>: peld in a detached session, in a process group
+# of its own in the foreground of the terminal, as a shell with job control
+# would run it; when it ends, its status (128 + signal for a signal) and the
+# terminal's mode are kept in files.
+cat >run.py <<'PY'
+import os, signal, sys
+name, peld = sys.argv[1], sys.argv[2]
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    with open(name + ".pid", "w") as f:
+        f.write(str(os.getpid()))
+    os.execv(peld, [peld])
+try:
+    os.setpgid(pid, pid)
+except OSError:
+    pass
+while True:
+    _, st = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(st):
+        open(name + ".stopped", "w").write("stopped\n")
+        continue
+    break
+os.tcsetpgrp(0, os.getpgrp())
+code = os.waitstatus_to_exitcode(st)
+with open(name + ".status", "w") as f:
+    f.write(str(code if code >= 0 else 128 - code) + "\n")
+PY
 start() {
     T new-session -d -s "$1" -x "$2" -y "$3" \
-        "cd '$work' && sh -c 'echo \$\$ > $1.pid; exec \"$peld\"'; echo \$? > $1.status; stty -a > $1.stty; sleep 600"
+        "cd '$work' && python3 run.py '$1' '$peld'; stty -a > $1.stty; sleep 600"
 }
 # wait_for <name> <text>: until the pane shows the text (10 s at most).
 wait_for() {
@@ -141,5 +170,31 @@ wait_file small2.stty
 grep -qw -- '-icanon' small2.stty && say_fail "small2: terminal left raw after SIGTERM"
 grep -qw -- '-echo' small2.stty && say_fail "small2: terminal left without echo after SIGTERM"
 [ "$(cat small2.status 2>/dev/null)" = 143 ] || say_fail "small2: SIGTERM status $(cat small2.status 2>/dev/null)"
+
+# --- A stop from outside hands the terminal back in its normal mode; going on
+# takes it again and draws the screen anew.
+start stop 80 25
+wait_for stop "Please enter OUTPUT filename ? " || exit 1
+wait_file stop.pid
+tty="$(T display-message -p -t stop '#{pane_tty}')"
+stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: not in raw mode while a question waits"
+kill -TSTP "$(cat stop.pid)"
+wait_file stop.stopped
+stty -a -F "$tty" | grep -qw -- '-icanon' && say_fail "stop: terminal left raw while stopped"
+T send-keys -t stop -R
+T clear-history -t stop
+kill -CONT "$(cat stop.pid)"
+sleep 0.3
+stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: raw mode not taken again after continuing"
+T send-keys -t stop -l 'AFTER'
+wait_for stop "Please enter OUTPUT filename ? AFTER"
+bar stop 1 34 47
+
+# --- A hang-up while a question waits ends like the answers running out.
+kill -HUP "$(cat stop.pid)"
+wait_file stop.status
+[ "$(cat stop.status 2>/dev/null)" = 1 ] || say_fail "stop: hang-up ended with status $(cat stop.status 2>/dev/null)"
+wait_file stop.stty
+grep -qw -- '-icanon' stop.stty && say_fail "stop: terminal left raw after the hang-up"
 
 exit $fail
