@@ -11,7 +11,9 @@
 
 #include "app/run_state.h"
 #include "console/ask.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
+#include "errors/failure.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -194,6 +196,21 @@ TEST(ScreenFlush, BeforeEveryQuestionAndAfterFiftyMilliseconds) {
     EXPECT_EQ(p.Rendered(), "held sent\nWORKING 1\nprompt Q ? ");
 }
 
+TEST(ScreenBreak, CtrlCDuringLongWorkEndsAtTheNextOutput) {
+    Screen s;
+    ScreenWrite(s, "READING LOG LINE #  ");
+    NoteBreak();  // what the SIGINT handler does
+    try {
+        ScreenWrite(s, " 123 ");
+        FAIL() << "the break was not taken";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(std::string(RowText(s, 1), 0, 25), "READING LOG LINE #   123 ");
+    EXPECT_EQ(std::string(RowText(s, 2), 0, 7), "*Break*");
+    EXPECT_FALSE(TakeBreak());
+}
+
 // The mode is chosen from standard output: terminal mode on a terminal whose
 // TERM is not dumb, transcript mode otherwise; NO_COLOR drops the colours.
 TEST(ScreenStart, ChoosesTheRenderMode) {
@@ -228,7 +245,9 @@ TEST(ScreenStart, ChoosesTheRenderMode) {
         StartRendering(s);
         EXPECT_EQ(s.mode, c.mode) << c.term;
         EXPECT_EQ(s.colour, c.colour) << c.term;
-        if (c.mode == RenderMode::Terminal) EXPECT_EQ(s.out.rfind("\x1b[1;24r", 0), 0u);  // rows 1 to 24 scroll
+        if (c.mode == RenderMode::Terminal) {
+            EXPECT_EQ(s.out.rfind("\x1b[1;24r", 0), 0u);  // rows 1 to 24 scroll
+        }
         s.out.clear();
         s.mode = RenderMode::None;
     }

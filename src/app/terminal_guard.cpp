@@ -52,6 +52,7 @@ void OnFatalSignal(int sig) {
 }
 
 void OnHangUp(int) { NoteHangUp(); }
+void OnBreak(int) { NoteBreak(); }
 
 void OnStop(int) {
     PutBack();
@@ -92,9 +93,9 @@ void StartTerminal(RunState& state) {
     g_saved.rendering = state.screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
-    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-        Install(sig, OnFatalSignal);
+    for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
     Install(SIGHUP, OnHangUp);
+    Install(SIGINT, OnBreak);
     if (g_saved.raw) Install(SIGTSTP, OnStop);
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 volatile std::sig_atomic_t g_hung_up = 0;
 volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_break = 0;
 
 // Reads more bytes from the input into `pending`; false when it has ended.
 bool ReadMore(Keyboard& kb) {
@@ -28,7 +29,10 @@ bool ReadMore(Keyboard& kb) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR && !InputHungUp()) continue;
+        if (n < 0 && errno == EINTR) {
+            if (g_break != 0) return true;  // the caller looks at the break
+            if (!InputHungUp()) continue;
+        }
         if (n <= 0) {
             kb.input_ended = true;
             return false;
@@ -42,6 +46,7 @@ bool ReadMore(Keyboard& kb) {
 std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
+        if (TakeBreak()) ThrowBreak(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {
@@ -81,7 +86,8 @@ void StartKeyboard(Keyboard& kb) {
     kb.in_fd = 0;
     if (::isatty(kb.in_fd) == 1 && ::tcgetattr(kb.in_fd, &kb.saved) == 0) {
         termios raw = kb.saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+        // Signals stay on: Ctrl-C also ends long work, Ctrl-Z stops the program.
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
         raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -113,6 +119,12 @@ bool InputHungUp() noexcept { return g_hung_up != 0; }
 bool TakeResumed() noexcept {
     if (g_resumed == 0) return false;
     g_resumed = 0;
+    return true;
+}
+void NoteBreak() noexcept { g_break = 1; }
+bool TakeBreak() noexcept {
+    if (g_break == 0) return false;
+    g_break = 0;
     return true;
 }
 

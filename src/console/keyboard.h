@@ -40,12 +40,16 @@ void StartKeyboard(Keyboard& kb);
 void StopKeyboard(Keyboard& kb);
 
 // Called from signal handlers: the terminal hung up (a waiting question ends as
-// if the answers ran out), or the program was continued after a stop (the
-// screen is drawn again). Both are safe in a signal handler.
+// if the answers ran out), the program was continued after a stop (the screen
+// is drawn again), or Ctrl-C was typed (the program ends with "*Break*" at the
+// question that waits, or at the next screen output during long work). All
+// are safe in a signal handler.
 void NoteHangUp() noexcept;
 void NoteResumed() noexcept;
+void NoteBreak() noexcept;
 bool InputHungUp() noexcept;
-// True once after NoteResumed.
+// True once after NoteResumed, NoteBreak.
 bool TakeResumed() noexcept;
+bool TakeBreak() noexcept;
 
 }  // namespace peld

@@ -22,10 +22,12 @@ enum class Key { None, Char, Enter, Backspace, Delete, Left, Right, Home, End, U
 
 constexpr int kEndOfInput = -1;
 constexpr int kTimedOut = -2;
+constexpr int kBreak = 3;  // Ctrl-C, typed or as a signal
 
 // The next input byte. Waits at most `timeout_ms` when it is 0 or more.
 int ReadByte(Keyboard& kb, Screen& screen, int timeout_ms) {
     for (;;) {
+        if (TakeBreak()) return kBreak;
         if (kb.pos < kb.pending.size()) return static_cast<unsigned char>(kb.pending[kb.pos++]);
         kb.pending.clear();
         kb.pos = 0;
@@ -57,12 +59,14 @@ int ReadByte(Keyboard& kb, Screen& screen, int timeout_ms) {
 Key ReadEscape(Keyboard& kb, Screen& screen) {
     int b = ReadByte(kb, screen, kEscapeWaitMs);
     if (b == kEndOfInput) return Key::Ended;
+    if (b == kBreak) return Key::Break;
     if (b != '[' && b != 'O') return Key::None;
     int first_param = -1;
     for (int count = 0; count < 16; ++count) {
         int c = ReadByte(kb, screen, kEscapeWaitMs);
         if (c == kEndOfInput) return Key::Ended;
         if (c == kTimedOut) return Key::None;
+        if (c == kBreak) return Key::Break;
         if (c >= '0' && c <= '9') {
             first_param = (first_param < 0 ? 0 : first_param) * 10 + (c - '0');
             if (first_param > 1000) first_param = 1000;
@@ -74,6 +78,7 @@ Key ReadEscape(Keyboard& kb, Screen& screen) {
                 c = ReadByte(kb, screen, kEscapeWaitMs);
                 if (c == kEndOfInput) return Key::Ended;
                 if (c == kTimedOut) return Key::None;
+                if (c == kBreak) return Key::Break;
                 if (c >= 0x40 && c <= 0x7E) break;
             }
         }

@@ -9,6 +9,9 @@
 
 #include <cerrno>
 
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+
 namespace peld {
 
 namespace {
@@ -195,6 +198,8 @@ void FlushScreen(Screen& s) {
 }
 
 void MaybeFlushScreen(Screen& s) {
+    // Ctrl-C during long work ends the program at the next output.
+    if (TakeBreak()) ThrowBreak(s);
     if (s.mode == RenderMode::None) return;
     if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }

@@ -171,14 +171,14 @@ grep -qw -- '-icanon' small2.stty && say_fail "small2: terminal left raw after S
 grep -qw -- '-echo' small2.stty && say_fail "small2: terminal left without echo after SIGTERM"
 [ "$(cat small2.status 2>/dev/null)" = 143 ] || say_fail "small2: SIGTERM status $(cat small2.status 2>/dev/null)"
 
-# --- A stop from outside hands the terminal back in its normal mode; going on
-# takes it again and draws the screen anew.
+# --- Ctrl-Z stops the program with the terminal back in its normal mode; going
+# on takes it again and draws the screen anew.
 start stop 80 25
 wait_for stop "Please enter OUTPUT filename ? " || exit 1
 wait_file stop.pid
 tty="$(T display-message -p -t stop '#{pane_tty}')"
 stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: not in raw mode while a question waits"
-kill -TSTP "$(cat stop.pid)"
+T send-keys -t stop C-z
 wait_file stop.stopped
 stty -a -F "$tty" | grep -qw -- '-icanon' && say_fail "stop: terminal left raw while stopped"
 T send-keys -t stop -R
