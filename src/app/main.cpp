@@ -47,7 +47,15 @@ int main(int argc, char** argv) {
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) state->own_executable.assign(self, static_cast<std::size_t>(n));
     peld::StartTerminal(*state);
-    int status = peld::RunProgram(*state);
+    int status = 1;
+    try {
+        status = peld::RunProgram(*state);
+    } catch (...) {
+        // Nothing else may leave the terminal as the run had it.
+        peld::StopTerminal(*state);
+        std::fputs("peld: ended by an unexpected failure\n", stderr);
+        return 1;
+    }
     peld::StopTerminal(*state);
     return status;
 }

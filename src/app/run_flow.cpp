@@ -1,5 +1,7 @@
 #include "app/run_flow.h"
 
+#include <new>
+
 #include "app/branches.h"
 #include "app/erase_temp_logs.h"
 #include "app/run_state.h"
@@ -52,6 +54,8 @@ int RunProgram(RunState& state) {
                 FailureStop(state, f.number);
             } catch (const RecordLimit& r) {
                 RecordErrorStop(state, r.stop_text);
+            } catch (const std::bad_alloc&) {
+                FailureStop(state, 7);
             }
         }
     } catch (const ProgramEnd& end) {

@@ -10,25 +10,74 @@ namespace peld {
 
 namespace {
 
-// What a signal handler needs to put the terminal back.
+// What a signal handler needs to put the terminal back: copied before the
+// handlers are installed, read only by them.
 struct SavedTerminal {
-    bool active = false;
+    volatile sig_atomic_t active = 0;
     bool raw = false;
     bool rendering = false;
     int in_fd = 0;
+    int out_fd = 1;
     termios mode{};
+    termios raw_mode{};
 };
 SavedTerminal g_saved;
 
-void OnSignal(int sig) {
-    if (g_saved.raw) ::tcsetattr(g_saved.in_fd, TCSAFLUSH, &g_saved.mode);
-    if (g_saved.rendering) {
-        static const char reset[] = "\x1b[0m\x1b[r\x1b[25;1H\r\n";
-        ssize_t ignored = ::write(1, reset, sizeof reset - 1);
-        (void)ignored;
+// Colours off, the whole screen scrolls again, the cursor below the picture.
+constexpr char kReset[] = "\x1b[0m\x1b[r\x1b[25;1H\r\n";
+// Taking the terminal again after a stop: rows 1 to 24 scroll.
+constexpr char kRetake[] = "\x1b[1;24r";
+
+void WriteRaw(const char* text, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(g_saved.out_fd, text, size);
+        if (n <= 0) return;
+        text += n;
+        size -= static_cast<std::size_t>(n);
     }
+}
+
+// Only async-signal-safe calls from here on.
+void PutBack() {
+    if (!g_saved.active) return;
+    if (g_saved.raw) ::tcsetattr(g_saved.in_fd, TCSAFLUSH, &g_saved.mode);
+    if (g_saved.rendering) WriteRaw(kReset, sizeof kReset - 1);
+}
+
+void OnFatalSignal(int sig) {
+    PutBack();
+    g_saved.active = 0;
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+void OnHangUp(int) { NoteHangUp(); }
+void OnBreak(int) { NoteBreak(); }
+
+void OnStop(int) {
+    PutBack();
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    // Continued: take the terminal again and have the screen drawn anew.
+    struct sigaction sa {};
+    sa.sa_handler = OnStop;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTSTP, &sa, nullptr);
+    if (g_saved.active && g_saved.raw) ::tcsetattr(g_saved.in_fd, TCSANOW, &g_saved.raw_mode);
+    if (g_saved.active && g_saved.rendering) WriteRaw(kRetake, sizeof kRetake - 1);
+    NoteResumed();
+}
+
+void Install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a waiting read returns and looks at the flags
+    ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -38,20 +87,22 @@ void StartTerminal(RunState& state) {
     StartKeyboard(state.keyboard);
     g_saved.raw = state.keyboard.raw;
     g_saved.in_fd = state.keyboard.in_fd;
+    g_saved.out_fd = state.screen.out_fd;
     g_saved.mode = state.keyboard.saved;
+    g_saved.raw_mode = state.keyboard.raw_mode;
     g_saved.rendering = state.screen.mode == RenderMode::Terminal;
-    g_saved.active = true;
+    g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
+    Install(SIGHUP, OnHangUp);
+    Install(SIGINT, OnBreak);
+    if (g_saved.raw) Install(SIGTSTP, OnStop);
 }
 
 void StopTerminal(RunState& state) {
+    g_saved.active = 0;
     StopRendering(state.screen);
     StopKeyboard(state.keyboard);
-    g_saved.active = false;
 }
 
 }  // namespace peld

@@ -57,7 +57,8 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
         case ChannelMode::Write: flags |= O_WRONLY | O_CREAT; break;
-        case ChannelMode::Append: flags |= O_RDWR | O_CREAT; break;  // read: the Ctrl-Z search
+        // Appending looks for a Ctrl-Z near the end first, so it reads too.
+        case ChannelMode::Append: flags |= O_RDWR | O_CREAT; break;
         case ChannelMode::Closed: return;
     }
     // A file already open on another channel is refused before anything changes.
@@ -71,6 +72,12 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
         if (S_ISDIR(st.st_mode)) throw Failure{75};
     }
     int fd = ::open(name.c_str(), flags, 0666);
+    bool can_read = mode != ChannelMode::Write;
+    if (fd < 0 && errno == EACCES && mode == ChannelMode::Append) {
+        // A file that may be written but not read: appended to at its end.
+        fd = ::open(name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        can_read = false;
+    }
     if (fd < 0) FailWithErrno(errno);
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
@@ -85,7 +92,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
         off_t at = 0;
         try {
-            at = AppendPosition(fd, st.st_size);
+            at = can_read ? AppendPosition(fd, st.st_size) : st.st_size;
         } catch (...) {
             ::close(fd);
             throw;

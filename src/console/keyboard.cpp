@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 
@@ -14,6 +15,10 @@ namespace peld {
 
 namespace {
 
+volatile std::sig_atomic_t g_hung_up = 0;
+volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_break = 0;
+
 // Reads more bytes from the input into `pending`; false when it has ended.
 bool ReadMore(Keyboard& kb) {
     if (kb.mode == KeyboardMode::Scripted || kb.input_ended) return false;
@@ -24,7 +29,10 @@ bool ReadMore(Keyboard& kb) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            if (g_break != 0) return true;  // the caller looks at the break
+            if (!InputHungUp()) continue;
+        }
         if (n <= 0) {
             kb.input_ended = true;
             return false;
@@ -34,23 +42,15 @@ bool ReadMore(Keyboard& kb) {
     }
 }
 
-[[noreturn]] void AnswersRanOut(Screen& screen) {
-    if (screen.col != 1) ScreenLineEnd(screen);
-    ScreenWrite(screen, "*Break*");
-    ScreenLineEnd(screen);
-    FlushScreen(screen);
-    std::fputs("peld: the answers ran out while a question was waiting\n", stderr);
-    throw ProgramEnd{1};
-}
-
 // One answer per line from a pipe, a file or a script, echoed after the prompt.
 std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
+        if (TakeBreak()) ThrowBreak(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {
-            if (kb.pos >= kb.pending.size()) AnswersRanOut(screen);
+            if (kb.pos >= kb.pending.size()) ThrowAnswersRanOut(screen);
             end = kb.pending.size();
             break;
         }
@@ -77,7 +77,8 @@ std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
 std::string ReadAnswerLine(Keyboard& kb, Screen& screen) {
     FlushScreen(screen);
     std::string line = kb.mode == KeyboardMode::Terminal ? EditLine(kb, screen) : ReadPipedLine(kb, screen);
-    kb.history.push_back(line);
+    if (kb.mode == KeyboardMode::Terminal && !line.empty() && (kb.history.empty() || kb.history.back() != line))
+        kb.history.push_back(line);
     return line;
 }
 
@@ -85,12 +86,15 @@ void StartKeyboard(Keyboard& kb) {
     kb.in_fd = 0;
     if (::isatty(kb.in_fd) == 1 && ::tcgetattr(kb.in_fd, &kb.saved) == 0) {
         termios raw = kb.saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+        // Signals stay on: Ctrl-C also ends long work, Ctrl-Z stops the program.
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
         raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        if (::tcsetattr(kb.in_fd, TCSAFLUSH, &raw) == 0) {
+        // Keys typed before the program was ready are kept.
+        if (::tcsetattr(kb.in_fd, TCSANOW, &raw) == 0) {
             kb.raw = true;
+            kb.raw_mode = raw;
             kb.mode = KeyboardMode::Terminal;
             return;
         }
@@ -103,6 +107,25 @@ void StopKeyboard(Keyboard& kb) {
         ::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved);
         kb.raw = false;
     }
+}
+
+}  // namespace peld
+
+namespace peld {
+
+void NoteHangUp() noexcept { g_hung_up = 1; }
+void NoteResumed() noexcept { g_resumed = 1; }
+bool InputHungUp() noexcept { return g_hung_up != 0; }
+bool TakeResumed() noexcept {
+    if (g_resumed == 0) return false;
+    g_resumed = 0;
+    return true;
+}
+void NoteBreak() noexcept { g_break = 1; }
+bool TakeBreak() noexcept {
+    if (g_break == 0) return false;
+    g_break = 0;
+    return true;
 }
 
 }  // namespace peld

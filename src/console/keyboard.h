@@ -24,7 +24,8 @@ struct Keyboard {
     bool input_ended = false;
     std::vector<std::string> history;  // answers given earlier in the run
     bool raw = false;
-    termios saved{};
+    termios saved{};     // the terminal's own mode, put back at the end
+    termios raw_mode{};  // the mode the line editor works in
 };
 
 // Reads one typed line (at most 255 characters) with its echo on the screen;
@@ -37,5 +38,18 @@ std::string ReadAnswerLine(Keyboard& kb, Screen& screen);
 void StartKeyboard(Keyboard& kb);
 // Puts the terminal back in the mode it had.
 void StopKeyboard(Keyboard& kb);
+
+// Called from signal handlers: the terminal hung up (a waiting question ends as
+// if the answers ran out), the program was continued after a stop (the screen
+// is drawn again), or Ctrl-C was typed (the program ends with "*Break*" at the
+// question that waits, or at the next screen output during long work). All
+// are safe in a signal handler.
+void NoteHangUp() noexcept;
+void NoteResumed() noexcept;
+void NoteBreak() noexcept;
+bool InputHungUp() noexcept;
+// True once after NoteResumed, NoteBreak.
+bool TakeResumed() noexcept;
+bool TakeBreak() noexcept;
 
 }  // namespace peld

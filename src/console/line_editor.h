@@ -9,10 +9,19 @@ struct Keyboard;
 struct Screen;
 
 // Reads keys until Enter and returns the line; the cursor ends at column 1 of
-// the next row. Ctrl-C ends the program through ThrowBreak.
+// the next row. Printable characters are put in at the cursor; Backspace,
+// Delete, Left, Right, Home and End edit (Ctrl-H, Ctrl-D, Ctrl-B, Ctrl-F, Ctrl-A
+// and Ctrl-E too, Ctrl-U empties the line); Up and Down (Ctrl-P, Ctrl-N) bring
+// back the answers given earlier. A 256th character is refused with the bell.
+// Ctrl-C ends the program through ThrowBreak; input that ends (end of file, a
+// hang-up) through ThrowAnswersRanOut.
 std::string EditLine(Keyboard& kb, Screen& screen);
 
 // Shows "*Break*" on a line of its own and ends the program with status 0.
 [[noreturn]] void ThrowBreak(Screen& screen);
+
+// Shows "*Break*" on a line of its own, says on standard error that the answers
+// ran out, and ends the program with status 1.
+[[noreturn]] void ThrowAnswersRanOut(Screen& screen);
 
 }  // namespace peld

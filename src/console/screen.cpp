@@ -9,6 +9,9 @@
 
 #include <cerrno>
 
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+
 namespace peld {
 
 namespace {
@@ -62,17 +65,19 @@ void TermMoveTo(Screen& s, int row, int col) {
     s.term_col = col;
 }
 
-void TermColours(Screen& s) {
+void TermColoursOf(Screen& s, int fg, int bg) {
     if (!s.colour) return;
-    if (s.term_fg == s.fg && s.term_bg == s.bg) return;
+    if (s.term_fg == fg && s.term_bg == bg) return;
     s.out += "\x1b[0;";
-    AppendNumber(s.out, kAnsiForeground[s.fg & 15]);
+    AppendNumber(s.out, kAnsiForeground[fg & 15]);
     s.out += ';';
-    AppendNumber(s.out, kAnsiBackground[s.bg & 7]);
+    AppendNumber(s.out, kAnsiBackground[bg & 7]);
     s.out += 'm';
-    s.term_fg = s.fg;
-    s.term_bg = s.bg;
+    s.term_fg = fg;
+    s.term_bg = bg;
 }
+
+void TermColours(Screen& s) { TermColoursOf(s, s.fg, s.bg); }
 
 void AppendGlyph(Screen& s, unsigned char c) {
     if (c < 127) {
@@ -85,6 +90,7 @@ void AppendGlyph(Screen& s, unsigned char c) {
 }
 
 void ScrollUp(Screen& s) {
+    ++s.scrolls;
     std::memmove(&At(s, 1, 1), &At(s, 2, 1), sizeof(Cell) * kScreenColumns * (kScrollRows - 1));
     for (int c = 1; c <= kScreenColumns; ++c) At(s, kScrollRows, c) = Cell{' ', s.fg, s.bg};
     if (s.mode == RenderMode::Terminal) {
@@ -131,6 +137,7 @@ void ScreenWrite(Screen& s, std::string_view text) {
             NextRow(s);
         }
     }
+    MaybeFlushScreen(s);
 }
 
 void ScreenLineEnd(Screen& s) {
@@ -164,6 +171,7 @@ void MoveCursor(Screen& s, int row, int column) {
     }
     s.row = row;
     s.col = column;
+    MaybeFlushScreen(s);
 }
 
 void SetColours(Screen& s, int foreground, int background) {
@@ -190,6 +198,8 @@ void FlushScreen(Screen& s) {
 }
 
 void MaybeFlushScreen(Screen& s) {
+    // Ctrl-C during long work ends the program at the next output.
+    if (TakeBreak()) ThrowBreak(s);
     if (s.mode == RenderMode::None) return;
     if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }
@@ -235,6 +245,28 @@ void StopRendering(Screen& s) {
         FlushScreen(s);
     }
     s.mode = RenderMode::None;
+}
+
+void RepaintScreen(Screen& s) {
+    if (s.mode != RenderMode::Terminal) return;
+    s.out += "\x1b[0m\x1b[1;24r";
+    s.term_fg = s.term_bg = -1;
+    TermColours(s);
+    s.out += "\x1b[2J";
+    for (int r = 1; r <= kScreenRows; ++r) {
+        // Blanks at the end of a row on the cleared background need not be sent.
+        int last = kScreenColumns;
+        while (last > 0 && At(s, r, last).ch == ' ' && (!s.colour || At(s, r, last).bg == s.bg)) --last;
+        s.term_row = 0;
+        TermMoveTo(s, r, 1);
+        for (int c = 1; c <= last; ++c) {
+            const Cell& cell = At(s, r, c);
+            TermColoursOf(s, cell.fg, cell.bg);
+            AppendGlyph(s, cell.ch);
+        }
+    }
+    s.term_row = 0;
+    FlushScreen(s);
 }
 
 std::string RowText(const Screen& s, int row) {

@@ -31,6 +31,7 @@ struct Screen {
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
     int bells = 0;  // bells sounded, for tests
+    long long scrolls = 0;  // times rows 1 to 24 scrolled up (the line editor follows its text)
 
     RenderMode mode = RenderMode::None;
     bool colour = true;  // send colour sequences (terminal mode, NO_COLOR unset)
@@ -65,6 +66,9 @@ void MaybeFlushScreen(Screen& s);
 void StartRendering(Screen& s);
 // Puts back the scrolling region, colours and cursor of the terminal.
 void StopRendering(Screen& s);
+// Draws the whole screen again from the model (after the terminal was handed
+// to another program for a while).
+void RepaintScreen(Screen& s);
 
 // Test access: the text of one row (80 characters) and one cell.
 std::string RowText(const Screen& s, int row);

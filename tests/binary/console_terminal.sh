@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The built program in a real terminal (tmux): the start-up bars 72 columns
+# wide in their colours, typed answers echoed and edited, the same picture in
+# a bigger terminal, Ctrl-C and a kill leaving the terminal in its normal mode.
+set -u
+peld="$1"
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "skipped: tmux is not installed"
+    exit 77
+fi
+work="$(mktemp -d)"
+sock="peld-test-$$"
+T() { tmux -L "$sock" -f /dev/null "$@"; }
+trap 'T kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail=0
+say_fail() { echo "FAIL: $*"; fail=1; }
+
+# start <name> <columns> <rows>: peld in a detached session, in a process group
+# of its own in the foreground of the terminal, as a shell with job control
+# would run it; when it ends, its status (128 + signal for a signal) and the
+# terminal's mode are kept in files.
+cat >run.py <<'PY'
+import os, signal, sys
+name, peld = sys.argv[1], sys.argv[2]
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    with open(name + ".pid", "w") as f:
+        f.write(str(os.getpid()))
+    os.execv(peld, [peld])
+try:
+    os.setpgid(pid, pid)
+except OSError:
+    pass
+while True:
+    _, st = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(st):
+        open(name + ".stopped", "w").write("stopped\n")
+        continue
+    break
+os.tcsetpgrp(0, os.getpgrp())
+code = os.waitstatus_to_exitcode(st)
+with open(name + ".status", "w") as f:
+    f.write(str(code if code >= 0 else 128 - code) + "\n")
+PY
+start() {
+    T new-session -d -s "$1" -x "$2" -y "$3" \
+        "cd '$work' && python3 run.py '$1' '$peld'; stty -a > $1.stty; sleep 600"
+}
+# wait_for <name> <text>: until the pane shows the text (10 s at most).
+wait_for() {
+    for _ in $(seq 100); do
+        T capture-pane -p -N -t "$1" | grep -qF -- "$2" && return 0
+        sleep 0.1
+    done
+    say_fail "$1: [$2] did not appear"
+    T capture-pane -p -t "$1" | sed 's/^/    | /'
+    return 1
+}
+wait_file() {
+    for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+    say_fail "$1 was not written"
+    return 1
+}
+
+# Cells of the pane: text and colours per row, from capture-pane -e.
+cells() {
+    T capture-pane -p -e -N -t "$1" | python3 -c '
+import re, sys
+fg, bg = "d", "d"  # tmux carries the colours from one line to the next
+for row, line in enumerate(sys.stdin.read().split("\n")[:int(sys.argv[1])], 1):
+    col = 0
+    for part in re.split(r"(\x1b\[[0-9;]*m)", line):
+        if part.startswith("\x1b["):
+            codes = [int(c) if c else 0 for c in part[2:-1].split(";")]
+            i = 0
+            while i < len(codes):
+                c = codes[i]
+                if c == 0: fg, bg = "d", "d"
+                elif 30 <= c <= 37 or 90 <= c <= 97: fg = str(c)
+                elif 40 <= c <= 47 or 100 <= c <= 107: bg = str(c)
+                elif c == 39: fg = "d"
+                elif c == 49: bg = "d"
+                elif c in (38, 48): i += 2 if codes[i + 1] == 5 else 4
+                i += 1
+            continue
+        for ch in part:
+            col += 1
+            print(row, col, fg, bg, ch, sep="\t")
+' "${2:-25}"
+}
+
+# bar <name> <row> <fg> <bg>: the row holds exactly 72 characters, all in the colours.
+bar() {
+    local n
+    n="$(cells "$1" | awk -F'\t' -v r="$2" '$1 == r' | wc -l)"
+    [ "$n" = 72 ] || say_fail "$1: bar on row $2 is $n columns wide, not 72"
+    n="$(cells "$1" | awk -F'\t' -v r="$2" -v f="$3" -v b="$4" '$1 == r && ($3 != f || $4 != b)' | wc -l)"
+    [ "$n" = 0 ] || say_fail "$1: $n cells of the bar on row $2 are not in colours $3 on $4"
+}
+
+# --- 80x25: start-up screen, typing and editing, the menu, Ctrl-C.
+start small 80 25
+wait_for small "Please enter OUTPUT filename ? " || exit 1
+bar small 1 34 47   # blue on light grey
+bar small 2 31 46   # red on cyan
+bar small 3 31 47   # red on light grey
+row4="$(cells small | awk -F'\t' '$1 == 4 && $2 == 2 {print $3 "/" $4}')"
+[ "$row4" = "92/40" ] || say_fail "small: the note is in $row4, not light green on black"
+line6="$(T capture-pane -p -N -t small | sed -n 6p)"
+[ "$line6" = "Please enter OUTPUT filename ? " ] || say_fail "small: row 6 is [$line6]"
+
+T send-keys -t small -l 'REPORTX.OUT'
+T send-keys -t small Left Left Left Left BSpace Home
+T send-keys -t small -l '>'
+T send-keys -t small End
+wait_for small "Please enter OUTPUT filename ? >REPORT.OUT" || exit 1
+T send-keys -t small Enter
+wait_for small "Do you wish to input a <R>eport or <L>og? (R/L) ? " || exit 1
+# Earlier answers come back with Up.
+T send-keys -t small Up
+wait_for small "(R/L) ? >REPORT.OUT"
+T send-keys -t small C-u
+for i in $(seq 10); do T send-keys -t small -l "x$i"; T send-keys -t small Enter; done
+wait_for small "(R/L) ? x10"
+T send-keys -t small C-c
+wait_file small.status
+[ "$(cat small.status 2>/dev/null)" = 0 ] || say_fail "small: Ctrl-C ended with status $(cat small.status 2>/dev/null)"
+wait_file small.stty
+grep -qw -- '-icanon' small.stty && say_fail "small: terminal left without icanon"
+grep -qw -- '-echo' small.stty && say_fail "small: terminal left without echo"
+grep -qw -- 'icanon' small.stty || say_fail "small: no icanon in stty -a"
+grep -qw -- 'isig' small.stty || say_fail "small: terminal left without isig"
+T capture-pane -p -t small | grep -qx '\*Break\*' || say_fail "small: no *Break* line"
+
+# --- 100x40 with the same keys: the same picture in the top-left 80x24, wrapping
+# at column 80, nothing below row 24 or right of column 80; the scrolled rows
+# match the 80x25 terminal's.
+start small2 80 25
+start big 100 40
+for s in small2 big; do
+    wait_for "$s" "Please enter OUTPUT filename ? " || exit 1
+    T send-keys -t "$s" -l "$(printf 'W%.0s' $(seq 60))"
+    T send-keys -t "$s" Enter
+    for i in $(seq 9); do T send-keys -t "$s" -l "y$i"; T send-keys -t "$s" Enter; done
+    wait_for "$s" "(R/L) ? y9"
+    wait_for "$s" "Do not process any logs once a report has been processed."
+done
+sleep 0.3
+T capture-pane -p -t small2 | head -n 24 >small2.txt
+T capture-pane -p -t big >big.txt
+head -n 24 big.txt | cut -c1-80 >big24.txt
+cmp -s small2.txt big24.txt || { say_fail "big: picture differs from the 80x25 one"; diff small2.txt big24.txt; }
+[ -z "$(cut -c81- big.txt | tr -d ' \n')" ] || say_fail "big: characters right of column 80"
+[ -z "$(sed -n '25,$p' big.txt | tr -d ' \n')" ] || say_fail "big: characters below row 24"
+grep -q "^ PELD LOG" small2.txt && say_fail "small2: the title did not scroll away"
+grep -qx "$(printf 'W%.0s' $(seq 11))" small2.txt || say_fail "small2: the long answer did not wrap at column 80"
+T send-keys -t big C-c
+wait_file big.status
+[ "$(cat big.status 2>/dev/null)" = 0 ] || say_fail "big: Ctrl-C ended with status $(cat big.status 2>/dev/null)"
+
+# --- A kill while a question waits puts the terminal back too.
+wait_file small2.pid
+kill -TERM "$(cat small2.pid)"
+wait_file small2.stty
+grep -qw -- '-icanon' small2.stty && say_fail "small2: terminal left raw after SIGTERM"
+grep -qw -- '-echo' small2.stty && say_fail "small2: terminal left without echo after SIGTERM"
+[ "$(cat small2.status 2>/dev/null)" = 143 ] || say_fail "small2: SIGTERM status $(cat small2.status 2>/dev/null)"
+
+# --- Ctrl-Z stops the program with the terminal back in its normal mode; going
+# on takes it again and draws the screen anew.
+start stop 80 25
+wait_for stop "Please enter OUTPUT filename ? " || exit 1
+wait_file stop.pid
+tty="$(T display-message -p -t stop '#{pane_tty}')"
+stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: not in raw mode while a question waits"
+T send-keys -t stop C-z
+wait_file stop.stopped
+stty -a -F "$tty" | grep -qw -- '-icanon' && say_fail "stop: terminal left raw while stopped"
+T send-keys -t stop -R
+T clear-history -t stop
+kill -CONT "$(cat stop.pid)"
+sleep 0.3
+stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: raw mode not taken again after continuing"
+T send-keys -t stop -l 'AFTER'
+wait_for stop "Please enter OUTPUT filename ? AFTER"
+bar stop 1 34 47
+
+# --- A hang-up while a question waits ends like the answers running out.
+kill -HUP "$(cat stop.pid)"
+wait_file stop.status
+[ "$(cat stop.status 2>/dev/null)" = 1 ] || say_fail "stop: hang-up ended with status $(cat stop.status 2>/dev/null)"
+wait_file stop.stty
+grep -qw -- '-icanon' stop.stty && say_fail "stop: terminal left raw after the hang-up"
+
+exit $fail

@@ -1,0 +1,266 @@
+// The screen model rendered for a terminal (ANSI sequences) and as a
+// transcript, read back from a pipe.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/run_state.h"
+#include "console/ask.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "errors/failure.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+long long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A screen rendering into a pipe; Rendered() flushes and returns what was sent.
+struct PipedScreen {
+    Screen s;
+    int fds[2] = {-1, -1};
+    explicit PipedScreen(RenderMode mode, bool colour = true) {
+        EXPECT_EQ(::pipe(fds), 0);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        s.mode = mode;
+        s.colour = mode == RenderMode::Terminal && colour;
+        s.out_fd = fds[1];
+    }
+    ~PipedScreen() {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    std::string Rendered() {
+        FlushScreen(s);
+        std::string all;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
+        return all;
+    }
+};
+
+bool Contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+TEST(ScreenTerminal, ColoursFollowTheAnsiMapping) {
+    const int fg_codes[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+    const int bg_codes[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 16; ++bg) {
+            PipedScreen p(RenderMode::Terminal);
+            SetColours(p.s, fg, bg);
+            ScreenWrite(p.s, "x");
+            std::string want = "\x1b[0;" + std::to_string(fg_codes[fg]) + ";" + std::to_string(bg_codes[bg % 8]) + "mx";
+            EXPECT_TRUE(Contains(p.Rendered(), want)) << "fg " << fg << " bg " << bg;
+            EXPECT_EQ(CellAt(p.s, 1, 1).bg, bg % 8);  // only the background modulo 8 is shown
+            EXPECT_EQ(CellAt(p.s, 1, 1).fg, fg);
+        }
+    }
+}
+
+TEST(ScreenTerminal, NoColourSendsNoColourSequences) {
+    PipedScreen p(RenderMode::Terminal, /*colour=*/false);
+    SetColours(p.s, 4, 11);
+    ClearScreen(p.s);
+    ScreenWrite(p.s, "text");
+    std::string out = p.Rendered();
+    EXPECT_FALSE(Contains(out, "m")) << out;
+    EXPECT_TRUE(Contains(out, "\x1b[2J"));
+    EXPECT_TRUE(Contains(out, "text"));
+    EXPECT_EQ(CellAt(p.s, 1, 1).bg, 3);  // the model keeps its colours
+}
+
+TEST(ScreenTerminal, ClearUsesTheCurrentColoursAndMovesHome) {
+    PipedScreen p(RenderMode::Terminal);
+    SetColours(p.s, 10, 0);
+    ClearScreen(p.s);
+    EXPECT_TRUE(Contains(p.Rendered(), "\x1b[0;92;40m\x1b[2J\x1b[1;1H"));
+    EXPECT_EQ(CellAt(p.s, 25, 80).fg, 10);
+}
+
+TEST(ScreenTerminal, AbsoluteMovesAndProgramSideWrapping) {
+    PipedScreen p(RenderMode::Terminal, false);
+    MoveCursor(p.s, 14, 1);
+    ScreenWrite(p.s, "WORKING ");
+    ScreenWrite(p.s, std::string(72, 'a') + "bc");
+    std::string out = p.Rendered();
+    // Every row is reached by an absolute move, never by the terminal's wrap.
+    EXPECT_TRUE(Contains(out, "\x1b[14;1HWORKING " + std::string(72, 'a') + "\x1b[15;1Hbc")) << out;
+    // The flush leaves the terminal's cursor where the model's is.
+    EXPECT_EQ(out.substr(out.size() - 2), "bc");
+    MoveCursor(p.s, 20, 5);
+    EXPECT_EQ(p.Rendered(), "\x1b[20;5H");
+}
+
+TEST(ScreenTerminal, LineEndOnRowTwentyFourScrollsTheRegion) {
+    PipedScreen p(RenderMode::Terminal, false);
+    MoveCursor(p.s, 24, 1);
+    ScreenWrite(p.s, "last");
+    ScreenLineEnd(p.s);
+    ScreenWrite(p.s, "new");
+    std::string out = p.Rendered();
+    EXPECT_TRUE(Contains(out, "\x1b[24;1Hlast\x1b[24;1H\n\x1b[24;1Hnew")) << out;
+    EXPECT_EQ(std::string(RowText(p.s, 23), 0, 4), "last");
+}
+
+TEST(ScreenTerminal, ControlCharactersAreNeverSent) {
+    PipedScreen p(RenderMode::Terminal, false);
+    ScreenWrite(p.s, "a\x1b[31m\x07\r\nb\x1b]0;title\x07");
+    std::string out = p.Rendered();
+    EXPECT_TRUE(Contains(out, "a[31mb]0;title")) << out;
+    EXPECT_FALSE(Contains(out, "\a"));
+    EXPECT_FALSE(Contains(out, "\r"));
+    EXPECT_FALSE(Contains(out, "\x1b[31m"));
+}
+
+TEST(ScreenTerminal, HighBytesAsCodePage437Glyphs) {
+    const std::string bytes = "\x80\x9b\xb0\xc4\xdb\xe1\xfd\xff\x7f";
+    {
+        PipedScreen p(RenderMode::Terminal, false);
+        p.s.utf8 = true;
+        ScreenWrite(p.s, bytes);
+        std::string out = p.Rendered();
+        EXPECT_TRUE(Contains(out, "Ç¢░─█ß²\xC2\xA0⌂")) << out;
+        EXPECT_EQ(p.s.col, 10);  // one column each
+        EXPECT_EQ(CellAt(p.s, 1, 1).ch, 0x80);  // the model keeps the bytes
+    }
+    {
+        // Without a UTF-8 locale no byte above 126 reaches the terminal (0x9b
+        // would start a sequence on some terminals).
+        PipedScreen p(RenderMode::Terminal, false);
+        ScreenWrite(p.s, bytes);
+        std::string out = p.Rendered();
+        EXPECT_TRUE(Contains(out, "?????????")) << out;
+        for (unsigned char c : out) EXPECT_LT(c, 128);
+    }
+    {
+        PipedScreen p(RenderMode::Transcript);
+        p.s.utf8 = true;
+        ScreenWrite(p.s, "\xc9\xcd\xbb");
+        EXPECT_EQ(p.Rendered(), "╔═╗");
+    }
+}
+
+TEST(ScreenTranscript, CharactersInOrderWithLineEndsAndMoves) {
+    PipedScreen p(RenderMode::Transcript);
+    SetColours(p.s, 4, 7);
+    ScreenWrite(p.s, "one");
+    ScreenLineEnd(p.s);
+    ClearScreen(p.s);  // at column 1: nothing
+    ScreenWrite(p.s, "two");
+    ClearScreen(p.s);  // not at column 1: a line end
+    MoveCursor(p.s, 14, 1);
+    ScreenWrite(p.s, "WORKING");
+    MoveCursor(p.s, 17, 5);  // a line end, then blanks up to column 5
+    ScreenWrite(p.s, "x\x1b[2J\ty");
+    Bell(p.s);
+    ScreenWrite(p.s, std::string(78, '-') + "wrap");
+    // The escape character is dropped; what follows it is plain text.
+    EXPECT_EQ(p.Rendered(), "one\ntwo\nWORKING\n    x[2Jy\a" + std::string(71, '-') + "\n" + std::string(7, '-') + "wrap");
+}
+
+TEST(ScreenFlush, BeforeEveryQuestionAndAfterFiftyMilliseconds) {
+    PipedScreen p(RenderMode::Transcript);
+    p.s.last_flush_ms = NowMs();
+    ScreenWrite(p.s, "held");
+    EXPECT_EQ(p.s.out, "held");  // buffered while the last flush is recent
+    p.s.last_flush_ms = NowMs() - 100;
+    ScreenWrite(p.s, " sent");
+    EXPECT_EQ(p.s.out, "");
+    p.s.last_flush_ms = NowMs();
+    MoveCursor(p.s, 14, 1);
+    ScreenWrite(p.s, "WORKING 1");
+    p.s.last_flush_ms = NowMs() - 100;
+    MoveCursor(p.s, 14, 1);  // a move alone also flushes old output
+    EXPECT_EQ(p.s.out, "");
+
+    // The prompt reaches the terminal before the answer is read.
+    RunState state;
+    state.screen = p.s;
+    state.screen.last_flush_ms = NowMs() + 100000;  // never by age
+    state.keyboard.pending = "ok\n";
+    state.keyboard.input_ended = true;
+    ScreenWrite(state.screen, "prompt");
+    EXPECT_EQ(Ask(state, " Q "), "ok");
+    EXPECT_EQ(state.screen.out, "ok\n");
+    EXPECT_EQ(p.Rendered(), "held sent\nWORKING 1\nprompt Q ? ");
+}
+
+TEST(ScreenBreak, CtrlCDuringLongWorkEndsAtTheNextOutput) {
+    Screen s;
+    ScreenWrite(s, "READING LOG LINE #  ");
+    NoteBreak();  // what the SIGINT handler does
+    try {
+        ScreenWrite(s, " 123 ");
+        FAIL() << "the break was not taken";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(std::string(RowText(s, 1), 0, 25), "READING LOG LINE #   123 ");
+    EXPECT_EQ(std::string(RowText(s, 2), 0, 7), "*Break*");
+    EXPECT_FALSE(TakeBreak());
+}
+
+// The mode is chosen from standard output: terminal mode on a terminal whose
+// TERM is not dumb, transcript mode otherwise; NO_COLOR drops the colours.
+TEST(ScreenStart, ChoosesTheRenderMode) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const char* old_term = std::getenv("TERM");
+    std::string saved_term = old_term ? old_term : "";
+    struct Case {
+        int fd;
+        const char* term;
+        const char* no_color;
+        RenderMode mode;
+        bool colour;
+    };
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const Case cases[] = {
+        {slave, "xterm", nullptr, RenderMode::Terminal, true},
+        {slave, "xterm", "1", RenderMode::Terminal, false},
+        {slave, "xterm", "", RenderMode::Terminal, true},
+        {slave, "dumb", nullptr, RenderMode::Transcript, false},
+        {fds[1], "xterm", nullptr, RenderMode::Transcript, false},
+    };
+    for (const Case& c : cases) {
+        ::setenv("TERM", c.term, 1);
+        if (c.no_color)
+            ::setenv("NO_COLOR", c.no_color, 1);
+        else
+            ::unsetenv("NO_COLOR");
+        Screen s;
+        s.out_fd = c.fd;
+        StartRendering(s);
+        EXPECT_EQ(s.mode, c.mode) << c.term;
+        EXPECT_EQ(s.colour, c.colour) << c.term;
+        if (c.mode == RenderMode::Terminal) {
+            EXPECT_EQ(s.out.rfind("\x1b[1;24r", 0), 0u);  // rows 1 to 24 scroll
+        }
+        s.out.clear();
+        s.mode = RenderMode::None;
+    }
+    ::unsetenv("NO_COLOR");
+    if (old_term)
+        ::setenv("TERM", saved_term.c_str(), 1);
+    else
+        ::unsetenv("TERM");
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::close(master);
+    ::close(slave);
+}
+
+}  // namespace
+}  // namespace peld

@@ -1,0 +1,106 @@
+// The erase step at the end of a run: its warning and question, the answers,
+// which files go, and its failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/erase_temp_logs.h"
+#include "app/run_state.h"
+#include "errors/failure.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Row;
+using test::ScratchDir;
+using test::ScriptedState;
+using test::WriteFile;
+
+// A folder after a log run: temp logs, the log, the report, a folder, a link
+// and the program itself.
+void MakeRunFolder() {
+    WriteFile("K1ABC", "temp\r\n");
+    WriteFile("W2XYZ-5", "temp\r\n");
+    WriteFile("SAMPLE.LOG", "log\r\n");
+    WriteFile("REPORT.OUT", "report\r\n");
+    WriteFile("N0CALL.", "dot at the end\r\n");
+    WriteFile("TARGET.TXT", "linked\r\n");
+    fs::create_directory("SUBDIR");
+    fs::create_symlink("TARGET.TXT", "LINK");
+    WriteFile("peld", "the program\n");
+}
+
+// Failure number of the erase, 0 when it succeeded.
+int Erase(RunState& state) {
+    try {
+        EraseTempLogs(state);
+    } catch (const Failure& f) {
+        return f.number;
+    }
+    return 0;
+}
+
+TEST(RunFlowErase, WarningAndQuestion) {
+    ScratchDir dir;
+    auto state = ScriptedState({"N"});
+    EXPECT_EQ(Erase(*state), 0);
+    EXPECT_EQ(RowText(state->screen, 1).substr(0, 74),
+              " WARNING -  the next step will erase ALL files in this SUB-directory with ");
+    EXPECT_EQ(RowText(state->screen, 2).substr(0, 74),
+              "            no filename EXTENSION. Failure to erase temp logs will make   ");
+    EXPECT_EQ(Row(*state, 3), "            the next report processed inaccurate.");
+    EXPECT_EQ(Row(*state, 4), " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ? N");
+}
+
+TEST(RunFlowErase, EachAnswer) {
+    const std::pair<const char*, bool> cases[] = {
+        {"N", false}, {"n", false}, {" n ", false}, {"", true}, {"Y", true}, {"no", true}, {"x", true},
+    };
+    for (const auto& [answer, erases] : cases) {
+        ScratchDir dir;
+        MakeRunFolder();
+        auto state = ScriptedState({answer});
+        state->own_executable = (dir.path() / "peld").string();
+        EXPECT_EQ(Erase(*state), 0) << answer;
+        EXPECT_EQ(fs::exists("K1ABC"), !erases) << "answer [" << answer << "]";
+        EXPECT_EQ(fs::exists("W2XYZ-5"), !erases) << "answer [" << answer << "]";
+        // Never touched: names with a dot, folders, links, the program itself.
+        for (const char* kept : {"SAMPLE.LOG", "REPORT.OUT", "N0CALL.", "TARGET.TXT", "SUBDIR", "peld"})
+            EXPECT_TRUE(fs::exists(kept)) << kept << ", answer [" << answer << "]";
+        EXPECT_TRUE(fs::is_symlink("LINK")) << answer;
+    }
+}
+
+TEST(RunFlowErase, NothingToEraseIsFailure53) {
+    ScratchDir dir;
+    WriteFile("REPORT.OUT", "report\r\n");
+    fs::create_directory("SUBDIR");
+    auto state = ScriptedState({""});
+    EXPECT_EQ(Erase(*state), 53);
+}
+
+TEST(RunFlowErase, ReadOnlyFileIsFailure75AndStays) {
+    ScratchDir dir;
+    WriteFile("K1ABC", "temp\r\n");
+    ::chmod("K1ABC", 0444);
+    auto state = ScriptedState({"Y"});
+    EXPECT_EQ(Erase(*state), 75);
+    EXPECT_TRUE(fs::exists("K1ABC"));
+}
+
+TEST(RunFlowErase, FileOpenOnAChannelIsFailure55) {
+    ScratchDir dir;
+    WriteFile("K1ABC", "temp\r\n");
+    auto state = ScriptedState({"Y"});
+    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    EXPECT_EQ(Erase(*state), 55);
+    EXPECT_TRUE(fs::exists("K1ABC"));
+    CloseAllChannels(*state);
+}
+
+}  // namespace
+}  // namespace peld
