@@ -6,29 +6,19 @@
 #include "app/run_state.h"
 #include "report/output_step.h"
 #include "report/summary_table.h"
+#include "support/examples.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
+using test::kExampleReport;
+using test::kExampleTable;
+using test::AllAnswersUsed;
 using test::ReadFile;
 using test::RunScripted;
 using test::ScratchDir;
 using test::WriteFile;
-
-const char* const kExampleReport =
-    "\"START\"\r\n"
-    "\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n"
-    "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n"
-    "\"END\",4,2,2,15,2,1,4,12,1,0\r\n";
-
-const char* const kExampleTable =
-    " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n"
-    "Q1ABC     3      0      1      25     2      0      4      12     1      0 \r\n"
-    "Q2XY      1      2      0      50     0      1      0      0      0      0 \r\n"
-    "TOTALS    4      2      2      15     2      1      4      12     1      0 \r\n";
-
-bool AllAnswersUsed(const RunState& state) { return state.keyboard.pos == state.keyboard.pending.size(); }
 
 // Keeps PELD_PRINTER pointing at a plain file for the test, and puts it back.
 class OutputStepRun : public ::testing::Test {

@@ -5,20 +5,16 @@
 #include "app/run_state.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
+#include "support/examples.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
+using test::kExampleReport;
 using test::Row;
 using test::ScratchDir;
 using test::WriteFile;
-
-const char* const kExampleReport =
-    "\"START\"\r\n"
-    "\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n"
-    "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n"
-    "\"END\",4,2,2,15,2,1,4,12,1,0\r\n";
 
 // Reads the files in turn with the given answers to "ANOTHER ? (y/N)"; the
 // failure number that stopped the reading, or 0.

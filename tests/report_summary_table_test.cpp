@@ -4,19 +4,15 @@
 #include "app/run_state.h"
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
+#include "support/examples.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
+using test::kExampleTable;
 using test::ReadFile;
 using test::ScratchDir;
-
-const char* const kExampleTable =
-    " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n"
-    "Q1ABC     3      0      1      25     2      0      4      12     1      0 \r\n"
-    "Q2XY      1      2      0      50     0      1      0      0      0      0 \r\n"
-    "TOTALS    4      2      2      15     2      1      4      12     1      0 \r\n";
 
 // The worked example before folding.
 void FillExample(StationTable& t) {

@@ -5,22 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include "support/examples.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kExampleReport;
 using test::ReadFile;
 using test::RunScripted;
 using test::ScratchDir;
 using test::WriteFile;
-
-const char kReport[] =
-    "\"START\"\r\n"
-    "\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n"
-    "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n"
-    "\"END\",4,2,2,15,2,1,4,12,1,0\r\n";
 
 // A log of one connection of Q1ABC: 10:15 to 11:40, one message of type TN.
 const char kLog[] =
@@ -46,7 +42,7 @@ TEST(WholeRun, ASecondCycleAddsToTheFirstAndReplacesTheReportFile) {
 
 TEST(WholeRun, EraseWithNothingToEraseFailsWith53AndContinuesAtTheMenu) {
     ScratchDir dir;
-    WriteFile("IN.RPT", kReport);
+    WriteFile("IN.RPT", kExampleReport);
     auto run = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "N", "N", "Y",  // erase: nothing there
                             "Y",                                          // continue
                             "R", "IN.RPT", "N", "N", "N", "N"});
@@ -61,7 +57,7 @@ TEST(WholeRun, EraseWithNothingToEraseFailsWith53AndContinuesAtTheMenu) {
 
 TEST(WholeRun, EraseFailureScreenThenTheMenuOnACleanScreen) {
     ScratchDir dir;
-    WriteFile("IN.RPT", kReport);
+    WriteFile("IN.RPT", kExampleReport);
     auto run = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "N", "N", "Y", "Y"});
     EXPECT_EQ(run.status, 1);  // the answers ran out at the menu
     const RunState& state = *run.state;
