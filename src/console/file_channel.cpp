@@ -228,8 +228,7 @@ void DeleteFile(RunState& state, const std::string& name) {
         if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75};
     }
     if (::unlink(name.c_str()) != 0) {
-        int err = errno;
-        throw Failure{(err == EACCES || err == EPERM || err == EROFS) ? 75 : 53};
+        throw Failure{EraseFailure(errno)};
     }
 }
 

@@ -22,6 +22,15 @@ int FileFailure(int system_error) {
     }
 }
 
+int EraseFailure(int system_error) {
+    switch (system_error) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return 75;
+        default: return 53;
+    }
+}
+
 int PrinterFailure(int system_error) {
     switch (system_error) {
         case ENOENT:

@@ -6,6 +6,10 @@ namespace peld {
 // A failed call on a disk file (open, read, write, close, delete).
 int FileFailure(int system_error);
 
+// A deletion that failed in the erase step: refused access is 75, anything
+// else 53.
+int EraseFailure(int system_error);
+
 // A failed call on the printer destination.
 int PrinterFailure(int system_error);
 
