@@ -163,6 +163,59 @@ TEST(FullDisk, TempLogWriteIs61AndALaterCycleWritesEveryLine) {
     EXPECT_EQ(r.state->record_counter, ref.state->record_counter);
 }
 
+// The disk fills while an overflow station's record is appended during pass 1:
+// the temp log keeps what it held and nothing of the record (no broken line for
+// the next append to run into); that record is lost with the rest of the cut
+// pass, but the buffered stations keep their lines, and the next cycle writes
+// them.
+TEST(FullDisk, OverflowLineThatDoesNotFitLeavesItsTempLogAsItWas) {
+    ScratchDir outside;
+    const fs::path out = outside.path();
+    Lines buffered;
+    for (int n = 1; n <= 15; ++n) {
+        char call[8];
+        std::snprintf(call, sizeof call, "QA%02d", n);
+        buffered.push_back(Event(9, n, "MSGI", call, ": 1201  TN ALL .........."));
+    }
+    const std::string long_record = Event(10, 0, "MSGI", "Q16OF", ": 1202  TN ALL " + std::string(5000, 'x'));
+    const Lines later = Session("Q16OF", 13, 0);
+    WriteFile(out / "ONE.LOG", CrLfLines(Join({buffered, {long_record}})));
+    const std::string old_temp_log = Event(8, 0, "MSGI", "Q16OF", ": 1200  TN ALL") + "\r\n";
+
+    SmallDisk disk("256k");
+    if (!disk.ready()) GTEST_SKIP() << disk.why();
+    WriteFile("Q16OF", old_temp_log);  // from an earlier run: one block, mostly free
+    ASSERT_TRUE(disk.Fill(0));
+
+    std::string q16_at_failure;
+    bool buffered_on_disk = false;
+    FifoFeed feed(out / "TWO.FIFO", CrLfLines(later), [&] {
+        q16_at_failure = ReadFile(disk.path() / "Q16OF");
+        buffered_on_disk = fs::exists(disk.path() / "QA01");
+        disk.RemoveFiller();
+    });
+    ASSERT_TRUE(feed.made());
+    auto r = RunWithTranscript({"OUT.RPT", "L", (out / "ONE.LOG").string(), "Y", "L", (out / "TWO.FIFO").string(), "N",
+                                "N", "N", "N"},
+                               out / "transcript.txt");
+    feed.Finish();
+    ASSERT_TRUE(feed.opened());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_NE(r.transcript.find("WRITING OFLO LOG  16"), std::string::npos) << r.transcript;
+    EXPECT_EQ(Occurrences(r.transcript, kCauseNotKnown61), 1u) << r.transcript;
+    EXPECT_EQ(Occurrences(r.transcript, "ERROR NUMBER IS"), 1u) << r.transcript;
+
+    EXPECT_EQ(q16_at_failure, old_temp_log);
+    EXPECT_FALSE(buffered_on_disk);
+    EXPECT_EQ(ReadFile(disk.path() / "Q16OF"), old_temp_log + CrLfLines(later));
+    for (int n = 1; n <= 15; ++n) {
+        char call[8];
+        std::snprintf(call, sizeof call, "QA%02d", n);
+        EXPECT_EQ(ReadFile(disk.path() / call), CrLfLines({buffered[static_cast<std::size_t>(n - 1)]}, 60)) << call;
+    }
+}
+
 // A report of 100 stations: its report file is longer than one block.
 std::string LargeReport() {
     std::string r = "\"START\"\r\n";
