@@ -89,6 +89,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
         ::close(fd);
         FailWithErrno(err);
     }
+    off_t append_start = -1;
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
         off_t at = 0;
         try {
@@ -109,9 +110,11 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
             ::close(fd);
             FailWithErrno(err);
         }
+        append_start = at;
     }
     ch.fd = fd;
     ch.mode = mode;
+    ch.append_start = append_start;
     ch.dev = st.st_dev;
     ch.ino = st.st_ino;
     ch.name = name;
@@ -129,6 +132,9 @@ void FlushChannel(RunState&, FileChannel& ch) {
     ch.out.erase(0, written);
     if (err != 0) {
         ch.out.clear();
+        // A failed append takes back what it had written of its lines (cutting
+        // back frees space, so it works on a full disk too).
+        if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ::lseek(ch.fd, ch.append_start, SEEK_SET);
         FailWithErrno(err);
     }
 }

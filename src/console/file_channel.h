@@ -37,6 +37,9 @@ struct FileChannel {
 
     // Writing: bytes not yet handed to the system.
     std::string out;
+    // Appending to a regular file: where this opening's data began, so that a
+    // write that fails can take back what it had put in (-1 otherwise).
+    off_t append_start = -1;
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
@@ -65,7 +68,10 @@ int PeekByte(RunState& state, FileChannel& ch);
 // Refills the read buffer; false at the physical end. Fails with the read's number.
 bool FillReadBuffer(RunState& state, FileChannel& ch);
 
-// Buffered write; failures come when the buffer is handed to the system.
+// Buffered write; failures come when the buffer is handed to the system. When
+// appending to a regular file fails, the file is cut back to the length it had
+// before this opening, so no part of the lines (a broken last line) stays in it:
+// the caller still holds them whole and writes them again later.
 void WriteBytes(RunState& state, FileChannel& ch, std::string_view bytes);
 void FlushChannel(RunState& state, FileChannel& ch);
 
