@@ -11,7 +11,9 @@ copied in before the clock starts. peld gets its answers through a pipe:
 Transcript mode: standard output is a file. Terminal mode: standard output is
 a pseudo-terminal whose output is read and thrown away. Each command runs
 under peld_measured_run, which takes its wall time from fork to wait4() and
-its peak RSS from wait4().
+its peak RSS from wait4(). A first, untimed run checks that peld goes
+through the cycle and writes the report file that expected_report.py works
+out from the log.
 """
 import argparse
 import os
@@ -22,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import expected_report  # noqa: E402
 
 LOG_NAME = "BENCH.LOG"
 REPORT_NAME = "REPORT.RPT"
@@ -113,8 +118,19 @@ def run_floor(floor, log, root):
     return Run(seconds, rss, status, folder), out.decode().strip()
 
 
-def check_cycle(run, lenient, stations):
-    """Whether peld went through the scripted cycle; the problem if not."""
+def first_difference(got, want):
+    g, w = got.split(b"\r\n"), want.split(b"\r\n")
+    for k in range(max(len(g), len(w))):
+        a = g[k] if k < len(g) else b"(nothing)"
+        b = w[k] if k < len(w) else b"(nothing)"
+        if a != b:
+            return f"line {k + 1}: {a.decode('latin-1')!r}, expected {b.decode('latin-1')!r}"
+    return "same lines, different bytes"
+
+
+def check_cycle(run, lenient, stations, expected):
+    """Whether peld went through the scripted cycle and wrote the report file
+    that the log's counts give; the problem if not."""
     problems = []
     if run.status != 0:
         problems.append(f"exit status {run.status}")
@@ -122,9 +138,12 @@ def check_cycle(run, lenient, stations):
     if not os.path.exists(report):
         problems.append(f"no {REPORT_NAME} written")
     else:
-        lines = open(report, "rb").read().split(b"\r\n")
+        got = open(report, "rb").read()
+        lines = got.split(b"\r\n")
         if len(lines) != stations + 3:  # START, the stations, END, and the empty rest
             problems.append(f"{REPORT_NAME} has {len(lines) - 1} lines, {stations + 2} expected")
+        if got != expected:
+            problems.append(f"{REPORT_NAME} differs from the independent count, {first_difference(got, expected)}")
     if not os.path.exists(os.path.join(run.folder, TABLE_NAME)):
         problems.append(f"no {TABLE_NAME} written")
     if problems:
@@ -168,9 +187,13 @@ def main():
     global MEASURE
     MEASURE = a.measure
 
-    # One checked run first: the figures mean something only for a whole cycle.
+    # One checked run first: the figures mean something only for a whole
+    # cycle that counts right.
+    with open(a.log, "rb") as f:
+        expected = expected_report.expected(f.read())
     probe = run_peld(a.peld, a.log, a.scratch, terminal=False)
-    check_cycle(probe, lenient, a.stations)
+    if check_cycle(probe, lenient, a.stations, expected):
+        print(f"peld's report file matches the independent count of the log ({a.stations} stations)")
     shutil.rmtree(probe.folder, ignore_errors=True)
 
     floor_note = []

@@ -5,7 +5,8 @@
 #   BENCH_RECORDS  records of the large log (default 100000, the line limit)
 #   BENCH_SEED     the generator's seed (default 1)
 #   BENCH_LENIENT  set: print the figures even when peld does not go through
-#                  the whole scripted cycle (while parts of it are missing)
+#                  the whole scripted cycle or its report file differs from
+#                  the independent count (bench/expected_report.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-5}
