@@ -57,7 +57,8 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
         case ChannelMode::Write: flags |= O_WRONLY | O_CREAT; break;
-        case ChannelMode::Append: flags |= O_WRONLY | O_CREAT; break;
+        // Read access too: appending first looks for a Ctrl-Z in the file's tail.
+        case ChannelMode::Append: flags |= O_RDWR | O_CREAT; break;
         case ChannelMode::Closed: return;
     }
     // A file already open on another channel is refused before anything changes.
