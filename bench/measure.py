@@ -108,13 +108,13 @@ def run_peld(peld, log, root, terminal):
     return Run(seconds, rss, status, folder)
 
 
-def run_floor(floor, log, root):
+def run_floor(floor, log, root, what="floor"):
     folder = fresh_folder(root, log)
     p = subprocess.Popen(measured([floor, LOG_NAME], folder), cwd=folder, stdout=subprocess.PIPE)
     out = p.stdout.read()
     seconds, rss, status = result(p, folder)
     if status != 0:
-        sys.exit(f"bench: the floor failed with status {status}")
+        sys.exit(f"bench: the {what} failed with status {status}")
     return Run(seconds, rss, status, folder), out.decode().strip()
 
 
@@ -176,6 +176,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--peld", required=True)
     ap.add_argument("--floor", required=True)
+    ap.add_argument("--layer-floor", help="the floor's work through peld's file layer (peld_layer_floor)")
     ap.add_argument("--measure", required=True, help="the peld_measured_run program")
     ap.add_argument("--log", required=True, help="the log at the limits")
     ap.add_argument("--small-log", required=True, help="the same kind of log, a tenth as long")
@@ -204,6 +205,9 @@ def main():
         return r
 
     floor = series(a.runs, floor_once)
+    layer = []
+    if a.layer_floor:
+        layer = series(a.runs, lambda: run_floor(a.layer_floor, a.log, a.scratch, "layer floor")[0])
     transcript = series(a.runs, lambda: run_peld(a.peld, a.log, a.scratch, terminal=False))
     terminal = series(a.runs, lambda: run_peld(a.peld, a.log, a.scratch, terminal=True))
     small = series(max(1, a.runs // 2), lambda: run_peld(a.peld, a.small_log, a.scratch, terminal=False))
@@ -222,6 +226,9 @@ def main():
     print(f"{floor_note[0]}")
     print(f"runs of each: {a.runs} (medians)")
     print(f"floor                        {f:8.3f} s")
+    if layer:
+        lf = med(layer)
+        print(f"floor's work via file layer  {lf:8.3f} s   ratio to floor {lf / f:5.2f}   (for finding where time goes)")
     print(f"peld, transcript mode        {t:8.3f} s   ratio to floor {cycle_ratio:5.2f}"
           f"   (target <= 1.30: {verdict(cycle_ratio <= 1.3)})")
     print(f"peld, terminal mode (pty)    {term:8.3f} s   ratio to transcript {term_ratio:5.2f}"

@@ -30,5 +30,6 @@ awk -v r="$records" -v s="$size" -v a="$start" -v b="$end" 'BEGIN {
   printf "log: %d records over 100 stations, %.1f MB, generated in %.2f s\n", r, s / 1048576, b - a }'
 
 python3 bench/measure.py --peld "$PWD/build-bench/peld" --floor "$PWD/build-bench/bench/peld_floor" \
+  --layer-floor "$PWD/build-bench/bench/peld_layer_floor" \
   --measure "$PWD/build-bench/bench/peld_measured_run" \
   --log "$scratch/large.log" --small-log "$scratch/small.log" --scratch "$scratch" --runs "$runs"
