@@ -68,13 +68,13 @@ class Clock:
 def message(word, call, num, typ, to):
     # "MSGI Q1ABC" fills columns 26 to 39, the colon stands in column 40 and
     # the message type in columns 48-49.
-    return f"{word} {call}".ljust(14) + ":" + f"{num:5d}  {typ} {to}"
+    return f"{word} {call}".ljust(14) + ":" + f"{num % 100000:5d}  {typ} {to}"
 
 
 def generate(records, stations, seed):
     rng = random.Random(seed)
-    if not 1 <= stations <= 100:
-        sys.exit("make_log: --stations must be 1 to 100")
+    if not 2 <= stations <= 100:
+        sys.exit("make_log: --stations must be 2 to 100")
     calls = make_callsigns(rng, stations - 1)
     # How a station writes its callsign on connecting: an SSID (the normal
     # form drops "-n" after five or six characters), lower case now and then.
