@@ -48,25 +48,34 @@ void CheckAnswerLength(const std::string& answer) {
 }  // namespace
 
 // Asks up to four questions and returns the answers; the status when the
-// program ended instead.
+// program ended instead. Standard error is silenced meanwhile: the keyboard
+// says there when the answers run out, which would be nearly every input.
 struct Asked {
     std::vector<std::string> answers;
     std::optional<int> ended;
+    std::optional<int> failure;
 };
 
 Asked AskFour(peld::RunState& state) {
+    static const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int saved = ::dup(2);
+    if (quiet >= 0) ::dup2(quiet, 2);
     Asked a;
     try {
-        for (int k = 0; k < 4; ++k) {
-            a.answers.push_back(peld::Ask(state, "Please enter OUTPUT filename "));
-            CheckAnswerLength(a.answers.back());
-        }
+        for (int k = 0; k < 4; ++k) a.answers.push_back(peld::Ask(state, "Please enter OUTPUT filename "));
     } catch (const peld::ProgramEnd& end) {
-        if (end.status != 0 && end.status != 1) RuleBroken("Ask ended the program with a status not 0 or 1", "");
         a.ended = end.status;
     } catch (const peld::Failure& f) {
-        RuleBroken("Ask failed", std::to_string(f.number));
+        a.failure = f.number;
     }
+    if (saved >= 0) {
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    for (const std::string& answer : a.answers) CheckAnswerLength(answer);
+    if (a.ended && *a.ended != 0 && *a.ended != 1)
+        RuleBroken("Ask ended the program with a status not 0 or 1", std::to_string(*a.ended));
+    if (a.failure) RuleBroken("Ask failed", std::to_string(*a.failure));
     return a;
 }
 
