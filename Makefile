@@ -48,6 +48,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Not part of make test: times a whole log cycle at the limits against the floor.
+bench: deps
+	bash bench/run.sh
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS (default 30).
+fuzz: deps
+	bash fuzz/run.sh
+
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 

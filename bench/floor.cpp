@@ -1,0 +1,155 @@
+// The floor of the benchmark: only the file operations that a log cycle of
+// peld cannot do without, and nothing else.
+//
+//   peld_floor LOG
+//
+// Run in a folder of its own. Reads LOG once through a 64 KiB buffer; for the
+// first 15 stations met, one open, append and close per 50 records (lines cut
+// to 60 characters) and one more at the end for the rest; for every later
+// station one open, append and close per record; then reads every temp log
+// once. Prints the counts on standard output.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBuffered = 15;
+constexpr int kLinesPerFlush = 50;
+constexpr std::size_t kCut = 60;
+
+struct Station {
+    std::string name;
+    std::string pending;  // buffered stations: lines not written yet
+    int lines = 0;
+};
+
+long g_opens = 0;
+
+void Fail(const char* what, const std::string& name) {
+    std::fprintf(stderr, "peld_floor: %s %s: %s\n", what, name.c_str(), std::strerror(errno));
+    std::_Exit(1);
+}
+
+void Append(const std::string& name, std::string_view bytes) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd < 0) Fail("open", name);
+    ++g_opens;
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("write", name);
+    if (::close(fd) != 0) Fail("close", name);
+}
+
+// Upper case, the " P" rule, a colon or hyphen at position 4 to 6 made a
+// blank, trailing blanks stripped: the station a callsign field names.
+std::string Normalise(std::string_view field) {
+    std::string c(field);
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (c.size() >= 2 && c.compare(c.size() - 2, 2, " P") == 0 && c.size() > 4) c.resize(4);
+    for (std::size_t p = 4; p <= 6 && p <= c.size(); ++p) {
+        char& ch = c[p - 1];
+        if (ch == ':' || ch == '-') ch = ' ';
+        if (ch == ' ') {
+            while (!c.empty() && c.back() == ' ') c.pop_back();
+            break;
+        }
+    }
+    return c;
+}
+
+void Handle(std::vector<Station>& stations, std::string_view rec) {
+    if (rec.size() < 40) return;
+    std::string_view word = rec.substr(25, 4);
+    if (word == "Rest" || word == "Quit") return;
+    std::size_t start = 0;
+    for (std::size_t col = 27; col <= 40; ++col)
+        if (rec[col - 1] == ' ') {
+            start = col + 1;
+            break;
+        }
+    if (start == 0) return;
+    std::string name = Normalise(rec.substr(start - 1, 6));
+    std::size_t n = 0;
+    while (n < stations.size() && stations[n].name != name) ++n;
+    if (n == stations.size()) stations.push_back(Station{name, {}, 0});
+    Station& s = stations[n];
+    if (n < kBuffered) {
+        s.pending.append(rec.substr(0, kCut));
+        s.pending.append("\r\n");
+        if (++s.lines == kLinesPerFlush) {
+            Append(s.name, s.pending);
+            s.pending.clear();
+            s.lines = 0;
+        }
+    } else {
+        std::string line(rec);
+        line.append("\r\n");
+        Append(s.name, line);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: peld_floor LOG\n", stderr);
+        return 2;
+    }
+    std::vector<Station> stations;
+    std::vector<char> buf(kBufferSize);
+    std::string rec;
+    long records = 0;
+    int fd = ::open(argv[1], O_RDONLY);
+    if (fd < 0) Fail("open", argv[1]);
+    bool after_cr = false;
+    for (;;) {
+        ssize_t got = ::read(fd, buf.data(), buf.size());
+        if (got < 0) Fail("read", argv[1]);
+        if (got == 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            char c = buf[static_cast<std::size_t>(i)];
+            if (after_cr) {
+                after_cr = false;
+                if (c == '\n') continue;
+            }
+            if (c == '\r') {
+                Handle(stations, rec);
+                ++records;
+                rec.clear();
+                after_cr = true;
+            } else {
+                rec.push_back(c);
+            }
+        }
+    }
+    if (!rec.empty()) {
+        Handle(stations, rec);
+        ++records;
+    }
+    ::close(fd);
+    for (std::size_t n = 0; n < stations.size() && n < kBuffered; ++n)
+        if (stations[n].lines > 0) Append(stations[n].name, stations[n].pending);
+
+    long long bytes = 0;
+    for (const Station& s : stations) {
+        int t = ::open(s.name.c_str(), O_RDONLY);
+        if (t < 0) Fail("open", s.name);
+        ++g_opens;
+        for (;;) {
+            ssize_t got = ::read(t, buf.data(), buf.size());
+            if (got < 0) Fail("read", s.name);
+            if (got == 0) break;
+            bytes += got;
+        }
+        ::close(t);
+    }
+    std::printf("floor: %ld records, %zu stations, %ld temp-log opens, %lld temp-log bytes read\n", records,
+                stations.size(), g_opens, bytes);
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The floor's work done through peld's own file layer: the log read with
+// ReadLogRecord, each temp-log write an OpenChannel (append), WriteBytes and
+// CloseChannel on channel 3, each temp log read back on channel 1. Nothing of
+// pass 1 or pass 2 beyond that. Set against peld_floor, it shows what the
+// file layer costs by itself.
+//
+//   peld_layer_floor LOG
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "ingest/log_record.h"
+
+namespace {
+
+constexpr std::size_t kBuffered = 15;
+constexpr int kLinesPerFlush = 50;
+constexpr std::size_t kCut = 60;
+
+struct Pending {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+std::string Normalise(std::string_view field) {
+    std::string c(field);
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (c.size() >= 2 && c.compare(c.size() - 2, 2, " P") == 0 && c.size() > 4) c.resize(4);
+    for (std::size_t p = 4; p <= 6 && p <= c.size(); ++p) {
+        char& ch = c[p - 1];
+        if (ch == ':' || ch == '-') ch = ' ';
+        if (ch == ' ') {
+            while (!c.empty() && c.back() == ' ') c.pop_back();
+            break;
+        }
+    }
+    return c;
+}
+
+void AppendLines(peld::RunState& state, const std::string& name, const std::vector<std::string>& lines) {
+    peld::OpenChannel(state, peld::kTempLogChannel, name, peld::ChannelMode::Append);
+    peld::FileChannel& ch = peld::Channel(state, peld::kTempLogChannel);
+    for (const std::string& l : lines) {
+        peld::WriteBytes(state, ch, l);
+        peld::WriteBytes(state, ch, "\r\n");
+    }
+    peld::CloseChannel(state, peld::kTempLogChannel);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: peld_layer_floor LOG\n", stderr);
+        return 2;
+    }
+    auto state = std::make_unique<peld::RunState>();
+    std::vector<Pending> stations;
+    long records = 0;
+    try {
+        peld::OpenChannel(*state, peld::kReadChannel, argv[1], peld::ChannelMode::Read);
+        peld::FileChannel& log = peld::Channel(*state, peld::kReadChannel);
+        std::string rec;
+        std::vector<std::string> one(1);
+        while (!peld::AtEnd(*state, log)) {
+            peld::ReadLogRecord(*state, log, rec);
+            ++records;
+            if (rec.size() < 40) continue;
+            std::string_view word = std::string_view(rec).substr(25, 4);
+            if (word == "Rest" || word == "Quit") continue;
+            std::size_t start = 0;
+            for (std::size_t col = 27; col <= 40; ++col)
+                if (rec[col - 1] == ' ') {
+                    start = col + 1;
+                    break;
+                }
+            if (start == 0) continue;
+            std::string name = Normalise(std::string_view(rec).substr(start - 1, 6));
+            std::size_t n = 0;
+            while (n < stations.size() && stations[n].name != name) ++n;
+            if (n == stations.size()) stations.push_back(Pending{name, {}});
+            Pending& s = stations[n];
+            if (n < kBuffered) {
+                s.lines.push_back(rec.substr(0, kCut));
+                if (s.lines.size() == kLinesPerFlush) {
+                    AppendLines(*state, s.name, s.lines);
+                    s.lines.clear();
+                }
+            } else {
+                one[0] = rec;
+                AppendLines(*state, s.name, one);
+            }
+        }
+        peld::CloseChannel(*state, peld::kReadChannel);
+        for (Pending& s : stations)
+            if (!s.lines.empty()) AppendLines(*state, s.name, s.lines);
+        long lines = 0;
+        for (Pending& s : stations) {
+            peld::OpenChannel(*state, peld::kReadChannel, s.name, peld::ChannelMode::Read);
+            peld::FileChannel& t = peld::Channel(*state, peld::kReadChannel);
+            while (!peld::AtEnd(*state, t)) {
+                peld::ReadLogRecord(*state, t, rec);
+                ++lines;
+            }
+            peld::CloseChannel(*state, peld::kReadChannel);
+        }
+        std::printf("layer floor: %ld records, %zu stations, %ld temp-log lines read back\n", records,
+                    stations.size(), lines);
+    } catch (const peld::Failure& f) {
+        std::fprintf(stderr, "peld_layer_floor: failure %d\n", f.number);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# make bench: peld's whole log cycle on a log at the limits, against the floor.
+#
+#   BENCH_RUNS     runs of each kind (default 5; the medians are printed)
+#   BENCH_RECORDS  records of the large log (default 100000, the line limit)
+#   BENCH_SEED     the generator's seed (default 1)
+#   BENCH_LENIENT  set: print the figures even when peld does not go through
+#                  the whole scripted cycle or its report file differs from
+#                  the independent count (bench/expected_report.py)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${BENCH_RUNS:-5}
+records=${BENCH_RECORDS:-100000}
+seed=${BENCH_SEED:-1}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+[ -f build-bench/CMakeCache.txt ] ||
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPELD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j "$jobs" >/dev/null
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/peld-bench-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+start=$(date +%s.%N)
+python3 bench/make_log.py "$scratch/large.log" --records "$records" --seed "$seed"
+end=$(date +%s.%N)
+python3 bench/make_log.py "$scratch/small.log" --records $((records / 10)) --seed "$seed"
+size=$(stat -c %s "$scratch/large.log")
+awk -v r="$records" -v s="$size" -v a="$start" -v b="$end" 'BEGIN {
+  printf "log: %d records over 100 stations, %.1f MB, generated in %.2f s\n", r, s / 1048576, b - a }'
+
+python3 bench/measure.py --peld "$PWD/build-bench/peld" --floor "$PWD/build-bench/bench/peld_floor" \
+  --layer-floor "$PWD/build-bench/bench/peld_layer_floor" \
+  --measure "$PWD/build-bench/bench/peld_measured_run" \
+  --log "$scratch/large.log" --small-log "$scratch/small.log" --scratch "$scratch" --runs "$runs"

@@ -1,0 +1,164 @@
+// Fuzz target: the log record reader over a file, with pass 1's field
+// extraction (the callsign start and the six-character field) and the
+// callsign normalisation, each checked against the rules written out plainly.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "fuzz_support.h"
+#include "ingest/log_record.h"
+#include "ingest/split_log.h"
+#include "ingest/station_table.h"
+
+namespace {
+
+using peld::fuzz::RuleBroken;
+
+constexpr std::size_t kLongestCompared = 32767;  // records longer than this may be cut
+
+// The record rules, one byte at a time: NULs dropped, the end at the first
+// Ctrl-Z, a CR ends a record (and takes a directly following LF with it)
+// unless it follows an LF that was itself an ordinary character.
+std::vector<std::string> ReferenceRecords(const std::uint8_t* data, std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0x1A) break;
+        if (data[i] != 0) bytes.push_back(static_cast<char>(data[i]));
+    }
+    std::vector<std::string> records;
+    std::string rec;
+    bool after_lf = false;
+    bool pending = false;  // characters taken since the last record ended
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        pending = true;
+        if (c == '\r' && !after_lf) {
+            records.push_back(rec);
+            rec.clear();
+            pending = false;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            continue;
+        }
+        rec.push_back(c);
+        after_lf = c == '\n';
+    }
+    if (pending) records.push_back(rec);
+    return records;
+}
+
+std::optional<std::size_t> ReferenceCallsignStart(std::string_view rec) {
+    for (std::size_t col = 27; col <= 40 && col <= rec.size(); ++col)
+        if (rec[col - 1] == ' ') return col + 1;
+    return std::nullopt;
+}
+
+std::string ReferenceNormalise(std::string c) {
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (c.size() >= 2 && c.compare(c.size() - 2, 2, " P") == 0 && c.size() > 4) c.resize(4);
+    for (std::size_t pos = 4; pos <= 6 && pos <= c.size(); ++pos) {
+        char& ch = c[pos - 1];
+        if (ch == ':' || ch == '-') ch = ' ';
+        if (ch == ' ') {
+            while (!c.empty() && c.back() == ' ') c.pop_back();
+            break;
+        }
+    }
+    return c;
+}
+
+// Until the station table's normalisation is written it leaves callsigns
+// alone; its results are compared only once it upper-cases.
+bool NormalisationWritten() {
+    std::string probe = "q1abc-";
+    peld::NormaliseCallsign(probe);
+    bool written = probe != "q1abc-";
+    if (!written) std::fprintf(stderr, "fuzz_log_record: NormaliseCallsign is not written yet; not compared\n");
+    return written;
+}
+
+std::string Shown(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 32 && c < 127) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+void CheckNormalise(const std::string& raw) {
+    static const bool written = NormalisationWritten();
+    std::string got = raw;
+    peld::NormaliseCallsign(got);
+    if (!written) return;
+    std::string want = ReferenceNormalise(raw);
+    if (got != want) RuleBroken("NormaliseCallsign", "raw \"" + Shown(raw) + "\" gave \"" + Shown(got) +
+                                                          "\", expected \"" + Shown(want) + "\"");
+    std::string again = got;
+    peld::NormaliseCallsign(again);
+    std::string third = again;
+    peld::NormaliseCallsign(third);
+    if (third != again) RuleBroken("a callsign normalised twice changes a third time", Shown(raw));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = peld::fuzz::ScratchFile("FUZZ.LOG");
+    peld::fuzz::WriteInput(path, data, size);
+    auto state = peld::fuzz::ScriptedState("");
+    std::vector<std::string> records;
+    try {
+        peld::OpenChannel(*state, peld::kReadChannel, path, peld::ChannelMode::Read);
+        peld::FileChannel& ch = peld::Channel(*state, peld::kReadChannel);
+        std::string rec;
+        while (!peld::AtEnd(*state, ch)) {
+            peld::ReadLogRecord(*state, ch, rec);
+            records.push_back(rec);
+        }
+        peld::CloseChannel(*state, peld::kReadChannel);
+    } catch (const peld::Failure& f) {
+        RuleBroken("reading a plain file failed", "failure " + std::to_string(f.number));
+    }
+
+    std::vector<std::string> want = ReferenceRecords(data, size);
+    bool comparable = true;
+    for (const std::string& r : want) comparable = comparable && r.size() <= kLongestCompared;
+    if (comparable && records != want) {
+        std::string detail = "got " + std::to_string(records.size()) + " records, expected " +
+                             std::to_string(want.size());
+        for (std::size_t i = 0; i < records.size() && i < want.size(); ++i)
+            if (records[i] != want[i]) {
+                detail += "; first difference in record " + std::to_string(i + 1) + ": \"" + Shown(records[i]) +
+                          "\" against \"" + Shown(want[i]) + "\"";
+                break;
+            }
+        RuleBroken("ReadLogRecord", detail);
+    }
+
+    for (const std::string& rec : records) {
+        if (rec.find('\0') != std::string::npos || rec.find('\x1a') != std::string::npos)
+            RuleBroken("a record holds a NUL or a Ctrl-Z", Shown(rec));
+        std::optional<std::size_t> start = peld::FindCallsignStart(rec);
+        if (start != ReferenceCallsignStart(rec))
+            RuleBroken("FindCallsignStart", Shown(rec.substr(0, 48)));
+        // Normalisation takes report callsigns of any length too.
+        CheckNormalise(rec.substr(0, 64));
+        if (rec.size() < peld::kShortLine || !start) continue;
+        std::string_view word = std::string_view(rec).substr(25, 4);
+        if (word == "Rest" || word == "Quit") continue;
+        CheckNormalise(rec.substr(*start - 1, 6));
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+// Fuzz target: ReadReportFile on a report file, the keyboard answering "N" to
+// "ANOTHER ? (y/N)". The first byte chooses the state the reader starts from:
+// bit 0 sets the record counter near its limit of 10000, bit 1 the
+// inside-report flag (both carry over from earlier work in a run).
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "fuzz_support.h"
+#include "report/report_reader.h"
+
+using peld::fuzz::RuleBroken;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::uint8_t mode = data[0];
+    static const std::string path = peld::fuzz::ScratchFile("FUZZ.RPT");
+    peld::fuzz::WriteInput(path, data + 1, size - 1);
+    auto state = peld::fuzz::ScriptedState("N\n");
+    if (mode & 1) state->record_counter = 9990;
+    state->inside_report = (mode & 2) != 0;
+    try {
+        std::optional<std::string> next = peld::ReadReportFile(*state, path);
+        if (next) RuleBroken("ReadReportFile returned a next name after the answer N", *next);
+    } catch (const peld::Failure& f) {
+        // Input past the end (62) and a 101st station (9) are the failures a
+        // report file can cause.
+        if (f.number != 62 && f.number != 9)
+            RuleBroken("unexpected failure from a report file", std::to_string(f.number));
+    } catch (const peld::RecordLimit&) {
+        if (state->record_counter <= 10000)
+            RuleBroken("too-many-records stop below the limit", std::to_string(state->record_counter));
+    } catch (const peld::ProgramEnd& end) {
+        RuleBroken("the program ended while a report was read", std::to_string(end.status));
+    }
+    peld::CloseAllChannels(*state);
+    if (peld::StationCount(state->stations) > peld::kMaxStations)
+        RuleBroken("more than 100 stations", std::to_string(peld::StationCount(state->stations)));
+    return 0;
+}
