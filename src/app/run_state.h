@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "analysis/pass2_state.h"
 #include "console/file_channel.h"
@@ -25,6 +26,7 @@ struct RunState {
     Keyboard keyboard;
     Printer printer;
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
+    std::vector<AppendedFile> appended_files;
 
     StationTable stations;
     LineBuffer line_buffer;

@@ -48,6 +48,22 @@ off_t AppendPosition(int fd, off_t size) {
 
 FileChannel& Channel(RunState& state, int number) { return state.channels[static_cast<std::size_t>(number)]; }
 
+namespace {
+
+AppendedFile* FindAppended(RunState& state, const std::string& name) {
+    for (AppendedFile& f : state.appended_files)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Closes the descriptor of an opening that cannot go on, and fails.
+[[noreturn]] void AbandonOpen(int fd, int failure) {
+    ::close(fd);
+    throw Failure{failure};
+}
+
+}  // namespace
+
 void OpenChannel(RunState& state, int number, const std::string& name, ChannelMode mode) {
     if (name.empty()) throw Failure{52};
     FileChannel& ch = Channel(state, number);
@@ -56,20 +72,11 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     int flags = O_CLOEXEC;
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
+        // Replacing happens after the checks below, so a refused open changes nothing.
         case ChannelMode::Write: flags |= O_WRONLY | O_CREAT; break;
         // Appending looks for a Ctrl-Z near the end first, so it reads too.
-        case ChannelMode::Append: flags |= O_RDWR | O_CREAT; break;
+        case ChannelMode::Append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
         case ChannelMode::Closed: return;
-    }
-    // A file already open on another channel is refused before anything changes.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-        for (int other = 1; other <= 3; ++other) {
-            const FileChannel& o = Channel(state, other);
-            if (other != number && o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
-                throw Failure{55};
-        }
-        if (S_ISDIR(st.st_mode)) throw Failure{75};
     }
     int fd = ::open(name.c_str(), flags, 0666);
     bool can_read = mode != ChannelMode::Write;
@@ -79,42 +86,52 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
         can_read = false;
     }
     if (fd < 0) FailWithErrno(errno);
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        FailWithErrno(err);
+    struct stat st {};
+    const AppendedFile* known = mode == ChannelMode::Append && can_read ? FindAppended(state, name) : nullptr;
+    if (known != nullptr && known->size >= 0) {
+        // The file this run last appended to under the name, as it left it.
+        st.st_dev = known->dev;
+        st.st_ino = known->ino;
+        st.st_size = known->size;
+        st.st_mode = S_IFREG;
+    } else {
+        if (::fstat(fd, &st) != 0) AbandonOpen(fd, FileFailure(errno));
+        if (S_ISDIR(st.st_mode)) AbandonOpen(fd, FileFailure(EISDIR));
+        known = nullptr;
     }
-    if (mode == ChannelMode::Write && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
-        int err = errno;
-        ::close(fd);
-        FailWithErrno(err);
+    // A file already open on another channel is refused.
+    for (int other = 1; other <= 3; ++other) {
+        const FileChannel& o = Channel(state, other);
+        if (other != number && o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
+            AbandonOpen(fd, 55);
+    }
+    if (mode == ChannelMode::Write && S_ISREG(st.st_mode)) {
+        if (::ftruncate(fd, 0) != 0) AbandonOpen(fd, FileFailure(errno));
+        // The replaced file may be one the run appended to, under this or any
+        // other name: every append looks at its file afresh from here on.
+        state.appended_files.clear();
     }
     off_t append_start = -1;
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
-        off_t at = 0;
-        try {
-            at = can_read ? AppendPosition(fd, st.st_size) : st.st_size;
-        } catch (...) {
-            ::close(fd);
-            throw;
+        off_t at = st.st_size;
+        if (can_read && known == nullptr) {
+            try {
+                at = AppendPosition(fd, st.st_size);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
         }
         // What stands after the Ctrl-Z was never part of the file's data: it is
         // cut off, so that no stale bytes reappear after the appended lines.
-        if (at < st.st_size && ::ftruncate(fd, at) != 0) {
-            int err = errno;
-            ::close(fd);
-            FailWithErrno(err);
-        }
-        if (::lseek(fd, at, SEEK_SET) < 0) {
-            int err = errno;
-            ::close(fd);
-            FailWithErrno(err);
-        }
+        if (at < st.st_size && ::ftruncate(fd, at) != 0) AbandonOpen(fd, FileFailure(errno));
         append_start = at;
     }
     ch.fd = fd;
     ch.mode = mode;
     ch.append_start = append_start;
+    ch.appended = 0;
+    ch.tail_clean = true;
     ch.dev = st.st_dev;
     ch.ino = st.st_ino;
     ch.name = name;
@@ -129,12 +146,16 @@ void FlushChannel(RunState&, FileChannel& ch) {
     if (ch.out.empty()) return;
     std::size_t written = 0;
     int err = WriteAll(ch.fd, ch.out.data(), ch.out.size(), written);
+    if (ch.append_start >= 0) {
+        ch.appended += static_cast<off_t>(written);
+        if (std::memchr(ch.out.data(), 0x1A, written) != nullptr) ch.tail_clean = false;
+    }
     ch.out.erase(0, written);
     if (err != 0) {
         ch.out.clear();
         // A failed append takes back what it had written of its lines (cutting
         // back frees space, so it works on a full disk too).
-        if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ::lseek(ch.fd, ch.append_start, SEEK_SET);
+        if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
         FailWithErrno(err);
     }
 }
@@ -149,12 +170,25 @@ void CloseChannel(RunState& state, int number) {
         ::close(ch.fd);
         ch.fd = -1;
         ch.mode = ChannelMode::Closed;
+        // After a failed append the file is looked at afresh next time.
+        if (AppendedFile* known = FindAppended(state, ch.name)) known->size = -1;
         throw;
     }
     if (::close(ch.fd) != 0 && errno != EINTR) err = errno;
     ch.fd = -1;
     ch.mode = ChannelMode::Closed;
     if (err != 0) FailWithErrno(err);
+    if (ch.append_start >= 0) {
+        off_t size = ch.tail_clean ? ch.append_start + ch.appended : -1;
+        AppendedFile* known = FindAppended(state, ch.name);
+        if (known == nullptr) {
+            state.appended_files.push_back({ch.name, ch.dev, ch.ino, size});
+        } else {
+            known->dev = ch.dev;
+            known->ino = ch.ino;
+            known->size = size;
+        }
+    }
 }
 
 void CloseAllChannels(RunState& state) {
@@ -233,6 +267,7 @@ void DeleteFile(RunState& state, const std::string& name) {
         // read-only attribute keeps a file, even for a user who could unlink it.
         if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75};
     }
+    if (AppendedFile* known = FindAppended(state, name)) known->size = -1;
     if (::unlink(name.c_str()) != 0) {
         throw Failure{EraseFailure(errno)};
     }

@@ -40,6 +40,19 @@ struct FileChannel {
     // Appending to a regular file: where this opening's data began, so that a
     // write that fails can take back what it had put in (-1 otherwise).
     off_t append_start = -1;
+    off_t appended = 0;       // bytes this opening has appended
+    bool tail_clean = true;   // and none of them was a Ctrl-Z
+};
+
+// A regular file the run appended to under a name, and its size when it was
+// closed. The folder is the program's own while it runs: the next append under
+// the same name goes to the same file, whose tail holds no Ctrl-Z (records
+// never hold one), so it needs neither a look at the file nor at its tail.
+struct AppendedFile {
+    std::string name;
+    dev_t dev;
+    ino_t ino;
+    off_t size;  // -1: the tail must be looked at again
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
