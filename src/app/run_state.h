@@ -3,7 +3,7 @@
 
 #include <array>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "analysis/pass2_state.h"
 #include "console/file_channel.h"
@@ -26,7 +26,7 @@ struct RunState {
     Keyboard keyboard;
     Printer printer;
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
-    std::vector<AppendedFile> appended_files;
+    std::unordered_map<std::string, AppendedFile> appended_files;  // by file name
 
     StationTable stations;
     LineBuffer line_buffer;

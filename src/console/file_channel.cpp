@@ -51,9 +51,8 @@ FileChannel& Channel(RunState& state, int number) { return state.channels[static
 namespace {
 
 AppendedFile* FindAppended(RunState& state, const std::string& name) {
-    for (AppendedFile& f : state.appended_files)
-        if (f.name == name) return &f;
-    return nullptr;
+    auto it = state.appended_files.find(name);
+    return it == state.appended_files.end() ? nullptr : &it->second;
 }
 
 // Closes the descriptor of an opening that cannot go on, and fails.
@@ -180,14 +179,7 @@ void CloseChannel(RunState& state, int number) {
     if (err != 0) FailWithErrno(err);
     if (ch.append_start >= 0) {
         off_t size = ch.tail_clean ? ch.append_start + ch.appended : -1;
-        AppendedFile* known = FindAppended(state, ch.name);
-        if (known == nullptr) {
-            state.appended_files.push_back({ch.name, ch.dev, ch.ino, size});
-        } else {
-            known->dev = ch.dev;
-            known->ino = ch.ino;
-            known->size = size;
-        }
+        state.appended_files.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
     }
 }
 

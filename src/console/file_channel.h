@@ -49,7 +49,6 @@ struct FileChannel {
 // the same name goes to the same file, whose tail holds no Ctrl-Z (records
 // never hold one), so it needs neither a look at the file nor at its tail.
 struct AppendedFile {
-    std::string name;
     dev_t dev;
     ino_t ino;
     off_t size;  // -1: the tail must be looked at again

@@ -34,8 +34,9 @@ std::string FormatNumber(float value) {
             return out;
         }
         char buf[16];
-        int n = std::snprintf(buf, sizeof buf, "%ld", std::labs(whole));
-        out.append(buf, static_cast<std::size_t>(n));
+        int n = 0;
+        for (long v = std::labs(whole); v > 0; v /= 10) buf[n++] = static_cast<char>('0' + v % 10);
+        while (n > 0) out.push_back(buf[--n]);
         return out;
     }
     if (std::isnan(value)) return " NaN";

@@ -117,22 +117,42 @@ void NextRow(Screen& s) {
 }  // namespace
 
 void ScreenWrite(Screen& s, std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 32) continue;  // control characters take no column and are not sent
-        Cell& cell = At(s, s.row, s.col);
-        cell.ch = c;
-        cell.fg = s.fg;
-        cell.bg = s.bg;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 32) {  // control characters take no column and are not sent
+            ++i;
+            continue;
+        }
+        // Plain characters up to the end of the row go in one piece; a byte of
+        // 127 or more goes alone, as its glyph.
+        std::size_t room = static_cast<std::size_t>(kScreenColumns - s.col + 1);
+        std::size_t j = i;
+        while (j < n && j - i < room) {
+            unsigned char d = static_cast<unsigned char>(text[j]);
+            if (d < 32 || d >= 127) break;
+            ++j;
+        }
+        if (j == i) j = i + 1;
+        std::size_t len = j - i;
+        Cell* cell = &At(s, s.row, s.col);
+        for (std::size_t k = 0; k < len; ++k) cell[k] = Cell{static_cast<unsigned char>(text[i + k]), s.fg, s.bg};
         if (s.mode == RenderMode::Terminal) {
             TermMoveTo(s, s.row, s.col);
             TermColours(s);
-            AppendGlyph(s, c);
-            ++s.term_col;
+            s.term_col += static_cast<int>(len);
             if (s.term_col > kScreenColumns) s.term_row = 0;
-        } else if (s.mode == RenderMode::Transcript) {
-            AppendGlyph(s, c);
         }
-        if (++s.col > kScreenColumns) {
+        if (s.mode != RenderMode::None) {
+            if (c >= 127)
+                AppendGlyph(s, c);
+            else
+                s.out.append(text.data() + i, len);
+        }
+        s.col += static_cast<int>(len);
+        i = j;
+        if (s.col > kScreenColumns) {
             if (s.mode == RenderMode::Transcript) s.out += '\n';
             NextRow(s);
         }
