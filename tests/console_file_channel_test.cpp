@@ -74,6 +74,40 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
     }
 }
 
+// The run remembers the files it appended to; what it replaces or erases
+// itself is looked at afresh, and a remembered file open for reading is still
+// refused for appending.
+TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
+    ScratchDir dir;
+    RunState state;
+    auto append = [&](const char* name, const char* line) {
+        OpenChannel(state, kTempLogChannel, name, ChannelMode::Append);
+        OutputSink temp = FileSink(state, kTempLogChannel);
+        WriteFileLine(temp, line);
+        CloseChannel(state, kTempLogChannel);
+    };
+    append("K1ABC", "one");
+    append("K1ABC", "two");
+    EXPECT_EQ(ReadFile("K1ABC"), "one\r\ntwo\r\n");
+
+    OpenChannel(state, kReadChannel, "K1ABC", ChannelMode::Read);
+    EXPECT_EQ(OpenFailure(state, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
+    CloseChannel(state, kReadChannel);
+
+    // Replaced under another name: its Ctrl-Z is found.
+    OpenChannel(state, kReadChannel, "./K1ABC", ChannelMode::Write);
+    OutputSink file = FileSink(state, kReadChannel);
+    WriteText(file, "old\r\n\x1a");
+    CloseChannel(state, kReadChannel);
+    append("K1ABC", "new");
+    EXPECT_EQ(ReadFile("K1ABC"), "old\r\nnew\r\n");
+
+    DeleteFile(state, "K1ABC");
+    WriteFile("K1ABC", "x\x1a");
+    append("K1ABC", "after");
+    EXPECT_EQ(ReadFile("K1ABC"), "xafter\r\n");
+}
+
 TEST(FileChannel, WriteReplacesTheFile) {
     ScratchDir dir;
     RunState state;
