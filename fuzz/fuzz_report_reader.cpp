@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<std::string> next = peld::ReadReportFile(*state, path);
         if (next) RuleBroken("ReadReportFile returned a next name after the answer N", *next);
     } catch (const peld::Failure& f) {
-        // Input past the end (62) and a 101st station (9) are the failures a
-        // report file can cause.
-        if (f.number != 62 && f.number != 9)
+        // Input past the end (62), a 101st station (9) and a number or a sum
+        // beyond single precision (6) are the failures a report file can cause.
+        if (f.number != 62 && f.number != 9 && f.number != 6)
             RuleBroken("unexpected failure from a report file", std::to_string(f.number));
     } catch (const peld::RecordLimit&) {
         if (state->record_counter <= 10000)
