@@ -10,7 +10,7 @@ RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
 
 # Debian packages the build and the tests need.
 PACKAGES = g++ cmake make libgtest-dev tmux python3 clang libclang-rt-14-dev
-CHECK_CMDS = g++ cmake tmux python3
+CHECK_CMDS = g++ cmake tmux python3 clang++
 
 .PHONY: all deps build run test test-asan bench fuzz install clean
 
@@ -20,6 +20,7 @@ deps:
 	@missing=""; \
 	for c in $(CHECK_CMDS); do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing="$$missing libclang-rt-14-dev"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing: $(PACKAGES)"; \
