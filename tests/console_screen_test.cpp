@@ -211,6 +211,39 @@ TEST(ScreenBreak, CtrlCDuringLongWorkEndsAtTheNextOutput) {
     EXPECT_FALSE(TakeBreak());
 }
 
+// Continued after Ctrl-Z during long work, the terminal has lost the colours,
+// the scrolling region and the picture: the next output draws it all anew, in
+// the colours of the run, and so does the next question when no output came
+// between.
+TEST(ScreenResume, ContinuedAfterAStopDrawsTheScreenAnew) {
+    PipedScreen p(RenderMode::Terminal);
+    SetColours(p.s, 10, 0);
+    ClearScreen(p.s);
+    ScreenWrite(p.s, "READING LOG LINE #   1 ");
+    p.Rendered();
+    NoteResumed();  // what the SIGTSTP handler does once continued
+    ScreenWrite(p.s, "more");
+    std::string sent = p.Rendered();
+    EXPECT_TRUE(Contains(sent, "\x1b[1;24r")) << sent;
+    EXPECT_TRUE(Contains(sent, "\x1b[0;92;40m\x1b[2J")) << sent;
+    EXPECT_TRUE(Contains(sent, "READING LOG LINE #   1 more")) << sent;
+    EXPECT_FALSE(TakeResumed());
+
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::write(keys[1], "a\r", 2), 2);
+    ::close(keys[1]);
+    Keyboard kb;
+    kb.mode = KeyboardMode::Terminal;
+    kb.in_fd = keys[0];
+    NoteResumed();
+    EXPECT_EQ(ReadAnswerLine(kb, p.s), "a");
+    ::close(keys[0]);
+    sent = p.Rendered();
+    EXPECT_TRUE(Contains(sent, "\x1b[0;92;40m\x1b[2J")) << sent;
+    EXPECT_FALSE(TakeResumed());
+}
+
 // The mode is chosen from standard output: terminal mode on a terminal whose
 // TERM is not dumb, transcript mode otherwise; NO_COLOR drops the colours.
 TEST(ScreenStart, ChoosesTheRenderMode) {

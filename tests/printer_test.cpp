@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+
+#include <csignal>
 
 #include <filesystem>
 
 #include "app/run_state.h"
+#include "console/keyboard.h"
 #include "console/output_sink.h"
+#include "console/printer.h"
 #include "errors/failure.h"
 #include "support/examples.h"
 #include "support/test_run.h"
@@ -111,6 +116,41 @@ TEST_F(PrinterDestination, SpoolerThatStopsReadingIs24Too) {
     EXPECT_TRUE(AllAnswersUsed(*r.state));
     EXPECT_NE(test::ScreenText(*r.state).find(" LPT1: OUT OF PAPER OR NOT TURNED ON"), std::string::npos);
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
+}
+
+// A printer that takes nothing blocks the write; Ctrl-C still ends the program
+// there, with "*Break*" and status 0.
+void NoteBreakOnAlarm(int) { NoteBreak(); }
+
+TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
+    setenv("PELD_PRINTER", "|exec sleep 5", 1);
+    auto state = test::ScriptedState({});
+    struct sigaction sa {}, old {};
+    sa.sa_handler = NoteBreakOnAlarm;  // as the SIGINT handler does, no restart
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, &old);
+    itimerval every{{0, 100000}, {0, 200000}}, off{};
+    ::setitimer(ITIMER_REAL, &every, nullptr);
+    OutputSink printer = PrinterSink(*state);
+    const std::string line(79, 'x');
+    int status = -1;
+    try {
+        for (int i = 0; i < 100000; ++i) {
+            WriteText(printer, line);
+            EndLine(printer);
+        }
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const Failure& f) {
+        status = 1000 + f.number;
+    }
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &old, nullptr);
+    TakeBreak();
+    if (state->printer.pid > 0) ::kill(state->printer.pid, SIGKILL);
+    PrinterShutdown(*state);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
 }
 
 TEST_F(PrinterDestination, MissingDestinationIs68) {

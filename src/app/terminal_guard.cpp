@@ -96,7 +96,9 @@ void StartTerminal(RunState& state) {
     for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
     Install(SIGHUP, OnHangUp);
     Install(SIGINT, OnBreak);
-    if (g_saved.raw) Install(SIGTSTP, OnStop);
+    // A stop gives the terminal back in its own mode, whether we changed its
+    // input mode, its picture or both.
+    if (g_saved.raw || g_saved.rendering) Install(SIGTSTP, OnStop);
 }
 
 void StopTerminal(RunState& state) {

@@ -30,7 +30,8 @@ bool ReadMore(Keyboard& kb) {
     for (;;) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
-            if (g_break != 0) return true;  // the caller looks at the break
+            // The caller looks at the break, or draws the screen anew after a stop.
+            if (g_break != 0 || g_resumed != 0) return true;
             if (!InputHungUp()) continue;
         }
         if (n <= 0) {
@@ -47,6 +48,7 @@ std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
         if (TakeBreak()) ThrowBreak(screen);
+        if (TakeResumed()) RepaintScreen(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {

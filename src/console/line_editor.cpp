@@ -39,6 +39,8 @@ int ReadByte(Keyboard& kb, Screen& screen, int timeout_ms) {
             if (r < 0 && errno != EINTR) return kEndOfInput;
             if (r < 0) continue;
         } else {
+            // A stop during the work before this question: draw the screen anew.
+            if (TakeResumed()) RepaintScreen(screen);
             FlushScreen(screen);
         }
         char buf[256];

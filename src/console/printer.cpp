@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "app/run_state.h"
+#include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "errors/failure.h"
 #include "errors/system_errors.h"
 
@@ -115,7 +117,11 @@ void Send(RunState& state) {
     while (done < p.out.size()) {
         ssize_t n = ::write(p.fd, p.out.data() + done, p.out.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                // A printer that takes nothing must not hold off Ctrl-C.
+                if (TakeBreak()) ThrowBreak(state.screen);
+                continue;
+            }
             int err = errno;
             if (err == EPIPE && p.pid > 0) {
                 // The job went away: a spooler that failed says so by its

@@ -221,6 +221,9 @@ void MaybeFlushScreen(Screen& s) {
     // Ctrl-C during long work ends the program at the next output.
     if (TakeBreak()) ThrowBreak(s);
     if (s.mode == RenderMode::None) return;
+    // Continued after a stop during long work: the terminal lost our colours,
+    // scrolling region and picture, so it is drawn anew.
+    if (TakeResumed()) RepaintScreen(s);
     if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }
 

@@ -29,6 +29,8 @@ if pid == 0:
     os.setpgid(0, 0)
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    if len(sys.argv) > 3:  # answers from this file (a FIFO) instead of the terminal
+        os.dup2(os.open(sys.argv[3], os.O_RDWR), 0)
     with open(name + ".pid", "w") as f:
         f.write(str(os.getpid()))
     os.execv(peld, [peld])
@@ -49,7 +51,7 @@ with open(name + ".status", "w") as f:
 PY
 start() {
     T new-session -d -s "$1" -x "$2" -y "$3" \
-        "cd '$work' && python3 run.py '$1' '$peld'; stty -a > $1.stty; sleep 600"
+        "cd '$work' && python3 run.py '$1' '$peld' ${4:-}; stty -a > $1.stty; sleep 600"
 }
 # wait_for <name> <text>: until the pane shows the text (10 s at most).
 wait_for() {
@@ -189,6 +191,27 @@ stty -a -F "$tty" | grep -qw -- '-icanon' || say_fail "stop: raw mode not taken 
 T send-keys -t stop -l 'AFTER'
 wait_for stop "Please enter OUTPUT filename ? AFTER"
 bar stop 1 34 47
+
+# --- Answers from a pipe, the picture on the terminal: Ctrl-Z gives the terminal
+# back with its whole screen scrolling; going on takes it again and draws the
+# screen anew.
+mkfifo piped.answers
+start piped 80 25 piped.answers
+wait_for piped "Please enter OUTPUT filename ? " || exit 1
+wait_file piped.pid
+region() { T display-message -p -t piped '#{scroll_region_upper},#{scroll_region_lower}'; }
+[ "$(region)" = "0,23" ] || say_fail "piped: scrolling region $(region) while running, not rows 1 to 24"
+T send-keys -t piped C-z
+wait_file piped.stopped
+sleep 0.2
+[ "$(region)" = "0,24" ] || say_fail "piped: scrolling region $(region) left while stopped"
+T send-keys -t piped -R
+T clear-history -t piped
+kill -CONT "$(cat piped.pid)"
+wait_for piped "Please enter OUTPUT filename ?"
+[ "$(region)" = "0,23" ] || say_fail "piped: scrolling region $(region) after continuing"
+bar piped 1 34 47
+kill -TERM "$(cat piped.pid)"
 
 # --- A hang-up while a question waits ends like the answers running out.
 kill -HUP "$(cat stop.pid)"
