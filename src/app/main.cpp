@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     try {
         status = peld::RunProgram(*state);
     } catch (...) {
-        // Nothing else may leave the terminal as the run had it.
+        // Nothing else may leave the terminal as the run had it, nor buffered
+        // lines unwritten.
+        peld::CloseAllChannels(*state);
+        peld::PrinterShutdown(*state);
         peld::StopTerminal(*state);
         std::fputs("peld: ended by an unexpected failure\n", stderr);
         return 1;
