@@ -46,7 +46,7 @@ ConnectionTime ConnectionTimeOf(std::string_view record) {
 
 void RunConnection(RunState& state) {
     CreditStation(state, kConn, 1);
-    const ConnectionTime start = state.pass2.time;
+    const ConnectionTime start = ConnectionTimeOf(state.current_record);
     for (;;) {
         if (!ReadNextRecord(state)) {
             // The temp log ended inside the connection: no time is added.
@@ -55,9 +55,11 @@ void RunConnection(RunState& state) {
         }
         const std::string& word = state.pass2.event_word;
         if (word == "BYE ") {
-            AddConnectionTime(state, start, state.pass2.time);
+            AddConnectionTime(state, start, ConnectionTimeOf(state.current_record));
             break;
         }
+        // Only message events look for a message type.
+        if (word != "MSGI" && word != "MSGK") continue;
         Counter counter;
         if (MessageCounter(word, MessageType(state.current_record), counter)) CreditStation(state, counter, 1);
     }

@@ -5,7 +5,8 @@
 
 namespace peld {
 
-// The day, hour and minute of one record.
+// The day, hour and minute of one record (taken only from the "BBS " and
+// "BYE " records that open and close a connection).
 struct ConnectionTime {
     float day = 0;
     float hour = 0;
@@ -16,7 +17,6 @@ struct Pass2State {
     int station = 0;          // the station whose temp log is being read
     bool end_of_file = false;
     std::string event_word;   // columns 26-29 of the current record
-    ConnectionTime time;      // day, hour and minute of the current record
 };
 
 }  // namespace peld

@@ -80,7 +80,6 @@ bool ReadNextRecord(RunState& state) {
         std::swap(state.current_record, state.line_just_read);
         const std::string& record = state.current_record;
         state.pass2.event_word.assign(FieldAt(record, 26, 4));
-        state.pass2.time = ConnectionTimeOf(record);
         return true;
     }
 }

@@ -14,7 +14,7 @@ inline constexpr float kTempLogLineLimit = 100000;
 void AnalyzeTempLog(RunState& state, int station);
 
 // The next record that is not a duplicate of the current record: true with the
-// record as the current record and its event word and time taken; false at the
+// record as the current record and its event word taken; false at the
 // end of the temp log, with the end-of-file flag set. Every line read counts;
 // the 100001st line of a temp log stops with the time-out.
 bool ReadNextRecord(RunState& state);
