@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ingest/station_table.h"
+
 #include "app/run_state.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
@@ -27,19 +29,11 @@ struct Pending {
     std::vector<std::string> lines;
 };
 
+// The station a callsign field names, by peld's own rule: the floor measures
+// file operations, not this.
 std::string Normalise(std::string_view field) {
     std::string c(field);
-    for (char& ch : c)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (c.size() >= 2 && c.compare(c.size() - 2, 2, " P") == 0 && c.size() > 4) c.resize(4);
-    for (std::size_t p = 4; p <= 6 && p <= c.size(); ++p) {
-        char& ch = c[p - 1];
-        if (ch == ':' || ch == '-') ch = ' ';
-        if (ch == ' ') {
-            while (!c.empty() && c.back() == ' ') c.pop_back();
-            break;
-        }
-    }
+    peld::NormaliseCallsign(c);
     return c;
 }
 

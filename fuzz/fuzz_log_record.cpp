@@ -73,16 +73,6 @@ std::string ReferenceNormalise(std::string c) {
     return c;
 }
 
-// Until the station table's normalisation is written it leaves callsigns
-// alone; its results are compared only once it upper-cases.
-bool NormalisationWritten() {
-    std::string probe = "q1abc-";
-    peld::NormaliseCallsign(probe);
-    bool written = probe != "q1abc-";
-    if (!written) std::fprintf(stderr, "fuzz_log_record: NormaliseCallsign is not written yet; not compared\n");
-    return written;
-}
-
 std::string Shown(std::string_view s) {
     std::string out;
     for (unsigned char c : s) {
@@ -98,10 +88,8 @@ std::string Shown(std::string_view s) {
 }
 
 void CheckNormalise(const std::string& raw) {
-    static const bool written = NormalisationWritten();
     std::string got = raw;
     peld::NormaliseCallsign(got);
-    if (!written) return;
     std::string want = ReferenceNormalise(raw);
     if (got != want) RuleBroken("NormaliseCallsign", "raw \"" + Shown(raw) + "\" gave \"" + Shown(got) +
                                                           "\", expected \"" + Shown(want) + "\"");

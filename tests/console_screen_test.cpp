@@ -109,8 +109,24 @@ TEST(ScreenTerminal, LineEndOnRowTwentyFourScrollsTheRegion) {
     ScreenLineEnd(p.s);
     ScreenWrite(p.s, "new");
     std::string out = p.Rendered();
-    EXPECT_TRUE(Contains(out, "\x1b[24;1Hlast\x1b[24;1H\n\x1b[24;1Hnew")) << out;
+    // The scroll is sent first, then the rows as they stand after it.
+    EXPECT_TRUE(Contains(out, "\x1b[24;1H\n\x1b[23;1Hlast\x1b[24;1Hnew")) << out;
     EXPECT_EQ(std::string(RowText(p.s, 23), 0, 4), "last");
+}
+
+TEST(ScreenTerminal, AFlushSendsOnlyWhatChangedSinceTheLastOne) {
+    PipedScreen p(RenderMode::Terminal, false);
+    MoveCursor(p.s, 19, 1);
+    ScreenWrite(p.s, "READING LOG LINE #   41 ");
+    p.Rendered();
+    // Many rewrites of the row between two flushes: the last one is sent, and
+    // of it only the digits that changed.
+    for (int n = 42; n <= 57; ++n) {
+        MoveCursor(p.s, 19, 1);
+        ScreenWrite(p.s, "READING LOG LINE #   " + std::to_string(n) + " ");
+    }
+    EXPECT_EQ(p.Rendered(), "\x1b[19;22H57 ");  // the blank is cheaper than a move
+    EXPECT_EQ(p.Rendered(), "");  // nothing changed, the cursor is where it was
 }
 
 TEST(ScreenTerminal, ControlCharactersAreNeverSent) {

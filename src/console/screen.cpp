@@ -93,14 +93,61 @@ void ScrollUp(Screen& s) {
     ++s.scrolls;
     std::memmove(&At(s, 1, 1), &At(s, 2, 1), sizeof(Cell) * kScreenColumns * (kScrollRows - 1));
     for (int c = 1; c <= kScreenColumns; ++c) At(s, kScrollRows, c) = Cell{' ', s.fg, s.bg};
-    if (s.mode == RenderMode::Terminal) {
-        // A line feed at the bottom of the scrolling region scrolls it; the new
-        // row takes the current background.
+    if (s.mode == RenderMode::Terminal) ++s.pending_scrolls;
+}
+
+// Two cells look alike: the same character, and with colours the same
+// background and, unless it is a blank, the same foreground.
+bool SameOnTerminal(const Screen& s, const Cell& a, const Cell& b) {
+    if (a.ch != b.ch) return false;
+    if (!s.colour) return true;
+    return a.bg == b.bg && (a.ch == ' ' || a.fg == b.fg);
+}
+
+// The terminal's cursor to a cell: a short run of cells the terminal already
+// shows, just before it on the same row, is sent again rather than jumped.
+void MoveOrSend(Screen& s, int row, int col) {
+    if (s.term_row == row && s.term_col < col && col - s.term_col <= 6) {
+        for (int g = s.term_col; g < col; ++g) {
+            const Cell& same = At(s, row, g);
+            TermColoursOf(s, same.fg, same.bg);
+            AppendGlyph(s, same.ch);
+        }
+        s.term_col = col;
+    }
+    TermMoveTo(s, row, col);
+}
+
+// Brings the terminal to the model: the scrolls, then every cell that differs
+// from what the terminal shows, and the cursor.
+void DrawChanges(Screen& s) {
+    if (s.pending_scrolls > 0) {
+        // Line feeds at the bottom of the scrolling region scroll it; the new
+        // rows take the current background.
+        int k = s.pending_scrolls < kScrollRows ? s.pending_scrolls : kScrollRows;
         TermColours(s);
         TermMoveTo(s, kScrollRows, 1);
-        s.out += '\n';
+        s.out.append(static_cast<std::size_t>(k), '\n');
         s.term_row = 0;  // the terminal's column after a line feed is not ours to know
+        Cell* shown = s.shown.data();
+        std::memmove(shown, shown + k * kScreenColumns, sizeof(Cell) * kScreenColumns * (kScrollRows - k));
+        for (int i = (kScrollRows - k) * kScreenColumns; i < kScrollRows * kScreenColumns; ++i)
+            shown[i] = Cell{' ', s.fg, s.bg};
+        s.pending_scrolls = 0;
     }
+    for (int r = 1; r <= kScreenRows; ++r) {
+        for (int c = 1; c <= kScreenColumns; ++c) {
+            const Cell& want = At(s, r, c);
+            Cell& have = s.shown[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+            if (SameOnTerminal(s, want, have)) continue;
+            MoveOrSend(s, r, c);
+            TermColoursOf(s, want.fg, want.bg);
+            AppendGlyph(s, want.ch);
+            have = want;
+            if (++s.term_col > kScreenColumns) s.term_row = 0;
+        }
+    }
+    MoveOrSend(s, s.row, s.col);
 }
 
 // The cursor to the next row, scrolling on row 24.
@@ -138,13 +185,7 @@ void ScreenWrite(Screen& s, std::string_view text) {
         std::size_t len = j - i;
         Cell* cell = &At(s, s.row, s.col);
         for (std::size_t k = 0; k < len; ++k) cell[k] = Cell{static_cast<unsigned char>(text[i + k]), s.fg, s.bg};
-        if (s.mode == RenderMode::Terminal) {
-            TermMoveTo(s, s.row, s.col);
-            TermColours(s);
-            s.term_col += static_cast<int>(len);
-            if (s.term_col > kScreenColumns) s.term_row = 0;
-        }
-        if (s.mode != RenderMode::None) {
+        if (s.mode == RenderMode::Transcript) {
             if (c >= 127)
                 AppendGlyph(s, c);
             else
@@ -169,10 +210,12 @@ void ScreenLineEnd(Screen& s) {
 void ClearScreen(Screen& s) {
     for (Cell& c : s.cells) c = Cell{' ', s.fg, s.bg};
     if (s.mode == RenderMode::Terminal) {
+        // The clear is sent at once; what was drawn before it no longer matters.
         TermColours(s);
         s.out += "\x1b[2J";
         s.term_row = 0;
-        TermMoveTo(s, 1, 1);
+        s.shown = s.cells;
+        s.pending_scrolls = 0;
     } else if (s.mode == RenderMode::Transcript) {
         if (s.col != 1) s.out += '\n';
     }
@@ -205,7 +248,7 @@ void Bell(Screen& s) {
 }
 
 void FlushScreen(Screen& s) {
-    if (s.mode == RenderMode::Terminal) TermMoveTo(s, s.row, s.col);
+    if (s.mode == RenderMode::Terminal) DrawChanges(s);
     std::size_t done = 0;
     while (done < s.out.size()) {
         ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
@@ -250,6 +293,7 @@ void StartRendering(Screen& s) {
 
 void StopRendering(Screen& s) {
     if (s.mode == RenderMode::Terminal) {
+        DrawChanges(s);
         s.out += "\x1b[0m\x1b[r";
         s.term_row = 0;
         s.term_fg = s.term_bg = -1;
@@ -274,21 +318,12 @@ void RepaintScreen(Screen& s) {
     if (s.mode != RenderMode::Terminal) return;
     s.out += "\x1b[0m\x1b[1;24r";
     s.term_fg = s.term_bg = -1;
+    s.term_row = 0;
     TermColours(s);
     s.out += "\x1b[2J";
-    for (int r = 1; r <= kScreenRows; ++r) {
-        // Blanks at the end of a row on the cleared background need not be sent.
-        int last = kScreenColumns;
-        while (last > 0 && At(s, r, last).ch == ' ' && (!s.colour || At(s, r, last).bg == s.bg)) --last;
-        s.term_row = 0;
-        TermMoveTo(s, r, 1);
-        for (int c = 1; c <= last; ++c) {
-            const Cell& cell = At(s, r, c);
-            TermColoursOf(s, cell.fg, cell.bg);
-            AppendGlyph(s, cell.ch);
-        }
-    }
-    s.term_row = 0;
+    // Nothing of the picture is left but blanks in the current colours.
+    for (Cell& c : s.shown) c = Cell{' ', s.fg, s.bg};
+    s.pending_scrolls = 0;
     FlushScreen(s);
 }
 

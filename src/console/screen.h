@@ -39,7 +39,11 @@ struct Screen {
     int out_fd = 1;
     std::string out;     // rendered bytes not yet sent
     long long last_flush_ms = 0;
-    // What the terminal shows, as far as the renderer knows it.
+    // What the terminal shows, as far as the renderer knows it. In terminal
+    // mode the model is drawn at each flush by sending only the cells that
+    // differ from what is shown, after the scrolls since the last flush.
+    std::array<Cell, kScreenColumns * kScreenRows> shown{};
+    int pending_scrolls = 0;
     int term_row = 0;  // 0: unknown
     int term_col = 0;
     int term_fg = -1;
@@ -56,7 +60,8 @@ void MoveCursor(Screen& s, int row, int column);
 void SetColours(Screen& s, int foreground, int background);
 void Bell(Screen& s);
 
-// Sends the rendered bytes; called before every question and during long work.
+// Draws what changed and sends the rendered bytes; called before every
+// question and during long work.
 void FlushScreen(Screen& s);
 // Flushes when the last flush is older than 50 ms or much is waiting.
 void MaybeFlushScreen(Screen& s);
