@@ -204,12 +204,15 @@ def main():
         floor_note[:] = [note]
         return r
 
-    floor = series(a.runs, floor_once)
-    layer = []
-    if a.layer_floor:
-        layer = series(a.runs, lambda: run_floor(a.layer_floor, a.log, a.scratch, "layer floor")[0])
-    transcript = series(a.runs, lambda: run_peld(a.peld, a.log, a.scratch, terminal=False))
-    terminal = series(a.runs, lambda: run_peld(a.peld, a.log, a.scratch, terminal=True))
+    # The runs are interleaved, one of each kind a round, so that the disk's
+    # ups and downs fall on every kind alike.
+    floor, layer, transcript, terminal = [], [], [], []
+    for _ in range(a.runs):
+        floor += series(1, floor_once)
+        if a.layer_floor:
+            layer += series(1, lambda: run_floor(a.layer_floor, a.log, a.scratch, "layer floor")[0])
+        transcript += series(1, lambda: run_peld(a.peld, a.log, a.scratch, terminal=False))
+        terminal += series(1, lambda: run_peld(a.peld, a.log, a.scratch, terminal=True))
     small = series(max(1, a.runs // 2), lambda: run_peld(a.peld, a.small_log, a.scratch, terminal=False))
     for r in transcript + terminal + small:
         if r.status != 0 and not lenient:
