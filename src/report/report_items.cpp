@@ -49,6 +49,30 @@ void TakeSeparator(RunState& state, FileChannel& ch) {
         TakeLineEnd(state, ch);
 }
 
+// The characters of an unquoted item up to the comma or line end that ends it,
+// which is taken; a number item also ends at a blank, after which the
+// separator rule applies.
+std::string ReadUnquoted(RunState& state, FileChannel& ch, bool blank_ends) {
+    std::string text;
+    for (int c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
+        if (c == ',') {
+            NextByte(state, ch);
+            break;
+        }
+        if (IsLineEnd(c)) {
+            TakeLineEnd(state, ch);
+            break;
+        }
+        if (blank_ends && c == ' ') {
+            TakeSeparator(state, ch);
+            break;
+        }
+        text += static_cast<char>(c);
+        NextByte(state, ch);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string ReadTextItem(RunState& state, FileChannel& ch) {
@@ -64,18 +88,7 @@ std::string ReadTextItem(RunState& state, FileChannel& ch) {
         if (c == '"') TakeSeparator(state, ch);
         return text;
     }
-    for (c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
-        if (c == ',') {
-            NextByte(state, ch);
-            break;
-        }
-        if (IsLineEnd(c)) {
-            TakeLineEnd(state, ch);
-            break;
-        }
-        text += static_cast<char>(c);
-        NextByte(state, ch);
-    }
+    text = ReadUnquoted(state, ch, false);
     std::size_t first = text.find_first_not_of('\t');
     if (first == std::string::npos) return std::string();
     std::size_t last = text.find_last_not_of(' ');
@@ -88,24 +101,7 @@ float ReadNumberItem(RunState& state, FileChannel& ch) {
         TakeLineEnd(state, ch);
         return 0.0f;
     }
-    std::string text;
-    for (c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
-        if (c == ',') {
-            NextByte(state, ch);
-            break;
-        }
-        if (IsLineEnd(c)) {
-            TakeLineEnd(state, ch);
-            break;
-        }
-        if (c == ' ') {
-            TakeSeparator(state, ch);
-            break;
-        }
-        text += static_cast<char>(c);
-        NextByte(state, ch);
-    }
-    return ParseNumberText(text);
+    return ParseNumberText(ReadUnquoted(state, ch, true));
 }
 
 void ReadReportRecord(RunState& state, FileChannel& ch, ReportRecord& record) {
