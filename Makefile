@@ -8,27 +8,37 @@ PREFIX     ?= /usr/local
 # run deletes every file without an extension in the folder it runs in.
 RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
 
-# Debian packages the build and the tests need.
-PACKAGES = g++ cmake make libgtest-dev tmux python3 clang libclang-rt-14-dev
-CHECK_CMDS = g++ cmake tmux python3 clang++
+# Debian packages the build and the tests need, and those of the fuzz targets.
+PACKAGES = g++ cmake make libgtest-dev tmux python3
+FUZZ_PACKAGES = clang libclang-rt-14-dev
 
-.PHONY: all deps build run test test-asan bench fuzz install clean
+.PHONY: all deps fuzz-deps build run test test-asan bench fuzz install clean
 
 all: build
 
-deps:
-	@missing=""; \
-	for c in $(CHECK_CMDS); do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
-	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
-	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing="$$missing libclang-rt-14-dev"; \
-	if [ -n "$$missing" ]; then \
+# install-packages <packages> <missing>: installs when run as root, else names them.
+define install-packages
+	if [ -n "$(2)" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing: $(PACKAGES)"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(PACKAGES) >/dev/null; \
+	    echo "installing: $(1)"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(1) >/dev/null; \
 	  else \
-	    echo "missing:$$missing; install with: sudo apt-get install $(PACKAGES)"; exit 1; \
+	    echo "missing:$(2); install with: sudo apt-get install $(1)"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	@missing=""; \
+	for c in g++ cmake tmux python3; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	$(call install-packages,$(PACKAGES),$$missing)
+
+fuzz-deps:
+	@missing=""; \
+	command -v clang++ >/dev/null 2>&1 || missing="$$missing clang"; \
+	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing="$$missing libclang-rt-14-dev"; \
+	$(call install-packages,$(FUZZ_PACKAGES),$$missing)
 
 build: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -54,7 +64,7 @@ bench: deps
 	bash bench/run.sh
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS (default 30).
-fuzz: deps
+fuzz: deps fuzz-deps
 	bash fuzz/run.sh
 
 install: build
