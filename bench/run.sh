@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make bench: peld's whole log cycle on a log at the limits, against the floor.
 #
-#   BENCH_RUNS     runs of each kind (default 5; the medians are printed)
+#   BENCH_RUNS     rounds of runs, one of each kind a round (default 7; the medians are printed)
 #   BENCH_RECORDS  records of the large log (default 100000, the line limit)
 #   BENCH_SEED     the generator's seed (default 1)
 #   BENCH_LENIENT  set: print the figures even when peld does not go through
@@ -9,7 +9,7 @@
 #                  the independent count (bench/expected_report.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-7}
 records=${BENCH_RECORDS:-100000}
 seed=${BENCH_SEED:-1}
 jobs=$(nproc 2>/dev/null || echo 2)
