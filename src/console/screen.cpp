@@ -247,16 +247,26 @@ void Bell(Screen& s) {
     if (s.mode != RenderMode::None) s.out += '\a';
 }
 
-void FlushScreen(Screen& s) {
-    if (s.mode == RenderMode::Terminal) DrawChanges(s);
+namespace {
+
+// Sends the rendered bytes. The screen does not fail: what cannot be shown
+// is dropped.
+void SendOut(Screen& s) {
     std::size_t done = 0;
     while (done < s.out.size()) {
         ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the screen does not fail: what cannot be shown is dropped
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
     s.out.clear();
+}
+
+}  // namespace
+
+void FlushScreen(Screen& s) {
+    if (s.mode == RenderMode::Terminal) DrawChanges(s);
+    SendOut(s);
     s.last_flush_ms = NowMs();
 }
 
@@ -300,14 +310,7 @@ void StopRendering(Screen& s) {
         TermMoveTo(s, kScreenRows, 1);
         s.out += "\r\n";
         s.term_row = 0;
-        std::size_t done = 0;
-        while (done < s.out.size()) {
-            ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        s.out.clear();
+        SendOut(s);
     } else if (s.mode == RenderMode::Transcript) {
         FlushScreen(s);
     }
