@@ -12,9 +12,9 @@ std::string AppendTo(const std::string& before, std::string_view added) {
     test::ScratchDir dir;
     test::WriteFile("Q1ABC", before);
     auto state = test::ScriptedState({});
-    OpenChannel(*state, kTempLogChannel, "Q1ABC", ChannelMode::Append);
-    WriteBytes(*state, Channel(*state, kTempLogChannel), added);
-    CloseChannel(*state, kTempLogChannel);
+    OpenChannel(state->files, kTempLogChannel, "Q1ABC", ChannelMode::Append);
+    WriteBytes(Channel(state->files, kTempLogChannel), added);
+    CloseChannel(state->files, kTempLogChannel);
     return test::ReadFile("Q1ABC");
 }
 
@@ -36,9 +36,9 @@ TEST(AppendChannel, SecondAppendKeepsTheFirst) {
     test::ScratchDir dir;
     auto state = test::ScriptedState({});
     for (const char* line : {"ONE\r\n", "TWO\r\n", "THREE\r\n"}) {
-        OpenChannel(*state, kTempLogChannel, "Q2XY", ChannelMode::Append);
-        WriteBytes(*state, Channel(*state, kTempLogChannel), line);
-        CloseChannel(*state, kTempLogChannel);
+        OpenChannel(state->files, kTempLogChannel, "Q2XY", ChannelMode::Append);
+        WriteBytes(Channel(state->files, kTempLogChannel), line);
+        CloseChannel(state->files, kTempLogChannel);
     }
     EXPECT_EQ(test::ReadFile("Q2XY"), "ONE\r\nTWO\r\nTHREE\r\n");
 }

@@ -21,7 +21,7 @@ using test::WriteFile;
 
 int OpenFailure(RunState& state, int channel, const std::string& name, ChannelMode mode) {
     try {
-        OpenChannel(state, channel, name, mode);
+        OpenChannel(state.files, channel, name, mode);
     } catch (const Failure& f) {
         return f.number;
     }
@@ -45,9 +45,9 @@ TEST(FileChannel, OpenFailureNumbers) {
     EXPECT_EQ(OpenFailure(state, 3, "K1ABC", ChannelMode::Append), 55) << "file open on another channel";
     EXPECT_EQ(OpenFailure(state, 3, "./K1ABC", ChannelMode::Append), 55) << "the same file by another name";
     EXPECT_FALSE(std::filesystem::exists("OTHER"));
-    CloseAllChannels(state);
+    CloseAllChannels(state.files);
     EXPECT_EQ(OpenFailure(state, 3, "K1ABC", ChannelMode::Append), 0);
-    CloseAllChannels(state);
+    CloseAllChannels(state.files);
 }
 
 TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
@@ -66,10 +66,10 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
         ScratchDir dir;
         RunState state;
         if (!c.before.empty()) WriteFile("K1ABC", c.before);
-        OpenChannel(state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+        OpenChannel(state.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
         OutputSink temp = FileSink(state, kTempLogChannel);
         WriteFileLine(temp, "new");
-        CloseChannel(state, kTempLogChannel);
+        CloseChannel(state.files, kTempLogChannel);
         EXPECT_EQ(ReadFile("K1ABC"), c.after) << c.what;
     }
 }
@@ -81,28 +81,28 @@ TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
     ScratchDir dir;
     RunState state;
     auto append = [&](const char* name, const char* line) {
-        OpenChannel(state, kTempLogChannel, name, ChannelMode::Append);
+        OpenChannel(state.files, kTempLogChannel, name, ChannelMode::Append);
         OutputSink temp = FileSink(state, kTempLogChannel);
         WriteFileLine(temp, line);
-        CloseChannel(state, kTempLogChannel);
+        CloseChannel(state.files, kTempLogChannel);
     };
     append("K1ABC", "one");
     append("K1ABC", "two");
     EXPECT_EQ(ReadFile("K1ABC"), "one\r\ntwo\r\n");
 
-    OpenChannel(state, kReadChannel, "K1ABC", ChannelMode::Read);
+    OpenChannel(state.files, kReadChannel, "K1ABC", ChannelMode::Read);
     EXPECT_EQ(OpenFailure(state, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
 
     // Replaced under another name: its Ctrl-Z is found.
-    OpenChannel(state, kReadChannel, "./K1ABC", ChannelMode::Write);
+    OpenChannel(state.files, kReadChannel, "./K1ABC", ChannelMode::Write);
     OutputSink file = FileSink(state, kReadChannel);
     WriteText(file, "old\r\n\x1a");
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
     append("K1ABC", "new");
     EXPECT_EQ(ReadFile("K1ABC"), "old\r\nnew\r\n");
 
-    DeleteFile(state, "K1ABC");
+    DeleteFile(state.files, "K1ABC");
     WriteFile("K1ABC", "x\x1a");
     append("K1ABC", "after");
     EXPECT_EQ(ReadFile("K1ABC"), "xafter\r\n");
@@ -112,11 +112,11 @@ TEST(FileChannel, WriteReplacesTheFile) {
     ScratchDir dir;
     RunState state;
     WriteFile("REPORT.OUT", std::string(500, 'o'));
-    OpenChannel(state, kReadChannel, "REPORT.OUT", ChannelMode::Write);
+    OpenChannel(state.files, kReadChannel, "REPORT.OUT", ChannelMode::Write);
     OutputSink file = FileSink(state, kReadChannel);
     WriteText(file, "short");
     EndLine(file);
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
     EXPECT_EQ(ReadFile("REPORT.OUT"), "short\r\n");
 }
 
@@ -124,13 +124,13 @@ TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
     ScratchDir dir;
     RunState state;
     WriteFile("IN.LOG", std::string("a\0b\r\n", 5) + "c\x1a" "after");
-    OpenChannel(state, kReadChannel, "IN.LOG", ChannelMode::Read);
-    FileChannel& ch = Channel(state, kReadChannel);
+    OpenChannel(state.files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    FileChannel& ch = Channel(state.files, kReadChannel);
     std::string got;
-    while (!AtEnd(state, ch)) got += static_cast<char>(NextByte(state, ch));
+    while (!AtEnd(ch)) got += static_cast<char>(NextByte(ch));
     EXPECT_EQ(got, "ab\r\nc");
-    EXPECT_EQ(NextByte(state, ch), -1);
-    CloseChannel(state, kReadChannel);
+    EXPECT_EQ(NextByte(ch), -1);
+    CloseChannel(state.files, kReadChannel);
 }
 
 }  // namespace

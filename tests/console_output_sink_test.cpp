@@ -150,10 +150,10 @@ TEST(OutputSink, TextFileHasNoWidth) {
     for (const FileCase& c : cases) {
         ScratchDir dir;
         RunState state;
-        OpenChannel(state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+        OpenChannel(state.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
         OutputSink file = FileSink(state, kTextReportChannel);
         Apply(file, c.ops);
-        CloseChannel(state, kTextReportChannel);
+        CloseChannel(state.files, kTextReportChannel);
         EXPECT_EQ(ReadFile("TABLE.TXT"), c.bytes) << c.what;
     }
 }
@@ -163,13 +163,13 @@ TEST(OutputSink, FileSinkColumnIsItsOwn) {
     RunState state;
     OutputSink screen = ScreenSink(state);
     WriteText(screen, "screen text");
-    OpenChannel(state, kTextReportChannel, "T.TXT", ChannelMode::Write);
+    OpenChannel(state.files, kTextReportChannel, "T.TXT", ChannelMode::Write);
     OutputSink file = FileSink(state, kTextReportChannel);
     TabTo(file, 5);
     WriteText(file, "F");
     TabTo(screen, 15);
     WriteText(screen, "S");
-    CloseChannel(state, kTextReportChannel);
+    CloseChannel(state.files, kTextReportChannel);
     EXPECT_EQ(ReadFile("T.TXT"), "    F");
     EXPECT_EQ(test::Row(state, 1), "screen text   S");
 }

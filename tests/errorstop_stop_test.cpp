@@ -118,7 +118,7 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     ScratchDir dir;
     auto state = ScriptedState({"unused"});
     test::WriteFile("K1ABC", "x\r\n");
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    OpenChannel(state->files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     state->errors.device_name = "LPT1";
     EXPECT_EQ(FailureStop(*state, 24), StopOutcome::ToOutputChoice);
     EXPECT_EQ(Row(*state, 1), " LPT1: OUT OF PAPER OR NOT TURNED ON");
@@ -128,26 +128,26 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     EXPECT_EQ(state->keyboard.pos, 0u) << "no question asked";
     EXPECT_EQ(state->errors.failure_number, 0);
     EXPECT_FALSE(state->errors.handling);
-    EXPECT_NE(Channel(*state, kTempLogChannel).mode, ChannelMode::Closed) << "nothing is closed";
-    CloseAllChannels(*state);
+    EXPECT_NE(Channel(state->files, kTempLogChannel).mode, ChannelMode::Closed) << "nothing is closed";
+    CloseAllChannels(state->files);
 }
 
 TEST(ErrorStop, DialogClosesTheChannelsAndKeepsWhatWasWritten) {
     ScratchDir dir;
     test::WriteFile("IN.LOG", "line\r\n");
     auto state = ScriptedState({"Y"});
-    OpenChannel(*state, kReadChannel, "IN.LOG", ChannelMode::Read);
-    OpenChannel(*state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    OpenChannel(state->files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    OpenChannel(state->files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+    OpenChannel(state->files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     OutputSink table = FileSink(*state, kTextReportChannel);
     WriteText(table, "counted so far");
     EndLine(table);
     EXPECT_EQ(Stop(*state, 61), -1);
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Channel(*state, n).mode, ChannelMode::Closed) << n;
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Channel(state->files, n).mode, ChannelMode::Closed) << n;
     EXPECT_EQ(ReadFile("TABLE.TXT"), "counted so far\r\n");
     // The channels open normally again afterwards.
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    CloseChannel(*state, kTempLogChannel);
+    OpenChannel(state->files, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    CloseChannel(state->files, kTempLogChannel);
 }
 
 TEST(ErrorStop, DeviceNameOutlivesTheStop) {

@@ -79,7 +79,7 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
     EXPECT_EQ(state.current_record, records.back());
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   14");
     EXPECT_EQ(state.screen.bells, 1);
-    EXPECT_EQ(Channel(state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.files, kReadChannel).mode, ChannelMode::Closed);
     // Nothing reaches a temp log before the end of pass 1.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -113,7 +113,7 @@ TEST(SplitLog, EmptyLogsShowNoProgressLine) {
     EXPECT_EQ(state.screen.bells, 2);
     EXPECT_EQ(state.record_counter, 0.0f);
     EXPECT_EQ(StationCount(state.stations), 0);
-    EXPECT_EQ(Channel(state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(SplitLog, MissingLogFailsWith53) {

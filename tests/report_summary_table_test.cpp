@@ -22,10 +22,10 @@ void FillExample(StationTable& t) {
 }
 
 std::string TextTable(RunState& state) {
-    OpenChannel(state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+    OpenChannel(state.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
     OutputSink file = FileSink(state, kTextReportChannel);
     WriteSummaryTable(file);
-    CloseChannel(state, kTextReportChannel);
+    CloseChannel(state.files, kTextReportChannel);
     return ReadFile("TABLE.TXT");
 }
 

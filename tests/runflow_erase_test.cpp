@@ -96,10 +96,10 @@ TEST(RunFlowErase, FileOpenOnAChannelIsFailure55) {
     ScratchDir dir;
     WriteFile("K1ABC", "temp\r\n");
     auto state = ScriptedState({"Y"});
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    OpenChannel(state->files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     EXPECT_EQ(Erase(*state), 55);
     EXPECT_TRUE(fs::exists("K1ABC"));
-    CloseAllChannels(*state);
+    CloseAllChannels(state->files);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void RunConnection(RunState& state) {
     for (;;) {
         if (!ReadNextRecord(state)) {
             // The temp log ended inside the connection: no time is added.
-            CloseChannel(state, kReadChannel);
+            CloseChannel(state.files, kReadChannel);
             break;
         }
         const std::string& word = state.pass2.event_word;

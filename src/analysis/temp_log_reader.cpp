@@ -35,7 +35,7 @@ void AnalyzeTempLog(RunState& state, int station) {
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
     CheckDerivedFileName(name);
-    OpenChannel(state, kReadChannel, name, ChannelMode::Read);
+    OpenChannel(state.files, kReadChannel, name, ChannelMode::Read);
     state.pass2.station = station;
     state.record_counter = 0;
     state.pass2.end_of_file = false;
@@ -46,25 +46,25 @@ void AnalyzeTempLog(RunState& state, int station) {
         ShowWorking(state);
         if (state.pass2.end_of_file) {
             // Closed already when a connection met the end; closing again is harmless.
-            CloseChannel(state, kReadChannel);
+            CloseChannel(state.files, kReadChannel);
             return;
         }
         have_record = ReadNextRecord(state);
         if (!have_record) {
-            CloseChannel(state, kReadChannel);
+            CloseChannel(state.files, kReadChannel);
             return;
         }
     }
 }
 
 bool ReadNextRecord(RunState& state) {
-    FileChannel& ch = Channel(state, kReadChannel);
+    FileChannel& ch = Channel(state.files, kReadChannel);
     for (;;) {
-        if (AtEnd(state, ch)) {
+        if (AtEnd(ch)) {
             state.pass2.end_of_file = true;
             return false;
         }
-        ReadLogRecord(state, ch, state.line_just_read);
+        ReadLogRecord(ch, state.line_just_read);
         state.record_counter += 1;
         if (state.record_counter > kTempLogLineLimit) {
             state.line_just_read = kTimeOutText;

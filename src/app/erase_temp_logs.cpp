@@ -51,7 +51,7 @@ void EraseTempLogs(RunState& state) {
     if (UpperCase(answer) == "N") return;
     std::vector<std::string> names = FilesWithoutExtension(state);
     if (names.empty()) throw Failure{53};
-    for (const std::string& name : names) DeleteFile(state, name);
+    for (const std::string& name : names) DeleteFile(state.files, name);
 }
 
 }  // namespace peld

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     } catch (...) {
         // Nothing else may leave the terminal as the run had it, nor buffered
         // lines unwritten.
-        peld::CloseAllChannels(*state);
+        peld::CloseAllChannels(state->files);
         peld::PrinterShutdown(*state);
         peld::StopTerminal(*state);
         std::fputs("peld: ended by an unexpected failure\n", stderr);

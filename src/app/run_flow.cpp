@@ -29,7 +29,7 @@ bool AskAnotherCycle(RunState& state) {
 }
 
 void EndRun(RunState& state) {
-    CloseAllChannels(state);
+    CloseAllChannels(state.files);
     PrinterShutdown(state);
     throw ProgramEnd{0};
 }
@@ -59,7 +59,7 @@ int RunProgram(RunState& state) {
             }
         }
     } catch (const ProgramEnd& end) {
-        CloseAllChannels(state);
+        CloseAllChannels(state.files);
         PrinterShutdown(state);
         FlushScreen(state.screen);
         return end.status;

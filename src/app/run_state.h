@@ -1,9 +1,7 @@
 // All run-wide state, created at start-up and never reset between cycles.
 #pragma once
 
-#include <array>
 #include <string>
-#include <unordered_map>
 
 #include "analysis/pass2_state.h"
 #include "console/file_channel.h"
@@ -25,8 +23,7 @@ struct RunState {
     Screen screen;
     Keyboard keyboard;
     Printer printer;
-    std::array<FileChannel, 4> channels;  // 1 to 3 are used
-    std::unordered_map<std::string, AppendedFile> appended_files;  // by file name
+    FileChannels files;
 
     StationTable stations;
     LineBuffer line_buffer;

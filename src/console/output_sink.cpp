@@ -26,8 +26,8 @@ void Emit(OutputSink& sink, std::string_view text) {
         case SinkKind::Screen: ScreenWrite(st.screen, text); break;
         case SinkKind::Printer: PrinterWrite(st, text); break;
         case SinkKind::File: {
-            FileChannel& ch = Channel(st, sink.channel);
-            WriteBytes(st, ch, text);
+            FileChannel& ch = Channel(st.files, sink.channel);
+            WriteBytes(ch, text);
             ch.column += ItemLength(text);
             break;
         }
@@ -70,7 +70,7 @@ int SinkColumn(const OutputSink& sink) {
     switch (sink.kind) {
         case SinkKind::Screen: return st.screen.col;
         case SinkKind::Printer: return st.printer.column;
-        case SinkKind::File: return Channel(st, sink.channel).column;
+        case SinkKind::File: return Channel(st.files, sink.channel).column;
     }
     return 1;
 }
@@ -124,8 +124,8 @@ void EndLine(OutputSink& sink) {
         case SinkKind::Screen: ScreenLineEnd(st.screen); break;
         case SinkKind::Printer: PrinterLineEnd(st); break;
         case SinkKind::File: {
-            FileChannel& ch = Channel(st, sink.channel);
-            WriteBytes(st, ch, "\r\n");
+            FileChannel& ch = Channel(st.files, sink.channel);
+            WriteBytes(ch, "\r\n");
             ch.column = 1;
             break;
         }
@@ -133,11 +133,11 @@ void EndLine(OutputSink& sink) {
 }
 
 void WriteFileLine(OutputSink& sink, std::string_view text) {
-    FileChannel& ch = Channel(*sink.state, sink.channel);
+    FileChannel& ch = Channel(sink.state->files, sink.channel);
     ch.out.append(text);
     ch.out.append("\r\n", 2);
     ch.column = 1;
-    if (ch.out.size() >= kWriteBufferSize) FlushChannel(*sink.state, ch);
+    if (ch.out.size() >= kWriteBufferSize) FlushChannel(ch);
 }
 
 }  // namespace peld

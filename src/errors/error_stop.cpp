@@ -101,7 +101,7 @@ void ContinueDialog(RunState& state) {
     WriteText(screen, state.current_record);
     EndLine(screen);
     std::string answer = Ask(state, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
-    CloseAllChannels(state);
+    CloseAllChannels(state.files);
     if (UpperCase(answer) == "N") throw ProgramEnd{0};
     ClearScreen(state.screen);
     state.errors.failure_number = 0;

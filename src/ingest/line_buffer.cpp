@@ -28,7 +28,7 @@ void ShowWrite(RunState& state, const char* what, int station, const std::string
 // refused character or a path separator never reaches the file system.
 void OpenTempLog(RunState& state, const std::string& callsign) {
     CheckDerivedFileName(callsign);
-    OpenChannel(state, kTempLogChannel, callsign, ChannelMode::Append);
+    OpenChannel(state.files, kTempLogChannel, callsign, ChannelMode::Append);
 }
 
 // Appends slots 1 to the station's count and closes the temp log; the count
@@ -45,7 +45,7 @@ void WriteRow(RunState& state, int station) {
         const BufferSlot& slot = row[static_cast<std::size_t>(k)];
         WriteFileLine(file, std::string_view(slot.text, slot.length));
     }
-    CloseChannel(state, kTempLogChannel);
+    CloseChannel(state.files, kTempLogChannel);
     buf.counts[static_cast<std::size_t>(station)] = 0;
 }
 
@@ -79,7 +79,7 @@ void AppendOverflowLine(RunState& state, int station, const std::string& callsig
     OpenTempLog(state, callsign);
     OutputSink file = FileSink(state, kTempLogChannel);
     WriteFileLine(file, record);
-    CloseChannel(state, kTempLogChannel);
+    CloseChannel(state.files, kTempLogChannel);
 }
 
 void FlushAllBuffers(RunState& state) {

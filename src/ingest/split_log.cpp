@@ -26,19 +26,19 @@ bool IsDroppedEvent(std::string_view record) {
 }  // namespace
 
 void SplitLog(RunState& state, const std::string& log_name) {
-    OpenChannel(state, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(state, kReadChannel);
+    OpenChannel(state.files, kReadChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(state.files, kReadChannel);
     OutputSink screen = ScreenSink(state);
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place
 
-    while (!AtEnd(state, log)) {
+    while (!AtEnd(log)) {
         MoveCursor(state.screen, 19, 1);
         WriteText(screen, "READING LOG LINE #  ");
         WriteNumber(screen, state.record_counter);
         EndLine(screen);
 
-        ReadLogRecord(state, log, record);
+        ReadLogRecord(log, record);
         state.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
@@ -62,7 +62,7 @@ void SplitLog(RunState& state, const std::string& log_name) {
         int station = FindOrAddStation(state, callsign);
         BufferLine(state, station, line, callsign);
     }
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
     Bell(state.screen);
 }
 

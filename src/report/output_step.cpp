@@ -28,10 +28,10 @@ OutputChoice AskOutputChoice(RunState& state) {
 void WriteTextReport(RunState& state) {
     Bell(state.screen);
     std::string name = Ask(state, "What filename for the TEXT report?)");
-    OpenChannel(state, kTextReportChannel, name, ChannelMode::Write);
+    OpenChannel(state.files, kTextReportChannel, name, ChannelMode::Write);
     OutputSink file = FileSink(state, kTextReportChannel);
     WriteSummaryTable(file);
-    CloseChannel(state, kTextReportChannel);
+    CloseChannel(state.files, kTextReportChannel);
 }
 
 void PrintTable(RunState& state) {

@@ -33,16 +33,16 @@ std::optional<std::string> ReadReportFile(RunState& state, const std::string& fi
     WriteText(screen, file_name);
     EndLine(screen);
 
-    OpenChannel(state, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(state, kReadChannel);
+    OpenChannel(state.files, kReadChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(state.files, kReadChannel);
     ReportRecord record;
-    while (!AtEnd(state, ch)) {
+    while (!AtEnd(ch)) {
         // Outside a report, items are dropped one at a time up to a START.
         if (!state.inside_report) {
-            if (ReadTextItem(state, ch) != "START") continue;
+            if (ReadTextItem(ch) != "START") continue;
             state.inside_report = true;
         }
-        ReadReportRecord(state, ch, record);
+        ReadReportRecord(ch, record);
         // The limit is tested before the record in hand is counted: the
         // 10001st record is taken in, the 10002nd stops the run.
         if (state.record_counter > kMaxReportRecords) {
@@ -62,7 +62,7 @@ std::optional<std::string> ReadReportFile(RunState& state, const std::string& fi
         WriteNumber(screen, state.record_counter);
         EndLine(screen);
     }
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
     Bell(state.screen);
 
     MoveCursor(state.screen, 21, 1);

@@ -21,7 +21,7 @@ void AppendLine(std::string& line, std::string_view label, const Counters& count
 }  // namespace
 
 void WriteReportFile(RunState& state) {
-    OpenChannel(state, kReadChannel, state.output_file_name, ChannelMode::Write);
+    OpenChannel(state.files, kReadChannel, state.output_file_name, ChannelMode::Write);
     OutputSink file = FileSink(state, kReadChannel);
     std::string line;
     WriteFileLine(file, "\"START\"");
@@ -33,7 +33,7 @@ void WriteReportFile(RunState& state) {
     line.clear();
     AppendLine(line, "END", state.stations.totals);
     WriteFileLine(file, line);
-    CloseChannel(state, kReadChannel);
+    CloseChannel(state.files, kReadChannel);
 }
 
 }  // namespace peld
