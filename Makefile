@@ -49,7 +49,8 @@ run: build
 	mkdir -p "$(RUN_DIR)"
 	cp samples/SAMPLE.LOG "$(RUN_DIR)/"
 	@echo "peld runs in $(RUN_DIR) on SAMPLE.LOG"
-	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/peld"
+	@status=0; cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/peld" || status=$$?; \
+	echo "peld ran in $(RUN_DIR)"; exit $$status
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
