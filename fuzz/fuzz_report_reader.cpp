@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const peld::ProgramEnd& end) {
         RuleBroken("the program ended while a report was read", std::to_string(end.status));
     }
-    peld::CloseAllChannels(state->files);
+    peld::CloseAllChannels(state->console.files);
     if (peld::StationCount(state->stations) > peld::kMaxStations)
         RuleBroken("more than 100 stations", std::to_string(peld::StationCount(state->stations)));
     return 0;

@@ -174,7 +174,7 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
                 << c.name;
         else
             EXPECT_EQ(Row(run.state, 21), "") << c.name;
-        EXPECT_EQ(Channel(run.state.files, kReadChannel).mode, ChannelMode::Closed) << c.name;
+        EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed) << c.name;
         EXPECT_TRUE(run.state.pass2.end_of_file) << c.name;
     }
 }
@@ -267,7 +267,7 @@ TEST(Pass2Stations, AWholeRunCountsEveryStationAndShowsTheProgressRows) {
     EXPECT_EQ(Row(run.state, 15), "DUPE LINES  1");
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  3" + std::string(7, ' ') + "Q3DEF");
     EXPECT_EQ(Row(run.state, 21), "USER CONNECTS   2");
-    EXPECT_EQ(Channel(run.state.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, AnEmptyTableReadsNothingAndShowsNothing) {
@@ -291,7 +291,7 @@ TEST(Pass2Stations, AMissingTempLogFailsAfterTheStationsBeforeItAreCounted) {
     }
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  2" + std::string(7, ' ') + "Q2XYZ");
-    EXPECT_EQ(Channel(run.state.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, ACallsignThatIsNoPlainFileNameIsRefused) {

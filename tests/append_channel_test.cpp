@@ -11,10 +11,10 @@ namespace {
 std::string AppendTo(const std::string& before, std::string_view added) {
     test::ScratchDir dir;
     test::WriteFile("Q1ABC", before);
-    auto state = test::ScriptedState({});
-    OpenChannel(state->files, kTempLogChannel, "Q1ABC", ChannelMode::Append);
-    WriteBytes(Channel(state->files, kTempLogChannel), added);
-    CloseChannel(state->files, kTempLogChannel);
+    FileChannels files;
+    OpenChannel(files, kTempLogChannel, "Q1ABC", ChannelMode::Append);
+    WriteBytes(Channel(files, kTempLogChannel), added);
+    CloseChannel(files, kTempLogChannel);
     return test::ReadFile("Q1ABC");
 }
 
@@ -34,11 +34,11 @@ TEST(AppendChannel, AppendsAfterTheDataOrAtTheFirstCtrlZOfTheTail) {
 
 TEST(AppendChannel, SecondAppendKeepsTheFirst) {
     test::ScratchDir dir;
-    auto state = test::ScriptedState({});
+    FileChannels files;
     for (const char* line : {"ONE\r\n", "TWO\r\n", "THREE\r\n"}) {
-        OpenChannel(state->files, kTempLogChannel, "Q2XY", ChannelMode::Append);
-        WriteBytes(Channel(state->files, kTempLogChannel), line);
-        CloseChannel(state->files, kTempLogChannel);
+        OpenChannel(files, kTempLogChannel, "Q2XY", ChannelMode::Append);
+        WriteBytes(Channel(files, kTempLogChannel), line);
+        CloseChannel(files, kTempLogChannel);
     }
     EXPECT_EQ(test::ReadFile("Q2XY"), "ONE\r\nTWO\r\nTHREE\r\n");
 }

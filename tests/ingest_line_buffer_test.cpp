@@ -66,8 +66,8 @@ TEST(LineBuffer, FiftiethRecordWritesTheRow) {
     EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG", 1, "Q1ABC"));
     EXPECT_EQ(state.line_buffer.counts[1], 0);
 
-    MoveCursor(state.screen, 18, 1);
-    ScreenWrite(state.screen, "marker");
+    MoveCursor(state.console.screen, 18, 1);
+    ScreenWrite(state.console.screen, "marker");
     FlushAllBuffers(state);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(test::Row(state, 18).substr(0, 6), "marker");  // nothing left to write
@@ -167,7 +167,7 @@ TEST(TempLogName, RefusedCharactersFailWith64AndCreateNothing) {
         std::string callsign = std::string("A") + c + "B";
         EXPECT_EQ(FailureOf([&] { AppendOverflowLine(state, 16, callsign, LogLine("BBS x", 1)); }), 64)
             << "character " << int(c);
-        EXPECT_EQ(Channel(state.files, kTempLogChannel).mode, ChannelMode::Closed);
+        EXPECT_EQ(Channel(state.console.files, kTempLogChannel).mode, ChannelMode::Closed);
     }
     EXPECT_EQ(Entries("."), 1u);
     EXPECT_EQ(Entries("A"), 0u);
@@ -185,7 +185,7 @@ TEST(TempLogName, CallsignWithASlashNeverLeavesTheDirectory) {
     log.push_back(LogLine("BBS ../X1", 16));
     log[1] = LogLine("BBS ..\\X2", 2);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", log); }), 64);
-    CloseAllChannels(state.files);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(Entries(".."), 1u);
     EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 64);
     EXPECT_TRUE(fs::exists("S1"));
@@ -200,7 +200,7 @@ TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     test::WriteFile("Q1ABC", CrLfLines(q1));
     EXPECT_EQ(FailureOf([&] { SplitLog(state, "Q1ABC"); }), 55);
-    CloseAllChannels(state.files);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1));
 
     Lines log;
@@ -208,7 +208,7 @@ TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
     test::WriteFile("S16", CrLfLines(log));
     RunState overflow;
     EXPECT_EQ(FailureOf([&] { SplitLog(overflow, "S16"); }), 55);
-    CloseAllChannels(overflow.files);
+    CloseAllChannels(overflow.console.files);
     EXPECT_EQ(test::ReadFile("S16"), CrLfLines(log));
 }
 
@@ -236,7 +236,7 @@ TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", q1); }), 61);
     EXPECT_EQ(state.line_buffer.counts[1], 50);
-    CloseAllChannels(state.files);
+    CloseAllChannels(state.console.files);
     fs::remove("Q1ABC");
 
     // The kept row goes out before the next record of the station is stored.
@@ -255,7 +255,7 @@ TEST(TempLogWrite, FailedFlushDoesNotWriteEarlierStationsTwice) {
     const Lines q1 = Records("MSGI Q1ABC", 1, 3), q2 = Records("MSGI Q2XY", 4, 5);
     Pass1Log(state, "A.LOG", Join(q1, q2));
     EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 61);
-    CloseAllChannels(state.files);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(state.line_buffer.counts[1], 0);
     EXPECT_EQ(state.line_buffer.counts[2], 2);

@@ -78,8 +78,8 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
     EXPECT_EQ(state.record_counter, 15.0f);
     EXPECT_EQ(state.current_record, records.back());
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   14");
-    EXPECT_EQ(state.screen.bells, 1);
-    EXPECT_EQ(Channel(state.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(state.console.screen.bells, 1);
+    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
     // Nothing reaches a temp log before the end of pass 1.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -91,13 +91,13 @@ TEST(SplitLog, ShortLinesAreShownBelowTheProgressLine) {
     RunState state;
     SplitLog(state, "A.LOG");
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   0");
-    EXPECT_EQ(RowText(state.screen, 20).substr(0, 60), "SHORT LINE  :" + thirty_nine + "        ");
+    EXPECT_EQ(RowText(state.console.screen, 20).substr(0, 60), "SHORT LINE  :" + thirty_nine + "        ");
 
     test::WriteFile("B.LOG", "\r\n");
     SplitLog(state, "B.LOG");
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   1");
     // An empty line: the eight blanks follow the colon directly, over the old text.
-    EXPECT_EQ(RowText(state.screen, 20).substr(0, 22), "SHORT LINE  :        b");
+    EXPECT_EQ(RowText(state.console.screen, 20).substr(0, 22), "SHORT LINE  :        b");
     EXPECT_EQ(state.current_record, "");
     EXPECT_EQ(StationCount(state.stations), 0);
 }
@@ -110,10 +110,10 @@ TEST(SplitLog, EmptyLogsShowNoProgressLine) {
     SplitLog(state, "EMPTY.LOG");
     SplitLog(state, "CTRLZ.LOG");
     EXPECT_EQ(test::Row(state, 19), "");
-    EXPECT_EQ(state.screen.bells, 2);
+    EXPECT_EQ(state.console.screen.bells, 2);
     EXPECT_EQ(state.record_counter, 0.0f);
     EXPECT_EQ(StationCount(state.stations), 0);
-    EXPECT_EQ(Channel(state.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(SplitLog, MissingLogFailsWith53) {
@@ -163,7 +163,7 @@ TEST(SplitLogRun, ProgressRowsAfterASmallLog) {
     EXPECT_EQ(test::Row(state, 18), "WRITING TEMP LOG  1         Q1ABC");  // the callsign at column 29
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   51");
     EXPECT_EQ(test::Row(state, 20), "SHORT LINE  :*** log rotated");
-    EXPECT_EQ(RowText(state.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u) << test::ScreenText(state);
+    EXPECT_EQ(RowText(state.console.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u) << test::ScreenText(state);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({records.begin(), records.begin() + 50}, 60));
 }
 

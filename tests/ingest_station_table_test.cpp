@@ -66,10 +66,10 @@ TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
     EXPECT_EQ(FindOrAddStation(state, call), 2);
     EXPECT_EQ(call, "Q1ABC");  // the caller holds the normal form
     // The six blanks overwrite what is left of the longer callsign.
-    EXPECT_EQ(RowText(state.screen, 16).substr(0, 40), " 2 users, last user so far is Q1ABC     ");
+    EXPECT_EQ(RowText(state.console.screen, 16).substr(0, 40), " 2 users, last user so far is Q1ABC     ");
 
-    MoveCursor(state.screen, 16, 1);
-    ScreenWrite(state.screen, "marker");
+    MoveCursor(state.console.screen, 16, 1);
+    ScreenWrite(state.console.screen, "marker");
     for (const char* again : {"Q1ABC:", "q1abc ", "Q1ABC-"}) {
         call = again;
         EXPECT_EQ(FindOrAddStation(state, call), 2) << again;

@@ -123,7 +123,7 @@ TEST_F(OutputStepRun, OutputStepTwiceLeavesTheTableAsItWas) {
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
     RunOutputStep(*state);
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
-    EXPECT_EQ(state->screen.bells, 2);
+    EXPECT_EQ(state->console.screen.bells, 2);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ int ReadAll(RunState& state, const std::vector<std::string>& files) {
     try {
         for (const std::string& f : files) ReadReportFile(state, f);
     } catch (const Failure& f) {
-        CloseAllChannels(state.files);
+        CloseAllChannels(state.console.files);
         return f.number;
     }
     return 0;
@@ -45,7 +45,7 @@ TEST(ReportReader, ReadsTheWriterFormatAndAsksForAnother) {
     ScratchDir dir;
     WriteFile("IN.RPT", kExampleReport);
     auto state = test::ScriptedState({"y", "NEXT.RPT", "n"});
-    state->screen.bells = 0;
+    state->console.screen.bells = 0;
     std::optional<std::string> next = ReadReportFile(*state, "IN.RPT");
     ASSERT_TRUE(next);
     EXPECT_EQ(*next, "NEXT.RPT");
@@ -54,8 +54,8 @@ TEST(ReportReader, ReadsTheWriterFormatAndAsksForAnother) {
     EXPECT_EQ(state->stations.totals, (Counters{4, 2, 2, 15, 2, 1, 4, 12, 1, 0}));
     EXPECT_EQ(state->record_counter, 3.0f);
     EXPECT_FALSE(state->inside_report);
-    EXPECT_EQ(state->screen.bells, 1);
-    EXPECT_EQ(Channel(state->files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(state->console.screen.bells, 1);
+    EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
     // The y cleared the screen; the next name was asked on row 1.
     EXPECT_EQ(Row(*state, 1), " Please enter next REPORT Filename ? NEXT.RPT");
 
@@ -241,7 +241,7 @@ TEST(ReportReader, TenThousandAndFirstRecordIsTakenTheNextStops) {
     EXPECT_EQ(Row(*state, 14), "WORKING  10001");
 
     // The counter carries on across files: one record more stops at once.
-    CloseAllChannels(state->files);
+    CloseAllChannels(state->console.files);
     WriteFile("TWO.RPT", "\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n");
     EXPECT_THROW(ReadReportFile(*state, "TWO.RPT"), RecordLimit);
     EXPECT_EQ(Of(*state, "Q1")[kConn], 10001.0f);
@@ -277,7 +277,7 @@ TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {
             number = f.number;
         }
         EXPECT_TRUE(number == 0 || number == 62 || number == 6 || number == 9) << number;
-        CloseAllChannels(state->files);
+        CloseAllChannels(state->console.files);
         EXPECT_LE(StationCount(state->stations), kMaxStations);
     }
 }

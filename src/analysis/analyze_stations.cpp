@@ -8,8 +8,8 @@ namespace peld {
 
 void AnalyzeStations(RunState& state) {
     for (int station = 1; station <= StationCount(state.stations); ++station) {
-        MoveCursor(state.screen, 17, 1);
-        OutputSink screen = ScreenSink(state);
+        MoveCursor(state.console.screen, 17, 1);
+        OutputSink screen = ScreenSink(state.console.screen);
         WriteText(screen, "NOW WORKING ON LOG ");
         WriteNumber(screen, static_cast<float>(station));
         NextZone(screen);

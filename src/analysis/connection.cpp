@@ -30,8 +30,8 @@ bool MessageCounter(std::string_view event_word, std::string_view type, Counter&
 }
 
 void ShowUserConnects(RunState& state) {
-    MoveCursor(state.screen, 21, 1);
-    OutputSink screen = ScreenSink(state);
+    MoveCursor(state.console.screen, 21, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, "USER CONNECTS  ");
     WriteNumber(screen, state.user_connects);
     EndLine(screen);
@@ -50,7 +50,7 @@ void RunConnection(RunState& state) {
     for (;;) {
         if (!ReadNextRecord(state)) {
             // The temp log ended inside the connection: no time is added.
-            CloseChannel(state.files, kReadChannel);
+            CloseChannel(state.console.files, kReadChannel);
             break;
         }
         const std::string& word = state.pass2.event_word;

@@ -15,15 +15,15 @@ namespace peld {
 namespace {
 
 void ShowWorking(RunState& state) {
-    MoveCursor(state.screen, 14, 1);
-    OutputSink screen = ScreenSink(state);
+    MoveCursor(state.console.screen, 14, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, "WORKING ");
     WriteNumber(screen, state.record_counter);
 }
 
 void ShowDuplicates(RunState& state) {
-    MoveCursor(state.screen, 15, 1);
-    OutputSink screen = ScreenSink(state);
+    MoveCursor(state.console.screen, 15, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, "DUPE LINES ");
     WriteNumber(screen, state.duplicate_counter);
 }
@@ -35,7 +35,7 @@ void AnalyzeTempLog(RunState& state, int station) {
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
     CheckDerivedFileName(name);
-    OpenChannel(state.files, kReadChannel, name, ChannelMode::Read);
+    OpenChannel(state.console.files, kReadChannel, name, ChannelMode::Read);
     state.pass2.station = station;
     state.record_counter = 0;
     state.pass2.end_of_file = false;
@@ -46,19 +46,19 @@ void AnalyzeTempLog(RunState& state, int station) {
         ShowWorking(state);
         if (state.pass2.end_of_file) {
             // Closed already when a connection met the end; closing again is harmless.
-            CloseChannel(state.files, kReadChannel);
+            CloseChannel(state.console.files, kReadChannel);
             return;
         }
         have_record = ReadNextRecord(state);
         if (!have_record) {
-            CloseChannel(state.files, kReadChannel);
+            CloseChannel(state.console.files, kReadChannel);
             return;
         }
     }
 }
 
 bool ReadNextRecord(RunState& state) {
-    FileChannel& ch = Channel(state.files, kReadChannel);
+    FileChannel& ch = Channel(state.console.files, kReadChannel);
     for (;;) {
         if (AtEnd(ch)) {
             state.pass2.end_of_file = true;

@@ -40,18 +40,18 @@ std::vector<std::string> FilesWithoutExtension(RunState& state) {
 }  // namespace
 
 void EraseTempLogs(RunState& state) {
-    OutputSink screen = ScreenSink(state);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, " WARNING -  the next step will erase ALL files in this SUB-directory with ");
     EndLine(screen);
     WriteText(screen, "            no filename EXTENSION. Failure to erase temp logs will make   ");
     EndLine(screen);
     WriteText(screen, "            the next report processed inaccurate.");
     EndLine(screen);
-    std::string answer = Ask(state, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
+    std::string answer = Ask(state.console.screen, state.console.keyboard, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
     if (UpperCase(answer) == "N") return;
     std::vector<std::string> names = FilesWithoutExtension(state);
     if (names.empty()) throw Failure{53};
-    for (const std::string& name : names) DeleteFile(state.files, name);
+    for (const std::string& name : names) DeleteFile(state.console.files, name);
 }
 
 }  // namespace peld

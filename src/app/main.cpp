@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     } catch (...) {
         // Nothing else may leave the terminal as the run had it, nor buffered
         // lines unwritten.
-        peld::CloseAllChannels(state->files);
-        peld::PrinterShutdown(*state);
+        peld::CloseAllChannels(state->console.files);
+        peld::PrinterShutdown(state->console.printer);
         peld::StopTerminal(*state);
         std::fputs("peld: ended by an unexpected failure\n", stderr);
         return 1;

@@ -14,23 +14,23 @@
 namespace peld {
 
 MenuAnswer AskMainMenu(RunState& state) {
-    OutputSink screen = ScreenSink(state);
+    OutputSink screen = ScreenSink(state.console.screen);
     for (;;) {
         WriteText(screen, "Do not process any logs once a report has been processed.");
         EndLine(screen);
-        std::string answer = UpperCase(Ask(state, "Do you wish to input a <R>eport or <L>og? (R/L) "));
-        if (answer == "R") return {MenuChoice::Report, Ask(state, " Please enter REPORT Filename. ")};
-        if (answer == "L") return {MenuChoice::Log, Ask(state, " Please enter LOG Filename. ")};
+        std::string answer = UpperCase(Ask(state.console.screen, state.console.keyboard, "Do you wish to input a <R>eport or <L>og? (R/L) "));
+        if (answer == "R") return {MenuChoice::Report, Ask(state.console.screen, state.console.keyboard, " Please enter REPORT Filename. ")};
+        if (answer == "L") return {MenuChoice::Log, Ask(state.console.screen, state.console.keyboard, " Please enter LOG Filename. ")};
     }
 }
 
 bool AskAnotherCycle(RunState& state) {
-    return UpperCase(Ask(state, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
+    return UpperCase(Ask(state.console.screen, state.console.keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
 }
 
 void EndRun(RunState& state) {
-    CloseAllChannels(state.files);
-    PrinterShutdown(state);
+    CloseAllChannels(state.console.files);
+    PrinterShutdown(state.console.printer);
     throw ProgramEnd{0};
 }
 
@@ -45,23 +45,23 @@ int RunProgram(RunState& state) {
                 else
                     ProcessLogs(state, menu.file_name);
                 if (AskAnotherCycle(state)) {
-                    ClearScreen(state.screen);
+                    ClearScreen(state.console.screen);
                     continue;
                 }
                 EraseTempLogs(state);
                 EndRun(state);
             } catch (const Failure& f) {
-                FailureStop(state, f.number);
+                FailureStop(state, f);
             } catch (const RecordLimit& r) {
                 RecordErrorStop(state, r.stop_text);
             } catch (const std::bad_alloc&) {
-                FailureStop(state, 7);
+                FailureStop(state, Failure{7});
             }
         }
     } catch (const ProgramEnd& end) {
-        CloseAllChannels(state.files);
-        PrinterShutdown(state);
-        FlushScreen(state.screen);
+        CloseAllChannels(state.console.files);
+        PrinterShutdown(state.console.printer);
+        FlushScreen(state.console.screen);
         return end.status;
     }
 }

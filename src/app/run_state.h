@@ -4,10 +4,7 @@
 #include <string>
 
 #include "analysis/pass2_state.h"
-#include "console/file_channel.h"
-#include "console/keyboard.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "console/console.h"
 #include "ingest/line_buffer.h"
 #include "ingest/station_table.h"
 
@@ -20,10 +17,7 @@ struct ErrorState {
 };
 
 struct RunState {
-    Screen screen;
-    Keyboard keyboard;
-    Printer printer;
-    FileChannels files;
+    Console console;
 
     StationTable stations;
     LineBuffer line_buffer;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/run_state.h"
+#include "console/signals.h"
 
 namespace peld {
 
@@ -83,14 +84,14 @@ void Install(int sig, void (*handler)(int)) {
 }  // namespace
 
 void StartTerminal(RunState& state) {
-    StartRendering(state.screen);
-    StartKeyboard(state.keyboard);
-    g_saved.raw = state.keyboard.raw;
-    g_saved.in_fd = state.keyboard.in_fd;
-    g_saved.out_fd = state.screen.out_fd;
-    g_saved.mode = state.keyboard.saved;
-    g_saved.raw_mode = state.keyboard.raw_mode;
-    g_saved.rendering = state.screen.mode == RenderMode::Terminal;
+    StartRendering(state.console.screen);
+    StartKeyboard(state.console.keyboard);
+    g_saved.raw = state.console.keyboard.raw;
+    g_saved.in_fd = state.console.keyboard.in_fd;
+    g_saved.out_fd = state.console.screen.out_fd;
+    g_saved.mode = state.console.keyboard.saved;
+    g_saved.raw_mode = state.console.keyboard.raw_mode;
+    g_saved.rendering = state.console.screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
     for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
@@ -103,8 +104,8 @@ void StartTerminal(RunState& state) {
 
 void StopTerminal(RunState& state) {
     g_saved.active = 0;
-    StopRendering(state.screen);
-    StopKeyboard(state.keyboard);
+    StopRendering(state.console.screen);
+    StopKeyboard(state.console.keyboard);
 }
 
 }  // namespace peld

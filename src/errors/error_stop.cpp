@@ -19,7 +19,7 @@ void Line(OutputSink& screen, const char* text) {
 
 // The lines that explain failure n.
 void FailureLines(RunState& state, int n) {
-    OutputSink screen = ScreenSink(state);
+    OutputSink screen = ScreenSink(state.console.screen);
     switch (n) {
         case 7:
             Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
@@ -50,14 +50,16 @@ void FailureLines(RunState& state, int n) {
 
 // A failure met while a failure is being handled ends the program at once.
 [[noreturn]] void FailureInsideStop(RunState& state, int n) {
-    FlushScreen(state.screen);
+    FlushScreen(state.console.screen);
     std::fprintf(stderr, "peld: failure %d while handling failure %d; ending\n", n, state.errors.failure_number);
     throw ProgramEnd{1};
 }
 
 }  // namespace
 
-StopOutcome FailureStop(RunState& state, int number) {
+StopOutcome FailureStop(RunState& state, const Failure& failure) {
+    const int number = failure.number;
+    if (!failure.device.empty()) state.errors.device_name = failure.device;
     if (state.errors.handling) FailureInsideStop(state, number);
     state.errors.handling = true;
     state.errors.failure_number = number;
@@ -76,9 +78,9 @@ StopOutcome FailureStop(RunState& state, int number) {
 }
 
 void RecordErrorStop(RunState& state, const std::string& stop_text) {
-    OutputSink screen = ScreenSink(state);
-    Bell(state.screen);
-    MoveCursor(state.screen, 23, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
+    Bell(state.console.screen);
+    MoveCursor(state.console.screen, 23, 1);
     WriteText(screen, "Last record inputed -->");
     WriteText(screen, state.current_record);
     WriteText(screen, "<--");
@@ -92,7 +94,7 @@ void RecordErrorStop(RunState& state, const std::string& stop_text) {
 }
 
 void ContinueDialog(RunState& state) {
-    OutputSink screen = ScreenSink(state);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteInteger(screen, static_cast<std::int16_t>(state.errors.failure_number));
     NextZone(screen);
     WriteText(screen, state.errors.device_name);
@@ -100,10 +102,10 @@ void ContinueDialog(RunState& state) {
     Line(screen, "RECORD BEING PROCESSED------");
     WriteText(screen, state.current_record);
     EndLine(screen);
-    std::string answer = Ask(state, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
-    CloseAllChannels(state.files);
+    std::string answer = Ask(state.console.screen, state.console.keyboard, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
+    CloseAllChannels(state.console.files);
     if (UpperCase(answer) == "N") throw ProgramEnd{0};
-    ClearScreen(state.screen);
+    ClearScreen(state.console.screen);
     state.errors.failure_number = 0;
     state.errors.handling = false;
 }

@@ -6,6 +6,7 @@
 
 namespace peld {
 
+struct Failure;
 struct RunState;
 
 enum class StopOutcome {
@@ -14,8 +15,9 @@ enum class StopOutcome {
 };
 
 // Shows the failure's lines and, except for 24, the continue dialog. An answer
-// of N ends the run (ProgramEnd).
-StopOutcome FailureStop(RunState& state, int number);
+// of N ends the run (ProgramEnd). The device the failure names, if any, is
+// the device name from here on.
+StopOutcome FailureStop(RunState& state, const Failure& failure);
 
 // The record-error screen of the time-out and too-many-records stops, then the
 // dialog.

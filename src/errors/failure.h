@@ -9,6 +9,10 @@ namespace peld {
 // stop around each cycle and around the output step.
 struct Failure {
     int number;
+    // The device the failure names, which the error stop then shows for the
+    // rest of the run: LPT1 for every printer failure; empty for the failures
+    // of files, which leave the device name as it was.
+    std::string device;
 };
 
 // The two stops that no failure causes: the time-out of a log reader and the

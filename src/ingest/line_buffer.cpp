@@ -15,8 +15,8 @@ namespace {
 // Row 18: "WRITING TEMP LOG " and its kin, the station number, the next zone
 // and the callsign.
 void ShowWrite(RunState& state, const char* what, int station, const std::string& callsign) {
-    MoveCursor(state.screen, 18, 1);
-    OutputSink screen = ScreenSink(state);
+    MoveCursor(state.console.screen, 18, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, what);
     WriteNumber(screen, static_cast<float>(station));
     NextZone(screen);
@@ -28,7 +28,7 @@ void ShowWrite(RunState& state, const char* what, int station, const std::string
 // refused character or a path separator never reaches the file system.
 void OpenTempLog(RunState& state, const std::string& callsign) {
     CheckDerivedFileName(callsign);
-    OpenChannel(state.files, kTempLogChannel, callsign, ChannelMode::Append);
+    OpenChannel(state.console.files, kTempLogChannel, callsign, ChannelMode::Append);
 }
 
 // Appends slots 1 to the station's count and closes the temp log; the count
@@ -38,14 +38,14 @@ void WriteRow(RunState& state, int station) {
     LineBuffer& buf = state.line_buffer;
     const std::string& callsign = StationAt(state.stations, station).callsign;
     OpenTempLog(state, callsign);
-    OutputSink file = FileSink(state, kTempLogChannel);
+    OutputSink file = FileSink(Channel(state.console.files, kTempLogChannel));
     const auto& row = buf.rows[static_cast<std::size_t>(station - 1)];
     const int count = buf.counts[static_cast<std::size_t>(station)];
     for (int k = 0; k < count; ++k) {
         const BufferSlot& slot = row[static_cast<std::size_t>(k)];
         WriteFileLine(file, std::string_view(slot.text, slot.length));
     }
-    CloseChannel(state.files, kTempLogChannel);
+    CloseChannel(state.console.files, kTempLogChannel);
     buf.counts[static_cast<std::size_t>(station)] = 0;
 }
 
@@ -77,9 +77,9 @@ void WriteStationBuffer(RunState& state, int station) {
 void AppendOverflowLine(RunState& state, int station, const std::string& callsign, std::string_view record) {
     ShowWrite(state, "WRITING OFLO LOG ", station, callsign);
     OpenTempLog(state, callsign);
-    OutputSink file = FileSink(state, kTempLogChannel);
+    OutputSink file = FileSink(Channel(state.console.files, kTempLogChannel));
     WriteFileLine(file, record);
-    CloseChannel(state.files, kTempLogChannel);
+    CloseChannel(state.console.files, kTempLogChannel);
 }
 
 void FlushAllBuffers(RunState& state) {

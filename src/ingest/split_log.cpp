@@ -26,14 +26,14 @@ bool IsDroppedEvent(std::string_view record) {
 }  // namespace
 
 void SplitLog(RunState& state, const std::string& log_name) {
-    OpenChannel(state.files, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(state.files, kReadChannel);
-    OutputSink screen = ScreenSink(state);
+    OpenChannel(state.console.files, kReadChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(state.console.files, kReadChannel);
+    OutputSink screen = ScreenSink(state.console.screen);
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place
 
     while (!AtEnd(log)) {
-        MoveCursor(state.screen, 19, 1);
+        MoveCursor(state.console.screen, 19, 1);
         WriteText(screen, "READING LOG LINE #  ");
         WriteNumber(screen, state.record_counter);
         EndLine(screen);
@@ -62,14 +62,14 @@ void SplitLog(RunState& state, const std::string& log_name) {
         int station = FindOrAddStation(state, callsign);
         BufferLine(state, station, line, callsign);
     }
-    CloseChannel(state.files, kReadChannel);
-    Bell(state.screen);
+    CloseChannel(state.console.files, kReadChannel);
+    Bell(state.console.screen);
 }
 
 std::optional<std::string> AskAnotherLog(RunState& state) {
-    if (UpperCase(Ask(state, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
-    ClearScreen(state.screen);
-    return Ask(state, " Please enter LOG Filename. ");
+    if (UpperCase(Ask(state.console.screen, state.console.keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
+    ClearScreen(state.console.screen);
+    return Ask(state.console.screen, state.console.keyboard, " Please enter LOG Filename. ");
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

@@ -46,8 +46,8 @@ int FindOrAddStation(RunState& state, std::string& callsign) {
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
 
-    MoveCursor(state.screen, 16, 1);
-    OutputSink screen = ScreenSink(state);
+    MoveCursor(state.console.screen, 16, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteNumber(screen, static_cast<float>(number));
     WriteText(screen, "users, last user so far is ");
     WriteText(screen, callsign);

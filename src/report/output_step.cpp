@@ -16,29 +16,29 @@ namespace {
 constexpr int kPrinterNotReady = 24;
 
 OutputChoice AskOutputChoice(RunState& state) {
-    OutputSink screen = ScreenSink(state);
-    Bell(state.screen);
-    MoveCursor(state.screen, 23, 1);
+    OutputSink screen = ScreenSink(state.console.screen);
+    Bell(state.console.screen);
+    MoveCursor(state.console.screen, 23, 1);
     WriteText(screen, "If you wish to have a printout make sure your printer is ready");
     EndLine(screen);
-    return ParseOutputChoice(Ask(state, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));
+    return ParseOutputChoice(Ask(state.console.screen, state.console.keyboard, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));
 }
 
 // The text report: its name is asked at every use; an existing file is replaced.
 void WriteTextReport(RunState& state) {
-    Bell(state.screen);
-    std::string name = Ask(state, "What filename for the TEXT report?)");
-    OpenChannel(state.files, kTextReportChannel, name, ChannelMode::Write);
-    OutputSink file = FileSink(state, kTextReportChannel);
-    WriteSummaryTable(file);
-    CloseChannel(state.files, kTextReportChannel);
+    Bell(state.console.screen);
+    std::string name = Ask(state.console.screen, state.console.keyboard, "What filename for the TEXT report?)");
+    OpenChannel(state.console.files, kTextReportChannel, name, ChannelMode::Write);
+    OutputSink file = FileSink(Channel(state.console.files, kTextReportChannel));
+    WriteSummaryTable(state.stations, file);
+    CloseChannel(state.console.files, kTextReportChannel);
 }
 
 void PrintTable(RunState& state) {
-    OutputSink printer = PrinterSink(state);
-    WriteSummaryTable(printer);
-    PrinterEndTable(state);
-    Bell(state.screen);
+    OutputSink printer = PrinterSink(state.console.printer, state.console.screen);
+    WriteSummaryTable(state.stations, printer);
+    PrinterEndTable(state.console.printer, state.console.screen);
+    Bell(state.console.screen);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void RunOutputStep(RunState& state) {
             break;
         } catch (const Failure& f) {
             if (f.number != kPrinterNotReady) throw;
-            FailureStop(state, f.number);  // its lines, then back to the choice
+            FailureStop(state, f);  // its lines, then back to the choice
         }
     }
     WriteReportFile(state);

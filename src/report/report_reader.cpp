@@ -28,13 +28,13 @@ void AddNumbers(Counters& row, const Counters& numbers) {
 }  // namespace
 
 std::optional<std::string> ReadReportFile(RunState& state, const std::string& file_name) {
-    OutputSink screen = ScreenSink(state);
+    OutputSink screen = ScreenSink(state.console.screen);
     WriteText(screen, " WORKING ON REPORT WITH FILENAME OF ");
     WriteText(screen, file_name);
     EndLine(screen);
 
-    OpenChannel(state.files, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(state.files, kReadChannel);
+    OpenChannel(state.console.files, kReadChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(state.console.files, kReadChannel);
     ReportRecord record;
     while (!AtEnd(ch)) {
         // Outside a report, items are dropped one at a time up to a START.
@@ -57,18 +57,18 @@ std::optional<std::string> ReadReportFile(RunState& state, const std::string& fi
             AddNumbers(StationAt(state.stations, number).counters, record.numbers);
         }
         state.record_counter += 1;
-        MoveCursor(state.screen, 14, 1);
+        MoveCursor(state.console.screen, 14, 1);
         WriteText(screen, "WORKING ");
         WriteNumber(screen, state.record_counter);
         EndLine(screen);
     }
-    CloseChannel(state.files, kReadChannel);
-    Bell(state.screen);
+    CloseChannel(state.console.files, kReadChannel);
+    Bell(state.console.screen);
 
-    MoveCursor(state.screen, 21, 1);
-    if (UpperCase(Ask(state, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
-    ClearScreen(state.screen);
-    return Ask(state, " Please enter next REPORT Filename ");
+    MoveCursor(state.console.screen, 21, 1);
+    if (UpperCase(Ask(state.console.screen, state.console.keyboard, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
+    ClearScreen(state.console.screen);
+    return Ask(state.console.screen, state.console.keyboard, " Please enter next REPORT Filename ");
 }
 
 }  // namespace peld

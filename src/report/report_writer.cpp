@@ -21,8 +21,8 @@ void AppendLine(std::string& line, std::string_view label, const Counters& count
 }  // namespace
 
 void WriteReportFile(RunState& state) {
-    OpenChannel(state.files, kReadChannel, state.output_file_name, ChannelMode::Write);
-    OutputSink file = FileSink(state, kReadChannel);
+    OpenChannel(state.console.files, kReadChannel, state.output_file_name, ChannelMode::Write);
+    OutputSink file = FileSink(Channel(state.console.files, kReadChannel));
     std::string line;
     WriteFileLine(file, "\"START\"");
     for (const Station& s : state.stations.stations) {
@@ -33,7 +33,7 @@ void WriteReportFile(RunState& state) {
     line.clear();
     AppendLine(line, "END", state.stations.totals);
     WriteFileLine(file, line);
-    CloseChannel(state.files, kReadChannel);
+    CloseChannel(state.console.files, kReadChannel);
 }
 
 }  // namespace peld
