@@ -5,7 +5,6 @@
 #include "analysis/record_field.h"
 #include "analysis/temp_log_reader.h"
 #include "app/run_state.h"
-#include "console/output_sink.h"
 
 namespace peld {
 
@@ -27,14 +26,6 @@ bool MessageCounter(std::string_view event_word, std::string_view type, Counter&
         return true;
     }
     return false;
-}
-
-void ShowUserConnects(RunState& state) {
-    MoveCursor(state.console.screen, 21, 1);
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteText(screen, "USER CONNECTS  ");
-    WriteNumber(screen, state.user_connects);
-    EndLine(screen);
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ void RunConnection(RunState& state) {
         if (MessageCounter(word, MessageType(state.current_record), counter)) CreditStation(state, counter, 1);
     }
     state.user_connects += 1;
-    ShowUserConnects(state);
+    state.progress.UserConnects(state.user_connects);
 }
 
 void AddConnectionTime(RunState& state, ConnectionTime start, ConnectionTime end) {

@@ -6,27 +6,12 @@
 #include "analysis/credit.h"
 #include "analysis/record_field.h"
 #include "app/run_state.h"
-#include "console/output_sink.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
 
 namespace peld {
 
 namespace {
-
-void ShowWorking(RunState& state) {
-    MoveCursor(state.console.screen, 14, 1);
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteText(screen, "WORKING ");
-    WriteNumber(screen, state.record_counter);
-}
-
-void ShowDuplicates(RunState& state) {
-    MoveCursor(state.console.screen, 15, 1);
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteText(screen, "DUPE LINES ");
-    WriteNumber(screen, state.duplicate_counter);
-}
 
 }  // namespace
 
@@ -43,7 +28,7 @@ void AnalyzeTempLog(RunState& state, int station) {
     bool have_record = ReadNextRecord(state);
     for (;;) {
         if (have_record) DispatchRecord(state);
-        ShowWorking(state);
+        state.progress.Working(state.record_counter);
         if (state.pass2.end_of_file) {
             // Closed already when a connection met the end; closing again is harmless.
             CloseChannel(state.console.files, kReadChannel);
@@ -72,7 +57,7 @@ bool ReadNextRecord(RunState& state) {
         }
         if (state.line_just_read == state.current_record) {
             state.duplicate_counter += 1;
-            ShowDuplicates(state);
+            state.progress.DuplicateLines(state.duplicate_counter);
             continue;
         }
         // Accepted: the line becomes the current record without a copy; the

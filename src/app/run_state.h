@@ -5,6 +5,7 @@
 
 #include "analysis/pass2_state.h"
 #include "console/console.h"
+#include "console/progress_display.h"
 #include "ingest/line_buffer.h"
 #include "ingest/station_table.h"
 
@@ -17,7 +18,12 @@ struct ErrorState {
 };
 
 struct RunState {
+    RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
     Console console;
+    ProgressDisplay progress{console.screen};
 
     StationTable stations;
     LineBuffer line_buffer;

@@ -6,6 +6,7 @@
 #include "app/run_state.h"
 #include "console/ask.h"
 #include "console/output_sink.h"
+#include "console/progress_display.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -80,7 +81,7 @@ StopOutcome FailureStop(RunState& state, const Failure& failure) {
 void RecordErrorStop(RunState& state, const std::string& stop_text) {
     OutputSink screen = ScreenSink(state.console.screen);
     Bell(state.console.screen);
-    MoveCursor(state.console.screen, 23, 1);
+    MoveToMessageRow(state.console.screen);
     WriteText(screen, "Last record inputed -->");
     WriteText(screen, state.current_record);
     WriteText(screen, "<--");

@@ -6,23 +6,10 @@
 #include "app/run_state.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
-#include "console/screen.h"
 
 namespace peld {
 
 namespace {
-
-// Row 18: "WRITING TEMP LOG " and its kin, the station number, the next zone
-// and the callsign.
-void ShowWrite(RunState& state, const char* what, int station, const std::string& callsign) {
-    MoveCursor(state.console.screen, 18, 1);
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteText(screen, what);
-    WriteNumber(screen, static_cast<float>(station));
-    NextZone(screen);
-    WriteText(screen, callsign);
-    EndLine(screen);
-}
 
 // The temp log is named by the callsign alone; a name that is empty, holds a
 // refused character or a path separator never reaches the file system.
@@ -70,12 +57,12 @@ void BufferLine(RunState& state, int station, std::string_view record, const std
 }
 
 void WriteStationBuffer(RunState& state, int station) {
-    ShowWrite(state, "WRITING TEMP LOG ", station, StationAt(state.stations, station).callsign);
+    state.progress.TempLogWritten(TempLogWrite::Buffered, station, StationAt(state.stations, station).callsign);
     WriteRow(state, station);
 }
 
 void AppendOverflowLine(RunState& state, int station, const std::string& callsign, std::string_view record) {
-    ShowWrite(state, "WRITING OFLO LOG ", station, callsign);
+    state.progress.TempLogWritten(TempLogWrite::Overflow, station, callsign);
     OpenTempLog(state, callsign);
     OutputSink file = FileSink(Channel(state.console.files, kTempLogChannel));
     WriteFileLine(file, record);
@@ -87,7 +74,7 @@ void FlushAllBuffers(RunState& state) {
     const int last = std::min(kCountedStations, StationCount(state.stations));
     for (int n = 1; n <= last; ++n) {
         if (buf.counts[static_cast<std::size_t>(n)] < 1) continue;
-        ShowWrite(state, "WRITING TEMP LOG # ", n, StationAt(state.stations, n).callsign);
+        state.progress.TempLogWritten(TempLogWrite::EndOfPass, n, StationAt(state.stations, n).callsign);
         // Each station's count is reset as soon as its file is closed, so that
         // a failure at a later station does not write these lines twice.
         WriteRow(state, n);

@@ -28,15 +28,11 @@ bool IsDroppedEvent(std::string_view record) {
 void SplitLog(RunState& state, const std::string& log_name) {
     OpenChannel(state.console.files, kReadChannel, log_name, ChannelMode::Read);
     FileChannel& log = Channel(state.console.files, kReadChannel);
-    OutputSink screen = ScreenSink(state.console.screen);
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place
 
     while (!AtEnd(log)) {
-        MoveCursor(state.console.screen, 19, 1);
-        WriteText(screen, "READING LOG LINE #  ");
-        WriteNumber(screen, state.record_counter);
-        EndLine(screen);
+        state.progress.ReadingLogLine(state.record_counter);
 
         ReadLogRecord(log, record);
         state.record_counter += 1;
@@ -47,10 +43,7 @@ void SplitLog(RunState& state, const std::string& log_name) {
         const std::string& line = state.current_record;
 
         if (line.size() < kShortLine) {
-            WriteText(screen, "SHORT LINE  :");
-            WriteText(screen, line);
-            WriteText(screen, "        ");
-            EndLine(screen);
+            state.progress.ShortLine(line);
             continue;
         }
         if (IsDroppedEvent(line)) continue;
@@ -63,7 +56,7 @@ void SplitLog(RunState& state, const std::string& log_name) {
         BufferLine(state, station, line, callsign);
     }
     CloseChannel(state.console.files, kReadChannel);
-    Bell(state.console.screen);
+    state.progress.FileRead();
 }
 
 std::optional<std::string> AskAnotherLog(RunState& state) {

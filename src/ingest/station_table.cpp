@@ -1,8 +1,6 @@
 #include "ingest/station_table.h"
 
 #include "app/run_state.h"
-#include "console/output_sink.h"
-#include "console/screen.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -46,13 +44,7 @@ int FindOrAddStation(RunState& state, std::string& callsign) {
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
 
-    MoveCursor(state.console.screen, 16, 1);
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteNumber(screen, static_cast<float>(number));
-    WriteText(screen, "users, last user so far is ");
-    WriteText(screen, callsign);
-    WriteText(screen, "      ");
-    EndLine(screen);
+    state.progress.NewStation(number, callsign);
     return number;
 }
 

@@ -3,6 +3,7 @@
 #include "app/run_state.h"
 #include "console/ask.h"
 #include "console/output_sink.h"
+#include "console/progress_display.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
 #include "report/fold_minutes.h"
@@ -18,7 +19,7 @@ constexpr int kPrinterNotReady = 24;
 OutputChoice AskOutputChoice(RunState& state) {
     OutputSink screen = ScreenSink(state.console.screen);
     Bell(state.console.screen);
-    MoveCursor(state.console.screen, 23, 1);
+    MoveToMessageRow(state.console.screen);
     WriteText(screen, "If you wish to have a printout make sure your printer is ready");
     EndLine(screen);
     return ParseOutputChoice(Ask(state.console.screen, state.console.keyboard, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));

@@ -4,7 +4,7 @@
 
 #include "app/run_state.h"
 #include "console/ask.h"
-#include "console/output_sink.h"
+#include "console/progress_display.h"
 #include "errors/failure.h"
 #include "report/report_items.h"
 
@@ -28,10 +28,7 @@ void AddNumbers(Counters& row, const Counters& numbers) {
 }  // namespace
 
 std::optional<std::string> ReadReportFile(RunState& state, const std::string& file_name) {
-    OutputSink screen = ScreenSink(state.console.screen);
-    WriteText(screen, " WORKING ON REPORT WITH FILENAME OF ");
-    WriteText(screen, file_name);
-    EndLine(screen);
+    state.progress.ReadingReport(file_name);
 
     OpenChannel(state.console.files, kReadChannel, file_name, ChannelMode::Read);
     FileChannel& ch = Channel(state.console.files, kReadChannel);
@@ -57,15 +54,12 @@ std::optional<std::string> ReadReportFile(RunState& state, const std::string& fi
             AddNumbers(StationAt(state.stations, number).counters, record.numbers);
         }
         state.record_counter += 1;
-        MoveCursor(state.console.screen, 14, 1);
-        WriteText(screen, "WORKING ");
-        WriteNumber(screen, state.record_counter);
-        EndLine(screen);
+        state.progress.ReportRecordRead(state.record_counter);
     }
     CloseChannel(state.console.files, kReadChannel);
-    Bell(state.console.screen);
+    state.progress.FileRead();
 
-    MoveCursor(state.console.screen, 21, 1);
+    MoveToAnotherReportRow(state.console.screen);
     if (UpperCase(Ask(state.console.screen, state.console.keyboard, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
     ClearScreen(state.console.screen);
     return Ask(state.console.screen, state.console.keyboard, " Please enter next REPORT Filename ");
