@@ -30,7 +30,7 @@ const char kQuestion[] = "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)?
 // -1 when it went back to the menu.
 int Stop(RunState& state, const Failure& failure) {
     try {
-        FailureStop(state, failure);
+        FailureStop(state.console, state.errors, state.records.current_record, failure);
     } catch (const ProgramEnd& end) {
         return end.status;
     }
@@ -61,7 +61,7 @@ TEST(ErrorStop, LinesForEachFailureNumber) {
     };
     for (const LinesCase& c : cases) {
         auto state = ScriptedState({"N"});
-        state->current_record = "0930 K1ABC BBS";
+        state->records.current_record = "0930 K1ABC BBS";
         EXPECT_EQ(Stop(*state, c.number), 0) << c.number;
         int row = 1;
         for (const std::string& line : c.lines) {
@@ -122,8 +122,8 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     auto state = ScriptedState({"unused"});
     test::WriteFile("K1ABC", "x\r\n");
     OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    state->errors.device_name = "LPT1";
-    EXPECT_EQ(FailureStop(*state, Failure{24, kPrinterDevice}), StopOutcome::ToOutputChoice);
+    FailureStop(state->console, state->errors, state->records.current_record, Failure{24, kPrinterDevice});
+    EXPECT_EQ(state->errors.device_name, "LPT1");
     EXPECT_EQ(Row(*state, 1), " LPT1: OUT OF PAPER OR NOT TURNED ON");
     EXPECT_EQ(RowText(state->console.screen, 1).substr(0, 37), " LPT1: OUT OF PAPER OR NOT TURNED ON ");
     EXPECT_EQ(Row(*state, 2), "");
@@ -191,13 +191,13 @@ TEST(ErrorStop, EraseWithNothingToEraseContinuesAtTheMenu) {
     auto state = ScriptedState({"", "Y", "R", "NEXT.REP"});
     int number = 0;
     try {
-        EraseTempLogs(*state);
+        EraseTempLogs(state->console.screen, state->console.keyboard, state->console.files, state->own_executable);
     } catch (const Failure& f) {
         number = f.number;
     }
     ASSERT_EQ(number, 53);
     EXPECT_EQ(Stop(*state, number), -1);
-    MenuAnswer menu = AskMainMenu(*state);
+    MenuAnswer menu = AskMainMenu(state->console.screen, state->console.keyboard);
     EXPECT_EQ(menu.choice, MenuChoice::Report);
     EXPECT_EQ(Row(*state, 1), "Do not process any logs once a report has been processed.");
     EXPECT_TRUE(std::filesystem::exists("REPORT.OUT"));
@@ -215,11 +215,11 @@ TEST(ErrorStop, RecordErrorScreen) {
     };
     for (const RecordCase& c : cases) {
         auto state = ScriptedState({"N"});
-        state->current_record = c.record;
+        state->records.current_record = c.record;
         state->errors.device_name = "LPT1";
         int status = 0;
         try {
-            RecordErrorStop(*state, c.stop_text);
+            RecordErrorStop(state->console, state->errors, state->records.current_record, c.stop_text);
             status = -1;
         } catch (const ProgramEnd& end) {
             status = end.status;
@@ -249,12 +249,12 @@ TEST(ErrorStop, RecordErrorScreen) {
 
 TEST(ErrorStop, LongRecordStartsOnALineOfItsOwn) {
     auto state = ScriptedState({"Y"});
-    state->current_record = std::string(70, 'r');
-    RecordErrorStop(*state, kTimeOutText);
+    state->records.current_record = std::string(70, 'r');
+    RecordErrorStop(state->console, state->errors, state->records.current_record, kTimeOutText);
     EXPECT_EQ(test::ScreenText(*state), std::string(24, '\n')) << "continuing clears the screen";
     auto ends = ScriptedState({"N"});
-    ends->current_record = std::string(70, 'r');
-    EXPECT_THROW(RecordErrorStop(*ends, kTimeOutText), ProgramEnd);
+    ends->records.current_record = std::string(70, 'r');
+    EXPECT_THROW(RecordErrorStop(ends->console, ends->errors, ends->records.current_record, kTimeOutText), ProgramEnd);
     // From row 23: the label alone, then the record with "<--" after it.
     EXPECT_EQ(Row(*ends, 12), "Last record inputed -->");
     EXPECT_EQ(Row(*ends, 13), std::string(70, 'r') + "<--");

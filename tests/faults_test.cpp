@@ -160,7 +160,7 @@ TEST(FullDisk, TempLogWriteIs61AndALaterCycleWritesEveryLine) {
     // without the failure.
     for (const std::string& c : calls) EXPECT_EQ(ReadFile(disk.path() / c), ReadFile(out / "ref" / c)) << c;
     EXPECT_EQ(ReadFile(disk.path() / "OUT.RPT"), ReadFile(out / "ref" / "OUT.RPT"));
-    EXPECT_EQ(r.state->record_counter, ref.state->record_counter);
+    EXPECT_EQ(r.state->records.record_counter, ref.state->records.record_counter);
 }
 
 // The disk fills while an overflow station's record is appended during pass 1:

@@ -37,7 +37,7 @@ void MakeRunFolder() {
 // Failure number of the erase, 0 when it succeeded.
 int Erase(RunState& state) {
     try {
-        EraseTempLogs(state);
+        EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.own_executable);
     } catch (const Failure& f) {
         return f.number;
     }

@@ -126,7 +126,7 @@ TEST(RunFlowMenu, RAndLChooseTheBranchAndAskForTheFile) {
     };
     for (const MenuCase& c : cases) {
         auto state = ScriptedState({c.answer, "  Name.LOG "});
-        MenuAnswer menu = AskMainMenu(*state);
+        MenuAnswer menu = AskMainMenu(state->console.screen, state->console.keyboard);
         EXPECT_EQ(menu.choice, c.choice) << c.answer;
         EXPECT_EQ(menu.file_name, "Name.LOG") << c.answer;
         EXPECT_EQ(Row(*state, 1), kMenuLine);
@@ -140,7 +140,7 @@ TEST(RunFlowMenu, AnotherCycleOnlyForY) {
     };
     for (const auto& [answer, more] : cases) {
         auto state = ScriptedState({answer});
-        EXPECT_EQ(AskAnotherCycle(*state), more) << "answer [" << answer << "]";
+        EXPECT_EQ(AskAnotherCycle(state->console.screen, state->console.keyboard), more) << "answer [" << answer << "]";
         EXPECT_EQ(RowText(state->console.screen, 1).rfind("DO YOU WISH TO PROCESS ANOTHER REPORT? ? ", 0), 0u);
     }
 }

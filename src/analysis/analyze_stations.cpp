@@ -1,14 +1,15 @@
 #include "analysis/analyze_stations.h"
 
 #include "analysis/temp_log_reader.h"
-#include "app/run_state.h"
+#include "console/progress.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
-void AnalyzeStations(RunState& state) {
-    for (int station = 1; station <= StationCount(state.stations); ++station) {
-        state.progress.StationStarted(station, StationAt(state.stations, station).callsign);
-        AnalyzeTempLog(state, station);
+void AnalyzeStations(const Pass2& pass) {
+    for (int station = 1; station <= StationCount(pass.stations); ++station) {
+        pass.progress.StationStarted(station, StationAt(pass.stations, station).callsign);
+        AnalyzeTempLog(pass, station);
     }
 }
 

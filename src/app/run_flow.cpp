@@ -13,19 +13,19 @@
 
 namespace peld {
 
-MenuAnswer AskMainMenu(RunState& state) {
-    OutputSink screen = ScreenSink(state.console.screen);
+MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard) {
+    OutputSink out = ScreenSink(screen);
     for (;;) {
-        WriteText(screen, "Do not process any logs once a report has been processed.");
-        EndLine(screen);
-        std::string answer = UpperCase(Ask(state.console.screen, state.console.keyboard, "Do you wish to input a <R>eport or <L>og? (R/L) "));
-        if (answer == "R") return {MenuChoice::Report, Ask(state.console.screen, state.console.keyboard, " Please enter REPORT Filename. ")};
-        if (answer == "L") return {MenuChoice::Log, Ask(state.console.screen, state.console.keyboard, " Please enter LOG Filename. ")};
+        WriteText(out, "Do not process any logs once a report has been processed.");
+        EndLine(out);
+        std::string answer = UpperCase(Ask(screen, keyboard, "Do you wish to input a <R>eport or <L>og? (R/L) "));
+        if (answer == "R") return {MenuChoice::Report, Ask(screen, keyboard, " Please enter REPORT Filename. ")};
+        if (answer == "L") return {MenuChoice::Log, Ask(screen, keyboard, " Please enter LOG Filename. ")};
     }
 }
 
-bool AskAnotherCycle(RunState& state) {
-    return UpperCase(Ask(state.console.screen, state.console.keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
+bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
+    return UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
 }
 
 void EndRun(RunState& state) {
@@ -35,33 +35,34 @@ void EndRun(RunState& state) {
 }
 
 int RunProgram(RunState& state) {
+    Console& console = state.console;
     try {
-        ShowStartScreen(state);
+        state.output_file_name = ShowStartScreen(console.screen, console.keyboard);
         for (;;) {
             try {
-                MenuAnswer menu = AskMainMenu(state);
+                MenuAnswer menu = AskMainMenu(console.screen, console.keyboard);
                 if (menu.choice == MenuChoice::Report)
                     ProcessReports(state, menu.file_name);
                 else
                     ProcessLogs(state, menu.file_name);
-                if (AskAnotherCycle(state)) {
-                    ClearScreen(state.console.screen);
+                if (AskAnotherCycle(console.screen, console.keyboard)) {
+                    ClearScreen(console.screen);
                     continue;
                 }
-                EraseTempLogs(state);
+                EraseTempLogs(console.screen, console.keyboard, console.files, state.own_executable);
                 EndRun(state);
             } catch (const Failure& f) {
-                FailureStop(state, f);
+                FailureStop(console, state.errors, state.records.current_record, f);
             } catch (const RecordLimit& r) {
-                RecordErrorStop(state, r.stop_text);
+                RecordErrorStop(console, state.errors, state.records.current_record, r.stop_text);
             } catch (const std::bad_alloc&) {
-                FailureStop(state, Failure{7});
+                FailureStop(console, state.errors, state.records.current_record, Failure{7});
             }
         }
     } catch (const ProgramEnd& end) {
-        CloseAllChannels(state.console.files);
-        PrinterShutdown(state.console.printer);
-        FlushScreen(state.console.screen);
+        CloseAllChannels(console.files);
+        PrinterShutdown(console.printer);
+        FlushScreen(console.screen);
         return end.status;
     }
 }

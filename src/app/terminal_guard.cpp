@@ -4,7 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "app/run_state.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
 #include "console/signals.h"
 
 namespace peld {
@@ -83,15 +84,15 @@ void Install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-void StartTerminal(RunState& state) {
-    StartRendering(state.console.screen);
-    StartKeyboard(state.console.keyboard);
-    g_saved.raw = state.console.keyboard.raw;
-    g_saved.in_fd = state.console.keyboard.in_fd;
-    g_saved.out_fd = state.console.screen.out_fd;
-    g_saved.mode = state.console.keyboard.saved;
-    g_saved.raw_mode = state.console.keyboard.raw_mode;
-    g_saved.rendering = state.console.screen.mode == RenderMode::Terminal;
+void StartTerminal(Screen& screen, Keyboard& keyboard) {
+    StartRendering(screen);
+    StartKeyboard(keyboard);
+    g_saved.raw = keyboard.raw;
+    g_saved.in_fd = keyboard.in_fd;
+    g_saved.out_fd = screen.out_fd;
+    g_saved.mode = keyboard.saved;
+    g_saved.raw_mode = keyboard.raw_mode;
+    g_saved.rendering = screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
     for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
@@ -102,10 +103,10 @@ void StartTerminal(RunState& state) {
     if (g_saved.raw || g_saved.rendering) Install(SIGTSTP, OnStop);
 }
 
-void StopTerminal(RunState& state) {
+void StopTerminal(Screen& screen, Keyboard& keyboard) {
     g_saved.active = 0;
-    StopRendering(state.console.screen);
-    StopKeyboard(state.console.keyboard);
+    StopRendering(screen);
+    StopKeyboard(keyboard);
 }
 
 }  // namespace peld

@@ -1,13 +1,13 @@
 #include "ingest/split_log.h"
 
-#include "app/run_state.h"
 #include "console/ask.h"
 #include "console/file_channel.h"
-#include "console/output_sink.h"
+#include "console/progress.h"
 #include "console/screen.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_record.h"
+#include "ingest/record_reader.h"
 #include "ingest/station_table.h"
 
 namespace peld {
@@ -25,25 +25,27 @@ bool IsDroppedEvent(std::string_view record) {
 
 }  // namespace
 
-void SplitLog(RunState& state, const std::string& log_name) {
-    OpenChannel(state.console.files, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(state.console.files, kReadChannel);
+void SplitLog(const Pass1& pass, const std::string& log_name) {
+    OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(pass.files, kReadChannel);
+    RecordReader& records = pass.records;
+    const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place
 
     while (!AtEnd(log)) {
-        state.progress.ReadingLogLine(state.record_counter);
+        pass.progress.ReadingLogLine(records.record_counter);
 
         ReadLogRecord(log, record);
-        state.record_counter += 1;
+        records.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
-        if (state.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
-        state.current_record.swap(record);
-        const std::string& line = state.current_record;
+        if (records.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
+        records.current_record.swap(record);
+        const std::string& line = records.current_record;
 
         if (line.size() < kShortLine) {
-            state.progress.ShortLine(line);
+            pass.progress.ShortLine(line);
             continue;
         }
         if (IsDroppedEvent(line)) continue;
@@ -52,17 +54,17 @@ void SplitLog(RunState& state, const std::string& log_name) {
 
         // Six characters from the start; fewer, or none, where the record ends sooner.
         callsign.assign(line, *start - 1, kCallsignField);
-        int station = FindOrAddStation(state, callsign);
-        BufferLine(state, station, line, callsign);
+        int station = FindOrAddStation(pass.stations, pass.progress, callsign);
+        BufferLine(temp_logs, station, line, callsign);
     }
-    CloseChannel(state.console.files, kReadChannel);
-    state.progress.FileRead();
+    CloseChannel(pass.files, kReadChannel);
+    pass.progress.FileRead();
 }
 
-std::optional<std::string> AskAnotherLog(RunState& state) {
-    if (UpperCase(Ask(state.console.screen, state.console.keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
-    ClearScreen(state.console.screen);
-    return Ask(state.console.screen, state.console.keyboard, " Please enter LOG Filename. ");
+std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
+    if (UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
+    ClearScreen(screen);
+    return Ask(screen, keyboard, " Please enter LOG Filename. ");
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

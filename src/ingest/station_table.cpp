@@ -1,6 +1,6 @@
 #include "ingest/station_table.h"
 
-#include "app/run_state.h"
+#include "console/progress.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -32,9 +32,8 @@ void NormaliseCallsign(std::string& callsign) {
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
 
-int FindOrAddStation(RunState& state, std::string& callsign) {
+int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
-    StationTable& table = state.stations;
     const int count = StationCount(table);
     for (int n = 1; n <= count; ++n)
         if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
@@ -44,7 +43,7 @@ int FindOrAddStation(RunState& state, std::string& callsign) {
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
 
-    state.progress.NewStation(number, callsign);
+    progress.NewStation(number, callsign);
     return number;
 }
 
