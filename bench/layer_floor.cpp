@@ -6,14 +6,12 @@
 //
 //   peld_layer_floor LOG
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ingest/station_table.h"
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
@@ -37,14 +35,14 @@ std::string Normalise(std::string_view field) {
     return c;
 }
 
-void AppendLines(peld::RunState& state, const std::string& name, const std::vector<std::string>& lines) {
-    peld::OpenChannel(state, peld::kTempLogChannel, name, peld::ChannelMode::Append);
-    peld::FileChannel& ch = peld::Channel(state, peld::kTempLogChannel);
+void AppendLines(peld::FileChannels& files, const std::string& name, const std::vector<std::string>& lines) {
+    peld::OpenChannel(files, peld::kTempLogChannel, name, peld::ChannelMode::Append);
+    peld::FileChannel& ch = peld::Channel(files, peld::kTempLogChannel);
     for (const std::string& l : lines) {
-        peld::WriteBytes(state, ch, l);
-        peld::WriteBytes(state, ch, "\r\n");
+        peld::WriteBytes(ch, l);
+        peld::WriteBytes(ch, "\r\n");
     }
-    peld::CloseChannel(state, peld::kTempLogChannel);
+    peld::CloseChannel(files, peld::kTempLogChannel);
 }
 
 }  // namespace
@@ -54,16 +52,16 @@ int main(int argc, char** argv) {
         std::fputs("usage: peld_layer_floor LOG\n", stderr);
         return 2;
     }
-    auto state = std::make_unique<peld::RunState>();
+    peld::FileChannels files;
     std::vector<Pending> stations;
     long records = 0;
     try {
-        peld::OpenChannel(*state, peld::kReadChannel, argv[1], peld::ChannelMode::Read);
-        peld::FileChannel& log = peld::Channel(*state, peld::kReadChannel);
+        peld::OpenChannel(files, peld::kReadChannel, argv[1], peld::ChannelMode::Read);
+        peld::FileChannel& log = peld::Channel(files, peld::kReadChannel);
         std::string rec;
         std::vector<std::string> one(1);
-        while (!peld::AtEnd(*state, log)) {
-            peld::ReadLogRecord(*state, log, rec);
+        while (!peld::AtEnd(log)) {
+            peld::ReadLogRecord(log, rec);
             ++records;
             if (rec.size() < 40) continue;
             std::string_view word = std::string_view(rec).substr(25, 4);
@@ -83,26 +81,26 @@ int main(int argc, char** argv) {
             if (n < kBuffered) {
                 s.lines.push_back(rec.substr(0, kCut));
                 if (s.lines.size() == kLinesPerFlush) {
-                    AppendLines(*state, s.name, s.lines);
+                    AppendLines(files, s.name, s.lines);
                     s.lines.clear();
                 }
             } else {
                 one[0] = rec;
-                AppendLines(*state, s.name, one);
+                AppendLines(files, s.name, one);
             }
         }
-        peld::CloseChannel(*state, peld::kReadChannel);
+        peld::CloseChannel(files, peld::kReadChannel);
         for (Pending& s : stations)
-            if (!s.lines.empty()) AppendLines(*state, s.name, s.lines);
+            if (!s.lines.empty()) AppendLines(files, s.name, s.lines);
         long lines = 0;
         for (Pending& s : stations) {
-            peld::OpenChannel(*state, peld::kReadChannel, s.name, peld::ChannelMode::Read);
-            peld::FileChannel& t = peld::Channel(*state, peld::kReadChannel);
-            while (!peld::AtEnd(*state, t)) {
-                peld::ReadLogRecord(*state, t, rec);
+            peld::OpenChannel(files, peld::kReadChannel, s.name, peld::ChannelMode::Read);
+            peld::FileChannel& t = peld::Channel(files, peld::kReadChannel);
+            while (!peld::AtEnd(t)) {
+                peld::ReadLogRecord(t, rec);
                 ++lines;
             }
-            peld::CloseChannel(*state, peld::kReadChannel);
+            peld::CloseChannel(files, peld::kReadChannel);
         }
         std::printf("layer floor: %ld records, %zu stations, %ld temp-log lines read back\n", records,
                     stations.size(), lines);

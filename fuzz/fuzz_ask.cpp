@@ -62,7 +62,7 @@ Asked AskFour(peld::RunState& state) {
     if (quiet >= 0) ::dup2(quiet, 2);
     Asked a;
     try {
-        for (int k = 0; k < 4; ++k) a.answers.push_back(peld::Ask(state, "Please enter OUTPUT filename "));
+        for (int k = 0; k < 4; ++k) a.answers.push_back(peld::Ask(state.console.screen, state.console.keyboard, "Please enter OUTPUT filename "));
     } catch (const peld::ProgramEnd& end) {
         a.ended = end.status;
     } catch (const peld::Failure& f) {
@@ -112,9 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(fds[1]);
         if (written == static_cast<ssize_t>(n)) {
             std::unique_ptr<peld::RunState> state = peld::fuzz::ScriptedState("");
-            state->keyboard.mode = peld::KeyboardMode::Terminal;
-            state->keyboard.in_fd = fds[0];
-            state->keyboard.input_ended = false;
+            state->console.keyboard.mode = peld::KeyboardMode::Terminal;
+            state->console.keyboard.in_fd = fds[0];
+            state->console.keyboard.input_ended = false;
             AskFour(*state);
         }
         ::close(fds[0]);

@@ -1,4 +1,4 @@
-// Fuzz target: the log record reader over a file, with pass 1's field
+// Fuzz target: the log record reader over bytes in memory, with pass 1's field
 // extraction (the callsign start and the six-character field) and the
 // callsign normalisation, each checked against the rules written out plainly.
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
@@ -100,25 +99,30 @@ void CheckNormalise(const std::string& raw) {
     if (third != again) RuleBroken("a callsign normalised twice changes a third time", Shown(raw));
 }
 
+// Every record of the bytes, handed to the reader `chunk` bytes at a time.
+std::vector<std::string> ReadRecords(std::string_view bytes, std::size_t chunk) {
+    peld::FileChannel ch = peld::MemoryChannel(bytes, chunk);
+    std::vector<std::string> records;
+    std::string rec;
+    try {
+        while (!peld::AtEnd(ch)) {
+            peld::ReadLogRecord(ch, rec);
+            records.push_back(rec);
+        }
+    } catch (const peld::Failure& f) {
+        RuleBroken("reading bytes in memory failed", "failure " + std::to_string(f.number));
+    }
+    return records;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = peld::fuzz::ScratchFile("FUZZ.LOG");
-    peld::fuzz::WriteInput(path, data, size);
-    auto state = peld::fuzz::ScriptedState("");
-    std::vector<std::string> records;
-    try {
-        peld::OpenChannel(*state, peld::kReadChannel, path, peld::ChannelMode::Read);
-        peld::FileChannel& ch = peld::Channel(*state, peld::kReadChannel);
-        std::string rec;
-        while (!peld::AtEnd(*state, ch)) {
-            peld::ReadLogRecord(*state, ch, rec);
-            records.push_back(rec);
-        }
-        peld::CloseChannel(*state, peld::kReadChannel);
-    } catch (const peld::Failure& f) {
-        RuleBroken("reading a plain file failed", "failure " + std::to_string(f.number));
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> records = ReadRecords(bytes, peld::kReadBufferSize);
+    // The same records when the buffer is refilled in small pieces: line ends,
+    // NULs and the Ctrl-Z then fall on the refills.
+    if (ReadRecords(bytes, 1 + size % 7) != records) RuleBroken("ReadLogRecord depends on the refills", Shown(bytes.substr(0, 200)));
 
     std::vector<std::string> want = ReferenceRecords(data, size);
     bool comparable = true;

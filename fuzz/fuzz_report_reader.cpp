@@ -1,15 +1,17 @@
-// Fuzz target: ReadReportFile on a report file, the keyboard answering "N" to
-// "ANOTHER ? (y/N)". The first byte chooses the state the reader starts from:
-// bit 0 sets the record counter near its limit of 10000, bit 1 the
+// Fuzz target: ReadReportFile on a report file. The first byte chooses the
+// state the reader starts from: bit 0 sets the record counter near its limit of 10000, bit 1 the
 // inside-report flag (both carry over from earlier work in a run).
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
+#include "console/progress_display.h"
+#include "console/screen.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
+#include "ingest/record_reader.h"
+#include "ingest/station_table.h"
 #include "report/report_reader.h"
 
 using peld::fuzz::RuleBroken;
@@ -19,25 +21,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t mode = data[0];
     static const std::string path = peld::fuzz::ScratchFile("FUZZ.RPT");
     peld::fuzz::WriteInput(path, data + 1, size - 1);
-    auto state = peld::fuzz::ScriptedState("N\n");
-    if (mode & 1) state->record_counter = 9990;
-    state->inside_report = (mode & 2) != 0;
+    peld::FileChannels files;
+    peld::StationTable stations;
+    peld::RecordReader records;
+    peld::ReportReader reader;
+    peld::Screen screen;
+    peld::ProgressDisplay progress(screen);
+    if (mode & 1) records.record_counter = 9990;
+    reader.inside_report = (mode & 2) != 0;
     try {
-        std::optional<std::string> next = peld::ReadReportFile(*state, path);
-        if (next) RuleBroken("ReadReportFile returned a next name after the answer N", *next);
+        peld::ReadReportFile(peld::ReportPass{files, stations, records, reader, progress}, path);
     } catch (const peld::Failure& f) {
         // Input past the end (62), a 101st station (9) and a number or a sum
         // beyond single precision (6) are the failures a report file can cause.
         if (f.number != 62 && f.number != 9 && f.number != 6)
             RuleBroken("unexpected failure from a report file", std::to_string(f.number));
     } catch (const peld::RecordLimit&) {
-        if (state->record_counter <= 10000)
-            RuleBroken("too-many-records stop below the limit", std::to_string(state->record_counter));
+        if (records.record_counter <= 10000)
+            RuleBroken("too-many-records stop below the limit", std::to_string(records.record_counter));
     } catch (const peld::ProgramEnd& end) {
         RuleBroken("the program ended while a report was read", std::to_string(end.status));
     }
-    peld::CloseAllChannels(*state);
-    if (peld::StationCount(state->stations) > peld::kMaxStations)
-        RuleBroken("more than 100 stations", std::to_string(peld::StationCount(state->stations)));
+    peld::CloseAllChannels(files);
+    if (peld::StationCount(stations) > peld::kMaxStations)
+        RuleBroken("more than 100 stations", std::to_string(peld::StationCount(stations)));
     return 0;
 }

@@ -52,9 +52,9 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
 
 std::unique_ptr<RunState> ScriptedState(const std::string& script) {
     auto state = std::make_unique<RunState>();
-    state->keyboard.mode = KeyboardMode::Scripted;
-    state->keyboard.pending = script;
-    state->keyboard.input_ended = true;
+    state->console.keyboard.mode = KeyboardMode::Scripted;
+    state->console.keyboard.pending = script;
+    state->console.keyboard.input_ended = true;
     return state;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/connection.h"
-#include "app/run_state.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 namespace {
@@ -32,43 +32,41 @@ const TimeCase kWorkedExamples[] = {
 // totals row, on top of what they already hold, and to no other station.
 TEST(AddConnectionTime, WorkedExamplesAddToTheStationAndTheTotals) {
     for (const TimeCase& c : kWorkedExamples) {
-        RunState state;
-        state.stations.stations.push_back(Station{"Q1ABC", {}});
-        state.stations.stations.push_back(Station{"Q2XYZ", {}});
-        Counters& s2 = state.stations.stations[1].counters;
+        StationTable stations;
+        stations.stations.push_back(Station{"Q1ABC", {}});
+        stations.stations.push_back(Station{"Q2XYZ", {}});
+        Counters& s2 = stations.stations[1].counters;
         s2[kHrs] = 3;
         s2[kMns] = 7;
-        state.stations.totals[kHrs] = 10;
-        state.stations.totals[kMns] = 20;
-        state.pass2.station = 2;
+        stations.totals[kHrs] = 10;
+        stations.totals[kMns] = 20;
 
-        AddConnectionTime(state, c.start, c.end);
+        AddConnectionTime(stations, 2, c.start, c.end);
 
         EXPECT_EQ(s2[kHrs], 3 + c.hrs) << c.name;
         EXPECT_EQ(s2[kMns], 7 + c.mns) << c.name;
-        EXPECT_EQ(state.stations.totals[kHrs], 10 + c.hrs) << c.name;
-        EXPECT_EQ(state.stations.totals[kMns], 20 + c.mns) << c.name;
-        EXPECT_EQ(state.stations.stations[0].counters, Counters{}) << c.name;
+        EXPECT_EQ(stations.totals[kHrs], 10 + c.hrs) << c.name;
+        EXPECT_EQ(stations.totals[kMns], 20 + c.mns) << c.name;
+        EXPECT_EQ(stations.stations[0].counters, Counters{}) << c.name;
         // Nothing but HRS and MNS changes.
         for (int k = 0; k < kCounterCount; ++k) {
             if (k == kHrs || k == kMns) continue;
             EXPECT_EQ(s2[static_cast<std::size_t>(k)], 0) << c.name << " counter " << k;
-            EXPECT_EQ(state.stations.totals[static_cast<std::size_t>(k)], 0) << c.name << " counter " << k;
+            EXPECT_EQ(stations.totals[static_cast<std::size_t>(k)], 0) << c.name << " counter " << k;
         }
     }
 }
 
 TEST(AddConnectionTime, UnreadableTimesOfZeroAreAddedUnchanged) {
-    RunState state;
-    state.stations.stations.push_back(Station{"Q1ABC", {}});
-    state.pass2.station = 1;
+    StationTable stations;
+    stations.stations.push_back(Station{"Q1ABC", {}});
     // A "BYE " record whose time fields read as 0: the day is before the start
     // day, so it counts as the next day, and the hours before the start become
     // minutes.
-    AddConnectionTime(state, {5, 10, 30}, {0, 0, 0});
-    EXPECT_EQ(state.stations.stations[0].counters[kHrs], 0);
-    EXPECT_EQ(state.stations.stations[0].counters[kMns], 60 * (24 - 10) - 30);
-    EXPECT_EQ(state.stations.totals[kMns], 60 * (24 - 10) - 30);
+    AddConnectionTime(stations, 1, {5, 10, 30}, {0, 0, 0});
+    EXPECT_EQ(stations.stations[0].counters[kHrs], 0);
+    EXPECT_EQ(stations.stations[0].counters[kMns], 60 * (24 - 10) - 30);
+    EXPECT_EQ(stations.totals[kMns], 60 * (24 - 10) - 30);
 }
 
 }  // namespace

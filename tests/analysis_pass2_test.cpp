@@ -73,13 +73,13 @@ TEST(Pass2Duplicates, ALineEqualToTheLastAcceptedOneIsSkipped) {
     Pass2Run run;
     const std::string a = Fwd(), b = Rej();
     run.Station("Q1ABC", {a, a, b, a});
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
 
-    EXPECT_EQ(run.state.record_counter, 4);
-    EXPECT_EQ(run.state.duplicate_counter, 1);
+    EXPECT_EQ(run.state.records.record_counter, 4);
+    EXPECT_EQ(run.state.pass2.duplicate_counter, 1);
     EXPECT_EQ(run.Of(1), Count({{kFwd, 2}, {kRejs, 1}}));
     EXPECT_EQ(run.state.stations.totals, Count({{kFwd, 2}, {kRejs, 1}}));
-    EXPECT_EQ(run.state.current_record, a);
+    EXPECT_EQ(run.state.records.current_record, a);
     EXPECT_EQ(Row(run.state, 14), "WORKING  4");
     EXPECT_EQ(Row(run.state, 15), "DUPE LINES  1");
 }
@@ -87,16 +87,16 @@ TEST(Pass2Duplicates, ALineEqualToTheLastAcceptedOneIsSkipped) {
 TEST(Pass2Duplicates, TheCurrentRecordCarriesOverFromPassOneAndBetweenTempLogs) {
     Pass2Run run;
     const std::string pass1_last = Fwd("pass 1"), x = Fwd("x"), y = Rej("y");
-    run.state.current_record = pass1_last;
-    run.state.duplicate_counter = 5;  // never reset
+    run.state.records.current_record = pass1_last;
+    run.state.pass2.duplicate_counter = 5;  // never reset
     run.Station("Q1ABC", {pass1_last, x});
     run.Station("Q2XYZ", {x, y});
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
 
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(run.Of(2), Count({{kRejs, 1}}));
-    EXPECT_EQ(run.state.duplicate_counter, 7);
-    EXPECT_EQ(run.state.record_counter, 2);  // set to 0 at each temp log
+    EXPECT_EQ(run.state.pass2.duplicate_counter, 7);
+    EXPECT_EQ(run.state.records.record_counter, 2);  // set to 0 at each temp log
     EXPECT_EQ(Row(run.state, 15), "DUPE LINES  7");
 }
 
@@ -105,11 +105,11 @@ TEST(Pass2Duplicates, BufferedLinesCutAtSixtyCanBeDuplicatesWholeLinesNot) {
     const std::string l1 = PadTo(Fwd(), 60) + "first tail", l2 = PadTo(Fwd(), 60) + "second tail";
     run.Station("Q1ABC", {l1.substr(0, 60), l2.substr(0, 60)});  // a buffered station
     run.Station("Q2XYZ", {l1, l2});                              // an overflow station
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
 
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(run.Of(2), Count({{kFwd, 2}}));
-    EXPECT_EQ(run.state.duplicate_counter, 1);
+    EXPECT_EQ(run.state.pass2.duplicate_counter, 1);
 }
 
 struct ConnectionCase {
@@ -163,18 +163,18 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
     };
     for (const ConnectionCase& c : cases) {
         Pass2Run run;
-        run.state.user_connects = 10;  // runs on from earlier work
+        run.state.pass2.user_connects = 10;  // runs on from earlier work
         run.Station("Q1ABC", c.lines);
-        AnalyzeStations(run.state);
+        AnalyzeStations(Pass2Of(run.state));
         EXPECT_EQ(run.Of(1), c.counts) << c.name;
         EXPECT_EQ(run.state.stations.totals, c.counts) << c.name;
-        EXPECT_EQ(run.state.user_connects, 10 + c.user_connects) << c.name;
+        EXPECT_EQ(run.state.pass2.user_connects, 10 + c.user_connects) << c.name;
         if (c.user_connects > 0)
             EXPECT_EQ(Row(run.state, 21), "USER CONNECTS   " + std::to_string(10 + static_cast<int>(c.user_connects)))
                 << c.name;
         else
             EXPECT_EQ(Row(run.state, 21), "") << c.name;
-        EXPECT_EQ(Channel(run.state, kReadChannel).mode, ChannelMode::Closed) << c.name;
+        EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed) << c.name;
         EXPECT_TRUE(run.state.pass2.end_of_file) << c.name;
     }
 }
@@ -200,22 +200,22 @@ TEST(Pass2Progress, WorkingRowIsRefreshedAfterEachRecordOutsideAConnectionOnly) 
     for (const Case& c : cases) {
         Pass2Run run;
         run.Station("Q1ABC", c.lines);
-        AnalyzeStations(run.state);
+        AnalyzeStations(Pass2Of(run.state));
         EXPECT_EQ(Row(run.state, 14), c.row14) << c.name;
-        EXPECT_EQ(run.state.record_counter, c.record_counter) << c.name;
+        EXPECT_EQ(run.state.records.record_counter, c.record_counter) << c.name;
     }
 }
 
 TEST(Pass2Progress, ATempLogOfOnlyTheCarriedRecordCountsNothing) {
     Pass2Run run;
     const std::string a = Fwd();
-    run.state.current_record = a;
+    run.state.records.current_record = a;
     run.Station("Q1ABC", {a, a});
     run.Station("Q2XYZ", {Rej()});
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
     EXPECT_EQ(run.Of(1), Count({}));
     EXPECT_EQ(run.Of(2), Count({{kRejs, 1}}));
-    EXPECT_EQ(run.state.duplicate_counter, 2);
+    EXPECT_EQ(run.state.pass2.duplicate_counter, 2);
 }
 
 TEST(Pass2Reader, OddBytesShortLinesAndCutFieldsNeverCrash) {
@@ -238,42 +238,42 @@ TEST(Pass2Reader, OddBytesShortLinesAndCutFieldsNeverCrash) {
     bytes += TempLog({Fwd(), Rec(5, 10, 0, "BBS ")});  // after the Ctrl-Z: never read
     run.state.stations.stations.push_back(Station{"Q1ABC", {}});
     WriteFile("Q1ABC", bytes);
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
 
     EXPECT_EQ(run.Of(1), Count({{kConn, 1}, {kMns, 40}, {kFwd, 2}}));
-    EXPECT_EQ(run.state.user_connects, 1);
-    EXPECT_EQ(run.state.current_record, "Mon Jan 05 11:00:00 1990 MSGF   RE");
+    EXPECT_EQ(run.state.pass2.user_connects, 1);
+    EXPECT_EQ(run.state.records.current_record, "Mon Jan 05 11:00:00 1990 MSGF   RE");
 }
 
 TEST(Pass2Stations, AWholeRunCountsEveryStationAndShowsTheProgressRows) {
     Pass2Run run;
-    run.state.current_record = "the last line pass 1 read";
+    run.state.records.current_record = "the last line pass 1 read";
     run.Station("Q1ABC", {Fwd(), Fwd(), Rej(), Rec(5, 10, 15, "BBS "), Msg("MSGI", "TN", 40, " 1"), Msg("MSGI", "TN", 40, " 2"),
                           Msg("MSGK", "PY"), Rec(5, 11, 40, "BYE "), Msg("MSGI", "TN", 40, " outside")});
     run.Station("Q2XYZ", {Rec(6, 9, 0, "BBS "), Msg("MSGI", "B$")});       // ends inside a connection
     run.Station("Q3DEF", {Rec(6, 10, 0, "BYE "), Msg("MSGI", "TN"), Fwd("3")});  // no carried connection
-    AnalyzeStations(run.state);
+    AnalyzeStations(Pass2Of(run.state));
 
     EXPECT_EQ(run.Of(1), Count({{kConn, 1}, {kRejs, 1}, {kHrs, 1}, {kMns, 25}, {kSt, 2}, {kKilled, 1}, {kFwd, 1}}));
     EXPECT_EQ(run.Of(2), Count({{kConn, 1}, {kSb, 1}}));
     EXPECT_EQ(run.Of(3), Count({{kFwd, 1}}));
     EXPECT_EQ(run.state.stations.totals,
               Count({{kConn, 2}, {kRejs, 1}, {kHrs, 1}, {kMns, 25}, {kSt, 2}, {kSb, 1}, {kKilled, 1}, {kFwd, 2}}));
-    EXPECT_EQ(run.state.user_connects, 2);
-    EXPECT_EQ(run.state.duplicate_counter, 1);
-    EXPECT_EQ(run.state.current_record, Fwd("3"));
+    EXPECT_EQ(run.state.pass2.user_connects, 2);
+    EXPECT_EQ(run.state.pass2.duplicate_counter, 1);
+    EXPECT_EQ(run.state.records.current_record, Fwd("3"));
 
     EXPECT_EQ(Row(run.state, 14), "WORKING  3");
     EXPECT_EQ(Row(run.state, 15), "DUPE LINES  1");
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  3" + std::string(7, ' ') + "Q3DEF");
     EXPECT_EQ(Row(run.state, 21), "USER CONNECTS   2");
-    EXPECT_EQ(Channel(run.state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, AnEmptyTableReadsNothingAndShowsNothing) {
     ScratchDir dir;
     RunState state;
-    AnalyzeStations(state);
+    AnalyzeStations(Pass2Of(state));
     EXPECT_EQ(Row(state, 14), "");
     EXPECT_EQ(Row(state, 17), "");
     EXPECT_EQ(state.stations.totals, Count({}));
@@ -284,14 +284,14 @@ TEST(Pass2Stations, AMissingTempLogFailsAfterTheStationsBeforeItAreCounted) {
     run.Station("Q1ABC", {Fwd()});
     run.state.stations.stations.push_back(Station{"Q2XYZ", {}});  // from a report file: no temp log
     try {
-        AnalyzeStations(run.state);
+        AnalyzeStations(Pass2Of(run.state));
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number, 53);
     }
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  2" + std::string(7, ' ') + "Q2XYZ");
-    EXPECT_EQ(Channel(run.state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, ACallsignThatIsNoPlainFileNameIsRefused) {
@@ -300,7 +300,7 @@ TEST(Pass2Stations, ACallsignThatIsNoPlainFileNameIsRefused) {
         WriteFile("Q1", TempLog({Fwd()}));
         run.state.stations.stations.push_back(Station{callsign, {}});
         try {
-            AnalyzeStations(run.state);
+            AnalyzeStations(Pass2Of(run.state));
             ADD_FAILURE() << "no failure for \"" << callsign << "\"";
         } catch (const Failure& f) {
             EXPECT_EQ(f.number, *callsign ? 64 : 52) << callsign;
@@ -323,8 +323,8 @@ TEST(Pass2Limit, ATempLogOfOneHundredThousandLinesIsReadWhole) {
     Pass2Run run;
     run.state.stations.stations.push_back(Station{"Q1ABC", {}});
     WriteFile("Q1ABC", LongTempLog(100000));
-    AnalyzeStations(run.state);
-    EXPECT_EQ(run.state.record_counter, 100000);
+    AnalyzeStations(Pass2Of(run.state));
+    EXPECT_EQ(run.state.records.record_counter, 100000);
     EXPECT_EQ(run.Of(1), Count({{kConn, 1}, {kHrs, 1}, {kMns, 30}, {kSt, 99998}}));
     EXPECT_EQ(Row(run.state, 14), "WORKING  100000");
 }
@@ -334,16 +334,16 @@ TEST(Pass2Limit, OneLineMoreStopsWithTheTimeOutInsideTheConnection) {
     run.state.stations.stations.push_back(Station{"Q1ABC", {}});
     WriteFile("Q1ABC", LongTempLog(100001));
     try {
-        AnalyzeStations(run.state);
+        AnalyzeStations(Pass2Of(run.state));
         FAIL() << "no time-out";
     } catch (const RecordLimit& r) {
         EXPECT_EQ(r.stop_text, kTimeOutText);
     }
-    EXPECT_EQ(run.state.line_just_read, kTimeOutText);
+    EXPECT_EQ(run.state.records.line_just_read, kTimeOutText);
     // The abandoned line is the "BYE " record: the connect counts, its time not.
-    EXPECT_EQ(run.state.current_record, Msg("MSGI", "TN", 40, " #100000"));
+    EXPECT_EQ(run.state.records.current_record, Msg("MSGI", "TN", 40, " #100000"));
     EXPECT_EQ(run.Of(1), Count({{kConn, 1}, {kSt, 99999}}));
-    EXPECT_EQ(run.state.user_connects, 0);
+    EXPECT_EQ(run.state.pass2.user_connects, 0);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@ namespace {
 std::string AppendTo(const std::string& before, std::string_view added) {
     test::ScratchDir dir;
     test::WriteFile("Q1ABC", before);
-    auto state = test::ScriptedState({});
-    OpenChannel(*state, kTempLogChannel, "Q1ABC", ChannelMode::Append);
-    WriteBytes(*state, Channel(*state, kTempLogChannel), added);
-    CloseChannel(*state, kTempLogChannel);
+    FileChannels files;
+    OpenChannel(files, kTempLogChannel, "Q1ABC", ChannelMode::Append);
+    WriteBytes(Channel(files, kTempLogChannel), added);
+    CloseChannel(files, kTempLogChannel);
     return test::ReadFile("Q1ABC");
 }
 
@@ -34,11 +34,11 @@ TEST(AppendChannel, AppendsAfterTheDataOrAtTheFirstCtrlZOfTheTail) {
 
 TEST(AppendChannel, SecondAppendKeepsTheFirst) {
     test::ScratchDir dir;
-    auto state = test::ScriptedState({});
+    FileChannels files;
     for (const char* line : {"ONE\r\n", "TWO\r\n", "THREE\r\n"}) {
-        OpenChannel(*state, kTempLogChannel, "Q2XY", ChannelMode::Append);
-        WriteBytes(*state, Channel(*state, kTempLogChannel), line);
-        CloseChannel(*state, kTempLogChannel);
+        OpenChannel(files, kTempLogChannel, "Q2XY", ChannelMode::Append);
+        WriteBytes(Channel(files, kTempLogChannel), line);
+        CloseChannel(files, kTempLogChannel);
     }
     EXPECT_EQ(test::ReadFile("Q2XY"), "ONE\r\nTWO\r\nTHREE\r\n");
 }

@@ -54,18 +54,18 @@ TEST(Ask, UpperCaseChangesOnlyAtoZ) {
 
 TEST(Ask, PromptQuestionMarkEchoAndRedoFromStart) {
     auto state = test::ScriptedState({"a,b", "  \"a,b\"  "});
-    EXPECT_EQ(Ask(*state, "NAME "), "a,b");
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "NAME "), "a,b");
     EXPECT_EQ(test::Row(*state, 1), "NAME ? a,b");
     EXPECT_EQ(test::Row(*state, 2), "Redo from start");
     EXPECT_EQ(test::Row(*state, 3), "NAME ?   \"a,b\"");
-    EXPECT_EQ(state->screen.row, 4);
-    EXPECT_EQ(state->screen.col, 1);
+    EXPECT_EQ(state->console.screen.row, 4);
+    EXPECT_EQ(state->console.screen.col, 1);
 }
 
 TEST(Ask, PromptIsNotMovedByTheFitRule) {
     auto state = test::ScriptedState({"x"});
-    ScreenWrite(state->screen, std::string(70, '-'));
-    EXPECT_EQ(Ask(*state, "QUESTION "), "x");
+    ScreenWrite(state->console.screen, std::string(70, '-'));
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "QUESTION "), "x");
     // The prompt starts where the cursor was and wraps at column 80.
     EXPECT_EQ(test::Row(*state, 1), std::string(70, '-') + "QUESTION ?");
     EXPECT_EQ(test::Row(*state, 2), " x");
@@ -74,18 +74,18 @@ TEST(Ask, PromptIsNotMovedByTheFitRule) {
 TEST(Ask, PipedAnswerLineEndsAndLimit) {
     const std::string long_answer(300, 'k');
     auto state = test::ScriptedState({"crlf\r", long_answer, std::string(255, 'm')});
-    EXPECT_EQ(Ask(*state, "A "), "crlf");
-    EXPECT_EQ(state->screen.bells, 0);
-    EXPECT_EQ(Ask(*state, "B "), std::string(255, 'k'));  // the rest is dropped with the bell
-    EXPECT_EQ(state->screen.bells, 1);
-    EXPECT_EQ(Ask(*state, "C "), std::string(255, 'm'));  // 255 is still allowed
-    EXPECT_EQ(state->screen.bells, 1);
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "A "), "crlf");
+    EXPECT_EQ(state->console.screen.bells, 0);
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "B "), std::string(255, 'k'));  // the rest is dropped with the bell
+    EXPECT_EQ(state->console.screen.bells, 1);
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "C "), std::string(255, 'm'));  // 255 is still allowed
+    EXPECT_EQ(state->console.screen.bells, 1);
 }
 
 TEST(Ask, AnswersRunningOutEndWithStatusOne) {
     auto state = test::ScriptedState({});
     try {
-        Ask(*state, "Q ");
+        Ask(state->console.screen, state->console.keyboard, "Q ");
         FAIL() << "no answer left, yet Ask returned";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);
@@ -96,15 +96,15 @@ TEST(Ask, AnswersRunningOutEndWithStatusOne) {
 
 TEST(Ask, LastLineWithoutLineEndIsStillAnAnswer) {
     auto state = test::ScriptedState({});
-    state->keyboard.pending = "first\nlast";
-    EXPECT_EQ(Ask(*state, "Q "), "first");
-    EXPECT_EQ(Ask(*state, "Q "), "last");
+    state->console.keyboard.pending = "first\nlast";
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "first");
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "last");
 }
 
 TEST(Ask, CtrlCInAPipedLineIsABreak) {
     auto state = test::ScriptedState({"ab\x03" "cd"});
     try {
-        Ask(*state, "Q ");
+        Ask(state->console.screen, state->console.keyboard, "Q ");
         FAIL() << "Ctrl-C did not end the program";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 0);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
@@ -19,9 +18,9 @@ using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
 
-int OpenFailure(RunState& state, int channel, const std::string& name, ChannelMode mode) {
+int OpenFailure(FileChannels& files, int channel, const std::string& name, ChannelMode mode) {
     try {
-        OpenChannel(state, channel, name, mode);
+        OpenChannel(files, channel, name, mode);
     } catch (const Failure& f) {
         return f.number;
     }
@@ -30,24 +29,24 @@ int OpenFailure(RunState& state, int channel, const std::string& name, ChannelMo
 
 TEST(FileChannel, OpenFailureNumbers) {
     ScratchDir dir;
-    RunState state;
+    FileChannels files;
     WriteFile("K1ABC", "x\r\n");
     std::filesystem::create_directory("SUBDIR");
-    EXPECT_EQ(OpenFailure(state, 1, "", ChannelMode::Read), 52);
-    EXPECT_EQ(OpenFailure(state, 1, "NOSUCH.LOG", ChannelMode::Read), 53);
-    EXPECT_EQ(OpenFailure(state, 1, "NODIR/FILE", ChannelMode::Write), 53);
-    EXPECT_EQ(OpenFailure(state, 1, "K1ABC/FILE", ChannelMode::Read), 76);
-    EXPECT_EQ(OpenFailure(state, 1, "SUBDIR", ChannelMode::Read), 75);
-    EXPECT_EQ(OpenFailure(state, 1, "SUBDIR", ChannelMode::Append), 75);
-    EXPECT_EQ(OpenFailure(state, 1, std::string(300, 'n'), ChannelMode::Write), 64);
-    EXPECT_EQ(OpenFailure(state, 1, "K1ABC", ChannelMode::Read), 0);
-    EXPECT_EQ(OpenFailure(state, 1, "OTHER", ChannelMode::Write), 55) << "channel already open";
-    EXPECT_EQ(OpenFailure(state, 3, "K1ABC", ChannelMode::Append), 55) << "file open on another channel";
-    EXPECT_EQ(OpenFailure(state, 3, "./K1ABC", ChannelMode::Append), 55) << "the same file by another name";
+    EXPECT_EQ(OpenFailure(files, 1, "", ChannelMode::Read), 52);
+    EXPECT_EQ(OpenFailure(files, 1, "NOSUCH.LOG", ChannelMode::Read), 53);
+    EXPECT_EQ(OpenFailure(files, 1, "NODIR/FILE", ChannelMode::Write), 53);
+    EXPECT_EQ(OpenFailure(files, 1, "K1ABC/FILE", ChannelMode::Read), 76);
+    EXPECT_EQ(OpenFailure(files, 1, "SUBDIR", ChannelMode::Read), 75);
+    EXPECT_EQ(OpenFailure(files, 1, "SUBDIR", ChannelMode::Append), 75);
+    EXPECT_EQ(OpenFailure(files, 1, std::string(300, 'n'), ChannelMode::Write), 64);
+    EXPECT_EQ(OpenFailure(files, 1, "K1ABC", ChannelMode::Read), 0);
+    EXPECT_EQ(OpenFailure(files, 1, "OTHER", ChannelMode::Write), 55) << "channel already open";
+    EXPECT_EQ(OpenFailure(files, 3, "K1ABC", ChannelMode::Append), 55) << "file open on another channel";
+    EXPECT_EQ(OpenFailure(files, 3, "./K1ABC", ChannelMode::Append), 55) << "the same file by another name";
     EXPECT_FALSE(std::filesystem::exists("OTHER"));
-    CloseAllChannels(state);
-    EXPECT_EQ(OpenFailure(state, 3, "K1ABC", ChannelMode::Append), 0);
-    CloseAllChannels(state);
+    CloseAllChannels(files);
+    EXPECT_EQ(OpenFailure(files, 3, "K1ABC", ChannelMode::Append), 0);
+    CloseAllChannels(files);
 }
 
 TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
@@ -64,12 +63,12 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        RunState state;
+        FileChannels files;
         if (!c.before.empty()) WriteFile("K1ABC", c.before);
-        OpenChannel(state, kTempLogChannel, "K1ABC", ChannelMode::Append);
-        OutputSink temp = FileSink(state, kTempLogChannel);
+        OpenChannel(files, kTempLogChannel, "K1ABC", ChannelMode::Append);
+        OutputSink temp = FileSink(Channel(files, kTempLogChannel));
         WriteFileLine(temp, "new");
-        CloseChannel(state, kTempLogChannel);
+        CloseChannel(files, kTempLogChannel);
         EXPECT_EQ(ReadFile("K1ABC"), c.after) << c.what;
     }
 }
@@ -79,30 +78,30 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
 // refused for appending.
 TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
     ScratchDir dir;
-    RunState state;
+    FileChannels files;
     auto append = [&](const char* name, const char* line) {
-        OpenChannel(state, kTempLogChannel, name, ChannelMode::Append);
-        OutputSink temp = FileSink(state, kTempLogChannel);
+        OpenChannel(files, kTempLogChannel, name, ChannelMode::Append);
+        OutputSink temp = FileSink(Channel(files, kTempLogChannel));
         WriteFileLine(temp, line);
-        CloseChannel(state, kTempLogChannel);
+        CloseChannel(files, kTempLogChannel);
     };
     append("K1ABC", "one");
     append("K1ABC", "two");
     EXPECT_EQ(ReadFile("K1ABC"), "one\r\ntwo\r\n");
 
-    OpenChannel(state, kReadChannel, "K1ABC", ChannelMode::Read);
-    EXPECT_EQ(OpenFailure(state, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
-    CloseChannel(state, kReadChannel);
+    OpenChannel(files, kReadChannel, "K1ABC", ChannelMode::Read);
+    EXPECT_EQ(OpenFailure(files, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
+    CloseChannel(files, kReadChannel);
 
     // Replaced under another name: its Ctrl-Z is found.
-    OpenChannel(state, kReadChannel, "./K1ABC", ChannelMode::Write);
-    OutputSink file = FileSink(state, kReadChannel);
+    OpenChannel(files, kReadChannel, "./K1ABC", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(files, kReadChannel));
     WriteText(file, "old\r\n\x1a");
-    CloseChannel(state, kReadChannel);
+    CloseChannel(files, kReadChannel);
     append("K1ABC", "new");
     EXPECT_EQ(ReadFile("K1ABC"), "old\r\nnew\r\n");
 
-    DeleteFile(state, "K1ABC");
+    DeleteFile(files, "K1ABC");
     WriteFile("K1ABC", "x\x1a");
     append("K1ABC", "after");
     EXPECT_EQ(ReadFile("K1ABC"), "xafter\r\n");
@@ -110,27 +109,27 @@ TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
 
 TEST(FileChannel, WriteReplacesTheFile) {
     ScratchDir dir;
-    RunState state;
+    FileChannels files;
     WriteFile("REPORT.OUT", std::string(500, 'o'));
-    OpenChannel(state, kReadChannel, "REPORT.OUT", ChannelMode::Write);
-    OutputSink file = FileSink(state, kReadChannel);
+    OpenChannel(files, kReadChannel, "REPORT.OUT", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(files, kReadChannel));
     WriteText(file, "short");
     EndLine(file);
-    CloseChannel(state, kReadChannel);
+    CloseChannel(files, kReadChannel);
     EXPECT_EQ(ReadFile("REPORT.OUT"), "short\r\n");
 }
 
 TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
     ScratchDir dir;
-    RunState state;
+    FileChannels files;
     WriteFile("IN.LOG", std::string("a\0b\r\n", 5) + "c\x1a" "after");
-    OpenChannel(state, kReadChannel, "IN.LOG", ChannelMode::Read);
-    FileChannel& ch = Channel(state, kReadChannel);
+    OpenChannel(files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    FileChannel& ch = Channel(files, kReadChannel);
     std::string got;
-    while (!AtEnd(state, ch)) got += static_cast<char>(NextByte(state, ch));
+    while (!AtEnd(ch)) got += static_cast<char>(NextByte(ch));
     EXPECT_EQ(got, "ab\r\nc");
-    EXPECT_EQ(NextByte(state, ch), -1);
-    CloseChannel(state, kReadChannel);
+    EXPECT_EQ(NextByte(ch), -1);
+    CloseChannel(files, kReadChannel);
 }
 
 }  // namespace

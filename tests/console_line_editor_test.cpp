@@ -7,8 +7,9 @@
 
 #include <string>
 
-#include "app/run_state.h"
 #include "console/ask.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 
@@ -18,19 +19,21 @@ namespace {
 const std::string kLeft = "\x1b[D", kRight = "\x1b[C", kUp = "\x1b[A", kDown = "\x1b[B";
 const std::string kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~", kBackspace = "\x7f";
 
-// A run state whose keyboard is a terminal: the keys come through a pipe that
-// ends after them.
+// A screen and a keyboard that is a terminal: the keys come through a pipe
+// that ends after them.
 struct TypedKeys {
-    RunState state;
+    Screen screen;
+    Keyboard keyboard;
     int fds[2] = {-1, -1};
     explicit TypedKeys(const std::string& keys) {
         EXPECT_EQ(::pipe(fds), 0);
         EXPECT_EQ(::write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
         ::close(fds[1]);
-        state.keyboard.mode = KeyboardMode::Terminal;
-        state.keyboard.in_fd = fds[0];
+        keyboard.mode = KeyboardMode::Terminal;
+        keyboard.in_fd = fds[0];
     }
     ~TypedKeys() { ::close(fds[0]); }
+    std::string Ask(std::string_view prompt) { return peld::Ask(screen, keyboard, prompt); }
 };
 
 struct EditCase {
@@ -60,45 +63,45 @@ TEST(LineEditor, EditingKeys) {
     };
     for (const EditCase& c : cases) {
         TypedKeys typed(c.keys);
-        EXPECT_EQ(Ask(typed.state, "Q "), c.answer) << c.what;
-        EXPECT_EQ(typed.state.screen.row, 2) << c.what;
-        EXPECT_EQ(typed.state.screen.col, 1) << c.what;
+        EXPECT_EQ(typed.Ask("Q "), c.answer) << c.what;
+        EXPECT_EQ(typed.screen.row, 2) << c.what;
+        EXPECT_EQ(typed.screen.col, 1) << c.what;
     }
 }
 
 TEST(LineEditor, EchoShowsTheEditedLine) {
     TypedKeys typed("abcdef" + kLeft + kLeft + kBackspace + kHome + "X" + kEnd + "Z\r");
-    Ask(typed.state, "Q ");
-    EXPECT_EQ(test::Row(typed.state, 1), "Q ? XabcefZ");
+    typed.Ask("Q ");
+    EXPECT_EQ(test::Row(typed.screen, 1), "Q ? XabcefZ");
     // The echo takes the current colours.
-    EXPECT_EQ(CellAt(typed.state.screen, 1, 5).fg, typed.state.screen.fg);
+    EXPECT_EQ(CellAt(typed.screen, 1, 5).fg, typed.screen.fg);
 }
 
 TEST(LineEditor, RecallsEarlierAnswers) {
     TypedKeys typed("first\rsecond\r" + kUp + kUp + "\r" + kUp + kUp + kUp + kDown + "!\r" + "draft" + kUp +
                     kDown + "\r" + kUp + kUp + kUp + kUp + kUp + kUp + "\r");
-    RunState& st = typed.state;
-    EXPECT_EQ(Ask(st, "Q "), "first");
-    EXPECT_EQ(Ask(st, "Q "), "second");
-    EXPECT_EQ(Ask(st, "Q "), "first");
-    EXPECT_EQ(Ask(st, "Q "), "second!");
-    EXPECT_EQ(Ask(st, "Q "), "draft");  // Down past the newest brings back the line being typed
-    EXPECT_EQ(Ask(st, "Q "), "first");  // Up stops at the oldest
-    EXPECT_EQ(test::Row(st, 3), "Q ? first");
-    EXPECT_EQ(test::Row(st, 4), "Q ? second!");
+    TypedKeys& st = typed;
+    EXPECT_EQ(st.Ask("Q "), "first");
+    EXPECT_EQ(st.Ask("Q "), "second");
+    EXPECT_EQ(st.Ask("Q "), "first");
+    EXPECT_EQ(st.Ask("Q "), "second!");
+    EXPECT_EQ(st.Ask("Q "), "draft");  // Down past the newest brings back the line being typed
+    EXPECT_EQ(st.Ask("Q "), "first");  // Up stops at the oldest
+    EXPECT_EQ(test::Row(st.screen, 3), "Q ? first");
+    EXPECT_EQ(test::Row(st.screen, 4), "Q ? second!");
 }
 
 TEST(LineEditor, ShorterRecalledAnswerLeavesNoOldCharacters) {
     TypedKeys typed("a\rlonger text" + kUp + "\r");
-    EXPECT_EQ(Ask(typed.state, "Q "), "a");
-    EXPECT_EQ(Ask(typed.state, "Q "), "a");
-    EXPECT_EQ(test::Row(typed.state, 2), "Q ? a");
+    EXPECT_EQ(typed.Ask("Q "), "a");
+    EXPECT_EQ(typed.Ask("Q "), "a");
+    EXPECT_EQ(test::Row(typed.screen, 2), "Q ? a");
 }
 
 TEST(LineEditor, RefusesTheTwoHundredFiftySixthCharacterWithTheBell) {
     TypedKeys typed(std::string(260, 'x') + kHome + "y\r");
-    EXPECT_EQ(Ask(typed.state, "Q "), std::string(255, 'x'));
-    EXPECT_EQ(typed.state.screen.bells, 6);
+    EXPECT_EQ(typed.Ask("Q "), std::string(255, 'x'));
+    EXPECT_EQ(typed.screen.bells, 6);
 }
 
 TEST(LineEditor, AnswerWrapsPastColumnEighty) {
@@ -109,15 +112,15 @@ TEST(LineEditor, AnswerWrapsPastColumnEighty) {
     std::string keys = answer + kHome + "<" + kEnd + ">";
     for (int i = 0; i < 12; ++i) keys += kLeft;  // Enter ends the answer wherever the cursor is
     TypedKeys typed(keys + "\r");
-    RunState& st = typed.state;
+    TypedKeys& st = typed;
     ScreenWrite(st.screen, std::string(66, '.'));
-    std::string got = Ask(st, "Q ");
+    std::string got = st.Ask("Q ");
     std::string expect = "<" + answer + ">";
     EXPECT_EQ(got, expect);
     std::string shown = std::string(66, '.') + "Q ? " + expect;
-    EXPECT_EQ(test::Row(st, 1), shown.substr(0, 80));
-    EXPECT_EQ(test::Row(st, 2), shown.substr(80, 80));
-    EXPECT_EQ(test::Row(st, 3), shown.substr(160));
+    EXPECT_EQ(test::Row(st.screen, 1), shown.substr(0, 80));
+    EXPECT_EQ(test::Row(st.screen, 2), shown.substr(80, 80));
+    EXPECT_EQ(test::Row(st.screen, 3), shown.substr(160));
     EXPECT_EQ(st.screen.row, 4);
 }
 
@@ -126,34 +129,34 @@ TEST(LineEditor, DeletingAcrossTheWrapRedrawsBothRows) {
     for (int i = 0; i < 15; ++i) keys += kRight;
     keys += kDelete + kBackspace + "\r";
     TypedKeys typed(keys);
-    RunState& st = typed.state;
+    TypedKeys& st = typed;
     ScreenWrite(st.screen, std::string(56, '.'));
-    std::string got = Ask(st, "Q ");
+    std::string got = st.Ask("Q ");
     EXPECT_EQ(got, std::string(18, 'a') + std::string(10, 'b'));
     // 56 dots and "Q ? " fill 60 columns: 20 characters are left on row 1.
-    EXPECT_EQ(test::Row(st, 1), std::string(56, '.') + "Q ? " + std::string(18, 'a') + "bb");
-    EXPECT_EQ(test::Row(st, 2), std::string(8, 'b'));
+    EXPECT_EQ(test::Row(st.screen, 1), std::string(56, '.') + "Q ? " + std::string(18, 'a') + "bb");
+    EXPECT_EQ(test::Row(st.screen, 2), std::string(8, 'b'));
 }
 
 TEST(LineEditor, AnswerScrollingAtRowTwentyFour) {
     std::string answer(200, 'z');
     answer[0] = 'A';
     TypedKeys typed(answer + kHome + kDelete + "B" + kEnd + "\r");
-    RunState& st = typed.state;
+    TypedKeys& st = typed;
     MoveCursor(st.screen, 22, 1);
     ScreenWrite(st.screen, "above");
     MoveCursor(st.screen, 24, 1);
-    std::string got = Ask(st, "Q ");
+    std::string got = st.Ask("Q ");
     std::string expect = "B" + answer.substr(1);
     EXPECT_EQ(got, expect);
     // "Q ? " and 200 characters take three rows from row 24: two scrolls while
     // typing and one for the Enter.
-    EXPECT_EQ(test::Row(st, 19), "above");
+    EXPECT_EQ(test::Row(st.screen, 19), "above");
     std::string shown = "Q ? " + expect;
-    EXPECT_EQ(test::Row(st, 21), shown.substr(0, 80));
-    EXPECT_EQ(test::Row(st, 22), shown.substr(80, 80));
-    EXPECT_EQ(test::Row(st, 23), shown.substr(160));
-    EXPECT_EQ(test::Row(st, 24), "");
+    EXPECT_EQ(test::Row(st.screen, 21), shown.substr(0, 80));
+    EXPECT_EQ(test::Row(st.screen, 22), shown.substr(80, 80));
+    EXPECT_EQ(test::Row(st.screen, 23), shown.substr(160));
+    EXPECT_EQ(test::Row(st.screen, 24), "");
     EXPECT_EQ(st.screen.row, 24);
     EXPECT_EQ(st.screen.col, 1);
 }
@@ -161,25 +164,25 @@ TEST(LineEditor, AnswerScrollingAtRowTwentyFour) {
 TEST(LineEditor, CtrlCShowsBreakAndEndsWithStatusZero) {
     TypedKeys typed("abc" + kHome + "\x03");
     try {
-        Ask(typed.state, "Q ");
+        typed.Ask("Q ");
         FAIL() << "Ctrl-C did not end the program";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 0);
     }
-    EXPECT_EQ(test::Row(typed.state, 1), "Q ? abc");
-    EXPECT_EQ(test::Row(typed.state, 2), "*Break*");
+    EXPECT_EQ(test::Row(typed.screen, 1), "Q ? abc");
+    EXPECT_EQ(test::Row(typed.screen, 2), "*Break*");
 }
 
 TEST(LineEditor, EndOfInputEndsLikeAnswersRunningOut) {
     TypedKeys typed("half");
     try {
-        Ask(typed.state, "Q ");
+        typed.Ask("Q ");
         FAIL() << "the end of input did not end the program";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);
     }
-    EXPECT_EQ(test::Row(typed.state, 1), "Q ? half");
-    EXPECT_EQ(test::Row(typed.state, 2), "*Break*");
+    EXPECT_EQ(test::Row(typed.screen, 1), "Q ? half");
+    EXPECT_EQ(test::Row(typed.screen, 2), "*Break*");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
+#include "console/console.h"
 #include "console/output_sink.h"
 #include "console/printer.h"
 #include "support/test_run.h"
@@ -93,36 +93,36 @@ TEST(OutputSink, ScreenFitZoneAndTabRules) {
         {"control characters take no column", {T("a\tb\x1b[2Jc")}, {"ab[2Jc"}, 1, 7},
     };
     for (const ScreenCase& c : cases) {
-        RunState state;
-        OutputSink screen = ScreenSink(state);
+        Console console;
+        OutputSink screen = ScreenSink(console.screen);
         Apply(screen, c.ops);
         for (std::size_t r = 0; r < c.rows.size(); ++r)
-            EXPECT_EQ(test::Row(state, static_cast<int>(r) + 1), c.rows[r]) << c.what << ", row " << r + 1;
-        EXPECT_EQ(test::Row(state, static_cast<int>(c.rows.size()) + 1), "") << c.what;
-        EXPECT_EQ(state.screen.row, c.row) << c.what;
-        EXPECT_EQ(state.screen.col, c.col) << c.what;
+            EXPECT_EQ(test::Row(console.screen, static_cast<int>(r) + 1), c.rows[r]) << c.what << ", row " << r + 1;
+        EXPECT_EQ(test::Row(console.screen, static_cast<int>(c.rows.size()) + 1), "") << c.what;
+        EXPECT_EQ(console.screen.row, c.row) << c.what;
+        EXPECT_EQ(console.screen.col, c.col) << c.what;
     }
 }
 
 TEST(OutputSink, ScreenLineEndScrollsRowsOneToTwentyFour) {
-    RunState state;
-    OutputSink screen = ScreenSink(state);
-    MoveCursor(state.screen, 25, 1);
+    Console console;
+    OutputSink screen = ScreenSink(console.screen);
+    MoveCursor(console.screen, 25, 1);
     WriteText(screen, "BOTTOM");  // row 25 stays where it is
     for (int i = 1; i <= 26; ++i) {
-        MoveCursor(state.screen, i <= 24 ? i : 24, 1);
+        MoveCursor(console.screen, i <= 24 ? i : 24, 1);
         WriteText(screen, "line " + std::to_string(i));
         EndLine(screen);
     }
-    EXPECT_EQ(state.screen.row, 24);
-    EXPECT_EQ(state.screen.col, 1);
+    EXPECT_EQ(console.screen.row, 24);
+    EXPECT_EQ(console.screen.col, 1);
     // 26 lines on 24 rows: every line end on row 24 scrolled once.
-    EXPECT_EQ(test::Row(state, 1), "line 4");
-    EXPECT_EQ(test::Row(state, 21), "line 24");
-    EXPECT_EQ(test::Row(state, 22), "line 25");
-    EXPECT_EQ(test::Row(state, 23), "line 26");
-    EXPECT_EQ(test::Row(state, 24), "");
-    EXPECT_EQ(test::Row(state, 25), "BOTTOM");
+    EXPECT_EQ(test::Row(console.screen, 1), "line 4");
+    EXPECT_EQ(test::Row(console.screen, 21), "line 24");
+    EXPECT_EQ(test::Row(console.screen, 22), "line 25");
+    EXPECT_EQ(test::Row(console.screen, 23), "line 26");
+    EXPECT_EQ(test::Row(console.screen, 24), "");
+    EXPECT_EQ(test::Row(console.screen, 25), "BOTTOM");
 }
 
 struct FileCase {
@@ -149,29 +149,29 @@ TEST(OutputSink, TextFileHasNoWidth) {
     };
     for (const FileCase& c : cases) {
         ScratchDir dir;
-        RunState state;
-        OpenChannel(state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-        OutputSink file = FileSink(state, kTextReportChannel);
+        Console console;
+        OpenChannel(console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+        OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
         Apply(file, c.ops);
-        CloseChannel(state, kTextReportChannel);
+        CloseChannel(console.files, kTextReportChannel);
         EXPECT_EQ(ReadFile("TABLE.TXT"), c.bytes) << c.what;
     }
 }
 
 TEST(OutputSink, FileSinkColumnIsItsOwn) {
     ScratchDir dir;
-    RunState state;
-    OutputSink screen = ScreenSink(state);
+    Console console;
+    OutputSink screen = ScreenSink(console.screen);
     WriteText(screen, "screen text");
-    OpenChannel(state, kTextReportChannel, "T.TXT", ChannelMode::Write);
-    OutputSink file = FileSink(state, kTextReportChannel);
+    OpenChannel(console.files, kTextReportChannel, "T.TXT", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
     TabTo(file, 5);
     WriteText(file, "F");
     TabTo(screen, 15);
     WriteText(screen, "S");
-    CloseChannel(state, kTextReportChannel);
+    CloseChannel(console.files, kTextReportChannel);
     EXPECT_EQ(ReadFile("T.TXT"), "    F");
-    EXPECT_EQ(test::Row(state, 1), "screen text   S");
+    EXPECT_EQ(test::Row(console.screen, 1), "screen text   S");
 }
 
 struct PrinterCase {
@@ -201,11 +201,11 @@ TEST(OutputSink, PrinterEndsItsLineAtColumnEighty) {
         test::WriteFile(path, "");
         ::setenv("PELD_PRINTER", path.c_str(), 1);
         {
-            RunState state;
-            OutputSink printer = PrinterSink(state);
+            Console console;
+            OutputSink printer = PrinterSink(console.printer, console.screen);
             Apply(printer, c.ops);
-            PrinterEndTable(state);
-            PrinterShutdown(state);
+            PrinterEndTable(console.printer, console.screen);
+            PrinterShutdown(console.printer);
         }
         ::unsetenv("PELD_PRINTER");
         EXPECT_EQ(ReadFile(path), c.bytes) << c.what;

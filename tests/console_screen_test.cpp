@@ -13,6 +13,7 @@
 #include "console/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/signals.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 
@@ -202,13 +203,13 @@ TEST(ScreenFlush, BeforeEveryQuestionAndAfterFiftyMilliseconds) {
 
     // The prompt reaches the terminal before the answer is read.
     RunState state;
-    state.screen = p.s;
-    state.screen.last_flush_ms = NowMs() + 100000;  // never by age
-    state.keyboard.pending = "ok\n";
-    state.keyboard.input_ended = true;
-    ScreenWrite(state.screen, "prompt");
-    EXPECT_EQ(Ask(state, " Q "), "ok");
-    EXPECT_EQ(state.screen.out, "ok\n");
+    state.console.screen = p.s;
+    state.console.screen.last_flush_ms = NowMs() + 100000;  // never by age
+    state.console.keyboard.pending = "ok\n";
+    state.console.keyboard.input_ended = true;
+    ScreenWrite(state.console.screen, "prompt");
+    EXPECT_EQ(Ask(state.console.screen, state.console.keyboard, " Q "), "ok");
+    EXPECT_EQ(state.console.screen.out, "ok\n");
     EXPECT_EQ(p.Rendered(), "held sent\nWORKING 1\nprompt Q ? ");
 }
 

@@ -11,6 +11,7 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "console/output_sink.h"
+#include "console/printer.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
@@ -27,14 +28,16 @@ const char kQuestion[] = "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)?
 
 // Runs the failure stop with one answer; the status when it ended the program,
 // -1 when it went back to the menu.
-int Stop(RunState& state, int number) {
+int Stop(RunState& state, const Failure& failure) {
     try {
-        FailureStop(state, number);
+        FailureStop(state.console, state.errors, state.records.current_record, failure);
     } catch (const ProgramEnd& end) {
         return end.status;
     }
     return -1;
 }
+
+int Stop(RunState& state, int number) { return Stop(state, Failure{number}); }
 
 struct LinesCase {
     int number;
@@ -58,11 +61,11 @@ TEST(ErrorStop, LinesForEachFailureNumber) {
     };
     for (const LinesCase& c : cases) {
         auto state = ScriptedState({"N"});
-        state->current_record = "0930 K1ABC BBS";
+        state->records.current_record = "0930 K1ABC BBS";
         EXPECT_EQ(Stop(*state, c.number), 0) << c.number;
         int row = 1;
         for (const std::string& line : c.lines) {
-            EXPECT_EQ(RowText(state->screen, row).substr(0, line.size()), line) << c.number;
+            EXPECT_EQ(RowText(state->console.screen, row).substr(0, line.size()), line) << c.number;
             EXPECT_EQ(Row(*state, row).size(), line.find_last_not_of(' ') + 1) << c.number << " row " << row;
             ++row;
         }
@@ -76,7 +79,7 @@ TEST(ErrorStop, LinesForEachFailureNumber) {
 
 TEST(ErrorStop, FileNotFoundScreenFromTheCursor) {
     auto state = ScriptedState({"n"});
-    OutputSink screen = ScreenSink(*state);
+    OutputSink screen = ScreenSink(state->console.screen);
     WriteText(screen, " Please enter LOG Filename. ? NOSUCH.LOG");
     EndLine(screen);
     EXPECT_EQ(Stop(*state, 53), 0);
@@ -87,7 +90,7 @@ TEST(ErrorStop, FileNotFoundScreenFromTheCursor) {
                                            "\n") +
                                kQuestion + "n\n\n";
     EXPECT_EQ(test::ScreenText(*state).substr(0, expect.size()), expect);
-    EXPECT_EQ(RowText(state->screen, 2).substr(0, 16), " FILE NOT FOUND ");
+    EXPECT_EQ(RowText(state->console.screen, 2).substr(0, 16), " FILE NOT FOUND ");
 }
 
 TEST(ErrorStop, OnlyTheWholeAnswerNEnds) {
@@ -118,36 +121,36 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     ScratchDir dir;
     auto state = ScriptedState({"unused"});
     test::WriteFile("K1ABC", "x\r\n");
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    state->errors.device_name = "LPT1";
-    EXPECT_EQ(FailureStop(*state, 24), StopOutcome::ToOutputChoice);
+    OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    FailureStop(state->console, state->errors, state->records.current_record, Failure{24, kPrinterDevice});
+    EXPECT_EQ(state->errors.device_name, "LPT1");
     EXPECT_EQ(Row(*state, 1), " LPT1: OUT OF PAPER OR NOT TURNED ON");
-    EXPECT_EQ(RowText(state->screen, 1).substr(0, 37), " LPT1: OUT OF PAPER OR NOT TURNED ON ");
+    EXPECT_EQ(RowText(state->console.screen, 1).substr(0, 37), " LPT1: OUT OF PAPER OR NOT TURNED ON ");
     EXPECT_EQ(Row(*state, 2), "");
-    EXPECT_EQ(state->screen.row, 3);
-    EXPECT_EQ(state->keyboard.pos, 0u) << "no question asked";
+    EXPECT_EQ(state->console.screen.row, 3);
+    EXPECT_EQ(state->console.keyboard.pos, 0u) << "no question asked";
     EXPECT_EQ(state->errors.failure_number, 0);
     EXPECT_FALSE(state->errors.handling);
-    EXPECT_NE(Channel(*state, kTempLogChannel).mode, ChannelMode::Closed) << "nothing is closed";
-    CloseAllChannels(*state);
+    EXPECT_NE(Channel(state->console.files, kTempLogChannel).mode, ChannelMode::Closed) << "nothing is closed";
+    CloseAllChannels(state->console.files);
 }
 
 TEST(ErrorStop, DialogClosesTheChannelsAndKeepsWhatWasWritten) {
     ScratchDir dir;
     test::WriteFile("IN.LOG", "line\r\n");
     auto state = ScriptedState({"Y"});
-    OpenChannel(*state, kReadChannel, "IN.LOG", ChannelMode::Read);
-    OpenChannel(*state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    OutputSink table = FileSink(*state, kTextReportChannel);
+    OpenChannel(state->console.files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    OpenChannel(state->console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+    OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    OutputSink table = FileSink(Channel(state->console.files, kTextReportChannel));
     WriteText(table, "counted so far");
     EndLine(table);
     EXPECT_EQ(Stop(*state, 61), -1);
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Channel(*state, n).mode, ChannelMode::Closed) << n;
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Channel(state->console.files, n).mode, ChannelMode::Closed) << n;
     EXPECT_EQ(ReadFile("TABLE.TXT"), "counted so far\r\n");
     // The channels open normally again afterwards.
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    CloseChannel(*state, kTempLogChannel);
+    OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    CloseChannel(state->console.files, kTempLogChannel);
 }
 
 TEST(ErrorStop, DeviceNameOutlivesTheStop) {
@@ -156,17 +159,17 @@ TEST(ErrorStop, DeviceNameOutlivesTheStop) {
     std::string missing = (dir.path() / "no-such-dir" / "lp0").string();
     ::setenv("PELD_PRINTER", missing.c_str(), 1);
     auto state = ScriptedState({"Y", "N"});
-    OutputSink printer = PrinterSink(*state);
-    int number = 0;
+    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
+    Failure failure{0, ""};
     try {
         WriteText(printer, "header");
     } catch (const Failure& f) {
-        number = f.number;
+        failure = f;
     }
     ::unsetenv("PELD_PRINTER");
-    EXPECT_EQ(number, 68);
-    EXPECT_EQ(state->errors.device_name, "LPT1");
-    EXPECT_EQ(Stop(*state, number), -1);
+    EXPECT_EQ(failure.number, 68);
+    EXPECT_EQ(failure.device, "LPT1");
+    EXPECT_EQ(Stop(*state, failure), -1);
     // A later failure of a file still shows the printer's name.
     EXPECT_EQ(Stop(*state, 70), 0);
     EXPECT_EQ(Row(*state, 1), " CAUSE NOT KNOWN, ERROR NUMBER IS  70");
@@ -179,7 +182,7 @@ TEST(ErrorStop, FailureWhileHandlingEndsAtOnce) {
     state->errors.handling = true;
     state->errors.failure_number = 61;
     EXPECT_EQ(Stop(*state, 57), 1);
-    EXPECT_EQ(state->keyboard.pos, 0u) << "no question asked";
+    EXPECT_EQ(state->console.keyboard.pos, 0u) << "no question asked";
 }
 
 TEST(ErrorStop, EraseWithNothingToEraseContinuesAtTheMenu) {
@@ -188,13 +191,13 @@ TEST(ErrorStop, EraseWithNothingToEraseContinuesAtTheMenu) {
     auto state = ScriptedState({"", "Y", "R", "NEXT.REP"});
     int number = 0;
     try {
-        EraseTempLogs(*state);
+        EraseTempLogs(state->console.screen, state->console.keyboard, state->console.files, state->own_executable);
     } catch (const Failure& f) {
         number = f.number;
     }
     ASSERT_EQ(number, 53);
     EXPECT_EQ(Stop(*state, number), -1);
-    MenuAnswer menu = AskMainMenu(*state);
+    MenuAnswer menu = AskMainMenu(state->console.screen, state->console.keyboard);
     EXPECT_EQ(menu.choice, MenuChoice::Report);
     EXPECT_EQ(Row(*state, 1), "Do not process any logs once a report has been processed.");
     EXPECT_TRUE(std::filesystem::exists("REPORT.OUT"));
@@ -212,17 +215,17 @@ TEST(ErrorStop, RecordErrorScreen) {
     };
     for (const RecordCase& c : cases) {
         auto state = ScriptedState({"N"});
-        state->current_record = c.record;
+        state->records.current_record = c.record;
         state->errors.device_name = "LPT1";
         int status = 0;
         try {
-            RecordErrorStop(*state, c.stop_text);
+            RecordErrorStop(state->console, state->errors, state->records.current_record, c.stop_text);
             status = -1;
         } catch (const ProgramEnd& end) {
             status = end.status;
         }
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(state->screen.bells, 1);
+        EXPECT_EQ(state->console.screen.bells, 1);
         // The screen starts on row 23 and scrolls; after the answer the cursor
         // is on row 24, so the eleven lines stand on rows 13 to 23.
         const std::string expect[] = {
@@ -239,19 +242,19 @@ TEST(ErrorStop, RecordErrorScreen) {
             std::string(kQuestion) + "N",
         };
         for (int i = 0; i < 11; ++i) EXPECT_EQ(Row(*state, 13 + i), expect[i]) << c.stop_text << " line " << i;
-        EXPECT_EQ(state->screen.row, 24);
+        EXPECT_EQ(state->console.screen.row, 24);
     }
     EXPECT_EQ(std::string(kTimeOutText).size(), 25u);
 }
 
 TEST(ErrorStop, LongRecordStartsOnALineOfItsOwn) {
     auto state = ScriptedState({"Y"});
-    state->current_record = std::string(70, 'r');
-    RecordErrorStop(*state, kTimeOutText);
+    state->records.current_record = std::string(70, 'r');
+    RecordErrorStop(state->console, state->errors, state->records.current_record, kTimeOutText);
     EXPECT_EQ(test::ScreenText(*state), std::string(24, '\n')) << "continuing clears the screen";
     auto ends = ScriptedState({"N"});
-    ends->current_record = std::string(70, 'r');
-    EXPECT_THROW(RecordErrorStop(*ends, kTimeOutText), ProgramEnd);
+    ends->records.current_record = std::string(70, 'r');
+    EXPECT_THROW(RecordErrorStop(ends->console, ends->errors, ends->records.current_record, kTimeOutText), ProgramEnd);
     // From row 23: the label alone, then the record with "<--" after it.
     EXPECT_EQ(Row(*ends, 12), "Last record inputed -->");
     EXPECT_EQ(Row(*ends, 13), std::string(70, 'r') + "<--");

@@ -43,7 +43,7 @@ const char* const kCauseNotKnown75 = " CAUSE NOT KNOWN, ERROR NUMBER IS  75";
 const char* const kContinueQuestion = "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)";
 const char* const kMenuLine = "Do not process any logs once a report has been processed.";
 
-bool AllAnswersUsed(const RunState& state) { return state.keyboard.pos == state.keyboard.pending.size(); }
+bool AllAnswersUsed(const RunState& state) { return state.console.keyboard.pos == state.console.keyboard.pending.size(); }
 
 // A log record: the time stamp, the event word and the callsign, blanks up to
 // column 39 and the rest, so that a message's colon stands in column 40.
@@ -160,7 +160,7 @@ TEST(FullDisk, TempLogWriteIs61AndALaterCycleWritesEveryLine) {
     // without the failure.
     for (const std::string& c : calls) EXPECT_EQ(ReadFile(disk.path() / c), ReadFile(out / "ref" / c)) << c;
     EXPECT_EQ(ReadFile(disk.path() / "OUT.RPT"), ReadFile(out / "ref" / "OUT.RPT"));
-    EXPECT_EQ(r.state->record_counter, ref.state->record_counter);
+    EXPECT_EQ(r.state->records.record_counter, ref.state->records.record_counter);
 }
 
 // The disk fills while an overflow station's record is appended during pass 1:

@@ -43,7 +43,7 @@ Lines Join(Lines a, const Lines& b) {
 
 void Pass1Log(RunState& state, const std::string& name, const Lines& records) {
     test::WriteFile(name, CrLfLines(records));
-    SplitLog(state, name);
+    SplitLog(Pass1Of(state), name);
 }
 
 int FailureOf(const std::function<void()>& f) {
@@ -66,9 +66,9 @@ TEST(LineBuffer, FiftiethRecordWritesTheRow) {
     EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG", 1, "Q1ABC"));
     EXPECT_EQ(state.line_buffer.counts[1], 0);
 
-    MoveCursor(state.screen, 18, 1);
-    ScreenWrite(state.screen, "marker");
-    FlushAllBuffers(state);
+    MoveCursor(state.console.screen, 18, 1);
+    ScreenWrite(state.console.screen, "marker");
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(test::Row(state, 18).substr(0, 6), "marker");  // nothing left to write
 }
@@ -79,7 +79,7 @@ TEST(LineBuffer, FiftyFirstRecordWaitsForTheEndOfPass1) {
     const Lines q1 = Records("MSGI Q1ABC", 1, 51);
     Pass1Log(state, "A.LOG", q1);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({q1.begin(), q1.begin() + 50}, 60));
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING TEMP LOG #", 1, "Q1ABC"));
     // The buffer is empty again for a later pass 1.
@@ -98,7 +98,7 @@ TEST(LineBuffer, TwoLogsOfThirtyRecordsKeepReadingOrder) {
     Pass1Log(state, "B.LOG", second);
     const Lines all = Join(first, second);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({all.begin(), all.begin() + 50}, 60));
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(all, 60));
 }
 
@@ -115,7 +115,7 @@ TEST(LineBuffer, BufferedLinesAreCutAt60AndOverflowLinesKeptWhole) {
     EXPECT_EQ(log[15].size(), 75u);
     EXPECT_EQ(test::Row(state, 18), WriteRow("WRITING OFLO LOG", 16, "S16"));
     EXPECT_FALSE(fs::exists("S3"));
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("S3"), log[2].substr(0, 60) + "\r\n");
     EXPECT_EQ(test::ReadFile("S15"), log[14] + "\r\n");
     EXPECT_EQ(test::ReadFile("S16"), CrLfLines({log[15], log[16]}));
@@ -129,7 +129,7 @@ TEST(LineBuffer, ExistingTempLogsAreAppendedTo) {
     RunState state;
     const Lines log = Join(Records("MSGI Q1ABC", 1, 3), Records("MSGI Q2XY", 4, 5));
     Pass1Log(state, "A.LOG", log);
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), "OLD 1\r\nOLD 2\r\n" + CrLfLines({log[0], log[1], log[2]}, 60));
     EXPECT_EQ(test::ReadFile("Q2XY"), "OLD\r\n" + CrLfLines({log[3], log[4]}, 60));
 }
@@ -137,7 +137,7 @@ TEST(LineBuffer, ExistingTempLogsAreAppendedTo) {
 TEST(LineBuffer, NoStationsNothingWritten) {
     test::ScratchDir dir;
     RunState state;
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(Entries("."), 0u);
     EXPECT_EQ(test::Row(state, 18), "");
 }
@@ -165,9 +165,9 @@ TEST(TempLogName, RefusedCharactersFailWith64AndCreateNothing) {
     RunState state;
     for (char c : std::string("*?\"+,:;<=>[]|/\\\x01\x1b\x7f")) {
         std::string callsign = std::string("A") + c + "B";
-        EXPECT_EQ(FailureOf([&] { AppendOverflowLine(state, 16, callsign, LogLine("BBS x", 1)); }), 64)
+        EXPECT_EQ(FailureOf([&] { BufferLine(TempLogWriterOf(state), 16, LogLine("BBS x", 1), callsign); }), 64)
             << "character " << int(c);
-        EXPECT_EQ(Channel(state, kTempLogChannel).mode, ChannelMode::Closed);
+        EXPECT_EQ(Channel(state.console.files, kTempLogChannel).mode, ChannelMode::Closed);
     }
     EXPECT_EQ(Entries("."), 1u);
     EXPECT_EQ(Entries("A"), 0u);
@@ -185,9 +185,9 @@ TEST(TempLogName, CallsignWithASlashNeverLeavesTheDirectory) {
     log.push_back(LogLine("BBS ../X1", 16));
     log[1] = LogLine("BBS ..\\X2", 2);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", log); }), 64);
-    CloseAllChannels(state);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(Entries(".."), 1u);
-    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 64);
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(TempLogWriterOf(state), state.stations); }), 64);
     EXPECT_TRUE(fs::exists("S1"));
     EXPECT_FALSE(fs::exists("S3"));
     EXPECT_EQ(Entries(".."), 1u);
@@ -199,16 +199,16 @@ TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     test::WriteFile("Q1ABC", CrLfLines(q1));
-    EXPECT_EQ(FailureOf([&] { SplitLog(state, "Q1ABC"); }), 55);
-    CloseAllChannels(state);
+    EXPECT_EQ(FailureOf([&] { SplitLog(Pass1Of(state), "Q1ABC"); }), 55);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1));
 
     Lines log;
     for (int n = 1; n <= 16; ++n) log.push_back(LogLine("BBS S" + std::to_string(n), n));
     test::WriteFile("S16", CrLfLines(log));
     RunState overflow;
-    EXPECT_EQ(FailureOf([&] { SplitLog(overflow, "S16"); }), 55);
-    CloseAllChannels(overflow);
+    EXPECT_EQ(FailureOf([&] { SplitLog(Pass1Of(overflow), "S16"); }), 55);
+    CloseAllChannels(overflow.console.files);
     EXPECT_EQ(test::ReadFile("S16"), CrLfLines(log));
 }
 
@@ -217,8 +217,8 @@ TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 10);
     test::WriteFile("Q1ABC", CrLfLines(q1));
-    SplitLog(state, "Q1ABC");
-    FlushAllBuffers(state);
+    SplitLog(Pass1Of(state), "Q1ABC");
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1) + CrLfLines(q1, 60));
 }
 
@@ -236,7 +236,7 @@ TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", q1); }), 61);
     EXPECT_EQ(state.line_buffer.counts[1], 50);
-    CloseAllChannels(state);
+    CloseAllChannels(state.console.files);
     fs::remove("Q1ABC");
 
     // The kept row goes out before the next record of the station is stored.
@@ -244,7 +244,7 @@ TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
     Pass1Log(state, "B.LOG", more);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(state.line_buffer.counts[1], 1);
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(Join(q1, more), 60));
 }
 
@@ -254,13 +254,13 @@ TEST(TempLogWrite, FailedFlushDoesNotWriteEarlierStationsTwice) {
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 3), q2 = Records("MSGI Q2XY", 4, 5);
     Pass1Log(state, "A.LOG", Join(q1, q2));
-    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 61);
-    CloseAllChannels(state);
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(TempLogWriterOf(state), state.stations); }), 61);
+    CloseAllChannels(state.console.files);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(state.line_buffer.counts[1], 0);
     EXPECT_EQ(state.line_buffer.counts[2], 2);
     fs::remove("Q2XY");
-    FlushAllBuffers(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1, 60));
     EXPECT_EQ(test::ReadFile("Q2XY"), CrLfLines(q2, 60));
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "ingest/log_record.h"
 #include "support/test_run.h"
@@ -14,20 +13,32 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-// Every record of a file with these bytes, read as the log readers do.
-Records ReadAll(const std::string& bytes) {
-    test::WriteFile("IN.LOG", bytes);
-    RunState state;
-    OpenChannel(state, kReadChannel, "IN.LOG", ChannelMode::Read);
-    FileChannel& ch = Channel(state, kReadChannel);
+// Every record the channel holds, read as the log readers do.
+Records ReadRecords(FileChannel& ch) {
     Records out;
     std::string record;
-    while (!AtEnd(state, ch)) {
-        ReadLogRecord(state, ch, record);
+    while (!AtEnd(ch)) {
+        ReadLogRecord(ch, record);
         out.push_back(record);
     }
-    CloseChannel(state, kReadChannel);
     return out;
+}
+
+// Every record of a file with these bytes.
+Records ReadAll(const std::string& bytes) {
+    test::WriteFile("IN.LOG", bytes);
+    FileChannels files;
+    OpenChannel(files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    Records out = ReadRecords(Channel(files, kReadChannel));
+    CloseChannel(files, kReadChannel);
+    return out;
+}
+
+// The same bytes held in memory and handed to the reader `chunk` at a time, so
+// that every line end, NUL and Ctrl-Z also falls on a refill of the buffer.
+Records ReadFromMemory(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    return ReadRecords(ch);
 }
 
 std::string S(const char* bytes, std::size_t n) { return std::string(bytes, n); }
@@ -64,7 +75,11 @@ TEST(LogRecord, FollowsTheRecordRules) {
         {"Ctrl-Z after the last line end", "AB\r\n\x1A", {"AB"}},
         {"blanks, quotes and high bytes kept", "  \"x\" \xff\x80\t\x1b \r\n", {"  \"x\" \xff\x80\t\x1b "}},
     };
-    for (const RecordCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.what;
+    for (const RecordCase& c : cases) {
+        EXPECT_EQ(ReadAll(c.bytes), c.records) << c.what;
+        for (std::size_t chunk : {1, 2, 3, 5})
+            EXPECT_EQ(ReadFromMemory(c.bytes, chunk), c.records) << c.what << ", refilled " << chunk << " at a time";
+    }
 }
 
 TEST(LogRecord, LineEndsAcrossTheReadBuffer) {
@@ -131,7 +146,9 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
         for (char& c : bytes)
             if (c == '\x1A') c = 'z';
         if (round % 2 == 1) bytes[rng() % size] = '\x1A';
-        EXPECT_EQ(ReadAll(bytes), Reference(bytes)) << "round " << round;
+        const Records want = Reference(bytes);
+        EXPECT_EQ(ReadAll(bytes), want) << "round " << round;
+        EXPECT_EQ(ReadFromMemory(bytes, 1 + rng() % 97), want) << "round " << round << " from memory";
     }
 }
 

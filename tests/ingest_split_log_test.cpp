@@ -7,7 +7,9 @@
 
 #include "app/run_state.h"
 #include "errors/failure.h"
+#include "console/progress.h"
 #include "ingest/line_buffer.h"
+#include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "ingest_log_lines.h"
 #include "support/test_run.h"
@@ -65,8 +67,8 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
     };
     test::WriteFile("A.LOG", CrLfLines(records));
     RunState state;
-    state.record_counter = 5;  // what earlier work left
-    SplitLog(state, "A.LOG");
+    state.records.record_counter = 5;  // what earlier work left
+    SplitLog(Pass1Of(state), "A.LOG");
 
     ASSERT_EQ(StationCount(state.stations), 4);
     EXPECT_EQ(StationAt(state.stations, 1).callsign, "Q1ABC");
@@ -75,11 +77,11 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
     EXPECT_EQ(StationAt(state.stations, 4).callsign, "");
     EXPECT_EQ(state.line_buffer.counts[1], 2);
     EXPECT_EQ(state.line_buffer.counts[4], 1);
-    EXPECT_EQ(state.record_counter, 15.0f);
-    EXPECT_EQ(state.current_record, records.back());
+    EXPECT_EQ(state.records.record_counter, 15.0f);
+    EXPECT_EQ(state.records.current_record, records.back());
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   14");
-    EXPECT_EQ(state.screen.bells, 1);
-    EXPECT_EQ(Channel(state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(state.console.screen.bells, 1);
+    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
     // Nothing reaches a temp log before the end of pass 1.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -89,16 +91,16 @@ TEST(SplitLog, ShortLinesAreShownBelowTheProgressLine) {
     const std::string thirty_nine(39, 'b');
     test::WriteFile("A.LOG", thirty_nine + "\r\n");
     RunState state;
-    SplitLog(state, "A.LOG");
+    SplitLog(Pass1Of(state), "A.LOG");
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   0");
-    EXPECT_EQ(RowText(state.screen, 20).substr(0, 60), "SHORT LINE  :" + thirty_nine + "        ");
+    EXPECT_EQ(RowText(state.console.screen, 20).substr(0, 60), "SHORT LINE  :" + thirty_nine + "        ");
 
     test::WriteFile("B.LOG", "\r\n");
-    SplitLog(state, "B.LOG");
+    SplitLog(Pass1Of(state), "B.LOG");
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   1");
     // An empty line: the eight blanks follow the colon directly, over the old text.
-    EXPECT_EQ(RowText(state.screen, 20).substr(0, 22), "SHORT LINE  :        b");
-    EXPECT_EQ(state.current_record, "");
+    EXPECT_EQ(RowText(state.console.screen, 20).substr(0, 22), "SHORT LINE  :        b");
+    EXPECT_EQ(state.records.current_record, "");
     EXPECT_EQ(StationCount(state.stations), 0);
 }
 
@@ -107,20 +109,72 @@ TEST(SplitLog, EmptyLogsShowNoProgressLine) {
     RunState state;
     test::WriteFile("EMPTY.LOG", "");
     test::WriteFile("CTRLZ.LOG", "\x1A" + LogLine("BBS Q1ABC", 1) + "\r\n");
-    SplitLog(state, "EMPTY.LOG");
-    SplitLog(state, "CTRLZ.LOG");
+    SplitLog(Pass1Of(state), "EMPTY.LOG");
+    SplitLog(Pass1Of(state), "CTRLZ.LOG");
     EXPECT_EQ(test::Row(state, 19), "");
-    EXPECT_EQ(state.screen.bells, 2);
-    EXPECT_EQ(state.record_counter, 0.0f);
+    EXPECT_EQ(state.console.screen.bells, 2);
+    EXPECT_EQ(state.records.record_counter, 0.0f);
     EXPECT_EQ(StationCount(state.stations), 0);
-    EXPECT_EQ(Channel(state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
+}
+
+// An observer of the passes that keeps their events as lines of text.
+class RecordedProgress final : public ProgressReporter {
+public:
+    std::vector<std::string> events;
+
+    void ReadingLogLine(float n) override { Add("line", n); }
+    void ShortLine(std::string_view record) override { events.push_back("short " + std::string(record)); }
+    void NewStation(int n, std::string_view callsign) override { Add("station", n, callsign); }
+    void TempLogWritten(TempLogWrite w, int n, std::string_view callsign) override {
+        Add(w == TempLogWrite::Buffered ? "buffered" : w == TempLogWrite::Overflow ? "overflow" : "end", n, callsign);
+    }
+    void StationStarted(int n, std::string_view callsign) override { Add("started", n, callsign); }
+    void Working(float n) override { Add("working", n); }
+    void DuplicateLines(float n) override { Add("duplicates", n); }
+    void UserConnects(float n) override { Add("connects", n); }
+    void ReadingReport(std::string_view name) override { events.push_back("report " + std::string(name)); }
+    void ReportRecordRead(float n) override { Add("report record", n); }
+    void FileRead() override { events.push_back("file read"); }
+
+private:
+    void Add(const char* what, float n, std::string_view callsign = {}) {
+        std::string e = std::string(what) + " " + std::to_string(static_cast<int>(n));
+        if (!callsign.empty()) e += " " + std::string(callsign);
+        events.push_back(e);
+    }
+};
+
+// Pass 1 needs no screen: it only reports what it does, in order, to whatever
+// observes it.
+TEST(SplitLog, ReportsItsEventsToAnyObserver) {
+    test::ScratchDir dir;
+    std::vector<std::string> records = {LogLine("BBS Q1ABC", 1), "short"};
+    for (int n = 2; n <= 16; ++n) records.push_back(LogLine("BBS S" + std::to_string(n), n));
+    test::WriteFile("A.LOG", CrLfLines(records));
+    FileChannels files;
+    StationTable stations;
+    LineBuffer line_buffer;
+    RecordReader reader;
+    RecordedProgress progress;
+    SplitLog(Pass1{files, stations, line_buffer, reader, progress}, "A.LOG");
+
+    std::vector<std::string> want = {"line 0", "station 1 Q1ABC", "line 1", "short short"};
+    for (int n = 2; n <= 16; ++n) {
+        want.push_back("line " + std::to_string(n));
+        want.push_back("station " + std::to_string(n) + " S" + std::to_string(n));
+    }
+    want.push_back("overflow 16 S16");  // the 16th station's record goes to its temp log at once
+    want.push_back("file read");
+    EXPECT_EQ(progress.events, want);
+    EXPECT_EQ(test::ReadFile("S16"), records.back() + "\r\n");
 }
 
 TEST(SplitLog, MissingLogFailsWith53) {
     test::ScratchDir dir;
     RunState state;
     try {
-        SplitLog(state, "NONE.LOG");
+        SplitLog(Pass1Of(state), "NONE.LOG");
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number, 53);
@@ -134,13 +188,13 @@ TEST(SplitLog, HundredAndFirstStationStopsTheLogWithNine) {
     test::WriteFile("A.LOG", CrLfLines(records));
     RunState state;
     try {
-        SplitLog(state, "A.LOG");
+        SplitLog(Pass1Of(state), "A.LOG");
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number, 9);
     }
     EXPECT_EQ(StationCount(state.stations), kMaxStations);
-    EXPECT_EQ(state.current_record, records.back());
+    EXPECT_EQ(state.records.current_record, records.back());
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
     EXPECT_EQ(test::ReadFile("S100"), records[99] + "\r\n");
     EXPECT_FALSE(std::filesystem::exists("S101"));
@@ -163,7 +217,7 @@ TEST(SplitLogRun, ProgressRowsAfterASmallLog) {
     EXPECT_EQ(test::Row(state, 18), "WRITING TEMP LOG  1         Q1ABC");  // the callsign at column 29
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   51");
     EXPECT_EQ(test::Row(state, 20), "SHORT LINE  :*** log rotated");
-    EXPECT_EQ(RowText(state.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u) << test::ScreenText(state);
+    EXPECT_EQ(RowText(state.console.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u) << test::ScreenText(state);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({records.begin(), records.begin() + 50}, 60));
 }
 
@@ -187,7 +241,7 @@ TEST(SplitLogRun, TwoLogsFillTheTempLogsInReadingOrder) {
     EXPECT_EQ(test::ReadFile("Q2XY P"), CrLfLines(q2, 60));
     // Pass 2 starts the counter again at each temp log: it ends on the 20
     // lines of the last one.
-    EXPECT_EQ(run.state->record_counter, 20.0f);
+    EXPECT_EQ(run.state->records.record_counter, 20.0f);
 }
 
 // The limit holds for all logs of a pass: record 100000 is used, the next one
@@ -208,8 +262,8 @@ TEST(SplitLogRun, TimeOutAfterRecord100000AcrossTwoLogs) {
     EXPECT_EQ(run.status, 0);
     const RunState& state = *run.state;
     EXPECT_NE(test::ScreenText(state).find("******* TIME OUT ********"), std::string::npos) << test::ScreenText(state);
-    EXPECT_EQ(state.current_record, last);
-    EXPECT_EQ(state.record_counter, 100001.0f);
+    EXPECT_EQ(state.records.current_record, last);
+    EXPECT_EQ(state.records.record_counter, 100001.0f);
     ASSERT_EQ(StationCount(state.stations), 2);
     EXPECT_EQ(state.stations.stations[0].callsign, "FIRST");
     EXPECT_EQ(state.stations.stations[1].callsign, "LAST1");

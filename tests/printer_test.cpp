@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/run_state.h"
-#include "console/keyboard.h"
+#include "console/signals.h"
 #include "console/output_sink.h"
 #include "console/printer.h"
 #include "errors/failure.h"
@@ -131,7 +131,7 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     ::sigaction(SIGALRM, &sa, &old);
     itimerval every{{0, 100000}, {0, 200000}}, off{};
     ::setitimer(ITIMER_REAL, &every, nullptr);
-    OutputSink printer = PrinterSink(*state);
+    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
     const std::string line(79, 'x');
     int status = -1;
     try {
@@ -147,8 +147,8 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     ::setitimer(ITIMER_REAL, &off, nullptr);
     ::sigaction(SIGALRM, &old, nullptr);
     TakeBreak();
-    if (state->printer.pid > 0) ::kill(state->printer.pid, SIGKILL);
-    PrinterShutdown(*state);
+    if (state->console.printer.pid > 0) ::kill(state->console.printer.pid, SIGKILL);
+    PrinterShutdown(state->console.printer);
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
 }
@@ -183,15 +183,15 @@ TEST_F(PrinterDestination, PrinterEndsLinesItselfAfterEightyCharacters) {
     WriteFile("PRN.OUT", "");
     setenv("PELD_PRINTER", "PRN.OUT", 1);
     auto state = test::ScriptedState({});
-    OutputSink printer = PrinterSink(*state);
+    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
     WriteText(printer, std::string(72, 'a'));
     WriteText(printer, "12345678");  // fits exactly, then the printer ends the line
     EndLine(printer);                // an empty printed line
     WriteText(printer, std::string(75, 'b'));
     WriteText(printer, "123456");    // does not fit: moved to the next line first
     EndLine(printer);
-    PrinterEndTable(*state);
-    PrinterShutdown(*state);
+    PrinterEndTable(state->console.printer, state->console.screen);
+    PrinterShutdown(state->console.printer);
     EXPECT_EQ(ReadFile("PRN.OUT"), std::string(72, 'a') + "12345678\r\n\r\n" + std::string(75, 'b') + "\r\n123456\r\n");
 }
 

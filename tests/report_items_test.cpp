@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/run_state.h"
+#include "console/file_channel.h"
 #include "errors/failure.h"
 #include "report/report_items.h"
 #include "support/test_run.h"
@@ -61,24 +61,23 @@ TEST(ReportItems, ItemRules) {
         {"Ctrl-Z is the end of the file", "\"A\",1\x1A,2,3", {std::string("A"), 1.f}},
         {"an empty text item from a comma", ",5", {std::string(""), 5.f}},
     };
+    // The bytes in memory, refilled one, two or all at a time, so that every
+    // look-ahead also meets a refill of the buffer.
     for (const ItemCase& c : cases) {
-        ScratchDir dir;
-        test::WriteFile("ITEMS.RPT", c.bytes);
-        auto state = test::ScriptedState({});
-        OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
-        FileChannel& ch = Channel(*state, kReadChannel);
-        for (std::size_t i = 0; i < c.items.size(); ++i) {
-            if (const std::string* text = std::get_if<std::string>(&c.items[i])) {
-                EXPECT_EQ(Show(ReadTextItem(*state, ch)), Show(*text)) << c.what << ", item " << i;
-            } else {
-                float want = std::get<float>(c.items[i]);
-                float got = ReadNumberItem(*state, ch);
-                EXPECT_EQ(got, want) << c.what << ", item " << i;
-                EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.what << ", item " << i;
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, kReadBufferSize}) {
+            FileChannel ch = MemoryChannel(c.bytes, chunk);
+            for (std::size_t i = 0; i < c.items.size(); ++i) {
+                if (const std::string* text = std::get_if<std::string>(&c.items[i])) {
+                    EXPECT_EQ(Show(ReadTextItem(ch)), Show(*text)) << c.what << ", item " << i << ", chunk " << chunk;
+                } else {
+                    float want = std::get<float>(c.items[i]);
+                    float got = ReadNumberItem(ch);
+                    EXPECT_EQ(got, want) << c.what << ", item " << i << ", chunk " << chunk;
+                    EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.what << ", item " << i;
+                }
             }
+            EXPECT_TRUE(AtEnd(ch)) << c.what << ", chunk " << chunk;
         }
-        EXPECT_TRUE(AtEnd(*state, ch)) << c.what;
-        CloseAllChannels(*state);
     }
 }
 
@@ -86,20 +85,15 @@ TEST(ReportItems, EndOfFileWhileSkippingBlanksIs62) {
     const std::string files[] = {"", "   ", "\x1A" "5", "\"A\",  "};
     for (const std::string& bytes : files) {
         for (bool text : {true, false}) {
-            ScratchDir dir;
-            test::WriteFile("ITEMS.RPT", bytes);
-            auto state = test::ScriptedState({});
-            OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
-            FileChannel& ch = Channel(*state, kReadChannel);
-            if (bytes.rfind("\"A\"", 0) == 0) ReadTextItem(*state, ch);
+            FileChannel ch = MemoryChannel(bytes);
+            if (bytes.rfind("\"A\"", 0) == 0) ReadTextItem(ch);
             try {
-                if (text) ReadTextItem(*state, ch);
-                else ReadNumberItem(*state, ch);
+                if (text) ReadTextItem(ch);
+                else ReadNumberItem(ch);
                 ADD_FAILURE() << Show(bytes);
             } catch (const Failure& f) {
                 EXPECT_EQ(f.number, 62) << Show(bytes);
             }
-            CloseAllChannels(*state);
         }
     }
 }
@@ -117,18 +111,19 @@ TEST(ReportItems, NumbersBeyondSinglePrecisionFailWithOverflow) {
     EXPECT_EQ(ParseNumberText("0.00000000000000000000000000000000000000000000000000001E-5"), 0.0f);
 }
 
+// From a file, as the report reader reads it.
 TEST(ReportItems, RecordIsElevenItemsAcrossLines) {
     ScratchDir dir;
     test::WriteFile("ITEMS.RPT", "\"Q1\",1,2,3\r\n4,5,6,7,8,9\r\n10,\"Q2\"");
-    auto state = test::ScriptedState({});
-    OpenChannel(*state, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
-    FileChannel& ch = Channel(*state, kReadChannel);
+    FileChannels files;
+    OpenChannel(files, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
+    FileChannel& ch = Channel(files, kReadChannel);
     ReportRecord r;
-    ReadReportRecord(*state, ch, r);
+    ReadReportRecord(ch, r);
     EXPECT_EQ(r.text, "Q1");
     EXPECT_EQ(r.numbers, (Counters{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(ReadTextItem(*state, ch), "Q2");
-    CloseAllChannels(*state);
+    EXPECT_EQ(ReadTextItem(ch), "Q2");
+    CloseAllChannels(files);
 }
 
 }  // namespace

@@ -119,11 +119,11 @@ TEST_F(OutputStepRun, OutputStepTwiceLeavesTheTableAsItWas) {
     state->stations.stations.push_back(Station{"Q1ABC", {3, 0, 0, 85, 2, 0, 4, 12, 1, 0}});
     state->stations.stations.push_back(Station{"Q2XY", {1, 2, 0, 50, 0, 1, 0, 0, 0, 0}});
     state->stations.totals = {4, 2, 0, 135, 2, 1, 4, 12, 1, 0};
-    RunOutputStep(*state);
+    RunOutputStep(state->console, state->stations, state->errors, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
-    RunOutputStep(*state);
+    RunOutputStep(state->console, state->stations, state->errors, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
-    EXPECT_EQ(state->screen.bells, 2);
+    EXPECT_EQ(state->console.screen.bells, 2);
 }
 
 }  // namespace

@@ -16,13 +16,19 @@ using test::Row;
 using test::ScratchDir;
 using test::WriteFile;
 
+// Reads one report file, then asks "ANOTHER ? (y/N)", as the report branch does.
+std::optional<std::string> ReadAndAsk(RunState& state, const std::string& file_name) {
+    ReadReportFile(ReportPassOf(state), file_name);
+    return AskAnotherReport(state.console.screen, state.console.keyboard);
+}
+
 // Reads the files in turn with the given answers to "ANOTHER ? (y/N)"; the
 // failure number that stopped the reading, or 0.
 int ReadAll(RunState& state, const std::vector<std::string>& files) {
     try {
-        for (const std::string& f : files) ReadReportFile(state, f);
+        for (const std::string& f : files) ReadAndAsk(state, f);
     } catch (const Failure& f) {
-        CloseAllChannels(state);
+        CloseAllChannels(state.console.files);
         return f.number;
     }
     return 0;
@@ -45,22 +51,22 @@ TEST(ReportReader, ReadsTheWriterFormatAndAsksForAnother) {
     ScratchDir dir;
     WriteFile("IN.RPT", kExampleReport);
     auto state = test::ScriptedState({"y", "NEXT.RPT", "n"});
-    state->screen.bells = 0;
-    std::optional<std::string> next = ReadReportFile(*state, "IN.RPT");
+    state->console.screen.bells = 0;
+    std::optional<std::string> next = ReadAndAsk(*state, "IN.RPT");
     ASSERT_TRUE(next);
     EXPECT_EQ(*next, "NEXT.RPT");
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(Of(*state, "Q1ABC"), (Counters{3, 0, 1, 25, 2, 0, 4, 12, 1, 0}));
     EXPECT_EQ(state->stations.totals, (Counters{4, 2, 2, 15, 2, 1, 4, 12, 1, 0}));
-    EXPECT_EQ(state->record_counter, 3.0f);
-    EXPECT_FALSE(state->inside_report);
-    EXPECT_EQ(state->screen.bells, 1);
-    EXPECT_EQ(Channel(*state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(state->records.record_counter, 3.0f);
+    EXPECT_FALSE(state->report_reader.inside_report);
+    EXPECT_EQ(state->console.screen.bells, 1);
+    EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
     // The y cleared the screen; the next name was asked on row 1.
     EXPECT_EQ(Row(*state, 1), " Please enter next REPORT Filename ? NEXT.RPT");
 
     WriteFile("NEXT.RPT", kExampleReport);
-    EXPECT_FALSE(ReadReportFile(*state, "NEXT.RPT"));
+    EXPECT_FALSE(ReadAndAsk(*state, "NEXT.RPT"));
     EXPECT_EQ(Of(*state, "Q1ABC"), (Counters{6, 0, 2, 50, 4, 0, 8, 24, 2, 0}));  // added twice
     EXPECT_EQ(Row(*state, 14), "WORKING  6");
     EXPECT_EQ(Row(*state, 21), "ANOTHER ? (y/N)? n");
@@ -72,7 +78,7 @@ TEST(ReportReader, AnyAnswerButYEndsTheReading) {
         ScratchDir dir;
         WriteFile("IN.RPT", "");
         auto state = test::ScriptedState({answer});
-        EXPECT_FALSE(ReadReportFile(*state, "IN.RPT")) << answer;
+        EXPECT_FALSE(ReadAndAsk(*state, "IN.RPT")) << answer;
     }
 }
 
@@ -81,9 +87,9 @@ TEST(ReportReader, FilesThatAddNothing) {
         ScratchDir dir;
         WriteFile("IN.RPT", bytes);
         auto state = test::ScriptedState({"N"});
-        EXPECT_FALSE(ReadReportFile(*state, "IN.RPT"));
+        EXPECT_FALSE(ReadAndAsk(*state, "IN.RPT"));
         EXPECT_TRUE(state->stations.stations.empty());
-        EXPECT_EQ(state->record_counter, 0.0f);
+        EXPECT_EQ(state->records.record_counter, 0.0f);
         EXPECT_EQ(Row(*state, 21), "ANOTHER ? (y/N)? N");
     }
 }
@@ -104,7 +110,7 @@ TEST(ReportReader, TextBeforeStartAndTwoBlocks) {
     EXPECT_EQ(ReadAll(*state, {"IN.RPT"}), 0);
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1", "Q2", "START"}));
     EXPECT_EQ(state->stations.totals, (Counters{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(state->record_counter, 5.0f);
+    EXPECT_EQ(state->records.record_counter, 5.0f);
 }
 
 TEST(ReportReader, EndStationEndsTheBlockAndLowerCaseMarkersAreStations) {
@@ -173,12 +179,12 @@ TEST(ReportReader, MissingEndLeavesTheNextFileInsideTheReport) {
     WriteFile("B.RPT", "\"START\",0,0,0,0,0,0,0,0,0,2\r\n\"Q2\",1,0,0,0,0,0,0,0,0,0\r\n\"END\",3,0,0,0,0,0,0,0,0,0\r\n");
     auto state = test::ScriptedState({"N", "N"});
     EXPECT_EQ(ReadAll(*state, {"A.RPT"}), 0);
-    EXPECT_TRUE(state->inside_report);
+    EXPECT_TRUE(state->report_reader.inside_report);
     EXPECT_EQ(ReadAll(*state, {"B.RPT"}), 0);
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1", "START", "Q2"}));
     EXPECT_EQ(Of(*state, "START")[kKt], 2.0f);
     EXPECT_EQ(state->stations.totals[kConn], 3.0f);
-    EXPECT_FALSE(state->inside_report);
+    EXPECT_FALSE(state->report_reader.inside_report);
 }
 
 TEST(ReportReader, FailuresOfOpeningAndOfEndsInsideARecord) {
@@ -230,20 +236,20 @@ TEST(ReportReader, TenThousandAndFirstRecordIsTakenTheNextStops) {
     WriteFile("IN.RPT", bytes);
     auto state = test::ScriptedState({"N"});
     try {
-        ReadReportFile(*state, "IN.RPT");
+        ReadAndAsk(*state, "IN.RPT");
         FAIL() << "no stop";
     } catch (const RecordLimit& r) {
         EXPECT_EQ(r.stop_text, "TOO MANY RECORDS");
     }
     EXPECT_EQ(Of(*state, "Q1")[kConn], 10001.0f);
-    EXPECT_EQ(state->record_counter, 10001.0f);
-    EXPECT_EQ(state->line_just_read, "TOO MANY RECORDS");
+    EXPECT_EQ(state->records.record_counter, 10001.0f);
+    EXPECT_EQ(state->records.line_just_read, "TOO MANY RECORDS");
     EXPECT_EQ(Row(*state, 14), "WORKING  10001");
 
     // The counter carries on across files: one record more stops at once.
-    CloseAllChannels(*state);
+    CloseAllChannels(state->console.files);
     WriteFile("TWO.RPT", "\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n");
-    EXPECT_THROW(ReadReportFile(*state, "TWO.RPT"), RecordLimit);
+    EXPECT_THROW(ReadAndAsk(*state, "TWO.RPT"), RecordLimit);
     EXPECT_EQ(Of(*state, "Q1")[kConn], 10001.0f);
 }
 
@@ -251,9 +257,9 @@ TEST(ReportReader, CounterLeftByALogRunCounts) {
     ScratchDir dir;
     WriteFile("IN.RPT", kExampleReport);
     auto state = test::ScriptedState({"N"});
-    state->record_counter = 9999;
-    EXPECT_THROW(ReadReportFile(*state, "IN.RPT"), RecordLimit);
-    EXPECT_EQ(state->record_counter, 10001.0f);  // Q1ABC and Q2XY taken in
+    state->records.record_counter = 9999;
+    EXPECT_THROW(ReadAndAsk(*state, "IN.RPT"), RecordLimit);
+    EXPECT_EQ(state->records.record_counter, 10001.0f);  // Q1ABC and Q2XY taken in
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(state->stations.totals[kConn], 0.0f);
 }
@@ -272,12 +278,12 @@ TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {
         auto state = test::ScriptedState({"N"});
         int number = 0;
         try {
-            ReadReportFile(*state, "ANY.RPT");
+            ReadAndAsk(*state, "ANY.RPT");
         } catch (const Failure& f) {
             number = f.number;
         }
         EXPECT_TRUE(number == 0 || number == 62 || number == 6 || number == 9) << number;
-        CloseAllChannels(*state);
+        CloseAllChannels(state->console.files);
         EXPECT_LE(StationCount(state->stations), kMaxStations);
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/run_state.h"
+#include "console/file_channel.h"
+#include "console/printer.h"
+#include "console/screen.h"
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
 #include "support/examples.h"
@@ -21,39 +23,41 @@ void FillExample(StationTable& t) {
     t.totals = {4, 2, 0, 135, 2, 1, 4, 12, 1, 0};
 }
 
-std::string TextTable(RunState& state) {
-    OpenChannel(state, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-    OutputSink file = FileSink(state, kTextReportChannel);
-    WriteSummaryTable(file);
-    CloseChannel(state, kTextReportChannel);
+std::string TextTable(const StationTable& table) {
+    FileChannels files;
+    OpenChannel(files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(files, kTextReportChannel));
+    WriteSummaryTable(table, file);
+    CloseChannel(files, kTextReportChannel);
     return ReadFile("TABLE.TXT");
 }
 
 // The printer on a plain file path: what the printer is sent, byte for byte.
-std::string PrintedTable(RunState& state) {
+std::string PrintedTable(const StationTable& table) {
     test::WriteFile("PRINTER.OUT", "");
     setenv("PELD_PRINTER", "PRINTER.OUT", 1);
-    OutputSink printer = PrinterSink(state);
-    WriteSummaryTable(printer);
-    PrinterEndTable(state);
-    PrinterShutdown(state);
+    Printer lpt1;
+    Screen screen;
+    OutputSink printer = PrinterSink(lpt1, screen);
+    WriteSummaryTable(table, printer);
+    PrinterEndTable(lpt1, screen);
+    PrinterShutdown(lpt1);
     unsetenv("PELD_PRINTER");
     return ReadFile("PRINTER.OUT");
 }
 
 TEST(SummaryTable, WorkedExampleOnFileAndPrinter) {
     ScratchDir dir;
-    auto state = test::ScriptedState({});
-    FillExample(state->stations);
-    FoldStationMinutes(state->stations);
-    EXPECT_EQ(TextTable(*state), kExampleTable);
-    EXPECT_EQ(PrintedTable(*state), kExampleTable);
+    StationTable table;
+    FillExample(table);
+    FoldStationMinutes(table);
+    EXPECT_EQ(TextTable(table), kExampleTable);
+    EXPECT_EQ(PrintedTable(table), kExampleTable);
 }
 
 TEST(SummaryTable, EmptyTableIsHeaderAndTotals) {
     ScratchDir dir;
-    auto state = test::ScriptedState({});
-    EXPECT_EQ(TextTable(*state), std::string(kSummaryHeader) + "\r\n" +
+    EXPECT_EQ(TextTable(StationTable{}), std::string(kSummaryHeader) + "\r\n" +
                                      "TOTALS    0      0      0      0      0      0      0      0      0      0 \r\n");
 }
 
@@ -83,9 +87,9 @@ TEST(SummaryTable, WideCallsignsAndValuesContinueOnTheNextLine) {
     };
     for (const RowCase& c : cases) {
         ScratchDir dir;
-        auto state = test::ScriptedState({});
-        state->stations.stations.push_back(Station{c.callsign, c.counters});
-        std::string text = TextTable(*state);
+        StationTable table;
+        table.stations.push_back(Station{c.callsign, c.counters});
+        std::string text = TextTable(table);
         std::string header = std::string(kSummaryHeader) + "\r\n";
         std::size_t totals = text.find("TOTALS ");
         ASSERT_NE(totals, std::string::npos) << c.what;
@@ -109,9 +113,9 @@ TEST(SummaryTable, PrinterLastColumnWithEightAndNineCharacterItems) {
     };
     for (const PrinterCase& c : cases) {
         ScratchDir dir;
-        auto state = test::ScriptedState({});
-        state->stations.stations.push_back(Station{"Q1", {0, 0, 0, 0, 0, 0, 0, 0, 0, c.kt}});
-        std::string text = PrintedTable(*state);
+        StationTable table;
+        table.stations.push_back(Station{"Q1", {0, 0, 0, 0, 0, 0, 0, 0, 0, c.kt}});
+        std::string text = PrintedTable(table);
         std::string header = std::string(kSummaryHeader) + "\r\n";
         std::size_t totals = text.find("TOTALS ");
         ASSERT_NE(totals, std::string::npos);

@@ -21,13 +21,13 @@ TEST(ReportWriter, WorkedExampleByteForByte) {
     state->stations.totals = {4, 2, 0, 135, 2, 1, 4, 12, 1, 0};
     FoldStationMinutes(state->stations);
     test::WriteFile("OUT.RPT", std::string(500, 'x'));  // replaced, not appended to
-    WriteReportFile(*state);
+    WriteReportFile(state->console.files, state->stations, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"),
               "\"START\"\r\n"
               "\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n"
               "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n"
               "\"END\",4,2,2,15,2,1,4,12,1,0\r\n");
-    EXPECT_EQ(Channel(*state, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
 }
 
 TEST(ReportWriter, CompactNumbersAndCallsignsAsStored) {
@@ -38,7 +38,7 @@ TEST(ReportWriter, CompactNumbersAndCallsignsAsStored) {
         Station{"Q2XY 1", {-3, 1.5f, 0.5f, 10000000, 12345678, 1234567, 0.001f, -0.5f, 100000, 0}});
     state->stations.stations.push_back(Station{"", {}});
     state->stations.stations.push_back(Station{"A,B", {}});
-    WriteReportFile(*state);
+    WriteReportFile(state->console.files, state->stations, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"),
               "\"START\"\r\n"
               "\"Q2XY 1\",-3,1.5,.5,1E+07,1.234568E+07,1234567,.001,-.5,100000,0\r\n"
@@ -51,19 +51,19 @@ TEST(ReportWriter, EmptyTableAndFailures) {
     ScratchDir dir;
     auto state = test::ScriptedState({});
     state->output_file_name = "OUT.RPT";
-    WriteReportFile(*state);
+    WriteReportFile(state->console.files, state->stations, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"), "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");
 
     const std::pair<const char*, int> bad[] = {{"", 52}, {"NO/SUCH/DIR", 53}, {".", 75}};
     for (auto [name, number] : bad) {
         state->output_file_name = name;
         try {
-            WriteReportFile(*state);
+            WriteReportFile(state->console.files, state->stations, state->output_file_name);
             ADD_FAILURE() << name;
         } catch (const Failure& f) {
             EXPECT_EQ(f.number, number) << name;
         }
-        EXPECT_EQ(Channel(*state, kReadChannel).mode, ChannelMode::Closed);
+        EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
     }
 }
 

@@ -37,7 +37,7 @@ void MakeRunFolder() {
 // Failure number of the erase, 0 when it succeeded.
 int Erase(RunState& state) {
     try {
-        EraseTempLogs(state);
+        EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.own_executable);
     } catch (const Failure& f) {
         return f.number;
     }
@@ -48,9 +48,9 @@ TEST(RunFlowErase, WarningAndQuestion) {
     ScratchDir dir;
     auto state = ScriptedState({"N"});
     EXPECT_EQ(Erase(*state), 0);
-    EXPECT_EQ(RowText(state->screen, 1).substr(0, 74),
+    EXPECT_EQ(RowText(state->console.screen, 1).substr(0, 74),
               " WARNING -  the next step will erase ALL files in this SUB-directory with ");
-    EXPECT_EQ(RowText(state->screen, 2).substr(0, 74),
+    EXPECT_EQ(RowText(state->console.screen, 2).substr(0, 74),
               "            no filename EXTENSION. Failure to erase temp logs will make   ");
     EXPECT_EQ(Row(*state, 3), "            the next report processed inaccurate.");
     EXPECT_EQ(Row(*state, 4), " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ? N");
@@ -96,10 +96,10 @@ TEST(RunFlowErase, FileOpenOnAChannelIsFailure55) {
     ScratchDir dir;
     WriteFile("K1ABC", "temp\r\n");
     auto state = ScriptedState({"Y"});
-    OpenChannel(*state, kTempLogChannel, "K1ABC", ChannelMode::Append);
+    OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     EXPECT_EQ(Erase(*state), 55);
     EXPECT_TRUE(fs::exists("K1ABC"));
-    CloseAllChannels(*state);
+    CloseAllChannels(state->console.files);
 }
 
 }  // namespace

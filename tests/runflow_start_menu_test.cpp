@@ -26,7 +26,7 @@ const char kMenuQuestion[] = "Do you wish to input a <R>eport or <L>og? (R/L) ? 
 TEST(RunFlowStart, StartScreenTextsColoursAndRows) {
     ScratchDir dir;
     auto r = RunScripted({"REPORT.OUT"});
-    const Screen& s = r.state->screen;
+    const Screen& s = r.state->console.screen;
     EXPECT_EQ(r.status, 1);  // the answers ran out at the menu
     ASSERT_EQ(sizeof kTitle - 1, 72u);
     ASSERT_EQ(sizeof kCompat - 1, 72u);
@@ -78,7 +78,7 @@ TEST(RunFlowStart, AnswerOfMoreThan255CharactersIsCut) {
     ScratchDir dir;
     auto r = RunScripted({std::string(300, 'F')});
     EXPECT_EQ(r.state->output_file_name, std::string(255, 'F'));
-    EXPECT_EQ(r.state->screen.bells, 2);  // the start-up bell and the refused characters
+    EXPECT_EQ(r.state->console.screen.bells, 2);  // the start-up bell and the refused characters
 }
 
 TEST(RunFlowStart, CtrlCAtAQuestionEndsWithStatusZero) {
@@ -126,7 +126,7 @@ TEST(RunFlowMenu, RAndLChooseTheBranchAndAskForTheFile) {
     };
     for (const MenuCase& c : cases) {
         auto state = ScriptedState({c.answer, "  Name.LOG "});
-        MenuAnswer menu = AskMainMenu(*state);
+        MenuAnswer menu = AskMainMenu(state->console.screen, state->console.keyboard);
         EXPECT_EQ(menu.choice, c.choice) << c.answer;
         EXPECT_EQ(menu.file_name, "Name.LOG") << c.answer;
         EXPECT_EQ(Row(*state, 1), kMenuLine);
@@ -140,8 +140,8 @@ TEST(RunFlowMenu, AnotherCycleOnlyForY) {
     };
     for (const auto& [answer, more] : cases) {
         auto state = ScriptedState({answer});
-        EXPECT_EQ(AskAnotherCycle(*state), more) << "answer [" << answer << "]";
-        EXPECT_EQ(RowText(state->screen, 1).rfind("DO YOU WISH TO PROCESS ANOTHER REPORT? ? ", 0), 0u);
+        EXPECT_EQ(AskAnotherCycle(state->console.screen, state->console.keyboard), more) << "answer [" << answer << "]";
+        EXPECT_EQ(RowText(state->console.screen, 1).rfind("DO YOU WISH TO PROCESS ANOTHER REPORT? ? ", 0), 0u);
     }
 }
 

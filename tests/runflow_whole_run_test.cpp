@@ -37,7 +37,7 @@ TEST(WholeRun, ASecondCycleAddsToTheFirstAndReplacesTheReportFile) {
               "\"START\"\r\n"
               "\"Q1ABC\",3,0,4,15,3,0,0,0,0,0\r\n"
               "\"END\",3,0,4,15,3,0,0,0,0,0\r\n");
-    EXPECT_EQ(run.state->user_connects, 3.0f);
+    EXPECT_EQ(run.state->pass2.user_connects, 3.0f);
 }
 
 TEST(WholeRun, EraseWithNothingToEraseFailsWith53AndContinuesAtTheMenu) {

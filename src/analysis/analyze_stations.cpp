@@ -1,21 +1,15 @@
 #include "analysis/analyze_stations.h"
 
 #include "analysis/temp_log_reader.h"
-#include "app/run_state.h"
-#include "console/output_sink.h"
+#include "console/progress.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
-void AnalyzeStations(RunState& state) {
-    for (int station = 1; station <= StationCount(state.stations); ++station) {
-        MoveCursor(state.screen, 17, 1);
-        OutputSink screen = ScreenSink(state);
-        WriteText(screen, "NOW WORKING ON LOG ");
-        WriteNumber(screen, static_cast<float>(station));
-        NextZone(screen);
-        WriteText(screen, StationAt(state.stations, station).callsign);
-        EndLine(screen);
-        AnalyzeTempLog(state, station);
+void AnalyzeStations(const Pass2& pass) {
+    for (int station = 1; station <= StationCount(pass.stations); ++station) {
+        pass.progress.StationStarted(station, StationAt(pass.stations, station).callsign);
+        AnalyzeTempLog(pass, station);
     }
 }
 

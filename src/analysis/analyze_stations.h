@@ -1,10 +1,10 @@
 // Pass 2: every station's temp log, in station order.
 #pragma once
 
+#include "analysis/pass2.h"
+
 namespace peld {
 
-struct RunState;
-
-void AnalyzeStations(RunState& state);
+void AnalyzeStations(const Pass2& pass);
 
 }  // namespace peld

@@ -4,8 +4,9 @@
 #include "analysis/numeric_field.h"
 #include "analysis/record_field.h"
 #include "analysis/temp_log_reader.h"
-#include "app/run_state.h"
-#include "console/output_sink.h"
+#include "console/file_channel.h"
+#include "console/progress.h"
+#include "ingest/record_reader.h"
 
 namespace peld {
 
@@ -29,14 +30,6 @@ bool MessageCounter(std::string_view event_word, std::string_view type, Counter&
     return false;
 }
 
-void ShowUserConnects(RunState& state) {
-    MoveCursor(state.screen, 21, 1);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, "USER CONNECTS  ");
-    WriteNumber(screen, state.user_connects);
-    EndLine(screen);
-}
-
 }  // namespace
 
 ConnectionTime ConnectionTimeOf(std::string_view record) {
@@ -44,30 +37,32 @@ ConnectionTime ConnectionTimeOf(std::string_view record) {
                           NumericField(FieldAt(record, 15, 2))};
 }
 
-void RunConnection(RunState& state) {
-    CreditStation(state, kConn, 1);
-    const ConnectionTime start = ConnectionTimeOf(state.current_record);
+void RunConnection(const Pass2& pass) {
+    Pass2State& state = pass.state;
+    const std::string& record = pass.records.current_record;
+    CreditStation(pass.stations, state.station, kConn, 1);
+    state.connection_start = ConnectionTimeOf(record);
     for (;;) {
-        if (!ReadNextRecord(state)) {
+        if (!ReadNextRecord(Channel(pass.files, kReadChannel), pass.records, state, pass.progress)) {
             // The temp log ended inside the connection: no time is added.
-            CloseChannel(state, kReadChannel);
+            CloseChannel(pass.files, kReadChannel);
             break;
         }
-        const std::string& word = state.pass2.event_word;
+        const std::string& word = state.event_word;
         if (word == "BYE ") {
-            AddConnectionTime(state, start, ConnectionTimeOf(state.current_record));
+            AddConnectionTime(pass.stations, state.station, state.connection_start, ConnectionTimeOf(record));
             break;
         }
         // Only message events look for a message type.
         if (word != "MSGI" && word != "MSGK") continue;
         Counter counter;
-        if (MessageCounter(word, MessageType(state.current_record), counter)) CreditStation(state, counter, 1);
+        if (MessageCounter(word, MessageType(record), counter)) CreditStation(pass.stations, state.station, counter, 1);
     }
     state.user_connects += 1;
-    ShowUserConnects(state);
+    pass.progress.UserConnects(state.user_connects);
 }
 
-void AddConnectionTime(RunState& state, ConnectionTime start, ConnectionTime end) {
+void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end) {
     const float sd = start.day, sh = start.hour, sm = start.minute;
     float ed = end.day, eh = end.hour, em = end.minute;
     if (ed < sd) ed = sd + 1;  // the month has changed: taken as the next day
@@ -81,8 +76,8 @@ void AddConnectionTime(RunState& state, ConnectionTime start, ConnectionTime end
         em = em + 60 * (eh - sh);
         eh = sh;
     }
-    CreditStation(state, kHrs, eh - sh);
-    CreditStation(state, kMns, em - sm);
+    CreditStation(stations, station, kHrs, eh - sh);
+    CreditStation(stations, station, kMns, em - sm);
 }
 
 }  // namespace peld

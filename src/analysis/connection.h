@@ -4,11 +4,10 @@
 
 #include <string_view>
 
+#include "analysis/pass2.h"
 #include "analysis/pass2_state.h"
 
 namespace peld {
-
-struct RunState;
 
 // The day (columns 9-10), hour (12-13) and minute (15-16) of a record.
 ConnectionTime ConnectionTimeOf(std::string_view record);
@@ -16,10 +15,10 @@ ConnectionTime ConnectionTimeOf(std::string_view record);
 // Called with a "BBS " record as the current record; reads on through the temp
 // log and returns when the connection has ended. At the end of the temp log
 // the channel is closed and the end-of-file flag stays set.
-void RunConnection(RunState& state);
+void RunConnection(const Pass2& pass);
 
-// Adds the connection's hours to HRS and its minutes to MNS of the current
-// station and of the totals row.
-void AddConnectionTime(RunState& state, ConnectionTime start, ConnectionTime end);
+// Adds the connection's hours to HRS and its minutes to MNS of station
+// `station` and of the totals row.
+void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end);
 
 }  // namespace peld

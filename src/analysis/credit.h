@@ -5,9 +5,7 @@
 
 namespace peld {
 
-struct RunState;
-
-// Adds `amount` to counter `c` of the current pass-2 station and of the totals.
-void CreditStation(RunState& state, Counter c, float amount);
+// Adds `amount` to counter `c` of station `station` and of the totals.
+void CreditStation(StationTable& stations, int station, Counter c, float amount);
 
 }  // namespace peld

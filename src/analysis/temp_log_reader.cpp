@@ -4,92 +4,77 @@
 
 #include "analysis/connection.h"
 #include "analysis/credit.h"
+#include "analysis/pass2_state.h"
 #include "analysis/record_field.h"
-#include "app/run_state.h"
-#include "console/output_sink.h"
+#include "console/file_channel.h"
+#include "console/progress.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
+#include "ingest/record_reader.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
-namespace {
-
-void ShowWorking(RunState& state) {
-    MoveCursor(state.screen, 14, 1);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, "WORKING ");
-    WriteNumber(screen, state.record_counter);
-}
-
-void ShowDuplicates(RunState& state) {
-    MoveCursor(state.screen, 15, 1);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, "DUPE LINES ");
-    WriteNumber(screen, state.duplicate_counter);
-}
-
-}  // namespace
-
-void AnalyzeTempLog(RunState& state, int station) {
-    const std::string& name = StationAt(state.stations, station).callsign;
+void AnalyzeTempLog(const Pass2& pass, int station) {
+    const std::string& name = StationAt(pass.stations, station).callsign;
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
     CheckDerivedFileName(name);
-    OpenChannel(state, kReadChannel, name, ChannelMode::Read);
-    state.pass2.station = station;
-    state.record_counter = 0;
-    state.pass2.end_of_file = false;
+    OpenChannel(pass.files, kReadChannel, name, ChannelMode::Read);
+    FileChannel& temp_log = Channel(pass.files, kReadChannel);
+    pass.state.station = station;
+    pass.records.record_counter = 0;
+    pass.state.end_of_file = false;
 
-    bool have_record = ReadNextRecord(state);
+    bool have_record = ReadNextRecord(temp_log, pass.records, pass.state, pass.progress);
     for (;;) {
-        if (have_record) DispatchRecord(state);
-        ShowWorking(state);
-        if (state.pass2.end_of_file) {
+        if (have_record) DispatchRecord(pass);
+        pass.progress.Working(pass.records.record_counter);
+        if (pass.state.end_of_file) {
             // Closed already when a connection met the end; closing again is harmless.
-            CloseChannel(state, kReadChannel);
+            CloseChannel(pass.files, kReadChannel);
             return;
         }
-        have_record = ReadNextRecord(state);
+        have_record = ReadNextRecord(temp_log, pass.records, pass.state, pass.progress);
         if (!have_record) {
-            CloseChannel(state, kReadChannel);
+            CloseChannel(pass.files, kReadChannel);
             return;
         }
     }
 }
 
-bool ReadNextRecord(RunState& state) {
-    FileChannel& ch = Channel(state, kReadChannel);
+bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress) {
     for (;;) {
-        if (AtEnd(state, ch)) {
-            state.pass2.end_of_file = true;
+        if (AtEnd(temp_log)) {
+            state.end_of_file = true;
             return false;
         }
-        ReadLogRecord(state, ch, state.line_just_read);
-        state.record_counter += 1;
-        if (state.record_counter > kTempLogLineLimit) {
-            state.line_just_read = kTimeOutText;
+        ReadLogRecord(temp_log, records.line_just_read);
+        records.record_counter += 1;
+        if (records.record_counter > kTempLogLineLimit) {
+            records.line_just_read = kTimeOutText;
             throw RecordLimit{kTimeOutText};
         }
-        if (state.line_just_read == state.current_record) {
+        if (records.line_just_read == records.current_record) {
             state.duplicate_counter += 1;
-            ShowDuplicates(state);
+            progress.DuplicateLines(state.duplicate_counter);
             continue;
         }
         // Accepted: the line becomes the current record without a copy; the
         // line-just-read string keeps its storage for the next line.
-        std::swap(state.current_record, state.line_just_read);
-        const std::string& record = state.current_record;
-        state.pass2.event_word.assign(FieldAt(record, 26, 4));
+        std::swap(records.current_record, records.line_just_read);
+        state.event_word.assign(FieldAt(records.current_record, 26, 4));
         return true;
     }
 }
 
-void DispatchRecord(RunState& state) {
-    const std::string& word = state.pass2.event_word;
+void DispatchRecord(const Pass2& pass) {
+    const std::string& word = pass.state.event_word;
     if (word == "BBS ") {
-        RunConnection(state);
+        RunConnection(pass);
     } else if (word == "MSGF") {
-        CreditStation(state, FieldAt(state.current_record, 33, 3) == "REJ" ? kRejs : kFwd, 1);
+        const bool rejected = FieldAt(pass.records.current_record, 33, 3) == "REJ";
+        CreditStation(pass.stations, pass.state.station, rejected ? kRejs : kFwd, 1);
     }
 }
 

@@ -2,26 +2,29 @@
 // handling of records read outside a connection.
 #pragma once
 
+#include "analysis/pass2.h"
+
 namespace peld {
 
-struct RunState;
+struct FileChannel;
 
 // A temp log of more than this many lines stops with the time-out.
 inline constexpr float kTempLogLineLimit = 100000;
 
 // Reads the temp log of station `station` (named as its callsign) from start to
 // end on channel 1 and counts its records for that station.
-void AnalyzeTempLog(RunState& state, int station);
+void AnalyzeTempLog(const Pass2& pass, int station);
 
-// The next record that is not a duplicate of the current record: true with the
-// record as the current record and its event word taken; false at the
-// end of the temp log, with the end-of-file flag set. Every line read counts;
-// the 100001st line of a temp log stops with the time-out.
-bool ReadNextRecord(RunState& state);
+// The next record of the temp log that is not a duplicate of the current
+// record: true with the record as the current record and its event word taken;
+// false at the end of the temp log, with the end-of-file flag set. Every line
+// read counts; the 100001st line of a temp log stops with the time-out. Each
+// duplicate is counted and reported.
+bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress);
 
 // Acts on the current record, read outside any connection: "BBS " runs a
 // connection, "MSGF" counts as rejected or forwarded, anything else is passed
 // over.
-void DispatchRecord(RunState& state);
+void DispatchRecord(const Pass2& pass);
 
 }  // namespace peld

@@ -14,18 +14,21 @@ namespace peld {
 void ProcessLogs(RunState& state, const std::string& first_log) {
     std::optional<std::string> log = first_log;
     while (log) {
-        SplitLog(state, *log);
-        log = AskAnotherLog(state);
+        SplitLog(Pass1Of(state), *log);
+        log = AskAnotherLog(state.console.screen, state.console.keyboard);
     }
-    FlushAllBuffers(state);
-    AnalyzeStations(state);
-    RunOutputStep(state);
+    FlushAllBuffers(TempLogWriterOf(state), state.stations);
+    AnalyzeStations(Pass2Of(state));
+    RunOutputStep(state.console, state.stations, state.errors, state.output_file_name);
 }
 
 void ProcessReports(RunState& state, const std::string& first_report) {
     std::optional<std::string> report = first_report;
-    while (report) report = ReadReportFile(state, *report);
-    RunOutputStep(state);
+    while (report) {
+        ReadReportFile(ReportPassOf(state), *report);
+        report = AskAnotherReport(state.console.screen, state.console.keyboard);
+    }
+    RunOutputStep(state.console, state.stations, state.errors, state.output_file_name);
 }
 
 }  // namespace peld

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/ask.h"
+#include "console/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
 #include "errors/system_errors.h"
@@ -19,12 +19,12 @@ namespace {
 
 // Regular files whose name holds no dot, in the order the directory lists
 // them; never a link, a directory or the running program itself.
-std::vector<std::string> FilesWithoutExtension(RunState& state) {
+std::vector<std::string> FilesWithoutExtension(const std::string& own_executable) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(".");
     if (dir == nullptr) throw Failure{FileFailure(errno)};
     struct stat own {};
-    bool have_own = !state.own_executable.empty() && ::stat(state.own_executable.c_str(), &own) == 0;
+    bool have_own = !own_executable.empty() && ::stat(own_executable.c_str(), &own) == 0;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (name.find('.') != std::string::npos) continue;
@@ -39,19 +39,19 @@ std::vector<std::string> FilesWithoutExtension(RunState& state) {
 
 }  // namespace
 
-void EraseTempLogs(RunState& state) {
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, " WARNING -  the next step will erase ALL files in this SUB-directory with ");
-    EndLine(screen);
-    WriteText(screen, "            no filename EXTENSION. Failure to erase temp logs will make   ");
-    EndLine(screen);
-    WriteText(screen, "            the next report processed inaccurate.");
-    EndLine(screen);
-    std::string answer = Ask(state, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
+void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable) {
+    OutputSink out = ScreenSink(screen);
+    WriteText(out, " WARNING -  the next step will erase ALL files in this SUB-directory with ");
+    EndLine(out);
+    WriteText(out, "            no filename EXTENSION. Failure to erase temp logs will make   ");
+    EndLine(out);
+    WriteText(out, "            the next report processed inaccurate.");
+    EndLine(out);
+    std::string answer = Ask(screen, keyboard, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
     if (UpperCase(answer) == "N") return;
-    std::vector<std::string> names = FilesWithoutExtension(state);
+    std::vector<std::string> names = FilesWithoutExtension(own_executable);
     if (names.empty()) throw Failure{53};
-    for (const std::string& name : names) DeleteFile(state, name);
+    for (const std::string& name : names) DeleteFile(files, name);
 }
 
 }  // namespace peld

@@ -2,10 +2,16 @@
 // an extension in the current directory.
 #pragma once
 
+#include <string>
+
 namespace peld {
 
-struct RunState;
+struct FileChannels;
+struct Keyboard;
+struct Screen;
 
-void EraseTempLogs(RunState& state);
+// Asks, then erases; never a file open on a channel, nor `own_executable`
+// (the running program, empty when unknown).
+void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable);
 
 }  // namespace peld

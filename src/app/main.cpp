@@ -46,19 +46,19 @@ int main(int argc, char** argv) {
     char self[4096];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) state->own_executable.assign(self, static_cast<std::size_t>(n));
-    peld::StartTerminal(*state);
+    peld::StartTerminal(state->console.screen, state->console.keyboard);
     int status = 1;
     try {
         status = peld::RunProgram(*state);
     } catch (...) {
         // Nothing else may leave the terminal as the run had it, nor buffered
         // lines unwritten.
-        peld::CloseAllChannels(*state);
-        peld::PrinterShutdown(*state);
-        peld::StopTerminal(*state);
+        peld::CloseAllChannels(state->console.files);
+        peld::PrinterShutdown(state->console.printer);
+        peld::StopTerminal(state->console.screen, state->console.keyboard);
         std::fputs("peld: ended by an unexpected failure\n", stderr);
         return 1;
     }
-    peld::StopTerminal(*state);
+    peld::StopTerminal(state->console.screen, state->console.keyboard);
     return status;
 }

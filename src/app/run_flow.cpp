@@ -13,55 +13,56 @@
 
 namespace peld {
 
-MenuAnswer AskMainMenu(RunState& state) {
-    OutputSink screen = ScreenSink(state);
+MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard) {
+    OutputSink out = ScreenSink(screen);
     for (;;) {
-        WriteText(screen, "Do not process any logs once a report has been processed.");
-        EndLine(screen);
-        std::string answer = UpperCase(Ask(state, "Do you wish to input a <R>eport or <L>og? (R/L) "));
-        if (answer == "R") return {MenuChoice::Report, Ask(state, " Please enter REPORT Filename. ")};
-        if (answer == "L") return {MenuChoice::Log, Ask(state, " Please enter LOG Filename. ")};
+        WriteText(out, "Do not process any logs once a report has been processed.");
+        EndLine(out);
+        std::string answer = UpperCase(Ask(screen, keyboard, "Do you wish to input a <R>eport or <L>og? (R/L) "));
+        if (answer == "R") return {MenuChoice::Report, Ask(screen, keyboard, " Please enter REPORT Filename. ")};
+        if (answer == "L") return {MenuChoice::Log, Ask(screen, keyboard, " Please enter LOG Filename. ")};
     }
 }
 
-bool AskAnotherCycle(RunState& state) {
-    return UpperCase(Ask(state, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
+bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
+    return UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
 }
 
 void EndRun(RunState& state) {
-    CloseAllChannels(state);
-    PrinterShutdown(state);
+    CloseAllChannels(state.console.files);
+    PrinterShutdown(state.console.printer);
     throw ProgramEnd{0};
 }
 
 int RunProgram(RunState& state) {
+    Console& console = state.console;
     try {
-        ShowStartScreen(state);
+        state.output_file_name = ShowStartScreen(console.screen, console.keyboard);
         for (;;) {
             try {
-                MenuAnswer menu = AskMainMenu(state);
+                MenuAnswer menu = AskMainMenu(console.screen, console.keyboard);
                 if (menu.choice == MenuChoice::Report)
                     ProcessReports(state, menu.file_name);
                 else
                     ProcessLogs(state, menu.file_name);
-                if (AskAnotherCycle(state)) {
-                    ClearScreen(state.screen);
+                if (AskAnotherCycle(console.screen, console.keyboard)) {
+                    ClearScreen(console.screen);
                     continue;
                 }
-                EraseTempLogs(state);
+                EraseTempLogs(console.screen, console.keyboard, console.files, state.own_executable);
                 EndRun(state);
             } catch (const Failure& f) {
-                FailureStop(state, f.number);
+                FailureStop(console, state.errors, state.records.current_record, f);
             } catch (const RecordLimit& r) {
-                RecordErrorStop(state, r.stop_text);
+                RecordErrorStop(console, state.errors, state.records.current_record, r.stop_text);
             } catch (const std::bad_alloc&) {
-                FailureStop(state, 7);
+                FailureStop(console, state.errors, state.records.current_record, Failure{7});
             }
         }
     } catch (const ProgramEnd& end) {
-        CloseAllChannels(state);
-        PrinterShutdown(state);
-        FlushScreen(state.screen);
+        CloseAllChannels(console.files);
+        PrinterShutdown(console.printer);
+        FlushScreen(console.screen);
         return end.status;
     }
 }

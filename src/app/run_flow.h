@@ -6,7 +6,9 @@
 
 namespace peld {
 
+struct Keyboard;
 struct RunState;
+struct Screen;
 
 enum class MenuChoice { Report, Log };
 
@@ -18,8 +20,8 @@ struct MenuAnswer {
 // The whole run, from the start-up screen to the end; returns the exit status.
 int RunProgram(RunState& state);
 
-MenuAnswer AskMainMenu(RunState& state);
-bool AskAnotherCycle(RunState& state);
+MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard);
+bool AskAnotherCycle(Screen& screen, Keyboard& keyboard);
 // Closes every open file and ends the run with status 0 (unwinds to RunProgram).
 [[noreturn]] void EndRun(RunState& state);
 

@@ -1,47 +1,52 @@
-// All run-wide state, created at start-up and never reset between cycles.
+// The run: every part of the run-wide state, each owned by the subsystem that
+// uses it, created at start-up and never reset between cycles. Only the top of
+// the program sees the whole; everything below it takes the parts it uses.
 #pragma once
 
-#include <array>
 #include <string>
-#include <unordered_map>
 
+#include "analysis/pass2.h"
 #include "analysis/pass2_state.h"
-#include "console/file_channel.h"
-#include "console/keyboard.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "console/console.h"
+#include "console/progress_display.h"
+#include "errors/error_state.h"
 #include "ingest/line_buffer.h"
+#include "ingest/record_reader.h"
+#include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "report/report_reader.h"
 
 namespace peld {
 
-struct ErrorState {
-    int failure_number = 0;
-    bool handling = false;
-    std::string device_name;  // the device of the last device failure of the run
-};
-
 struct RunState {
-    Screen screen;
-    Keyboard keyboard;
-    Printer printer;
-    std::array<FileChannel, 4> channels;  // 1 to 3 are used
-    std::unordered_map<std::string, AppendedFile> appended_files;  // by file name
+    RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
+    Console console;
+    ProgressDisplay progress{console.screen};  // the passes' events on the screen
 
     StationTable stations;
     LineBuffer line_buffer;
-
-    float record_counter = 0;
-    std::string current_record;  // the line a log reader last accepted
-    std::string line_just_read;
-    float duplicate_counter = 0;
-    float user_connects = 0;
-    bool inside_report = false;
+    RecordReader records;
     Pass2State pass2;
-
+    ReportReader report_reader;
     ErrorState errors;
-    std::string output_file_name;
-    std::string own_executable;  // never erased: the running program itself
+
+    std::string output_file_name;  // the report file, named at start-up
+    std::string own_executable;    // never erased: the running program itself
 };
+
+// The parts each pass works with.
+inline Pass1 Pass1Of(RunState& run) {
+    return Pass1{run.console.files, run.stations, run.line_buffer, run.records, run.progress};
+}
+inline Pass2 Pass2Of(RunState& run) { return Pass2{run.console.files, run.stations, run.records, run.pass2, run.progress}; }
+inline ReportPass ReportPassOf(RunState& run) {
+    return ReportPass{run.console.files, run.stations, run.records, run.report_reader, run.progress};
+}
+inline TempLogWriter TempLogWriterOf(RunState& run) {
+    return TempLogWriter{run.line_buffer, run.console.files, run.progress};
+}
 
 }  // namespace peld

@@ -1,38 +1,38 @@
 #include "app/start_screen.h"
 
-#include "app/run_state.h"
 #include "console/ask.h"
 #include "console/output_sink.h"
+#include "console/screen.h"
 
 namespace peld {
 
 namespace {
 
-void BarLine(RunState& state, int fg, int bg, const char* text) {
-    SetColours(state.screen, fg, bg);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, text);
-    EndLine(screen);
+void BarLine(Screen& screen, int fg, int bg, const char* text) {
+    SetColours(screen, fg, bg);
+    OutputSink out = ScreenSink(screen);
+    WriteText(out, text);
+    EndLine(out);
 }
 
 }  // namespace
 
-void ShowStartScreen(RunState& state) {
-    ClearScreen(state.screen);
-    // Run-wide state starts empty: a fresh RunState is all zero, and the line
-    // buffer is part of it.
-    ClearScreen(state.screen);
-    BarLine(state, 1, 7, " PELD LOG PROCESSOR FOR VORN LOGS        Ver 2.12                       ");
-    BarLine(state, 4, 11, " Reports compatable with ver 1.30 for KELVADOR logs.                    ");
-    BarLine(state, 4, 7, " WARNING - RUN IN SUB-DIRECTORY WITH ONLY THE LOG FILE AND THIS PROGRAM ");
-    SetColours(state.screen, 10, 0);
-    Bell(state.screen);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, " NOTE - THIS IS A DISK INTENSIVE PROGRAM. YOU MUST HAVE AT LEAST DOUBLE THE");
-    EndLine(screen);
-    WriteText(screen, " FREE SPACE AS THE LOG YOU PLAN TO ANALYZE, IN A SEPARATE SUB-DIRECTORY.   ");
-    EndLine(screen);
-    state.output_file_name = Ask(state, "Please enter OUTPUT filename ");
+std::string ShowStartScreen(Screen& screen, Keyboard& keyboard) {
+    ClearScreen(screen);
+    // Run-wide state starts empty: every part of the run starts at zero, the
+    // line buffer among them.
+    ClearScreen(screen);
+    BarLine(screen, 1, 7, " PELD LOG PROCESSOR FOR VORN LOGS        Ver 2.12                       ");
+    BarLine(screen, 4, 11, " Reports compatable with ver 1.30 for KELVADOR logs.                    ");
+    BarLine(screen, 4, 7, " WARNING - RUN IN SUB-DIRECTORY WITH ONLY THE LOG FILE AND THIS PROGRAM ");
+    SetColours(screen, 10, 0);
+    Bell(screen);
+    OutputSink out = ScreenSink(screen);
+    WriteText(out, " NOTE - THIS IS A DISK INTENSIVE PROGRAM. YOU MUST HAVE AT LEAST DOUBLE THE");
+    EndLine(out);
+    WriteText(out, " FREE SPACE AS THE LOG YOU PLAN TO ANALYZE, IN A SEPARATE SUB-DIRECTORY.   ");
+    EndLine(out);
+    return Ask(screen, keyboard, "Please enter OUTPUT filename ");
 }
 
 }  // namespace peld

@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "app/run_state.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/signals.h"
 
 namespace peld {
 
@@ -82,15 +84,15 @@ void Install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-void StartTerminal(RunState& state) {
-    StartRendering(state.screen);
-    StartKeyboard(state.keyboard);
-    g_saved.raw = state.keyboard.raw;
-    g_saved.in_fd = state.keyboard.in_fd;
-    g_saved.out_fd = state.screen.out_fd;
-    g_saved.mode = state.keyboard.saved;
-    g_saved.raw_mode = state.keyboard.raw_mode;
-    g_saved.rendering = state.screen.mode == RenderMode::Terminal;
+void StartTerminal(Screen& screen, Keyboard& keyboard) {
+    StartRendering(screen);
+    StartKeyboard(keyboard);
+    g_saved.raw = keyboard.raw;
+    g_saved.in_fd = keyboard.in_fd;
+    g_saved.out_fd = screen.out_fd;
+    g_saved.mode = keyboard.saved;
+    g_saved.raw_mode = keyboard.raw_mode;
+    g_saved.rendering = screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
     for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
@@ -101,10 +103,10 @@ void StartTerminal(RunState& state) {
     if (g_saved.raw || g_saved.rendering) Install(SIGTSTP, OnStop);
 }
 
-void StopTerminal(RunState& state) {
+void StopTerminal(Screen& screen, Keyboard& keyboard) {
     g_saved.active = 0;
-    StopRendering(state.screen);
-    StopKeyboard(state.keyboard);
+    StopRendering(screen);
+    StopKeyboard(keyboard);
 }
 
 }  // namespace peld

@@ -4,9 +4,10 @@
 
 namespace peld {
 
-struct RunState;
+struct Keyboard;
+struct Screen;
 
-void StartTerminal(RunState& state);
-void StopTerminal(RunState& state);
+void StartTerminal(Screen& screen, Keyboard& keyboard);
+void StopTerminal(Screen& screen, Keyboard& keyboard);
 
 }  // namespace peld

@@ -1,6 +1,7 @@
 #include "console/ask.h"
 
-#include "app/run_state.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
 
 namespace peld {
 
@@ -23,15 +24,15 @@ std::optional<std::string> ParseAnswer(std::string_view typed) {
     return std::string(typed.substr(i, last - i));
 }
 
-std::string Ask(RunState& state, std::string_view prompt) {
+std::string Ask(Screen& screen, Keyboard& keyboard, std::string_view prompt) {
     for (;;) {
-        ScreenWrite(state.screen, prompt);
-        ScreenWrite(state.screen, "? ");
-        std::string typed = ReadAnswerLine(state.keyboard, state.screen);
+        ScreenWrite(screen, prompt);
+        ScreenWrite(screen, "? ");
+        std::string typed = ReadAnswerLine(keyboard, screen);
         std::optional<std::string> value = ParseAnswer(typed);
         if (value) return *value;
-        ScreenWrite(state.screen, "Redo from start");
-        ScreenLineEnd(state.screen);
+        ScreenWrite(screen, "Redo from start");
+        ScreenLineEnd(screen);
     }
 }
 

@@ -7,7 +7,8 @@
 
 namespace peld {
 
-struct RunState;
+struct Keyboard;
+struct Screen;
 
 // The value of a typed line: leading blanks and tabs skipped; a quoted value
 // up to the next quote with only blanks after it; otherwise the text up to the
@@ -15,8 +16,9 @@ struct RunState;
 // typed again ("Redo from start").
 std::optional<std::string> ParseAnswer(std::string_view typed);
 
-// Writes the prompt, a question mark and a blank, and reads one answer.
-std::string Ask(RunState& state, std::string_view prompt);
+// Writes the prompt, a question mark and a blank on the screen, and reads one
+// answer from the keyboard.
+std::string Ask(Screen& screen, Keyboard& keyboard, std::string_view prompt);
 
 // Upper-cases a to z only.
 std::string UpperCase(std::string_view text);

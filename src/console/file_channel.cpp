@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "errors/system_errors.h"
 
@@ -46,13 +46,13 @@ off_t AppendPosition(int fd, off_t size) {
 
 }  // namespace
 
-FileChannel& Channel(RunState& state, int number) { return state.channels[static_cast<std::size_t>(number)]; }
+FileChannel& Channel(FileChannels& files, int number) { return files.channels[static_cast<std::size_t>(number)]; }
 
 namespace {
 
-AppendedFile* FindAppended(RunState& state, const std::string& name) {
-    auto it = state.appended_files.find(name);
-    return it == state.appended_files.end() ? nullptr : &it->second;
+AppendedFile* FindAppended(FileChannels& files, const std::string& name) {
+    auto it = files.appended.find(name);
+    return it == files.appended.end() ? nullptr : &it->second;
 }
 
 // Closes the descriptor of an opening that cannot go on, and fails.
@@ -63,9 +63,9 @@ AppendedFile* FindAppended(RunState& state, const std::string& name) {
 
 }  // namespace
 
-void OpenChannel(RunState& state, int number, const std::string& name, ChannelMode mode) {
+void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
     if (name.empty()) throw Failure{52};
-    FileChannel& ch = Channel(state, number);
+    FileChannel& ch = Channel(files, number);
     if (ch.mode != ChannelMode::Closed) throw Failure{55};
 
     int flags = O_CLOEXEC;
@@ -86,7 +86,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     }
     if (fd < 0) FailWithErrno(errno);
     struct stat st {};
-    const AppendedFile* known = mode == ChannelMode::Append && can_read ? FindAppended(state, name) : nullptr;
+    const AppendedFile* known = mode == ChannelMode::Append && can_read ? FindAppended(files, name) : nullptr;
     if (known != nullptr && known->size >= 0) {
         // The file this run last appended to under the name, as it left it.
         st.st_dev = known->dev;
@@ -100,7 +100,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     }
     // A file already open on another channel is refused.
     for (int other = 1; other <= 3; ++other) {
-        const FileChannel& o = Channel(state, other);
+        const FileChannel& o = Channel(files, other);
         if (other != number && o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
             AbandonOpen(fd, 55);
     }
@@ -108,7 +108,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
         if (::ftruncate(fd, 0) != 0) AbandonOpen(fd, FileFailure(errno));
         // The replaced file may be one the run appended to, under this or any
         // other name: every append looks at its file afresh from here on.
-        state.appended_files.clear();
+        files.appended.clear();
     }
     off_t append_start = -1;
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
@@ -141,7 +141,7 @@ void OpenChannel(RunState& state, int number, const std::string& name, ChannelMo
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
 
-void FlushChannel(RunState&, FileChannel& ch) {
+void FlushChannel(FileChannel& ch) {
     if (ch.out.empty()) return;
     std::size_t written = 0;
     int err = WriteAll(ch.fd, ch.out.data(), ch.out.size(), written);
@@ -159,18 +159,18 @@ void FlushChannel(RunState&, FileChannel& ch) {
     }
 }
 
-void CloseChannel(RunState& state, int number) {
-    FileChannel& ch = Channel(state, number);
+void CloseChannel(FileChannels& files, int number) {
+    FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
     int err = 0;
     try {
-        FlushChannel(state, ch);
+        FlushChannel(ch);
     } catch (const Failure&) {
         ::close(ch.fd);
         ch.fd = -1;
         ch.mode = ChannelMode::Closed;
         // After a failed append the file is looked at afresh next time.
-        if (AppendedFile* known = FindAppended(state, ch.name)) known->size = -1;
+        if (AppendedFile* known = FindAppended(files, ch.name)) known->size = -1;
         throw;
     }
     if (::close(ch.fd) != 0 && errno != EINTR) err = errno;
@@ -179,22 +179,32 @@ void CloseChannel(RunState& state, int number) {
     if (err != 0) FailWithErrno(err);
     if (ch.append_start >= 0) {
         off_t size = ch.tail_clean ? ch.append_start + ch.appended : -1;
-        state.appended_files.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
+        files.appended.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
     }
 }
 
-void CloseAllChannels(RunState& state) {
+void CloseAllChannels(FileChannels& files) {
     for (int n = 1; n <= 3; ++n) {
         try {
-            CloseChannel(state, n);
+            CloseChannel(files, n);
         } catch (const Failure&) {
             // closing after a failure: what cannot be written is lost with it
         }
     }
 }
 
-bool FillReadBuffer(RunState&, FileChannel& ch) {
+bool FillReadBuffer(FileChannel& ch) {
     if (ch.ended) return false;
+    if (ch.fd < 0) {
+        // A channel over bytes in memory: the next piece of them.
+        std::size_t n = std::min(ch.in.size(), ch.memory.size() - ch.memory_pos);
+        if (n > 0) std::memcpy(ch.in.data(), ch.memory.data() + ch.memory_pos, n);
+        ch.memory_pos += n;
+        ch.in_pos = 0;
+        ch.in_len = n;
+        if (n == 0) ch.ended = true;
+        return n > 0;
+    }
     for (;;) {
         ssize_t n = ::read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0) {
@@ -211,9 +221,9 @@ bool FillReadBuffer(RunState&, FileChannel& ch) {
     }
 }
 
-int PeekByte(RunState& state, FileChannel& ch) {
+int PeekByte(FileChannel& ch) {
     for (;;) {
-        if (ch.in_pos >= ch.in_len && !FillReadBuffer(state, ch)) return -1;
+        if (ch.in_pos >= ch.in_len && !FillReadBuffer(ch)) return -1;
         unsigned char c = static_cast<unsigned char>(ch.in[ch.in_pos]);
         if (c == 0) {
             ++ch.in_pos;
@@ -228,17 +238,25 @@ int PeekByte(RunState& state, FileChannel& ch) {
     }
 }
 
-bool AtEnd(RunState& state, FileChannel& ch) { return PeekByte(state, ch) < 0; }
+bool AtEnd(FileChannel& ch) { return PeekByte(ch) < 0; }
 
-int NextByte(RunState& state, FileChannel& ch) {
-    int c = PeekByte(state, ch);
+int NextByte(FileChannel& ch) {
+    int c = PeekByte(ch);
     if (c >= 0) ++ch.in_pos;
     return c;
 }
 
-void WriteBytes(RunState& state, FileChannel& ch, std::string_view bytes) {
+void WriteBytes(FileChannel& ch, std::string_view bytes) {
     ch.out.append(bytes);
-    if (ch.out.size() >= kWriteBufferSize) FlushChannel(state, ch);
+    if (ch.out.size() >= kWriteBufferSize) FlushChannel(ch);
+}
+
+FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
+    FileChannel ch;
+    ch.mode = ChannelMode::Read;
+    ch.memory.assign(bytes);
+    ch.in.resize(chunk > 0 ? chunk : 1);
+    return ch;
 }
 
 void CheckDerivedFileName(const std::string& name) {
@@ -248,18 +266,18 @@ void CheckDerivedFileName(const std::string& name) {
     }
 }
 
-void DeleteFile(RunState& state, const std::string& name) {
+void DeleteFile(FileChannels& files, const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) == 0) {
         for (int n = 1; n <= 3; ++n) {
-            const FileChannel& o = Channel(state, n);
+            const FileChannel& o = Channel(files, n);
             if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{55};
         }
         // A file without any write permission is read-only: it is kept, as the
         // read-only attribute keeps a file, even for a user who could unlink it.
         if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75};
     }
-    if (AppendedFile* known = FindAppended(state, name)) known->size = -1;
+    if (AppendedFile* known = FindAppended(files, name)) known->size = -1;
     if (::unlink(name.c_str()) != 0) {
         throw Failure{EraseFailure(errno)};
     }

@@ -3,14 +3,14 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace peld {
-
-struct RunState;
 
 enum class ChannelMode { Closed, Read, Write, Append };
 
@@ -42,6 +42,11 @@ struct FileChannel {
     off_t append_start = -1;
     off_t appended = 0;       // bytes this opening has appended
     bool tail_clean = true;   // and none of them was a Ctrl-Z
+
+    // A channel over bytes in memory (MemoryChannel) has no descriptor: its
+    // buffer is refilled from `memory`, `chunk` bytes at a time.
+    std::string memory;
+    std::size_t memory_pos = 0;
 };
 
 // A regular file the run appended to under a name, and its size when it was
@@ -54,6 +59,12 @@ struct AppendedFile {
     off_t size;  // -1: the tail must be looked at again
 };
 
+// The channels of the run and the memory of the files it appended to.
+struct FileChannels {
+    std::array<FileChannel, 4> channels;  // 1 to 3 are used
+    std::unordered_map<std::string, AppendedFile> appended;  // by file name
+};
+
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
 inline constexpr std::size_t kWriteBufferSize = 1 << 16;
 
@@ -61,31 +72,38 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 16;
 // is open or a file open on another channel with 55, system errors by their
 // failure numbers. Append starts at the first Ctrl-Z among the file's last 128
 // bytes, or at its end.
-void OpenChannel(RunState& state, int number, const std::string& name, ChannelMode mode);
+void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode);
 // Writes what is buffered and closes; a failed write fails with its number and
 // leaves the channel closed.
-void CloseChannel(RunState& state, int number);
+void CloseChannel(FileChannels& files, int number);
 // Closes channels 1 to 3 without failing; buffered output is written if it can be.
-void CloseAllChannels(RunState& state);
+void CloseAllChannels(FileChannels& files);
 
-FileChannel& Channel(RunState& state, int number);
+FileChannel& Channel(FileChannels& files, int number);
 
 // Look-ahead end test: true when the next character would be the physical end
 // or a Ctrl-Z. NUL bytes are dropped on the way.
-bool AtEnd(RunState& state, FileChannel& ch);
+bool AtEnd(FileChannel& ch);
 // The next character (NULs dropped), or -1 at the end. Only after AtEnd is false.
-int NextByte(RunState& state, FileChannel& ch);
+int NextByte(FileChannel& ch);
 // The next character without taking it, or -1 at the end.
-int PeekByte(RunState& state, FileChannel& ch);
+int PeekByte(FileChannel& ch);
 // Refills the read buffer; false at the physical end. Fails with the read's number.
-bool FillReadBuffer(RunState& state, FileChannel& ch);
+bool FillReadBuffer(FileChannel& ch);
 
 // Buffered write; failures come when the buffer is handed to the system. When
 // appending to a regular file fails, the file is cut back to the length it had
 // before this opening, so no part of the lines (a broken last line) stays in it:
 // the caller still holds them whole and writes them again later.
-void WriteBytes(RunState& state, FileChannel& ch, std::string_view bytes);
-void FlushChannel(RunState& state, FileChannel& ch);
+void WriteBytes(FileChannel& ch, std::string_view bytes);
+void FlushChannel(FileChannel& ch);
+
+// A channel that reads `bytes` held in memory as a channel opened for reading
+// reads a file that holds them, the buffer refilled `chunk` bytes at a time
+// (as the system hands a file over in pieces): the same NULs dropped, the same
+// end at the first Ctrl-Z. It has no file behind it and is never opened or
+// closed, so the readers can be tested and fuzzed over bytes alone.
+FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk = kReadBufferSize);
 
 // A file name made from a callsign: refused with 64 when it holds a control
 // character, a wildcard, one of " + , : ; < = > [ ] | or a slash or backslash;
@@ -93,6 +111,6 @@ void FlushChannel(RunState& state, FileChannel& ch);
 void CheckDerivedFileName(const std::string& name);
 
 // Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).
-void DeleteFile(RunState& state, const std::string& name);
+void DeleteFile(FileChannels& files, const std::string& name);
 
 }  // namespace peld

@@ -2,22 +2,16 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 
 #include "console/line_editor.h"
 #include "console/screen.h"
-#include "errors/failure.h"
+#include "console/signals.h"
 
 namespace peld {
 
 namespace {
-
-volatile std::sig_atomic_t g_hung_up = 0;
-volatile std::sig_atomic_t g_resumed = 0;
-volatile std::sig_atomic_t g_break = 0;
 
 // Reads more bytes from the input into `pending`; false when it has ended.
 bool ReadMore(Keyboard& kb) {
@@ -31,7 +25,7 @@ bool ReadMore(Keyboard& kb) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
             // The caller looks at the break, or draws the screen anew after a stop.
-            if (g_break != 0 || g_resumed != 0) return true;
+            if (BreakWaiting() || ResumeWaiting()) return true;
             if (!InputHungUp()) continue;
         }
         if (n <= 0) {
@@ -109,25 +103,6 @@ void StopKeyboard(Keyboard& kb) {
         ::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved);
         kb.raw = false;
     }
-}
-
-}  // namespace peld
-
-namespace peld {
-
-void NoteHangUp() noexcept { g_hung_up = 1; }
-void NoteResumed() noexcept { g_resumed = 1; }
-bool InputHungUp() noexcept { return g_hung_up != 0; }
-bool TakeResumed() noexcept {
-    if (g_resumed == 0) return false;
-    g_resumed = 0;
-    return true;
-}
-void NoteBreak() noexcept { g_break = 1; }
-bool TakeBreak() noexcept {
-    if (g_break == 0) return false;
-    g_break = 0;
-    return true;
 }
 
 }  // namespace peld

@@ -39,17 +39,4 @@ void StartKeyboard(Keyboard& kb);
 // Puts the terminal back in the mode it had.
 void StopKeyboard(Keyboard& kb);
 
-// Called from signal handlers: the terminal hung up (a waiting question ends as
-// if the answers ran out), the program was continued after a stop (the screen
-// is drawn again), or Ctrl-C was typed (the program ends with "*Break*" at the
-// question that waits, or at the next screen output during long work). All
-// are safe in a signal handler.
-void NoteHangUp() noexcept;
-void NoteResumed() noexcept;
-void NoteBreak() noexcept;
-bool InputHungUp() noexcept;
-// True once after NoteResumed, NoteBreak.
-bool TakeResumed() noexcept;
-bool TakeBreak() noexcept;
-
 }  // namespace peld

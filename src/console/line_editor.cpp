@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "errors/failure.h"
+#include "console/signals.h"
 
 namespace peld {
 
@@ -160,23 +159,6 @@ struct Echo {
 };
 
 }  // namespace
-
-void ThrowBreak(Screen& screen) {
-    if (screen.col != 1) ScreenLineEnd(screen);
-    ScreenWrite(screen, "*Break*");
-    ScreenLineEnd(screen);
-    FlushScreen(screen);
-    throw ProgramEnd{0};
-}
-
-void ThrowAnswersRanOut(Screen& screen) {
-    if (screen.col != 1) ScreenLineEnd(screen);
-    ScreenWrite(screen, "*Break*");
-    ScreenLineEnd(screen);
-    FlushScreen(screen);
-    std::fputs("peld: the answers ran out while a question was waiting\n", stderr);
-    throw ProgramEnd{1};
-}
 
 std::string EditLine(Keyboard& kb, Screen& screen) {
     // A transcript shows the finished answer only, as if it had come from a pipe.

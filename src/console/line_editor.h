@@ -17,11 +17,4 @@ struct Screen;
 // hang-up) through ThrowAnswersRanOut.
 std::string EditLine(Keyboard& kb, Screen& screen);
 
-// Shows "*Break*" on a line of its own and ends the program with status 0.
-[[noreturn]] void ThrowBreak(Screen& screen);
-
-// Shows "*Break*" on a line of its own, says on standard error that the answers
-// ran out, and ends the program with status 1.
-[[noreturn]] void ThrowAnswersRanOut(Screen& screen);
-
 }  // namespace peld

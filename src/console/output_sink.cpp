@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "app/run_state.h"
+#include "console/file_channel.h"
 #include "console/number_form.h"
+#include "console/printer.h"
+#include "console/screen.h"
 
 namespace peld {
 
@@ -21,13 +23,12 @@ int ItemLength(std::string_view text) {
 
 // Writes characters with no fit rule.
 void Emit(OutputSink& sink, std::string_view text) {
-    RunState& st = *sink.state;
     switch (sink.kind) {
-        case SinkKind::Screen: ScreenWrite(st.screen, text); break;
-        case SinkKind::Printer: PrinterWrite(st, text); break;
+        case SinkKind::Screen: ScreenWrite(*sink.screen, text); break;
+        case SinkKind::Printer: PrinterWrite(*sink.printer, *sink.screen, text); break;
         case SinkKind::File: {
-            FileChannel& ch = Channel(st, sink.channel);
-            WriteBytes(st, ch, text);
+            FileChannel& ch = *sink.file;
+            WriteBytes(ch, text);
             ch.column += ItemLength(text);
             break;
         }
@@ -59,18 +60,19 @@ void WriteItem(OutputSink& sink, std::string_view item) {
 
 }  // namespace
 
-OutputSink ScreenSink(RunState& state) { return OutputSink{SinkKind::Screen, &state, 0}; }
-OutputSink PrinterSink(RunState& state) { return OutputSink{SinkKind::Printer, &state, 0}; }
-OutputSink FileSink(RunState& state, int channel) { return OutputSink{SinkKind::File, &state, channel}; }
+OutputSink ScreenSink(Screen& screen) { return OutputSink{SinkKind::Screen, &screen, nullptr, nullptr}; }
+OutputSink PrinterSink(Printer& printer, Screen& screen) {
+    return OutputSink{SinkKind::Printer, &screen, &printer, nullptr};
+}
+OutputSink FileSink(FileChannel& file) { return OutputSink{SinkKind::File, nullptr, nullptr, &file}; }
 
 int SinkWidth(const OutputSink& sink) { return sink.kind == SinkKind::File ? 0 : 80; }
 
 int SinkColumn(const OutputSink& sink) {
-    RunState& st = *sink.state;
     switch (sink.kind) {
-        case SinkKind::Screen: return st.screen.col;
-        case SinkKind::Printer: return st.printer.column;
-        case SinkKind::File: return Channel(st, sink.channel).column;
+        case SinkKind::Screen: return sink.screen->col;
+        case SinkKind::Printer: return sink.printer->column;
+        case SinkKind::File: return sink.file->column;
     }
     return 1;
 }
@@ -119,13 +121,12 @@ void TabTo(OutputSink& sink, int column) {
 }
 
 void EndLine(OutputSink& sink) {
-    RunState& st = *sink.state;
     switch (sink.kind) {
-        case SinkKind::Screen: ScreenLineEnd(st.screen); break;
-        case SinkKind::Printer: PrinterLineEnd(st); break;
+        case SinkKind::Screen: ScreenLineEnd(*sink.screen); break;
+        case SinkKind::Printer: PrinterLineEnd(*sink.printer, *sink.screen); break;
         case SinkKind::File: {
-            FileChannel& ch = Channel(st, sink.channel);
-            WriteBytes(st, ch, "\r\n");
+            FileChannel& ch = *sink.file;
+            WriteBytes(ch, "\r\n");
             ch.column = 1;
             break;
         }
@@ -133,11 +134,11 @@ void EndLine(OutputSink& sink) {
 }
 
 void WriteFileLine(OutputSink& sink, std::string_view text) {
-    FileChannel& ch = Channel(*sink.state, sink.channel);
+    FileChannel& ch = *sink.file;
     ch.out.append(text);
     ch.out.append("\r\n", 2);
     ch.column = 1;
-    if (ch.out.size() >= kWriteBufferSize) FlushChannel(*sink.state, ch);
+    if (ch.out.size() >= kWriteBufferSize) FlushChannel(ch);
 }
 
 }  // namespace peld

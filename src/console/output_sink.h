@@ -7,19 +7,24 @@
 
 namespace peld {
 
-struct RunState;
+struct FileChannel;
+struct Printer;
+struct Screen;
 
 enum class SinkKind { Screen, Printer, File };
 
+// Where printed output goes. A sink points at its target, which must remain
+// live while the sink is in use; the column it writes at is the target's own.
 struct OutputSink {
     SinkKind kind;
-    RunState* state;
-    int channel = 0;  // for a file sink
+    Screen* screen = nullptr;  // the screen; for the printer, where a break shows
+    Printer* printer = nullptr;
+    FileChannel* file = nullptr;  // a channel open for writing or appending
 };
 
-OutputSink ScreenSink(RunState& state);
-OutputSink PrinterSink(RunState& state);
-OutputSink FileSink(RunState& state, int channel);
+OutputSink ScreenSink(Screen& screen);
+OutputSink PrinterSink(Printer& printer, Screen& screen);
+OutputSink FileSink(FileChannel& file);
 
 // The line width: 80 for the screen and the printer, none (0) for a file.
 int SinkWidth(const OutputSink& sink);

@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/run_state.h"
-#include "console/keyboard.h"
-#include "console/line_editor.h"
+#include "console/signals.h"
 #include "errors/failure.h"
 #include "errors/system_errors.h"
 
@@ -48,18 +46,17 @@ int JobFailure(int status) {
     return 24;
 }
 
-[[noreturn]] void Fail(RunState& state, int number) {
-    Drop(state.printer);
-    state.printer.column = 1;
-    state.errors.device_name = "LPT1";
-    throw Failure{number};
+[[noreturn]] void Fail(Printer& p, int number) {
+    Drop(p);
+    p.column = 1;
+    throw Failure{number, kPrinterDevice};
 }
 
 // Starts a spooler command with a pipe to its standard input.
-void StartCommand(RunState& state, const char* file, char* const argv[], bool search_path) {
+void StartCommand(Printer& p, const char* file, char* const argv[], bool search_path) {
     ::signal(SIGPIPE, SIG_IGN);  // a spooler that goes away shows as EPIPE
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) Fail(state, PrinterFailure(errno));
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail(p, PrinterFailure(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -81,45 +78,43 @@ void StartCommand(RunState& state, const char* file, char* const argv[], bool se
     ::close(fds[0]);
     if (err != 0) {
         ::close(fds[1]);
-        Fail(state, PrinterFailure(err));
+        Fail(p, PrinterFailure(err));
     }
-    state.printer.fd = fds[1];
-    state.printer.pid = pid;
-    state.printer.is_command = true;
+    p.fd = fds[1];
+    p.pid = pid;
+    p.is_command = true;
 }
 
 // Reaches the destination when the first character is sent.
-void Start(RunState& state) {
-    Printer& p = state.printer;
+void Start(Printer& p) {
     if (p.fd >= 0) return;
     const char* dest = std::getenv("PELD_PRINTER");
     if (dest == nullptr || *dest == '\0') {
         char lp[] = "lp";
         char* argv[] = {lp, nullptr};
-        StartCommand(state, "lp", argv, true);
+        StartCommand(p, "lp", argv, true);
     } else if (*dest == '|') {
         char sh[] = "sh";
         char c[] = "-c";
         std::string command(dest + 1);
         char* argv[] = {sh, c, command.data(), nullptr};
-        StartCommand(state, "/bin/sh", argv, false);
+        StartCommand(p, "/bin/sh", argv, false);
     } else {
         int fd = ::open(dest, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) Fail(state, PrinterFailure(errno));
+        if (fd < 0) Fail(p, PrinterFailure(errno));
         p.fd = fd;
         p.is_command = false;
     }
 }
 
-void Send(RunState& state) {
-    Printer& p = state.printer;
+void Send(Printer& p, Screen& screen) {
     std::size_t done = 0;
     while (done < p.out.size()) {
         ssize_t n = ::write(p.fd, p.out.data() + done, p.out.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 // A printer that takes nothing must not hold off Ctrl-C.
-                if (TakeBreak()) ThrowBreak(state.screen);
+                if (TakeBreak()) ThrowBreak(screen);
                 continue;
             }
             int err = errno;
@@ -131,11 +126,11 @@ void Send(RunState& state) {
                 p.fd = -1;
                 int status = Reap(p.pid);
                 p.pid = -1;
-                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) Fail(state, JobFailure(status));
+                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) Fail(p, JobFailure(status));
             }
-            Fail(state, PrinterFailure(err));
+            Fail(p, PrinterFailure(err));
         }
-        if (n == 0) Fail(state, 24);
+        if (n == 0) Fail(p, 24);
         done += static_cast<std::size_t>(n);
     }
     p.out.clear();
@@ -143,10 +138,9 @@ void Send(RunState& state) {
 
 }  // namespace
 
-void PrinterWrite(RunState& state, std::string_view bytes) {
+void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
     if (bytes.empty()) return;
-    Start(state);
-    Printer& p = state.printer;
+    Start(p);
     for (unsigned char c : bytes) {
         p.out += static_cast<char>(c);
         if (c >= 32 && ++p.column > kPrinterColumns) {
@@ -154,33 +148,32 @@ void PrinterWrite(RunState& state, std::string_view bytes) {
             p.column = 1;
         }
     }
-    if (p.out.size() >= 4096) Send(state);
+    if (p.out.size() >= 4096) Send(p, screen);
 }
 
-void PrinterLineEnd(RunState& state) {
-    Start(state);
-    state.printer.out += "\r\n";
-    state.printer.column = 1;
-    Send(state);
+void PrinterLineEnd(Printer& p, Screen& screen) {
+    Start(p);
+    p.out += "\r\n";
+    p.column = 1;
+    Send(p, screen);
 }
 
-void PrinterEndTable(RunState& state) {
-    Printer& p = state.printer;
+void PrinterEndTable(Printer& p, Screen& screen) {
     if (p.fd < 0) return;
-    Send(state);
+    Send(p, screen);
     if (!p.is_command) return;  // a device stays open for the rest of the run
     ::close(p.fd);
     p.fd = -1;
     pid_t pid = p.pid;
     p.pid = -1;
     int status = Reap(pid);
-    if (status < 0) Fail(state, 57);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(state, JobFailure(status));
+    if (status < 0) Fail(p, 57);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(p, JobFailure(status));
 }
 
-void PrinterShutdown(RunState& state) {
-    Drop(state.printer);
-    state.printer.column = 1;
+void PrinterShutdown(Printer& p) {
+    Drop(p);
+    p.column = 1;
 }
 
 }  // namespace peld

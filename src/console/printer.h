@@ -9,7 +9,10 @@
 
 namespace peld {
 
-struct RunState;
+struct Screen;
+
+// The device name of every printer failure.
+inline constexpr const char* kPrinterDevice = "LPT1";
 
 struct Printer {
     int fd = -1;        // the open destination
@@ -20,12 +23,14 @@ struct Printer {
 };
 
 // Sends printed bytes; the printer ends a line by itself after the 80th
-// printable character. Failures set the device name to LPT1.
-void PrinterWrite(RunState& state, std::string_view bytes);
-void PrinterLineEnd(RunState& state);
+// printable character. A failure names the device LPT1 and leaves the printer
+// closed. Ctrl-C while the destination holds up a write ends the program with
+// "*Break*" on the screen.
+void PrinterWrite(Printer& printer, Screen& screen, std::string_view bytes);
+void PrinterLineEnd(Printer& printer, Screen& screen);
 // Ends the table: sends what is waiting and closes a spooler job.
-void PrinterEndTable(RunState& state);
+void PrinterEndTable(Printer& printer, Screen& screen);
 // Closes everything without failing (end of the run, a failure elsewhere).
-void PrinterShutdown(RunState& state);
+void PrinterShutdown(Printer& printer);
 
 }  // namespace peld

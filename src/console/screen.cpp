@@ -9,8 +9,7 @@
 
 #include <cerrno>
 
-#include "console/keyboard.h"
-#include "console/line_editor.h"
+#include "console/signals.h"
 
 namespace peld {
 

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/run_state.h"
 #include "console/ask.h"
+#include "console/console.h"
 #include "console/output_sink.h"
+#include "console/progress_display.h"
+#include "errors/error_state.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -18,8 +20,8 @@ void Line(OutputSink& screen, const char* text) {
 }
 
 // The lines that explain failure n.
-void FailureLines(RunState& state, int n) {
-    OutputSink screen = ScreenSink(state);
+void FailureLines(Screen& s, const ErrorState& errors, int n) {
+    OutputSink screen = ScreenSink(s);
     switch (n) {
         case 7:
             Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
@@ -42,70 +44,87 @@ void FailureLines(RunState& state, int n) {
             WriteInteger(screen, static_cast<std::int16_t>(n));
             EndLine(screen);
             WriteText(screen, " DEVICE NAME IS ");
-            WriteText(screen, state.errors.device_name);
+            WriteText(screen, errors.device_name);
             EndLine(screen);
             break;
     }
 }
 
 // A failure met while a failure is being handled ends the program at once.
-[[noreturn]] void FailureInsideStop(RunState& state, int n) {
-    FlushScreen(state.screen);
-    std::fprintf(stderr, "peld: failure %d while handling failure %d; ending\n", n, state.errors.failure_number);
+[[noreturn]] void FailureInsideStop(Screen& screen, const ErrorState& errors, int n) {
+    FlushScreen(screen);
+    std::fprintf(stderr, "peld: failure %d while handling failure %d; ending\n", n, errors.failure_number);
     throw ProgramEnd{1};
+}
+
+// The handling of a failure begins: the device it names becomes the device
+// name; a failure while another is handled ends the program.
+void BeginHandling(Screen& screen, ErrorState& errors, const Failure& failure) {
+    if (!failure.device.empty()) errors.device_name = failure.device;
+    if (errors.handling) FailureInsideStop(screen, errors, failure.number);
+    errors.handling = true;
+    errors.failure_number = failure.number;
+}
+
+void EndHandling(ErrorState& errors) {
+    errors.failure_number = 0;
+    errors.handling = false;
+}
+
+// Failure number, device name, the record being processed and the question.
+void ContinueDialog(Console& console, ErrorState& errors, const std::string& current_record) {
+    OutputSink screen = ScreenSink(console.screen);
+    WriteInteger(screen, static_cast<std::int16_t>(errors.failure_number));
+    NextZone(screen);
+    WriteText(screen, errors.device_name);
+    EndLine(screen);
+    Line(screen, "RECORD BEING PROCESSED------");
+    WriteText(screen, current_record);
+    EndLine(screen);
+    std::string answer = Ask(console.screen, console.keyboard, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
+    CloseAllChannels(console.files);
+    if (UpperCase(answer) == "N") throw ProgramEnd{0};
+    ClearScreen(console.screen);
+    EndHandling(errors);
 }
 
 }  // namespace
 
-StopOutcome FailureStop(RunState& state, int number) {
-    if (state.errors.handling) FailureInsideStop(state, number);
-    state.errors.handling = true;
-    state.errors.failure_number = number;
-    try {
-        FailureLines(state, number);
-        if (number == 24) {
-            state.errors.failure_number = 0;
-            state.errors.handling = false;
-            return StopOutcome::ToOutputChoice;
-        }
-        ContinueDialog(state);
-    } catch (const Failure& f) {
-        FailureInsideStop(state, f.number);
+void FailureStop(Console& console, ErrorState& errors, const std::string& current_record, const Failure& failure) {
+    if (failure.number == 24) {
+        PrinterNotReadyStop(console.screen, errors, failure);
+        return;
     }
-    return StopOutcome::ToMenu;
+    BeginHandling(console.screen, errors, failure);
+    try {
+        FailureLines(console.screen, errors, failure.number);
+        ContinueDialog(console, errors, current_record);
+    } catch (const Failure& f) {
+        FailureInsideStop(console.screen, errors, f.number);
+    }
 }
 
-void RecordErrorStop(RunState& state, const std::string& stop_text) {
-    OutputSink screen = ScreenSink(state);
-    Bell(state.screen);
-    MoveCursor(state.screen, 23, 1);
+void PrinterNotReadyStop(Screen& screen, ErrorState& errors, const Failure& failure) {
+    BeginHandling(screen, errors, failure);
+    FailureLines(screen, errors, failure.number);
+    EndHandling(errors);
+}
+
+void RecordErrorStop(Console& console, ErrorState& errors, const std::string& current_record,
+                     const std::string& stop_text) {
+    OutputSink screen = ScreenSink(console.screen);
+    Bell(console.screen);
+    MoveToMessageRow(console.screen);
     WriteText(screen, "Last record inputed -->");
-    WriteText(screen, state.current_record);
+    WriteText(screen, current_record);
     WriteText(screen, "<--");
     EndLine(screen);
     Line(screen, "THE FOLLOWING RECORD HAS AN ERROR IN IT......");
     Line(screen, stop_text.c_str());
     Line(screen, "CAUTION - If records have been read in from a defective file");
     Line(screen, "          calculations could be incorrect.");
-    FailureLines(state, state.errors.failure_number);
-    ContinueDialog(state);
-}
-
-void ContinueDialog(RunState& state) {
-    OutputSink screen = ScreenSink(state);
-    WriteInteger(screen, static_cast<std::int16_t>(state.errors.failure_number));
-    NextZone(screen);
-    WriteText(screen, state.errors.device_name);
-    EndLine(screen);
-    Line(screen, "RECORD BEING PROCESSED------");
-    WriteText(screen, state.current_record);
-    EndLine(screen);
-    std::string answer = Ask(state, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
-    CloseAllChannels(state);
-    if (UpperCase(answer) == "N") throw ProgramEnd{0};
-    ClearScreen(state.screen);
-    state.errors.failure_number = 0;
-    state.errors.handling = false;
+    FailureLines(console.screen, errors, errors.failure_number);
+    ContinueDialog(console, errors, current_record);
 }
 
 }  // namespace peld

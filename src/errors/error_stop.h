@@ -6,22 +6,24 @@
 
 namespace peld {
 
-struct RunState;
+struct Console;
+struct ErrorState;
+struct Failure;
+struct Screen;
 
-enum class StopOutcome {
-    ToMenu,          // the operator chose to continue: the main menu follows
-    ToOutputChoice,  // the printer was not ready: the output choice follows
-};
+// Shows the failure's lines and, except for 24, the continue dialog, which
+// shows `current_record`, closes the file channels and clears the screen to go
+// on at the main menu; an answer of N ends the run (ProgramEnd). The device
+// the failure names, if any, is the device name from here on.
+void FailureStop(Console& console, ErrorState& errors, const std::string& current_record, const Failure& failure);
 
-// Shows the failure's lines and, except for 24, the continue dialog. An answer
-// of N ends the run (ProgramEnd).
-StopOutcome FailureStop(RunState& state, int number);
+// A printer that is not ready (24): the device name and the lines only, with
+// nothing closed and nothing asked; the output choice follows.
+void PrinterNotReadyStop(Screen& screen, ErrorState& errors, const Failure& failure);
 
 // The record-error screen of the time-out and too-many-records stops, then the
 // dialog.
-void RecordErrorStop(RunState& state, const std::string& stop_text);
-
-// Failure number, device name, the record being processed and the question.
-void ContinueDialog(RunState& state);
+void RecordErrorStop(Console& console, ErrorState& errors, const std::string& current_record,
+                     const std::string& stop_text);
 
 }  // namespace peld

@@ -2,13 +2,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace peld {
 
 // A run-time failure, thrown where the failing call is and caught by the error
 // stop around each cycle and around the output step.
 struct Failure {
+    explicit Failure(int failure_number, std::string device_name = {})
+        : number(failure_number), device(std::move(device_name)) {}
+
     int number;
+    // The device the failure names, which the error stop then shows for the
+    // rest of the run: LPT1 for every printer failure; empty for the failures
+    // of files, which leave the device name as it was.
+    std::string device;
 };
 
 // The two stops that no failure causes: the time-out of a log reader and the

@@ -3,94 +3,76 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
-#include "console/screen.h"
+#include "console/progress.h"
+#include "ingest/station_table.h"
+#include "ingest/temp_log.h"
 
 namespace peld {
 
 namespace {
 
-// Row 18: "WRITING TEMP LOG " and its kin, the station number, the next zone
-// and the callsign.
-void ShowWrite(RunState& state, const char* what, int station, const std::string& callsign) {
-    MoveCursor(state.screen, 18, 1);
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, what);
-    WriteNumber(screen, static_cast<float>(station));
-    NextZone(screen);
-    WriteText(screen, callsign);
-    EndLine(screen);
-}
-
-// The temp log is named by the callsign alone; a name that is empty, holds a
-// refused character or a path separator never reaches the file system.
-void OpenTempLog(RunState& state, const std::string& callsign) {
-    CheckDerivedFileName(callsign);
-    OpenChannel(state, kTempLogChannel, callsign, ChannelMode::Append);
-}
-
 // Appends slots 1 to the station's count and closes the temp log; the count
 // goes back to 0 only once the lines are written and the file is closed, so a
 // failed write keeps the row and its count.
-void WriteRow(RunState& state, int station) {
-    LineBuffer& buf = state.line_buffer;
-    const std::string& callsign = StationAt(state.stations, station).callsign;
-    OpenTempLog(state, callsign);
-    OutputSink file = FileSink(state, kTempLogChannel);
+void WriteRow(const TempLogWriter& out, int station, const std::string& callsign) {
+    LineBuffer& buf = out.buffer;
+    OpenTempLog(out.files, kTempLogChannel, callsign, ChannelMode::Append);
+    OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
     const auto& row = buf.rows[static_cast<std::size_t>(station - 1)];
     const int count = buf.counts[static_cast<std::size_t>(station)];
     for (int k = 0; k < count; ++k) {
         const BufferSlot& slot = row[static_cast<std::size_t>(k)];
         WriteFileLine(file, std::string_view(slot.text, slot.length));
     }
-    CloseChannel(state, kTempLogChannel);
+    CloseChannel(out.files, kTempLogChannel);
     buf.counts[static_cast<std::size_t>(station)] = 0;
+}
+
+void WriteStationBuffer(const TempLogWriter& out, int station, const std::string& callsign) {
+    out.progress.TempLogWritten(TempLogWrite::Buffered, station, callsign);
+    WriteRow(out, station, callsign);
+}
+
+void AppendOverflowLine(const TempLogWriter& out, int station, const std::string& callsign, std::string_view record) {
+    out.progress.TempLogWritten(TempLogWrite::Overflow, station, callsign);
+    OpenTempLog(out.files, kTempLogChannel, callsign, ChannelMode::Append);
+    OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
+    WriteFileLine(file, record);
+    CloseChannel(out.files, kTempLogChannel);
 }
 
 }  // namespace
 
-void BufferLine(RunState& state, int station, std::string_view record, const std::string& callsign) {
+void BufferLine(const TempLogWriter& out, int station, std::string_view record, const std::string& callsign) {
     if (station > kBufferedStations) {
-        AppendOverflowLine(state, station, callsign, record);
+        AppendOverflowLine(out, station, callsign, record);
         return;
     }
-    LineBuffer& buf = state.line_buffer;
+    LineBuffer& buf = out.buffer;
     int& count = buf.counts[static_cast<std::size_t>(station)];
     // A full row is left only by a write that failed: it goes out before a
     // new line can be stored behind it.
-    if (count >= kLinesPerStation) WriteStationBuffer(state, station);
+    if (count >= kLinesPerStation) WriteStationBuffer(out, station, callsign);
     ++count;
     BufferSlot& slot = buf.rows[static_cast<std::size_t>(station - 1)][static_cast<std::size_t>(count - 1)];
     const std::size_t length = std::min(record.size(), static_cast<std::size_t>(kBufferedLineLength));
     std::memcpy(slot.text, record.data(), length);
     slot.length = static_cast<std::uint8_t>(length);
-    if (count > kLinesPerStation - 1) WriteStationBuffer(state, station);
+    if (count > kLinesPerStation - 1) WriteStationBuffer(out, station, callsign);
 }
 
-void WriteStationBuffer(RunState& state, int station) {
-    ShowWrite(state, "WRITING TEMP LOG ", station, StationAt(state.stations, station).callsign);
-    WriteRow(state, station);
-}
-
-void AppendOverflowLine(RunState& state, int station, const std::string& callsign, std::string_view record) {
-    ShowWrite(state, "WRITING OFLO LOG ", station, callsign);
-    OpenTempLog(state, callsign);
-    OutputSink file = FileSink(state, kTempLogChannel);
-    WriteFileLine(file, record);
-    CloseChannel(state, kTempLogChannel);
-}
-
-void FlushAllBuffers(RunState& state) {
-    LineBuffer& buf = state.line_buffer;
-    const int last = std::min(kCountedStations, StationCount(state.stations));
+void FlushAllBuffers(const TempLogWriter& out, const StationTable& stations) {
+    LineBuffer& buf = out.buffer;
+    const int last = std::min(kCountedStations, StationCount(stations));
     for (int n = 1; n <= last; ++n) {
         if (buf.counts[static_cast<std::size_t>(n)] < 1) continue;
-        ShowWrite(state, "WRITING TEMP LOG # ", n, StationAt(state.stations, n).callsign);
+        const std::string& callsign = StationAt(stations, n).callsign;
+        out.progress.TempLogWritten(TempLogWrite::EndOfPass, n, callsign);
         // Each station's count is reset as soon as its file is closed, so that
         // a failure at a later station does not write these lines twice.
-        WriteRow(state, n);
+        WriteRow(out, n, callsign);
     }
     for (int n = 1; n <= kBufferedStations; ++n) {
         buf.counts[static_cast<std::size_t>(n)] = 0;

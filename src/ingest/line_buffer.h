@@ -8,7 +8,9 @@
 
 namespace peld {
 
-struct RunState;
+struct FileChannels;
+struct StationTable;
+class ProgressReporter;
 
 inline constexpr int kBufferedStations = 15;
 inline constexpr int kLinesPerStation = 50;
@@ -25,12 +27,20 @@ struct LineBuffer {
     std::array<int, kCountedStations + 1> counts{};  // counts[n] for station n, 1 to 20
 };
 
-// Stores the record of a buffered station (its first 60 characters) or appends
-// it whole to an overflow station's temp log.
-void BufferLine(RunState& state, int station, std::string_view record, const std::string& callsign);
-void WriteStationBuffer(RunState& state, int station);
-void AppendOverflowLine(RunState& state, int station, const std::string& callsign, std::string_view record);
+// Where pass 1 puts the records of the stations: the line buffer, the temp
+// logs appended on channel 3, and the report of each write. The parts belong
+// to the run and must remain live while the writer is in use.
+struct TempLogWriter {
+    LineBuffer& buffer;
+    FileChannels& files;
+    ProgressReporter& progress;
+};
+
+// Stores the record of a buffered station (its first 60 characters), writing
+// the station's row when it is full, or appends it whole to an overflow
+// station's temp log.
+void BufferLine(const TempLogWriter& out, int station, std::string_view record, const std::string& callsign);
 // End of pass 1: writes every station's stored lines and empties the buffer.
-void FlushAllBuffers(RunState& state);
+void FlushAllBuffers(const TempLogWriter& out, const StationTable& stations);
 
 }  // namespace peld

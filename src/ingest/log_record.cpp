@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/run_state.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
 
@@ -10,11 +9,11 @@ namespace peld {
 
 namespace {
 
-void ReadRecord(RunState& state, FileChannel& ch, std::string& record) {
+void ReadRecord(FileChannel& ch, std::string& record) {
     record.clear();
     bool after_lf = false;  // the last character taken was an ordinary LF
     for (;;) {
-        if (ch.in_pos >= ch.in_len && !FillReadBuffer(state, ch)) return;
+        if (ch.in_pos >= ch.in_len && !FillReadBuffer(ch)) return;
         const char* data = ch.in.data();
         std::size_t i = ch.in_pos;
         std::size_t end = ch.in_len;
@@ -54,7 +53,7 @@ void ReadRecord(RunState& state, FileChannel& ch, std::string& record) {
             after_lf = false;
             continue;
         }
-        if (PeekByte(state, ch) == '\n') ++ch.in_pos;
+        if (PeekByte(ch) == '\n') ++ch.in_pos;
         return;
     }
 }
@@ -64,9 +63,9 @@ void ReadRecord(RunState& state, FileChannel& ch, std::string& record) {
 // A record has no length limit of its own: a file without CRs is one record,
 // held whole as long as memory lasts. When it does not, the record is given up
 // and the run goes on through failure 7 (out of memory).
-void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record) {
+void ReadLogRecord(FileChannel& ch, std::string& record) {
     try {
-        ReadRecord(state, ch, record);
+        ReadRecord(ch, record);
     } catch (const std::bad_alloc&) {
         std::string().swap(record);
         throw Failure{7};

@@ -5,7 +5,6 @@
 
 namespace peld {
 
-struct RunState;
 struct FileChannel;
 
 // Reads the next record into `record` (its capacity is reused): the characters
@@ -13,6 +12,6 @@ struct FileChannel;
 // taken with a CR is an ordinary character, and so is a CR that directly
 // follows such an LF. NULs are dropped; the file ends at its physical end or
 // at its first Ctrl-Z. The caller tests AtEnd first.
-void ReadLogRecord(RunState& state, FileChannel& ch, std::string& record);
+void ReadLogRecord(FileChannel& ch, std::string& record);
 
 }  // namespace peld

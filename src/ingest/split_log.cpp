@@ -1,13 +1,13 @@
 #include "ingest/split_log.h"
 
-#include "app/run_state.h"
 #include "console/ask.h"
 #include "console/file_channel.h"
-#include "console/output_sink.h"
+#include "console/progress.h"
 #include "console/screen.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_record.h"
+#include "ingest/record_reader.h"
 #include "ingest/station_table.h"
 
 namespace peld {
@@ -25,32 +25,27 @@ bool IsDroppedEvent(std::string_view record) {
 
 }  // namespace
 
-void SplitLog(RunState& state, const std::string& log_name) {
-    OpenChannel(state, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(state, kReadChannel);
-    OutputSink screen = ScreenSink(state);
+void SplitLog(const Pass1& pass, const std::string& log_name) {
+    OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(pass.files, kReadChannel);
+    RecordReader& records = pass.records;
+    const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place
 
-    while (!AtEnd(state, log)) {
-        MoveCursor(state.screen, 19, 1);
-        WriteText(screen, "READING LOG LINE #  ");
-        WriteNumber(screen, state.record_counter);
-        EndLine(screen);
+    while (!AtEnd(log)) {
+        pass.progress.ReadingLogLine(records.record_counter);
 
-        ReadLogRecord(state, log, record);
-        state.record_counter += 1;
+        ReadLogRecord(log, record);
+        records.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
-        if (state.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
-        state.current_record.swap(record);
-        const std::string& line = state.current_record;
+        if (records.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
+        records.current_record.swap(record);
+        const std::string& line = records.current_record;
 
         if (line.size() < kShortLine) {
-            WriteText(screen, "SHORT LINE  :");
-            WriteText(screen, line);
-            WriteText(screen, "        ");
-            EndLine(screen);
+            pass.progress.ShortLine(line);
             continue;
         }
         if (IsDroppedEvent(line)) continue;
@@ -59,17 +54,17 @@ void SplitLog(RunState& state, const std::string& log_name) {
 
         // Six characters from the start; fewer, or none, where the record ends sooner.
         callsign.assign(line, *start - 1, kCallsignField);
-        int station = FindOrAddStation(state, callsign);
-        BufferLine(state, station, line, callsign);
+        int station = FindOrAddStation(pass.stations, pass.progress, callsign);
+        BufferLine(temp_logs, station, line, callsign);
     }
-    CloseChannel(state, kReadChannel);
-    Bell(state.screen);
+    CloseChannel(pass.files, kReadChannel);
+    pass.progress.FileRead();
 }
 
-std::optional<std::string> AskAnotherLog(RunState& state) {
-    if (UpperCase(Ask(state, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
-    ClearScreen(state.screen);
-    return Ask(state, " Please enter LOG Filename. ");
+std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
+    if (UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
+    ClearScreen(screen);
+    return Ask(screen, keyboard, " Please enter LOG Filename. ");
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

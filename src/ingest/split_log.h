@@ -7,13 +7,29 @@
 
 namespace peld {
 
-struct RunState;
+struct FileChannels;
+struct Keyboard;
+struct LineBuffer;
+struct RecordReader;
+struct Screen;
+struct StationTable;
+class ProgressReporter;
 
 inline constexpr std::size_t kShortLine = 40;  // a record shorter than this is a short line
 
-void SplitLog(RunState& state, const std::string& log_name);
+// The parts of the run that pass 1 reads and writes. Each belongs to the run
+// and must remain live while the pass runs.
+struct Pass1 {
+    FileChannels& files;        // the log on channel 1, the temp logs on channel 3
+    StationTable& stations;     // every callsign met is added
+    LineBuffer& line_buffer;
+    RecordReader& records;      // counted on over the logs; the current record
+    ProgressReporter& progress;
+};
+
+void SplitLog(const Pass1& pass, const std::string& log_name);
 // "DO YOU WISH TO PROCESS ANOTHER LOG? ": the next log's name, or none.
-std::optional<std::string> AskAnotherLog(RunState& state);
+std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard);
 // The column (1-based) after the first blank in columns 27 to 40, or none.
 std::optional<std::size_t> FindCallsignStart(std::string_view record);
 

@@ -1,8 +1,6 @@
 #include "ingest/station_table.h"
 
-#include "app/run_state.h"
-#include "console/output_sink.h"
-#include "console/screen.h"
+#include "console/progress.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -34,9 +32,8 @@ void NormaliseCallsign(std::string& callsign) {
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
 
-int FindOrAddStation(RunState& state, std::string& callsign) {
+int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
-    StationTable& table = state.stations;
     const int count = StationCount(table);
     for (int n = 1; n <= count; ++n)
         if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
@@ -46,13 +43,7 @@ int FindOrAddStation(RunState& state, std::string& callsign) {
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
 
-    MoveCursor(state.screen, 16, 1);
-    OutputSink screen = ScreenSink(state);
-    WriteNumber(screen, static_cast<float>(number));
-    WriteText(screen, "users, last user so far is ");
-    WriteText(screen, callsign);
-    WriteText(screen, "      ");
-    EndLine(screen);
+    progress.NewStation(number, callsign);
     return number;
 }
 

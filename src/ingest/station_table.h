@@ -7,7 +7,7 @@
 
 namespace peld {
 
-struct RunState;
+class ProgressReporter;
 
 inline constexpr int kMaxStations = 100;
 inline constexpr int kCounterCount = 10;
@@ -29,14 +29,17 @@ struct StationTable {
 
 inline int StationCount(const StationTable& t) { return static_cast<int>(t.stations.size()); }
 inline Station& StationAt(StationTable& t, int number) { return t.stations[static_cast<std::size_t>(number - 1)]; }
+inline const Station& StationAt(const StationTable& t, int number) {
+    return t.stations[static_cast<std::size_t>(number - 1)];
+}
 
 // Upper-case a to z, the " P" rule, the scan of positions 4 to 6, the strip of
 // trailing blanks.
 void NormaliseCallsign(std::string& callsign);
 
 // Normalises the callsign in place and returns its station number, adding the
-// station (and showing its status line on row 16) when it is new. A 101st
-// station fails with 9.
-int FindOrAddStation(RunState& state, std::string& callsign);
+// station (and reporting it as a new station) when it is new. A 101st station
+// fails with 9.
+int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign);
 
 }  // namespace peld

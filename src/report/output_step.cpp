@@ -1,8 +1,9 @@
 #include "report/output_step.h"
 
-#include "app/run_state.h"
 #include "console/ask.h"
+#include "console/console.h"
 #include "console/output_sink.h"
+#include "console/progress_display.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
 #include "report/fold_minutes.h"
@@ -15,30 +16,30 @@ namespace {
 
 constexpr int kPrinterNotReady = 24;
 
-OutputChoice AskOutputChoice(RunState& state) {
-    OutputSink screen = ScreenSink(state);
-    Bell(state.screen);
-    MoveCursor(state.screen, 23, 1);
-    WriteText(screen, "If you wish to have a printout make sure your printer is ready");
-    EndLine(screen);
-    return ParseOutputChoice(Ask(state, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));
+OutputChoice AskOutputChoice(Screen& screen, Keyboard& keyboard) {
+    OutputSink out = ScreenSink(screen);
+    Bell(screen);
+    MoveToMessageRow(screen);
+    WriteText(out, "If you wish to have a printout make sure your printer is ready");
+    EndLine(out);
+    return ParseOutputChoice(Ask(screen, keyboard, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));
 }
 
 // The text report: its name is asked at every use; an existing file is replaced.
-void WriteTextReport(RunState& state) {
-    Bell(state.screen);
-    std::string name = Ask(state, "What filename for the TEXT report?)");
-    OpenChannel(state, kTextReportChannel, name, ChannelMode::Write);
-    OutputSink file = FileSink(state, kTextReportChannel);
-    WriteSummaryTable(file);
-    CloseChannel(state, kTextReportChannel);
+void WriteTextReport(Console& console, const StationTable& stations) {
+    Bell(console.screen);
+    std::string name = Ask(console.screen, console.keyboard, "What filename for the TEXT report?)");
+    OpenChannel(console.files, kTextReportChannel, name, ChannelMode::Write);
+    OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
+    WriteSummaryTable(stations, file);
+    CloseChannel(console.files, kTextReportChannel);
 }
 
-void PrintTable(RunState& state) {
-    OutputSink printer = PrinterSink(state);
-    WriteSummaryTable(printer);
-    PrinterEndTable(state);
-    Bell(state.screen);
+void PrintTable(Printer& printer, Screen& screen, const StationTable& stations) {
+    OutputSink out = PrinterSink(printer, screen);
+    WriteSummaryTable(stations, out);
+    PrinterEndTable(printer, screen);
+    Bell(screen);
 }
 
 }  // namespace
@@ -51,22 +52,23 @@ OutputChoice ParseOutputChoice(std::string_view answer) {
     return OutputChoice::Printer;
 }
 
-void RunOutputStep(RunState& state) {
-    FoldStationMinutes(state.stations);
+void RunOutputStep(Console& console, StationTable& stations, ErrorState& errors, const std::string& output_file_name) {
+    FoldStationMinutes(stations);
     // The output choice is where a printer that is not ready comes back to:
     // whatever is chosen then is written again from its start.
     for (;;) {
         try {
-            OutputChoice choice = AskOutputChoice(state);
-            if (choice == OutputChoice::TextFile || choice == OutputChoice::Both) WriteTextReport(state);
-            if (choice == OutputChoice::Printer || choice == OutputChoice::Both) PrintTable(state);
+            OutputChoice choice = AskOutputChoice(console.screen, console.keyboard);
+            if (choice == OutputChoice::TextFile || choice == OutputChoice::Both) WriteTextReport(console, stations);
+            if (choice == OutputChoice::Printer || choice == OutputChoice::Both)
+                PrintTable(console.printer, console.screen, stations);
             break;
         } catch (const Failure& f) {
             if (f.number != kPrinterNotReady) throw;
-            FailureStop(state, f.number);  // its lines, then back to the choice
+            PrinterNotReadyStop(console.screen, errors, f);  // its lines, then back to the choice
         }
     }
-    WriteReportFile(state);
+    WriteReportFile(console.files, stations, output_file_name);
 }
 
 }  // namespace peld

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "app/run_state.h"
+#include "console/file_channel.h"
 #include "errors/failure.h"
 
 namespace peld {
@@ -17,96 +17,96 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Takes a CR with a directly following LF, or a lone LF.
-void TakeLineEnd(RunState& state, FileChannel& ch) {
-    int c = NextByte(state, ch);
-    if (c == '\r' && PeekByte(state, ch) == '\n') NextByte(state, ch);
+void TakeLineEnd(FileChannel& ch) {
+    int c = NextByte(ch);
+    if (c == '\r' && PeekByte(ch) == '\n') NextByte(ch);
 }
 
 // Skips blanks; the first other character, or -1 at the end.
-int SkipBlanks(RunState& state, FileChannel& ch) {
-    int c = PeekByte(state, ch);
+int SkipBlanks(FileChannel& ch) {
+    int c = PeekByte(ch);
     while (c == ' ') {
-        NextByte(state, ch);
-        c = PeekByte(state, ch);
+        NextByte(ch);
+        c = PeekByte(ch);
     }
     return c;
 }
 
 // Blanks before an item; the end of the file there leaves no item.
-int ItemStart(RunState& state, FileChannel& ch) {
-    int c = SkipBlanks(state, ch);
+int ItemStart(FileChannel& ch) {
+    int c = SkipBlanks(ch);
     if (c < 0) throw Failure{kPastEnd};
     return c;
 }
 
 // After a closing quote or a blank that ended a number: blanks, then a comma or
 // a line end is taken; anything else begins the next item.
-void TakeSeparator(RunState& state, FileChannel& ch) {
-    int c = SkipBlanks(state, ch);
+void TakeSeparator(FileChannel& ch) {
+    int c = SkipBlanks(ch);
     if (c == ',')
-        NextByte(state, ch);
+        NextByte(ch);
     else if (IsLineEnd(c))
-        TakeLineEnd(state, ch);
+        TakeLineEnd(ch);
 }
 
 // The characters of an unquoted item up to the comma or line end that ends it,
 // which is taken; a number item also ends at a blank, after which the
 // separator rule applies.
-std::string ReadUnquoted(RunState& state, FileChannel& ch, bool blank_ends) {
+std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
     std::string text;
-    for (int c = PeekByte(state, ch); c >= 0; c = PeekByte(state, ch)) {
+    for (int c = PeekByte(ch); c >= 0; c = PeekByte(ch)) {
         if (c == ',') {
-            NextByte(state, ch);
+            NextByte(ch);
             break;
         }
         if (IsLineEnd(c)) {
-            TakeLineEnd(state, ch);
+            TakeLineEnd(ch);
             break;
         }
         if (blank_ends && c == ' ') {
-            TakeSeparator(state, ch);
+            TakeSeparator(ch);
             break;
         }
         text += static_cast<char>(c);
-        NextByte(state, ch);
+        NextByte(ch);
     }
     return text;
 }
 
 }  // namespace
 
-std::string ReadTextItem(RunState& state, FileChannel& ch) {
-    int c = ItemStart(state, ch);
+std::string ReadTextItem(FileChannel& ch) {
+    int c = ItemStart(ch);
     std::string text;
     if (IsLineEnd(c)) {
-        TakeLineEnd(state, ch);
+        TakeLineEnd(ch);
         return text;
     }
     if (c == '"') {
-        NextByte(state, ch);
-        for (c = NextByte(state, ch); c >= 0 && c != '"'; c = NextByte(state, ch)) text += static_cast<char>(c);
-        if (c == '"') TakeSeparator(state, ch);
+        NextByte(ch);
+        for (c = NextByte(ch); c >= 0 && c != '"'; c = NextByte(ch)) text += static_cast<char>(c);
+        if (c == '"') TakeSeparator(ch);
         return text;
     }
-    text = ReadUnquoted(state, ch, false);
+    text = ReadUnquoted(ch, false);
     std::size_t first = text.find_first_not_of('\t');
     if (first == std::string::npos) return std::string();
     std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last + 1 - first);
 }
 
-float ReadNumberItem(RunState& state, FileChannel& ch) {
-    int c = ItemStart(state, ch);
+float ReadNumberItem(FileChannel& ch) {
+    int c = ItemStart(ch);
     if (IsLineEnd(c)) {
-        TakeLineEnd(state, ch);
+        TakeLineEnd(ch);
         return 0.0f;
     }
-    return ParseNumberText(ReadUnquoted(state, ch, true));
+    return ParseNumberText(ReadUnquoted(ch, true));
 }
 
-void ReadReportRecord(RunState& state, FileChannel& ch, ReportRecord& record) {
-    record.text = ReadTextItem(state, ch);
-    for (float& n : record.numbers) n = ReadNumberItem(state, ch);
+void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
+    record.text = ReadTextItem(ch);
+    for (float& n : record.numbers) n = ReadNumberItem(ch);
 }
 
 float ParseNumberText(std::string_view s) {

@@ -22,7 +22,6 @@
 
 namespace peld {
 
-struct RunState;
 struct FileChannel;
 
 // Eleven consecutive items: a callsign (or END) and ten numbers.
@@ -32,9 +31,9 @@ struct ReportRecord {
 };
 
 // Each read fails with 62 when the file ends before an item begins.
-std::string ReadTextItem(RunState& state, FileChannel& ch);
-float ReadNumberItem(RunState& state, FileChannel& ch);
-void ReadReportRecord(RunState& state, FileChannel& ch, ReportRecord& record);
+std::string ReadTextItem(FileChannel& ch);
+float ReadNumberItem(FileChannel& ch);
+void ReadReportRecord(FileChannel& ch, ReportRecord& record);
 
 // The value of a number item's text: sign, digits, point and digits, an
 // exponent after E or D; text that does not begin like a number gives 0.

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "console/ask.h"
-#include "console/output_sink.h"
+#include "console/file_channel.h"
+#include "console/progress_display.h"
+#include "console/screen.h"
+#include "ingest/record_reader.h"
+#include "ingest/station_table.h"
 #include "errors/failure.h"
 #include "report/report_items.h"
 
@@ -27,48 +30,45 @@ void AddNumbers(Counters& row, const Counters& numbers) {
 
 }  // namespace
 
-std::optional<std::string> ReadReportFile(RunState& state, const std::string& file_name) {
-    OutputSink screen = ScreenSink(state);
-    WriteText(screen, " WORKING ON REPORT WITH FILENAME OF ");
-    WriteText(screen, file_name);
-    EndLine(screen);
+void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
+    pass.progress.ReadingReport(file_name);
 
-    OpenChannel(state, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(state, kReadChannel);
+    OpenChannel(pass.files, kReadChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(pass.files, kReadChannel);
+    RecordReader& records = pass.records;
     ReportRecord record;
-    while (!AtEnd(state, ch)) {
+    while (!AtEnd(ch)) {
         // Outside a report, items are dropped one at a time up to a START.
-        if (!state.inside_report) {
-            if (ReadTextItem(state, ch) != "START") continue;
-            state.inside_report = true;
+        if (!pass.reader.inside_report) {
+            if (ReadTextItem(ch) != "START") continue;
+            pass.reader.inside_report = true;
         }
-        ReadReportRecord(state, ch, record);
+        ReadReportRecord(ch, record);
         // The limit is tested before the record in hand is counted: the
         // 10001st record is taken in, the 10002nd stops the run.
-        if (state.record_counter > kMaxReportRecords) {
-            state.line_just_read = kTooManyRecordsText;
+        if (records.record_counter > kMaxReportRecords) {
+            records.line_just_read = kTooManyRecordsText;
             throw RecordLimit{kTooManyRecordsText};
         }
         if (record.text == "END") {
-            state.inside_report = false;
-            AddNumbers(state.stations.totals, record.numbers);
+            pass.reader.inside_report = false;
+            AddNumbers(pass.stations.totals, record.numbers);
         } else {
-            int number = FindOrAddStation(state, record.text);
-            AddNumbers(StationAt(state.stations, number).counters, record.numbers);
+            int number = FindOrAddStation(pass.stations, pass.progress, record.text);
+            AddNumbers(StationAt(pass.stations, number).counters, record.numbers);
         }
-        state.record_counter += 1;
-        MoveCursor(state.screen, 14, 1);
-        WriteText(screen, "WORKING ");
-        WriteNumber(screen, state.record_counter);
-        EndLine(screen);
+        records.record_counter += 1;
+        pass.progress.ReportRecordRead(records.record_counter);
     }
-    CloseChannel(state, kReadChannel);
-    Bell(state.screen);
+    CloseChannel(pass.files, kReadChannel);
+    pass.progress.FileRead();
+}
 
-    MoveCursor(state.screen, 21, 1);
-    if (UpperCase(Ask(state, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
-    ClearScreen(state.screen);
-    return Ask(state, " Please enter next REPORT Filename ");
+std::optional<std::string> AskAnotherReport(Screen& screen, Keyboard& keyboard) {
+    MoveToAnotherReportRow(screen);
+    if (UpperCase(Ask(screen, keyboard, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
+    ClearScreen(screen);
+    return Ask(screen, keyboard, " Please enter next REPORT Filename ");
 }
 
 }  // namespace peld

@@ -1,8 +1,9 @@
 #include "report/report_writer.h"
 
-#include "app/run_state.h"
+#include "console/file_channel.h"
 #include "console/number_form.h"
 #include "console/output_sink.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
@@ -20,20 +21,20 @@ void AppendLine(std::string& line, std::string_view label, const Counters& count
 
 }  // namespace
 
-void WriteReportFile(RunState& state) {
-    OpenChannel(state, kReadChannel, state.output_file_name, ChannelMode::Write);
-    OutputSink file = FileSink(state, kReadChannel);
+void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
+    OpenChannel(files, kReadChannel, file_name, ChannelMode::Write);
+    OutputSink file = FileSink(Channel(files, kReadChannel));
     std::string line;
     WriteFileLine(file, "\"START\"");
-    for (const Station& s : state.stations.stations) {
+    for (const Station& s : stations.stations) {
         line.clear();
         AppendLine(line, s.callsign, s.counters);
         WriteFileLine(file, line);
     }
     line.clear();
-    AppendLine(line, "END", state.stations.totals);
+    AppendLine(line, "END", stations.totals);
     WriteFileLine(file, line);
-    CloseChannel(state, kReadChannel);
+    CloseChannel(files, kReadChannel);
 }
 
 }  // namespace peld

@@ -1,6 +1,5 @@
 #include "report/summary_table.h"
 
-#include "app/run_state.h"
 
 namespace peld {
 
@@ -19,8 +18,7 @@ void WriteCounters(OutputSink& sink, const Counters& counters) {
 
 }  // namespace
 
-void WriteSummaryTable(OutputSink& sink) {
-    const StationTable& table = sink.state->stations;
+void WriteSummaryTable(const StationTable& table, OutputSink& sink) {
     WriteText(sink, kSummaryHeader);
     EndLine(sink);
     for (const Station& s : table.stations) {

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "console/output_sink.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
 inline constexpr const char* kSummaryHeader =
     " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  ";
 
-// Writes the whole table of the sink's run state to the sink.
-void WriteSummaryTable(OutputSink& sink);
+// Writes the whole table of the stations and their totals to the sink.
+void WriteSummaryTable(const StationTable& table, OutputSink& sink);
 
 }  // namespace peld

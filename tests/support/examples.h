@@ -19,6 +19,6 @@ inline constexpr const char* kExampleTable =
     "TOTALS    4      2      2      15     2      1      4      12     1      0 \r\n";
 
 // Every scripted answer was asked for.
-inline bool AllAnswersUsed(const RunState& state) { return state.keyboard.pos == state.keyboard.pending.size(); }
+inline bool AllAnswersUsed(const RunState& state) { return state.console.keyboard.pos == state.console.keyboard.pending.size(); }
 
 }  // namespace peld::test

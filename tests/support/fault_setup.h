@@ -165,10 +165,10 @@ inline TranscriptRun RunWithTranscript(const std::vector<std::string>& answers,
                                        const std::filesystem::path& transcript_file) {
     TranscriptRun r{0, ScriptedState(answers), {}};
     int fd = ::open(transcript_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    r.state->screen.mode = RenderMode::Transcript;
-    r.state->screen.out_fd = fd;
+    r.state->console.screen.mode = RenderMode::Transcript;
+    r.state->console.screen.out_fd = fd;
     r.status = RunProgram(*r.state);
-    FlushScreen(r.state->screen);
+    FlushScreen(r.state->console.screen);
     ::close(fd);
     r.transcript = ReadFile(transcript_file);
     return r;

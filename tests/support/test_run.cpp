@@ -27,12 +27,12 @@ ScratchDir::~ScratchDir() {
 
 std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers) {
     auto state = std::make_unique<RunState>();
-    state->keyboard.mode = KeyboardMode::Scripted;
+    state->console.keyboard.mode = KeyboardMode::Scripted;
     for (const std::string& a : answers) {
-        state->keyboard.pending += a;
-        state->keyboard.pending += '\n';
+        state->console.keyboard.pending += a;
+        state->console.keyboard.pending += '\n';
     }
-    state->keyboard.input_ended = true;
+    state->console.keyboard.input_ended = true;
     return state;
 }
 
@@ -54,19 +54,23 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::string Row(const RunState& state, int row) {
-    std::string text = RowText(state.screen, row);
+std::string Row(const Screen& screen, int row) {
+    std::string text = RowText(screen, row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
-std::string ScreenText(const RunState& state) {
+std::string Row(const RunState& state, int row) { return Row(state.console.screen, row); }
+
+std::string ScreenText(const Screen& screen) {
     std::string all;
     for (int r = 1; r <= kScreenRows; ++r) {
-        all += Row(state, r);
+        all += Row(screen, r);
         if (r < kScreenRows) all += '\n';
     }
     return all;
 }
+
+std::string ScreenText(const RunState& state) { return ScreenText(state.console.screen); }
 
 }  // namespace peld::test

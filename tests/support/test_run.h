@@ -42,8 +42,10 @@ std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
 // Rows of the screen model, trailing blanks removed.
+std::string Row(const Screen& screen, int row);
 std::string Row(const RunState& state, int row);
 // Every row, 1 to 25, each with its trailing blanks removed, joined by \n.
+std::string ScreenText(const Screen& screen);
 std::string ScreenText(const RunState& state);
 
 }  // namespace peld::test

@@ -1,0 +1,47 @@
+// What the passes report while they work. The work only reports events; an
+// observer decides what to show: the screen's progress rows
+// (console/progress_display.h) are one, a progress line on standard error for
+// a run that draws no screen could be another.
+#pragma once
+
+#include <string_view>
+
+namespace peld {
+
+// The three writes of pass 1 to a temp log.
+enum class TempLogWrite {
+    Buffered,   // a buffered station's 50 lines
+    Overflow,   // one record of a station beyond the buffered ones
+    EndOfPass,  // what is left in the buffer at the end of pass 1
+};
+
+class ProgressReporter {
+public:
+    virtual ~ProgressReporter() = default;
+
+    // Pass 1: before each record of a log, with the records read so far; a
+    // record too short to use; a station met for the first time (also while
+    // report files are read); a write to a temp log, before it is opened.
+    virtual void ReadingLogLine(float records_read) = 0;
+    virtual void ShortLine(std::string_view record) = 0;
+    virtual void NewStation(int number, std::string_view callsign) = 0;
+    virtual void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) = 0;
+
+    // Pass 2: a station's temp log is started; the records read from it (after
+    // a record outside a connection); the duplicates skipped and the
+    // connections counted over the whole run.
+    virtual void StationStarted(int station, std::string_view callsign) = 0;
+    virtual void Working(float records_read) = 0;
+    virtual void DuplicateLines(float duplicates) = 0;
+    virtual void UserConnects(float connects) = 0;
+
+    // Report files: one is started; after each of its records, with the
+    // records read so far.
+    virtual void ReadingReport(std::string_view file_name) = 0;
+    virtual void ReportRecordRead(float records_read) = 0;
+
+    // A log or a report file has been read to its end.
+    virtual void FileRead() = 0;
+};
+
+}  // namespace peld

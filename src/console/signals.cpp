@@ -1,0 +1,58 @@
+#include "console/signals.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "console/screen.h"
+#include "errors/failure.h"
+
+namespace peld {
+
+namespace {
+
+volatile std::sig_atomic_t g_hung_up = 0;
+volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_break = 0;
+
+void ShowBreak(Screen& screen) {
+    if (screen.col != 1) ScreenLineEnd(screen);
+    ScreenWrite(screen, "*Break*");
+    ScreenLineEnd(screen);
+    FlushScreen(screen);
+}
+
+}  // namespace
+
+void NoteHangUp() noexcept { g_hung_up = 1; }
+void NoteResumed() noexcept { g_resumed = 1; }
+void NoteBreak() noexcept { g_break = 1; }
+
+bool InputHungUp() noexcept { return g_hung_up != 0; }
+
+bool TakeResumed() noexcept {
+    if (g_resumed == 0) return false;
+    g_resumed = 0;
+    return true;
+}
+
+bool TakeBreak() noexcept {
+    if (g_break == 0) return false;
+    g_break = 0;
+    return true;
+}
+
+bool ResumeWaiting() noexcept { return g_resumed != 0; }
+bool BreakWaiting() noexcept { return g_break != 0; }
+
+void ThrowBreak(Screen& screen) {
+    ShowBreak(screen);
+    throw ProgramEnd{0};
+}
+
+void ThrowAnswersRanOut(Screen& screen) {
+    ShowBreak(screen);
+    std::fputs("peld: the answers ran out while a question was waiting\n", stderr);
+    throw ProgramEnd{1};
+}
+
+}  // namespace peld

@@ -1,0 +1,35 @@
+// What the signal handlers tell the rest of the program, and the two ways a
+// question or long work ends the program at once: Ctrl-C ("*Break*", status 0)
+// and the answers running out (status 1).
+#pragma once
+
+namespace peld {
+
+struct Screen;
+
+// Called from signal handlers, so all are async-signal-safe: the terminal hung
+// up (a waiting question ends as if the answers ran out), the program was
+// continued after a stop (the screen is drawn again), or Ctrl-C was typed (the
+// program ends with "*Break*" at the question that waits, or at the next
+// screen output during long work, or while the printer holds up a write).
+void NoteHangUp() noexcept;
+void NoteResumed() noexcept;
+void NoteBreak() noexcept;
+
+bool InputHungUp() noexcept;
+// True once after NoteResumed, NoteBreak.
+bool TakeResumed() noexcept;
+bool TakeBreak() noexcept;
+// Whether a continue or a break waits to be taken, without taking it: a read
+// that the signal cut short hands it to the code that acts on it.
+bool ResumeWaiting() noexcept;
+bool BreakWaiting() noexcept;
+
+// Shows "*Break*" on a line of its own and ends the program with status 0.
+[[noreturn]] void ThrowBreak(Screen& screen);
+
+// Shows "*Break*" on a line of its own, says on standard error that the answers
+// ran out, and ends the program with status 1.
+[[noreturn]] void ThrowAnswersRanOut(Screen& screen);
+
+}  // namespace peld
