@@ -123,6 +123,7 @@ class RecordedProgress final : public ProgressReporter {
 public:
     std::vector<std::string> events;
 
+    void ReadingLog(std::string_view name) override { events.push_back("log " + std::string(name)); }
     void ReadingLogLine(float n) override { Add("line", n); }
     void ShortLine(std::string_view record) override { events.push_back("short " + std::string(record)); }
     void NewStation(int n, std::string_view callsign) override { Add("station", n, callsign); }
@@ -159,7 +160,7 @@ TEST(SplitLog, ReportsItsEventsToAnyObserver) {
     RecordedProgress progress;
     SplitLog(Pass1{files, stations, line_buffer, reader, progress}, "A.LOG");
 
-    std::vector<std::string> want = {"line 0", "station 1 Q1ABC", "line 1", "short short"};
+    std::vector<std::string> want = {"log A.LOG", "line 0", "station 1 Q1ABC", "line 1", "short short"};
     for (int n = 2; n <= 16; ++n) {
         want.push_back("line " + std::to_string(n));
         want.push_back("station " + std::to_string(n) + " S" + std::to_string(n));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
@@ -47,7 +48,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     EndLine(out);
     WriteText(out, "            the next report processed inaccurate.");
     EndLine(out);
-    std::string answer = Ask(screen, keyboard, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
+    std::string answer = Ask(screen, keyboard, kAskErase);
     if (UpperCase(answer) == "N") return;
     std::vector<std::string> names = FilesWithoutExtension(own_executable);
     if (names.empty()) throw Failure{53};

@@ -7,6 +7,7 @@
 #include "app/run_state.h"
 #include "app/start_screen.h"
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/output_sink.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
@@ -18,14 +19,14 @@ MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard) {
     for (;;) {
         WriteText(out, "Do not process any logs once a report has been processed.");
         EndLine(out);
-        std::string answer = UpperCase(Ask(screen, keyboard, "Do you wish to input a <R>eport or <L>og? (R/L) "));
-        if (answer == "R") return {MenuChoice::Report, Ask(screen, keyboard, " Please enter REPORT Filename. ")};
-        if (answer == "L") return {MenuChoice::Log, Ask(screen, keyboard, " Please enter LOG Filename. ")};
+        std::string answer = UpperCase(Ask(screen, keyboard, kAskMenu));
+        if (answer == "R") return {MenuChoice::Report, Ask(screen, keyboard, kAskReportFile)};
+        if (answer == "L") return {MenuChoice::Log, Ask(screen, keyboard, kAskLogFile)};
     }
 }
 
 bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
-    return UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
+    return UpperCase(Ask(screen, keyboard, kAskAnotherCycle)) == "Y";
 }
 
 void EndRun(RunState& state) {

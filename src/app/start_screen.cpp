@@ -1,6 +1,7 @@
 #include "app/start_screen.h"
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/output_sink.h"
 #include "console/screen.h"
 
@@ -32,7 +33,7 @@ std::string ShowStartScreen(Screen& screen, Keyboard& keyboard) {
     EndLine(out);
     WriteText(out, " FREE SPACE AS THE LOG YOU PLAN TO ANALYZE, IN A SEPARATE SUB-DIRECTORY.   ");
     EndLine(out);
-    return Ask(screen, keyboard, "Please enter OUTPUT filename ");
+    return Ask(screen, keyboard, kAskOutputFile);
 }
 
 }  // namespace peld

@@ -25,6 +25,16 @@ std::optional<std::string> ParseAnswer(std::string_view typed) {
 }
 
 std::string Ask(Screen& screen, Keyboard& keyboard, std::string_view prompt) {
+    if (keyboard.mode == KeyboardMode::Answered) {
+        // The program's own answer is a value already: a name holding a comma
+        // or a quote is used as it is, never refused.
+        ScreenWrite(screen, prompt);
+        ScreenWrite(screen, "? ");
+        std::string answer = keyboard.answers->Answer(prompt);
+        ScreenWrite(screen, answer);
+        ScreenLineEnd(screen);
+        return answer;
+    }
     for (;;) {
         ScreenWrite(screen, prompt);
         ScreenWrite(screen, "? ");

@@ -6,13 +6,24 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace peld {
 
 struct Screen;
 
-enum class KeyboardMode { Scripted, Pipe, Terminal };
+// Answered: the program answers its own questions (a batch run).
+enum class KeyboardMode { Scripted, Pipe, Terminal, Answered };
+
+// Answers the program gives itself, chosen by the question asked.
+class AnswerSource {
+public:
+    virtual ~AnswerSource() = default;
+    // The answer to `prompt`, used as it is (not parsed as a typed line is).
+    // May end the program instead, by throwing ProgramEnd.
+    virtual std::string Answer(std::string_view prompt) = 0;
+};
 
 inline constexpr std::size_t kMaxAnswer = 255;
 
@@ -26,6 +37,9 @@ struct Keyboard {
     bool raw = false;
     termios saved{};     // the terminal's own mode, put back at the end
     termios raw_mode{};  // the mode the line editor works in
+    // Answered mode: where the answers come from; must remain live while the
+    // keyboard is in use.
+    AnswerSource* answers = nullptr;
 };
 
 // Reads one typed line (at most 255 characters) with its echo on the screen;

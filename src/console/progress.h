@@ -19,9 +19,10 @@ class ProgressReporter {
 public:
     virtual ~ProgressReporter() = default;
 
-    // Pass 1: before each record of a log, with the records read so far; a
+    // Pass 1: a log is about to be opened; before each record of a log, with the records read so far; a
     // record too short to use; a station met for the first time (also while
     // report files are read); a write to a temp log, before it is opened.
+    virtual void ReadingLog(std::string_view file_name) = 0;
     virtual void ReadingLogLine(float records_read) = 0;
     virtual void ShortLine(std::string_view record) = 0;
     virtual void NewStation(int number, std::string_view callsign) = 0;

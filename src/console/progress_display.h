@@ -18,6 +18,7 @@ public:
     // The screen must remain live while the display is in use.
     explicit ProgressDisplay(Screen& screen) : screen_(screen) {}
 
+    void ReadingLog(std::string_view) override {}  // no row of its own
     void ReadingLogLine(float records_read) override;
     void ShortLine(std::string_view record) override;
     void NewStation(int number, std::string_view callsign) override;

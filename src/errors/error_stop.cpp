@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/console.h"
 #include "console/output_sink.h"
 #include "console/progress_display.h"
@@ -64,6 +65,7 @@ void BeginHandling(Screen& screen, ErrorState& errors, const Failure& failure) {
     if (errors.handling) FailureInsideStop(screen, errors, failure.number);
     errors.handling = true;
     errors.failure_number = failure.number;
+    errors.last_stop = ErrorState::Stop{failure.number, failure.subject, {}};
 }
 
 void EndHandling(ErrorState& errors) {
@@ -81,7 +83,7 @@ void ContinueDialog(Console& console, ErrorState& errors, const std::string& cur
     Line(screen, "RECORD BEING PROCESSED------");
     WriteText(screen, current_record);
     EndLine(screen);
-    std::string answer = Ask(console.screen, console.keyboard, "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)");
+    std::string answer = Ask(console.screen, console.keyboard, kAskContinue);
     CloseAllChannels(console.files);
     if (UpperCase(answer) == "N") throw ProgramEnd{0};
     ClearScreen(console.screen);
@@ -112,6 +114,7 @@ void PrinterNotReadyStop(Screen& screen, ErrorState& errors, const Failure& fail
 
 void RecordErrorStop(Console& console, ErrorState& errors, const std::string& current_record,
                      const std::string& stop_text) {
+    errors.last_stop = ErrorState::Stop{errors.failure_number, {}, stop_text};
     OutputSink screen = ScreenSink(console.screen);
     Bell(console.screen);
     MoveToMessageRow(console.screen);

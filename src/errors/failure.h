@@ -9,14 +9,17 @@ namespace peld {
 // A run-time failure, thrown where the failing call is and caught by the error
 // stop around each cycle and around the output step.
 struct Failure {
-    explicit Failure(int failure_number, std::string device_name = {})
-        : number(failure_number), device(std::move(device_name)) {}
+    explicit Failure(int failure_number, std::string device_name = {}, std::string subject_name = {})
+        : number(failure_number), device(std::move(device_name)), subject(std::move(subject_name)) {}
 
     int number;
     // The device the failure names, which the error stop then shows for the
     // rest of the run: LPT1 for every printer failure; empty for the failures
     // of files, which leave the device name as it was.
     std::string device;
+    // The file or callsign the failure concerns, where the failing call knows
+    // it: not shown on the screen, but named by a run that draws none.
+    std::string subject;
 };
 
 // The two stops that no failure causes: the time-out of a log reader and the

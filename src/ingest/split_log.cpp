@@ -1,6 +1,7 @@
 #include "ingest/split_log.h"
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/file_channel.h"
 #include "console/progress.h"
 #include "console/screen.h"
@@ -26,6 +27,7 @@ bool IsDroppedEvent(std::string_view record) {
 }  // namespace
 
 void SplitLog(const Pass1& pass, const std::string& log_name) {
+    pass.progress.ReadingLog(log_name);
     OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
     FileChannel& log = Channel(pass.files, kReadChannel);
     RecordReader& records = pass.records;
@@ -62,9 +64,9 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
 }
 
 std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
-    if (UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
+    if (UpperCase(Ask(screen, keyboard, kAskAnotherLog)) != "Y") return std::nullopt;
     ClearScreen(screen);
-    return Ask(screen, keyboard, " Please enter LOG Filename. ");
+    return Ask(screen, keyboard, kAskLogFile);
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

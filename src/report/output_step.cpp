@@ -1,6 +1,7 @@
 #include "report/output_step.h"
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/console.h"
 #include "console/output_sink.h"
 #include "console/progress_display.h"
@@ -22,13 +23,13 @@ OutputChoice AskOutputChoice(Screen& screen, Keyboard& keyboard) {
     MoveToMessageRow(screen);
     WriteText(out, "If you wish to have a printout make sure your printer is ready");
     EndLine(out);
-    return ParseOutputChoice(Ask(screen, keyboard, "Do you want a <P>rintout,<F>ile,<B>oth, or <N>either (P,f,b,n)"));
+    return ParseOutputChoice(Ask(screen, keyboard, kAskOutputChoice));
 }
 
 // The text report: its name is asked at every use; an existing file is replaced.
 void WriteTextReport(Console& console, const StationTable& stations) {
     Bell(console.screen);
-    std::string name = Ask(console.screen, console.keyboard, "What filename for the TEXT report?)");
+    std::string name = Ask(console.screen, console.keyboard, kAskTextReportFile);
     OpenChannel(console.files, kTextReportChannel, name, ChannelMode::Write);
     OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
     WriteSummaryTable(stations, file);

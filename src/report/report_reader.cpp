@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/ask.h"
+#include "console/questions.h"
 #include "console/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
@@ -66,9 +67,9 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
 
 std::optional<std::string> AskAnotherReport(Screen& screen, Keyboard& keyboard) {
     MoveToAnotherReportRow(screen);
-    if (UpperCase(Ask(screen, keyboard, "ANOTHER ? (y/N)")) != "Y") return std::nullopt;
+    if (UpperCase(Ask(screen, keyboard, kAskAnotherReportFile)) != "Y") return std::nullopt;
     ClearScreen(screen);
-    return Ask(screen, keyboard, " Please enter next REPORT Filename ");
+    return Ask(screen, keyboard, kAskNextReportFile);
 }
 
 }  // namespace peld

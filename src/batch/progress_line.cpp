@@ -1,0 +1,101 @@
+#include "batch/progress_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "console/number_form.h"
+
+namespace peld {
+
+namespace {
+
+constexpr long long kRedrawMs = 100;  // at most ten times a second
+
+long long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // progress is not worth a failure
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void ProgressLine::ReadingLog(std::string_view file_name) {
+    inner_.ReadingLog(file_name);
+    Set("pass 1", std::string(file_name), 0);
+    Draw(true);
+}
+
+void ProgressLine::ReadingLogLine(float records_read) {
+    inner_.ReadingLogLine(records_read);
+    records_ = records_read;
+    Draw(false);
+}
+
+void ProgressLine::StationStarted(int station, std::string_view callsign) {
+    inner_.StationStarted(station, callsign);
+    Set("pass 2", "the temp log of \"" + std::string(callsign) + "\"", 0);
+    Draw(false);
+}
+
+void ProgressLine::Working(float records_read) {
+    inner_.Working(records_read);
+    records_ = records_read;
+    Draw(false);
+}
+
+void ProgressLine::ReadingReport(std::string_view file_name) {
+    inner_.ReadingReport(file_name);
+    Set("report files", std::string(file_name), records_);
+    Draw(true);
+}
+
+void ProgressLine::ReportRecordRead(float records_read) {
+    inner_.ReportRecordRead(records_read);
+    records_ = records_read;
+    Draw(false);
+}
+
+void ProgressLine::Set(const char* pass, std::string where, float records) {
+    pass_ = pass;
+    where_ = std::move(where);
+    records_ = records;
+}
+
+void ProgressLine::Draw(bool now) {
+    if (!show_) return;
+    long long t = NowMs();
+    if (!now && t - last_draw_ms_ < kRedrawMs) return;
+    last_draw_ms_ = t;
+    // Carriage return, the line, and the rest of the old line erased.
+    std::string line = "\rpeld: ";
+    line += pass_;
+    line += ", ";
+    // A callsign comes from a log: nothing in it may reach the terminal as a
+    // control character.
+    for (char c : where_) line += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    line += ":";
+    line += FormatNumber(records_);
+    line += " records read\x1b[K";
+    WriteAll(fd_, line);
+    drawn_ = true;
+}
+
+void ProgressLine::Clear() {
+    if (!drawn_) return;
+    WriteAll(fd_, "\r\x1b[K");
+    drawn_ = false;
+}
+
+}  // namespace peld
