@@ -59,11 +59,11 @@ TEST(NormaliseCallsign, SecondNormalisationCutsATrailingBlankP) {
 TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
     RunState state;
     std::string call = "Q1ABCD";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 1);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 1);
     EXPECT_EQ(test::Row(state, 16), " 1 users, last user so far is Q1ABCD");
 
     call = "q1abc-";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 2);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 2);
     EXPECT_EQ(call, "Q1ABC");  // the caller holds the normal form
     // The six blanks overwrite what is left of the longer callsign.
     EXPECT_EQ(RowText(state.console.screen, 16).substr(0, 40), " 2 users, last user so far is Q1ABC     ");
@@ -72,20 +72,20 @@ TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
     ScreenWrite(state.console.screen, "marker");
     for (const char* again : {"Q1ABC:", "q1abc ", "Q1ABC-"}) {
         call = again;
-        EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 2) << again;
+        EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 2) << again;
     }
     EXPECT_EQ(test::Row(state, 16).substr(0, 6), "marker");  // nothing shown for a known station
     EXPECT_EQ(StationCount(state.stations), 2);
 
     call = "Q2XY-1";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 3);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 3);
     call = "Q2XY-2";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 4);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 4);
     call = "      ";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 5);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 5);
     EXPECT_EQ(StationAt(state.stations, 5).callsign, "");
     call = "";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 5);  // the empty callsign is one station of its own
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 5);  // the empty callsign is one station of its own
     EXPECT_EQ(StationAt(state.stations, 3).callsign, "Q2XY 1");
     EXPECT_EQ(StationAt(state.stations, 4).callsign, "Q2XY 2");
     EXPECT_EQ(StationAt(state.stations, 4).counters, Counters{});
@@ -95,13 +95,13 @@ TEST(FindOrAddStation, HundredthStationIsAddedAndTheNextFailsWithNine) {
     RunState state;
     for (int i = 1; i <= kMaxStations; ++i) {
         std::string call = "S" + std::to_string(i);
-        ASSERT_EQ(FindOrAddStation(state.stations, state.progress, call), i);
+        ASSERT_EQ(FindOrAddStation(state.stations, state.display, call), i);
     }
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
 
     std::string call = "S101";
     try {
-        FindOrAddStation(state.stations, state.progress, call);
+        FindOrAddStation(state.stations, state.display, call);
         ADD_FAILURE() << "the 101st station was added";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number, 9);
@@ -110,7 +110,7 @@ TEST(FindOrAddStation, HundredthStationIsAddedAndTheNextFailsWithNine) {
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
     // A known station is still found in the full table.
     call = "s57";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.progress, call), 57);
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 57);
 }
 
 }  // namespace

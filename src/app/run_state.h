@@ -24,7 +24,11 @@ struct RunState {
     RunState& operator=(const RunState&) = delete;
 
     Console console;
-    ProgressDisplay progress{console.screen};  // the passes' events on the screen
+    ProgressDisplay display{console.screen};  // the passes' events on the screen
+    // Where the passes report: the display, or an observer that passes the
+    // events on to it (a batch run's progress line). Must remain live while
+    // the run lasts.
+    ProgressReporter* progress = &display;
 
     StationTable stations;
     LineBuffer line_buffer;
@@ -39,14 +43,14 @@ struct RunState {
 
 // The parts each pass works with.
 inline Pass1 Pass1Of(RunState& run) {
-    return Pass1{run.console.files, run.stations, run.line_buffer, run.records, run.progress};
+    return Pass1{run.console.files, run.stations, run.line_buffer, run.records, *run.progress};
 }
-inline Pass2 Pass2Of(RunState& run) { return Pass2{run.console.files, run.stations, run.records, run.pass2, run.progress}; }
+inline Pass2 Pass2Of(RunState& run) { return Pass2{run.console.files, run.stations, run.records, run.pass2, *run.progress}; }
 inline ReportPass ReportPassOf(RunState& run) {
-    return ReportPass{run.console.files, run.stations, run.records, run.report_reader, run.progress};
+    return ReportPass{run.console.files, run.stations, run.records, run.report_reader, *run.progress};
 }
 inline TempLogWriter TempLogWriterOf(RunState& run) {
-    return TempLogWriter{run.line_buffer, run.console.files, run.progress};
+    return TempLogWriter{run.line_buffer, run.console.files, *run.progress};
 }
 
 }  // namespace peld

@@ -1,0 +1,174 @@
+#include "app/batch_command.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "app/erase_temp_logs.h"
+#include "app/run_flow.h"
+#include "app/run_state.h"
+#include "batch/batch_answers.h"
+#include "batch/batch_options.h"
+#include "batch/preflight.h"
+#include "batch/progress_line.h"
+#include "batch/work_folder.h"
+#include "console/signals.h"
+#include "errors/failure_text.h"
+
+namespace peld {
+
+namespace {
+
+constexpr int kStatusDone = 0;
+constexpr int kStatusUsage = 2;
+constexpr int kStatusStopped = 3;
+constexpr int kStatusRefused = 4;
+
+volatile std::sig_atomic_t g_signal = 0;
+
+// Ctrl-C, a hang-up or a termination end a batch run the way Ctrl-C ends a
+// typed one: the run unwinds at its next step and closes its files, so a
+// report file half written never replaces the old one and the private work
+// folder is still removed.
+void OnStopSignal(int sig) {
+    g_signal = sig;
+    NoteBreak();
+}
+
+void InstallSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    // A file size limit or a reader that went away fail the write instead.
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+// Text from files and logs, safe to put on a terminal.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    return out;
+}
+
+void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", Printable(message).c_str()); }
+
+// The first line of what the print command said, if it said anything.
+std::string PrinterSaid(Printer& printer) {
+    std::string said = printer.messages;
+    printer.messages.clear();
+    std::size_t end = said.find('\n');
+    if (end != std::string::npos) said.resize(end);
+    return said;
+}
+
+// The one line that says why the run stopped.
+std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome) {
+    if (outcome == BatchOutcome::PrinterNotReady) {
+        std::string message = FailureText(24);
+        std::string said = PrinterSaid(state.console.printer);
+        if (!said.empty()) message += ": " + said;
+        return message;
+    }
+    if (outcome == BatchOutcome::Unexpected) return "stopped at a question a batch run cannot answer";
+    const ErrorState::Stop& stop = state.errors.last_stop;
+    std::string message;
+    if (!stop.stop_text.empty()) {
+        message = "stop " + stop.stop_text;
+    } else {
+        message = FailureText(stop.number);
+    }
+    std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    if (!subject.empty()) message += ": " + subject;
+    if (stop.number == 24 || stop.number == 68 || stop.number == 25) {
+        std::string said = PrinterSaid(state.console.printer);
+        if (!said.empty()) message += " (" + said + ")";
+    }
+    return message;
+}
+
+std::string OwnExecutable() {
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+int RunBatchCommand(const std::vector<std::string>& args) {
+    BatchOptions options;
+    if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), kBatchUsage);
+        return kStatusUsage;
+    }
+    if (options.help) {
+        std::fputs(kBatchUsage, stdout);
+        return kStatusDone;
+    }
+    if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
+        Say(refusal);
+        return kStatusRefused;
+    }
+
+    WorkFolder folder;
+    WorkFolderError folder_error = options.work_dir.empty()
+                                       ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
+                                       : OpenWorkFolder(options.work_dir, true, folder);
+    if (!folder_error.empty()) {
+        Say(folder_error);
+        return kStatusRefused;
+    }
+    auto state = std::make_unique<RunState>();
+    state->own_executable = OwnExecutable();
+    if (!folder.is_private) {
+        // Files left there by an earlier run would be counted again.
+        std::vector<std::string> left = ErasableFiles(folder.dir_fd, state->own_executable, state->console.files);
+        if (!left.empty()) {
+            Say("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
+                (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
+            ReleaseWorkFolder(folder);
+            return kStatusRefused;
+        }
+    }
+    state->console.files.work_dir_fd = folder.dir_fd;
+
+    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    state->progress = &progress;
+    const bool private_folder = folder.is_private;
+    const bool keep = options.keep_temp;
+    BatchPlan plan{options.report, options.inputs, options.reports, options.table, options.print, [&] {
+                       // A private folder goes as a whole at the end; another
+                       // one is erased by the erase step, where it has temp logs.
+                       if (private_folder || keep) return false;
+                       return !ErasableFiles(folder.dir_fd, state->own_executable, state->console.files).empty();
+                   }};
+    BatchAnswers answers(plan);
+    state->console.keyboard.mode = KeyboardMode::Answered;
+    state->console.keyboard.answers = &answers;
+
+    InstallSignals();
+    int run_status = RunProgram(*state);
+    progress.Clear();
+
+    int status = kStatusDone;
+    if (g_signal != 0) {
+        Say(std::string("ended by signal ") + std::to_string(g_signal) + "; the old report file is unchanged");
+        status = 128 + g_signal;
+    } else if (answers.outcome() != BatchOutcome::Finished || run_status != 0) {
+        Say("error " + StopMessage(*state, progress, answers.outcome()));
+        status = kStatusStopped;
+    }
+    if (private_folder && !keep) {
+        if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);
+    } else if (private_folder) {
+        Say("temp logs kept in " + folder.path);
+    }
+    ReleaseWorkFolder(folder);
+    return status;
+}
+
+}  // namespace peld
