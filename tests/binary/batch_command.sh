@@ -1,0 +1,181 @@
+#!/bin/bash
+# peld batch against the same answers piped to the interactive program: every
+# file byte for byte; the exit statuses with their messages; the old report
+# file kept after a stop or a refusal; work folders, their lock and the erase
+# step kept inside them.
+set -uo pipefail
+peld="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+line() { printf '%s %-4s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+# Two small logs of three stations, one with a connection over the hour.
+{
+    line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"
+    line 01 "MSGI" "Q1ABC-1" ": 1201  TN Q2XY"
+    line 05 "BYE" "Q1ABC-1" "disconnected ..........."
+    line 06 "MSGF" "Q2XY" "   1204 forwarded to Q9ZZZ"
+    line 07 "BBS" "q2xy" "connected on port 2 ......"
+    line 09 "MSGK" "q2xy" ": 1201  PY killed by owner"
+    line 30 "BYE" "q2xy" "disconnected ..........."
+} > A.LOG
+{
+    line 40 "BBS" "Q3KLM" "connected on port 1 ......"
+    line 41 "MSGI" "Q3KLM" ": 1205  B$ ALL"
+    line 59 "BYE" "Q3KLM" "disconnected ..........."
+    line 59 "Rest" "" "system restarted ........."
+} > B.LOG
+cp "$src/samples/SAMPLE.LOG" SAMPLE.LOG
+
+# run_case NAME "PIPED ANSWERS" BATCH-ARGS...: the interactive program in one
+# folder and the batch in another, each with the inputs copied in; every file
+# they leave must be the same, byte for byte (temp logs erased in both).
+run_case() {
+    local name="$1" answers="$2"
+    shift 2
+    mkdir -p "$name/piped" "$name/batch"
+    cp ./*.LOG ./*.RPT "$name/piped/" 2>/dev/null
+    cp ./*.LOG ./*.RPT "$name/batch/" 2>/dev/null
+    (cd "$name/piped" && printf "$answers" | TERM=dumb "$peld" > ../transcript.txt 2>/dev/null)
+    (cd "$name/batch" && "$peld" batch "$@" > ../stdout.txt 2> ../stderr.txt)
+    local status=$?
+    [ "$status" = 0 ] || fail "$name: batch ended with $status: $(cat "$name/stderr.txt")"
+    [ -s "$name/stdout.txt" ] && fail "$name: batch wrote to standard output"
+    rm -f "$name/batch/"*.history
+    local a b
+    a=$(cd "$name/piped" && ls -A | sort | tr '\n' ' ')
+    b=$(cd "$name/batch" && ls -A | sort | tr '\n' ' ')
+    [ "$a" = "$b" ] || fail "$name: files differ: piped [$a] batch [$b]"
+    for f in $(cd "$name/piped" && ls -A); do
+        cmp -s "$name/piped/$f" "$name/batch/$f" || fail "$name: $f differs"
+    done
+}
+
+printf '"START"\r\n"Q1ABC",3,0,1,25,2,0,4,12,1,0\r\n"Q2XY 1",1,2,0,50,0,1,0,0,0,0\r\n"END",4,2,2,15,2,1,4,12,1,0\r\n' > JAN.RPT
+printf '"START"\r\n"Q2XY 1",2,0,0,40,1,0,0,3,0,0\r\n"Q5NEW",1,0,2,5,0,0,1,0,0,1\r\n"END",3,0,2,45,1,0,1,3,0,1\r\n' > FEB.RPT
+
+run_case one-log 'OUT.RPT\nL\nA.LOG\nN\nF\nT.TXT\nN\nY\n' --report OUT.RPT --table T.TXT A.LOG
+run_case two-logs 'OUT.RPT\nL\nA.LOG\nY\nB.LOG\nN\nF\nT.TXT\nN\nY\n' --report OUT.RPT --table T.TXT A.LOG B.LOG
+run_case sample 'OUT.RPT\nL\nSAMPLE.LOG\nN\nN\nN\nY\n' --report OUT.RPT SAMPLE.LOG
+run_case merge 'YEAR.RPT\nR\nJAN.RPT\nY\nFEB.RPT\nN\nF\nT.TXT\nN\nN\n' --reports --report YEAR.RPT --table T.TXT JAN.RPT FEB.RPT
+# The printed table: each side prints to a file of its own, outside its folder.
+: > piped.prn
+: > batch.prn
+PELD_PRINTER="$work/piped.prn" run_case print-piped 'OUT.RPT\nL\nA.LOG\nN\nB\nT.TXT\nN\nY\n' \
+    --report OUT.RPT --table T.TXT A.LOG
+(cd print-piped/batch && rm -f OUT.RPT* T.TXT && PELD_PRINTER="$work/batch.prn" "$peld" batch --report OUT.RPT \
+    --table T.TXT --print A.LOG 2> ../stderr.txt) || fail "print: $(cat print-piped/stderr.txt)"
+[ -s piped.prn ] && cmp -s piped.prn batch.prn || fail "print: the printed tables differ"
+cmp -s print-piped/piped/T.TXT print-piped/batch/T.TXT || fail "print: the text tables differ"
+
+# --- Exit statuses -------------------------------------------------------
+# status CASE WANT [ARGS...]: the batch in a fresh folder with the logs, its
+# standard error in CASE.err.
+status() {
+    local name="$1" want="$2"
+    shift 2
+    mkdir -p "st-$name" && cp ./*.LOG ./*.RPT "st-$name/"
+    (cd "st-$name" && "$peld" batch "$@" > out.txt 2> err.txt)
+    local got=$?
+    [ "$got" = "$want" ] || fail "$name: status $got, not $want: $(cat "st-$name/err.txt")"
+}
+# 2: a wrong command line names the argument.
+status usage 2 --report OUT.RPT --bogus A.LOG
+grep -q "unknown argument '--bogus'" st-usage/err.txt || fail "usage: argument not named"
+status no-report 2 A.LOG
+status help 0 --help
+grep -q '^usage: peld batch' st-help/out.txt || fail "help: not on standard output"
+# 4: refused before any work, nothing written.
+status missing-input 4 --report OUT.RPT NONE.LOG
+grep -q 'NONE.LOG' st-missing-input/err.txt || fail "missing-input: the file is not named"
+status report-is-input 4 --report A.LOG A.LOG
+grep -q 'A.LOG' st-report-is-input/err.txt || fail "report-is-input: not named"
+cmp -s A.LOG st-report-is-input/A.LOG || fail "report-is-input: the log was changed"
+status no-folder 4 --report NODIR/OUT.RPT A.LOG
+grep -q 'NODIR' st-no-folder/err.txt || fail "no-folder: not named"
+for c in missing-input report-is-input no-folder; do
+    [ -z "$(cd "st-$c" && ls -A | grep -v -e '\.LOG$' -e '\.RPT$' -e '^out.txt$' -e '^err.txt$')" ] ||
+        fail "$c: a refused run left files: $(cd "st-$c" && ls -A)"
+done
+# 3: an error stop, one line, the old report file kept.
+python3 - <<'PY'
+with open("MANY.LOG", "wb") as f:
+    for i in range(101):
+        f.write(("Mon Dec 20 10:00:00 2026 BBS S%04d    connected on port 1 ......\r\n" % i).encode())
+PY
+mkdir st-stations && cp MANY.LOG st-stations/ && printf 'old' > st-stations/OUT.RPT
+(cd st-stations && "$peld" batch --report OUT.RPT MANY.LOG > out.txt 2> err.txt)
+got=$?
+[ "$got" = 3 ] || fail "stations: status $got, not 3"
+[ "$(wc -l < st-stations/err.txt)" = 1 ] || fail "stations: not one line: $(cat st-stations/err.txt)"
+grep -q '^peld: error 9 TOO MANY STATIONS' st-stations/err.txt || fail "stations: $(cat st-stations/err.txt)"
+[ "$(cat st-stations/OUT.RPT)" = old ] || fail "stations: the old report file was changed"
+[ -z "$(cd st-stations && ls -A | grep '^\.peld-')" ] || fail "stations: the work folder was left"
+# A printer that cannot be started: 68, with the file written before it kept.
+mkdir st-printer && cp A.LOG st-printer/
+(cd st-printer && PELD_PRINTER="$work/no/such/printer" "$peld" batch --report OUT.RPT --print A.LOG > out.txt 2> err.txt)
+got=$?
+[ "$got" = 3 ] || fail "printer: status $got, not 3"
+grep -q '^peld: error 68 DEVICE UNAVAILABLE' st-printer/err.txt || fail "printer: $(cat st-printer/err.txt)"
+[ -e st-printer/OUT.RPT ] && fail "printer: a report file was written after the stop"
+# A printer that is not ready: the output choice is never asked again.
+mkdir st-notready && cp A.LOG st-notready/
+(cd st-notready && PELD_PRINTER='|echo "lp: Error - No default destination" >&2; exit 1' \
+    "$peld" batch --report OUT.RPT --print A.LOG > out.txt 2> err.txt)
+got=$?
+[ "$got" = 3 ] || fail "notready: status $got, not 3"
+grep -q '^peld: error 24 LPT1: OUT OF PAPER OR NOT TURNED ON: lp: Error - No default destination' st-notready/err.txt ||
+    fail "notready: $(cat st-notready/err.txt)"
+
+# --- Work folders ----------------------------------------------------------
+# The private folder: nothing is left in the starting folder but the outputs;
+# the files there without an extension are the operator's and stay.
+mkdir wf && cp A.LOG wf/ && printf 'mine' > wf/NOTES
+(cd wf && "$peld" batch --report OUT.RPT A.LOG 2> err.txt) || fail "wf: $(cat wf/err.txt)"
+[ "$(cd wf && ls -A | sort | tr '\n' ' ')" = "A.LOG NOTES OUT.RPT OUT.RPT.history err.txt " ] &&
+    : || fail "wf: the folder holds $(cd wf && ls -A | tr '\n' ' ')"
+[ "$(cat wf/NOTES)" = mine ] || fail "wf: the operator's file was changed"
+# --keep-temp keeps the private folder and names it.
+(cd wf && rm OUT.RPT* && "$peld" batch --keep-temp --report OUT.RPT A.LOG 2> err.txt) || fail "keep: $(cat wf/err.txt)"
+kept=$(sed -n 's/^peld: temp logs kept in //p' wf/err.txt)
+[ -n "$kept" ] && [ -f "wf/$kept/Q1ABC" ] || [ -f "$kept/Q1ABC" ] || fail "keep: no temp logs in [$kept]: $(cat wf/err.txt)"
+# --work-dir: operator names from the starting folder, temp logs in the work
+# folder, erased there at the end.
+mkdir wd && cp A.LOG wd/ && printf 'mine' > wd/NOTES
+(cd wd && "$peld" batch --work-dir ../temps --report OUT.RPT A.LOG 2> err.txt) || fail "work-dir: $(cat wd/err.txt)"
+[ -f wd/OUT.RPT ] || fail "work-dir: the report file is not in the starting folder"
+[ -z "$(ls -A temps | grep -v '^\.peld\.lock$')" ] || fail "work-dir: temp logs left: $(ls -A temps)"
+[ "$(cat wd/NOTES)" = mine ] || fail "work-dir: the operator's file was touched"
+cmp -s wd/OUT.RPT one-log/batch/OUT.RPT || fail "work-dir: the report file differs"
+# A work folder with files of an earlier run is refused: they would count twice.
+printf 'old line\r\n' > temps/Q1ABC
+(cd wd && "$peld" batch --work-dir ../temps --report OUT2.RPT A.LOG > /dev/null 2> err.txt)
+got=$?
+[ "$got" = 4 ] || fail "leftovers: status $got, not 4"
+grep -q 'earlier run' wd/err.txt || fail "leftovers: $(cat wd/err.txt)"
+rm temps/Q1ABC
+# Two processes on one work folder: the second is refused at once.
+mkfifo answers.fifo
+(cd wd && "$peld" --work-dir ../temps < ../answers.fifo > /dev/null 2>&1) &
+first=$!
+exec 7> answers.fifo
+printf 'OUT3.RPT\n' >&7
+sleep 0.3
+(cd wd && timeout 10 "$peld" batch --work-dir ../temps --report OUT4.RPT A.LOG > /dev/null 2> err.txt)
+got=$?
+[ "$got" = 4 ] || fail "lock: the second run ended with $got, not 4"
+grep -q 'in use by another peld run' wd/err.txt || fail "lock: $(cat wd/err.txt)"
+(cd wd && timeout 10 "$peld" --work-dir ../temps < /dev/null > out.txt 2> err.txt)
+got=$?
+[ "$got" = 4 ] || fail "lock: the interactive run ended with $got, not 4"
+[ -s wd/out.txt ] && fail "lock: the interactive run drew its screen before refusing"
+exec 7>&-
+wait "$first"
+[ -e wd/OUT3.RPT ] && fail "lock: the first run wrote a report file"
+
+[ "$failed" = 0 ] && echo ok
+exit "$failed"
