@@ -12,7 +12,7 @@ cd "$work" || exit 1
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-line() { printf '%s %-4s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
 # Two small logs of three stations, one with a connection over the hour.
 {
     line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"
