@@ -108,6 +108,21 @@ def run_peld(peld, log, root, terminal):
     return Run(seconds, rss, status, folder)
 
 
+def run_batch(peld, log, root):
+    """The same cycle as `peld batch`: no answers, no screen, a private work
+    folder removed at the end."""
+    folder = fresh_folder(root, log)
+    env = dict(os.environ)
+    env["TERM"] = "dumb"
+    err = open(os.path.join(folder, "stderr.txt"), "wb")
+    cmd = [peld, "batch", "--quiet", "--report", REPORT_NAME, "--table", TABLE_NAME, LOG_NAME]
+    p = subprocess.Popen(measured(cmd, folder), cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=err)
+    seconds, rss, status = result(p, folder)
+    err.close()
+    return Run(seconds, rss, status, folder)
+
+
 def run_floor(floor, log, root, what="floor"):
     folder = fresh_folder(root, log)
     p = subprocess.Popen(measured([floor, LOG_NAME], folder), cwd=folder, stdout=subprocess.PIPE)
@@ -196,6 +211,10 @@ def main():
     if check_cycle(probe, lenient, a.stations, expected):
         print(f"peld's report file matches the independent count of the log ({a.stations} stations)")
     shutil.rmtree(probe.folder, ignore_errors=True)
+    probe = run_batch(a.peld, a.log, a.scratch)
+    if check_cycle(probe, lenient, a.stations, expected):
+        print("peld batch writes the same report file")
+    shutil.rmtree(probe.folder, ignore_errors=True)
 
     floor_note = []
 
@@ -206,15 +225,16 @@ def main():
 
     # The runs are interleaved, one of each kind a round, so that the disk's
     # ups and downs fall on every kind alike.
-    floor, layer, transcript, terminal = [], [], [], []
+    floor, layer, transcript, terminal, batch = [], [], [], [], []
     for _ in range(a.runs):
         floor += series(1, floor_once)
         if a.layer_floor:
             layer += series(1, lambda: run_floor(a.layer_floor, a.log, a.scratch, "layer floor")[0])
         transcript += series(1, lambda: run_peld(a.peld, a.log, a.scratch, terminal=False))
         terminal += series(1, lambda: run_peld(a.peld, a.log, a.scratch, terminal=True))
+        batch += series(1, lambda: run_batch(a.peld, a.log, a.scratch))
     small = series(max(1, a.runs // 2), lambda: run_peld(a.peld, a.small_log, a.scratch, terminal=False))
-    for r in transcript + terminal + small:
+    for r in transcript + terminal + small + batch:
         if r.status != 0 and not lenient:
             sys.exit(f"bench: a timed run of peld ended with status {r.status}")
 
@@ -236,6 +256,13 @@ def main():
           f"   (target <= 1.30: {verdict(cycle_ratio <= 1.3)})")
     print(f"peld, terminal mode (pty)    {term:8.3f} s   ratio to transcript {term_ratio:5.2f}"
           f"   (target <= 1.20: {verdict(term_ratio <= 1.2)})")
+    b = med(batch)
+    rss_batch = max(r.rss_kb for r in batch)
+    batch_ratio = b / t if t > 0 else float("inf")
+    print(f"peld batch                   {b:8.3f} s   ratio to transcript {batch_ratio:5.2f}"
+          f"   (target <= 1.05: {verdict(batch_ratio <= 1.05)})")
+    print(f"peak RSS, batch              {rss_batch / 1024:8.2f} MB   difference {(rss_batch - rss_big) / 1024:+.2f} MB"
+          f"   (target within 1 MB: {verdict(abs(rss_batch - rss_big) <= 1024)})")
     print(f"peak RSS, 100000-line log    {rss_big / 1024:8.2f} MB (terminal mode {rss_term / 1024:.2f} MB)"
           f"   (target < 10 MB: {verdict(max(rss_big, rss_term) < 10 * 1024)})")
     print(f"peak RSS, 10000-line log     {rss_small / 1024:8.2f} MB   difference {abs(rss_big - rss_small) / 1024:.2f} MB"
