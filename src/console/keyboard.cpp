@@ -50,8 +50,10 @@ std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
         if (TakeBreak()) ThrowBreak(screen);
-        if (TakeResumed()) RepaintScreen(screen);
-        if (TakeResized()) FollowResize(screen);
+        // Continued after a stop, or resized: the screen is drawn anew.
+        bool resumed = TakeResumed();
+        bool resized = TakeResized();
+        if (resumed || resized) RepaintScreen(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {

@@ -310,16 +310,17 @@ void Redraw(Screen& s) {
     for (Cell& c : s.shown) c = Cell{' ', s.fg, s.bg};
 }
 
-// The terminal's size as it reports it; 0 by 0 when it does not.
+// The terminal's size as it reports it; left as it was when it does not.
 void MeasureTerminal(Screen& s, int& columns, int& rows) {
     winsize ws{};
-    if (::ioctl(s.out_fd, TIOCGWINSZ, &ws) != 0) ws = winsize{};
+    if (::ioctl(s.out_fd, TIOCGWINSZ, &ws) != 0) return;
     columns = ws.ws_col;
     rows = ws.ws_row;
 }
 
+// The size asked again, and everything sent anew for it.
 void Resized(Screen& s) {
-    int columns = 0, rows = 0;
+    int columns = s.terminal_columns, rows = s.terminal_rows;
     MeasureTerminal(s, columns, rows);
     SetTerminalSize(s, columns, rows);
 }
@@ -390,7 +391,8 @@ void StopRendering(Screen& s) {
 
 void RepaintScreen(Screen& s) {
     if (s.mode != RenderMode::Terminal) return;
-    Redraw(s);
+    // The terminal may have changed its size while another program had it.
+    Resized(s);
     FlushScreen(s);
 }
 
@@ -401,12 +403,6 @@ void SetTerminalSize(Screen& s, int columns, int rows) {
     // Terminals differ in what they keep of the picture and the scrolling
     // region when they change size, so all of it is sent again.
     if (s.mode == RenderMode::Terminal) Redraw(s);
-}
-
-void FollowResize(Screen& s) {
-    if (s.mode != RenderMode::Terminal) return;
-    Resized(s);
-    FlushScreen(s);
 }
 
 std::string RowText(const Screen& s, int row) {

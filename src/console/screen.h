@@ -79,14 +79,13 @@ void MaybeFlushScreen(Screen& s);
 void StartRendering(Screen& s);
 // Puts back the scrolling region, colours and cursor of the terminal.
 void StopRendering(Screen& s);
-// Draws the whole screen again from the model (after the terminal was handed
-// to another program for a while).
+// Draws the whole screen again from the model, for the terminal's size as it
+// is now (after the terminal was handed to another program for a while, or
+// changed its size). A flush after SIGWINCH does so by itself.
 void RepaintScreen(Screen& s);
 // The terminal has a new size: the whole screen is drawn again, or the notice
-// shown instead while the terminal is smaller than 80x25. FollowResize asks the
-// terminal its size (after SIGWINCH); a flush does so by itself.
+// shown instead while the terminal is smaller than 80x25.
 void SetTerminalSize(Screen& s, int columns, int rows);
-void FollowResize(Screen& s);
 
 // Test access: the text of one row (80 characters) and one cell.
 std::string RowText(const Screen& s, int row);
