@@ -17,6 +17,7 @@ namespace {
 
 volatile std::sig_atomic_t g_hung_up = 0;
 volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_break = 0;
 
 // Reads more bytes from the input into `pending`; false when it has ended.
@@ -30,8 +31,9 @@ bool ReadMore(Keyboard& kb) {
     for (;;) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
-            // The caller looks at the break, or draws the screen anew after a stop.
-            if (g_break != 0 || g_resumed != 0) return true;
+            // The caller looks at the break, or draws the screen anew after a
+            // stop or a resize.
+            if (g_break != 0 || g_resumed != 0 || g_resized != 0) return true;
             if (!InputHungUp()) continue;
         }
         if (n <= 0) {
@@ -48,7 +50,10 @@ std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
         if (TakeBreak()) ThrowBreak(screen);
-        if (TakeResumed()) RepaintScreen(screen);
+        // Continued after a stop, or resized: the screen is drawn anew.
+        bool resumed = TakeResumed();
+        bool resized = TakeResized();
+        if (resumed || resized) RepaintScreen(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {
@@ -106,7 +111,10 @@ void StartKeyboard(Keyboard& kb) {
 
 void StopKeyboard(Keyboard& kb) {
     if (kb.raw) {
-        ::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved);
+        // The flush waits for output to drain; a signal then must not leave
+        // the terminal raw.
+        while (::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved) != 0 && errno == EINTR) {
+        }
         kb.raw = false;
     }
 }
@@ -117,6 +125,7 @@ namespace peld {
 
 void NoteHangUp() noexcept { g_hung_up = 1; }
 void NoteResumed() noexcept { g_resumed = 1; }
+void NoteResized() noexcept { g_resized = 1; }
 bool InputHungUp() noexcept { return g_hung_up != 0; }
 bool TakeResumed() noexcept {
     if (g_resumed == 0) return false;
@@ -124,6 +133,11 @@ bool TakeResumed() noexcept {
     return true;
 }
 void NoteBreak() noexcept { g_break = 1; }
+bool TakeResized() noexcept {
+    if (g_resized == 0) return false;
+    g_resized = 0;
+    return true;
+}
 bool TakeBreak() noexcept {
     if (g_break == 0) return false;
     g_break = 0;

@@ -41,15 +41,18 @@ void StopKeyboard(Keyboard& kb);
 
 // Called from signal handlers: the terminal hung up (a waiting question ends as
 // if the answers ran out), the program was continued after a stop (the screen
-// is drawn again), or Ctrl-C was typed (the program ends with "*Break*" at the
-// question that waits, or at the next screen output during long work). All
-// are safe in a signal handler.
+// is drawn again), the terminal changed its size (the screen is drawn again at
+// the next flush, also while a question waits), or Ctrl-C was typed (the
+// program ends with "*Break*" at the question that waits, or at the next
+// screen output during long work). All are safe in a signal handler.
 void NoteHangUp() noexcept;
 void NoteResumed() noexcept;
+void NoteResized() noexcept;
 void NoteBreak() noexcept;
 bool InputHungUp() noexcept;
-// True once after NoteResumed, NoteBreak.
+// True once after NoteResumed, NoteResized, NoteBreak.
 bool TakeResumed() noexcept;
+bool TakeResized() noexcept;
 bool TakeBreak() noexcept;
 
 }  // namespace peld
