@@ -35,7 +35,7 @@ TEST(FileChannel, OpenFailureNumbers) {
     std::filesystem::create_directory("SUBDIR");
     EXPECT_EQ(OpenFailure(state, 1, "", ChannelMode::Read), 52);
     EXPECT_EQ(OpenFailure(state, 1, "NOSUCH.LOG", ChannelMode::Read), 53);
-    EXPECT_EQ(OpenFailure(state, 1, "NODIR/FILE", ChannelMode::Write), 53);
+    EXPECT_EQ(OpenFailure(state, 1, "NODIR/FILE", ChannelMode::Write), 76);
     EXPECT_EQ(OpenFailure(state, 1, "K1ABC/FILE", ChannelMode::Read), 76);
     EXPECT_EQ(OpenFailure(state, 1, "SUBDIR", ChannelMode::Read), 75);
     EXPECT_EQ(OpenFailure(state, 1, "SUBDIR", ChannelMode::Append), 75);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -222,21 +225,42 @@ TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1) + CrLfLines(q1, 60));
 }
 
-// A temp log that cannot take its lines: every write fails with "disk full".
-bool MakeFullTempLog(const std::string& name) {
-    if (!fs::exists("/dev/full")) return false;
-    fs::create_symlink("/dev/full", name);
-    return true;
-}
+// A temp log that cannot take its lines: it is as large as the file size
+// limit set for the life of the object (`ulimit -f`), so every write to it
+// fails (EFBIG, met like a full disk), while smaller files are written.
+class FullTempLog {
+public:
+    explicit FullTempLog(const std::string& name) {
+        test::WriteFile(name, std::string(kLimit - 2, 'x') + "\r\n");
+        ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit limit = old_;
+        limit.rlim_cur = kLimit;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FullTempLog() {
+        if (set_) ::setrlimit(RLIMIT_FSIZE, &old_);
+    }
+    FullTempLog(const FullTempLog&) = delete;
+    FullTempLog& operator=(const FullTempLog&) = delete;
+    bool ready() const { return set_; }
+
+private:
+    static constexpr std::size_t kLimit = 1 << 16;
+    struct rlimit old_ {};
+    bool set_ = false;
+};
 
 TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
     test::ScratchDir dir;
-    if (!MakeFullTempLog("Q1ABC")) GTEST_SKIP() << "no /dev/full";
+    FullTempLog full("Q1ABC");
+    if (!full.ready()) GTEST_SKIP() << "no file size limit can be set";
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", q1); }), 61);
     EXPECT_EQ(state.line_buffer.counts[1], 50);
     CloseAllChannels(state);
+    EXPECT_EQ(fs::file_size("Q1ABC"), 1u << 16) << "nothing of the failed write stays";
     fs::remove("Q1ABC");
 
     // The kept row goes out before the next record of the station is stored.
@@ -250,7 +274,8 @@ TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
 
 TEST(TempLogWrite, FailedFlushDoesNotWriteEarlierStationsTwice) {
     test::ScratchDir dir;
-    if (!MakeFullTempLog("Q2XY")) GTEST_SKIP() << "no /dev/full";
+    FullTempLog full("Q2XY");
+    if (!full.ready()) GTEST_SKIP() << "no file size limit can be set";
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 3), q2 = Records("MSGI Q2XY", 4, 5);
     Pass1Log(state, "A.LOG", Join(q1, q2));
