@@ -316,6 +316,31 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
     }
 }
 
+// A merge that reads the report file it writes (YEAR.RPT, the whole history
+// so far), on a disk that fills while the new one is written: 61, and
+// YEAR.RPT is whole as it was, with nothing beside it.
+TEST(FullDisk, MergeIntoTheReportFileItReadsKeepsTheOldOne) {
+    ScratchDir outside;
+    const fs::path out = outside.path();
+    const std::string year = LargeReport();
+    ASSERT_GT(year.size(), 4096u);
+    SmallDisk disk("256k");
+    if (!disk.ready()) GTEST_SKIP() << disk.why();
+    const std::string december = "\"START\"\r\n\"Q00LONG\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n";
+    WriteFile("YEAR.RPT", year);
+    WriteFile("DEC.RPT", december);
+    // One block of room: a first part of the new report file is written.
+    ASSERT_TRUE(disk.Fill(1));
+    auto r = RunWithTranscript({"YEAR.RPT", "R", "YEAR.RPT", "Y", "DEC.RPT", "N", "N", "N"}, out / "transcript.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_EQ(Occurrences(r.transcript, kCauseNotKnown61), 1u) << r.transcript;
+    EXPECT_EQ(Occurrences(r.transcript, "ERROR NUMBER IS"), 1u) << r.transcript;
+    const std::map<std::string, std::string> before = {{"DEC.RPT", december}, {"YEAR.RPT", year}};
+    EXPECT_EQ(FolderFiles(disk.path()), before);
+    EXPECT_EQ(disk.FreeBlocks(), 1) << "the space of the failed file is given back";
+}
+
 // ---------------------------------------------------------------------------
 // The erase step.
 

@@ -215,6 +215,56 @@ TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
     EXPECT_EQ(test::ReadFile("S16"), CrLfLines(log));
 }
 
+// A callsign field that reads as the log's own name: the log is not appended
+// to (nor any file with an extension).
+TEST(TempLogName, CallsignWithADotIsFailure64AndTheLogStaysAsItWas) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines log = {LogLine("BBS Q1ABC", 1), LogLine("BBS X.LOG", 2), LogLine("BYE X.LOG", 3)};
+    Pass1Log(state, "X.LOG", log);
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 64);
+    EXPECT_EQ(test::ReadFile("X.LOG"), CrLfLines(log));
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({log[0]}, 60));
+    EXPECT_EQ(Entries("."), 2u);
+}
+
+// A link named like a callsign, to a file outside or to nowhere: pass 1 is
+// refused with 75 and nothing outside the folder is written or made.
+TEST(TempLogName, LinkNamedLikeACallsignIsFailure75) {
+    for (const char* target : {"../elsewhere/victim", "../elsewhere/nothing"}) {
+        test::ScratchDir dir;
+        fs::create_directory("elsewhere");
+        test::WriteFile("elsewhere/victim", "someone else's\r\n");
+        fs::create_directory("work");
+        fs::current_path("work");
+        fs::create_symlink(target, "Q1ABC");
+        RunState state;
+        Pass1Log(state, "A.LOG", Records("MSGI Q1ABC", 1, 3));
+        EXPECT_EQ(FailureOf([&] { FlushAllBuffers(state); }), 75) << target;
+        CloseAllChannels(state);
+        EXPECT_EQ(test::ReadFile("../elsewhere/victim"), "someone else's\r\n") << target;
+        EXPECT_FALSE(fs::exists("../elsewhere/nothing")) << target;
+        EXPECT_EQ(Entries("../elsewhere"), 1u) << target;
+    }
+}
+
+// A temp log the run has written, replaced by a new file that is then read as
+// the next log: its 50th record would append to the file being read (which
+// would read its own lines back until the time-out); it is refused with 55.
+TEST(TempLogName, ReplacedTempLogReadAsTheNextLogIsFailure55) {
+    test::ScratchDir dir;
+    RunState state;
+    Pass1Log(state, "A.LOG", Records("MSGI Q1ABC", 1, 50));
+    ASSERT_TRUE(fs::exists("Q1ABC"));
+    const Lines next = Records("BYE Q1ABC", 51, 100);
+    test::WriteFile("NEW", CrLfLines(next));
+    fs::rename("NEW", "Q1ABC");
+    EXPECT_EQ(FailureOf([&] { SplitLog(state, "Q1ABC"); }), 55);
+    CloseAllChannels(state);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(next));
+    EXPECT_LE(state.record_counter, 100.f);
+}
+
 TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
     test::ScratchDir dir;
     RunState state;

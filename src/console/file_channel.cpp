@@ -146,9 +146,50 @@ int MakeFileBeside(const std::string& target, std::string& temp_name) {
     return ::mkostemp(temp_name.data(), O_CLOEXEC);
 }
 
-}  // namespace
-
-namespace {
+// Prepares the replacement of the regular file `target_fd` is open on (`st`):
+// the descriptor the new content goes to, a new file beside the old one, which
+// is closed then. A file in a folder where no file may be made is emptied and
+// written in place instead. Fails with the system's number, leaving
+// `target_fd` open.
+int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, const struct stat& st, bool made) {
+    // A link keeps its link: the file it points to is replaced.
+    std::string target = name;
+    struct stat link {};
+    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(name.c_str(), nullptr);
+        if (real == nullptr) FailWithErrno(errno);
+        target = real;
+        std::free(real);
+    }
+    std::string temp_name;
+    int temp = MakeFileBeside(target, temp_name);
+    if (temp < 0) {
+        // Refused by the folder: nothing else can take the file's place.
+        if (errno != EACCES && errno != EPERM) FailWithErrno(errno);
+        if (::ftruncate(target_fd, 0) != 0) FailWithErrno(errno);
+        return target_fd;
+    }
+    // The new file gets the old one's permission bits, and its owner where the
+    // system allows that (else it stays the run's own).
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(temp, st.st_uid, st.st_gid) != 0) {
+        }
+    }
+    struct stat temp_st {};
+    if (::fchmod(temp, st.st_mode & 07777) != 0 || ::fstat(temp, &temp_st) != 0) {
+        int err = errno;
+        ::close(temp);
+        ::unlink(temp_name.c_str());
+        FailWithErrno(err);
+    }
+    ::close(target_fd);
+    ch.target = std::move(target);
+    ch.temp_name = std::move(temp_name);
+    ch.temp_id = FileId{temp_st.st_dev, temp_st.st_ino};
+    ch.target_made = made;
+    ch.target_shared = st.st_nlink > 1;
+    return temp;
+}
 
 // Opens `name`; see OpenChannel and OpenTempLog.
 void Open(RunState& state, int number, const std::string& name, ChannelMode mode, NameKind kind) {
@@ -202,43 +243,10 @@ void Open(RunState& state, int number, const std::string& name, ChannelMode mode
     ch.target_made = false;
     ch.target_shared = false;
     if (mode == ChannelMode::Write && S_ISREG(st.st_mode)) {
-        // A link keeps its link: the file it points to is replaced.
-        std::string target = name;
-        struct stat link {};
-        if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            char* real = ::realpath(name.c_str(), nullptr);
-            if (real == nullptr) refuse(FileFailure(errno));
-            target = real;
-            std::free(real);
-        }
-        std::string temp_name;
-        int temp = MakeFileBeside(target, temp_name);
-        if (temp >= 0) {
-            // The new file gets the old one's permission bits, and its owner
-            // where the system allows that.
-            struct stat made_st {};
-            if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(temp, st.st_uid, st.st_gid) != 0) {
-                // kept as the run's own file
-            }
-            if (::fchmod(temp, st.st_mode & 07777) != 0 || ::fstat(temp, &made_st) != 0) {
-                int err = errno;
-                ::close(temp);
-                ::unlink(temp_name.c_str());
-                refuse(FileFailure(err));
-            }
-            ::close(fd);
-            fd = temp;
-            ch.target = std::move(target);
-            ch.temp_name = std::move(temp_name);
-            ch.temp_id = FileId{made_st.st_dev, made_st.st_ino};
-            ch.target_made = made;
-            ch.target_shared = st.st_nlink > 1;
-        } else if (errno == EACCES || errno == EPERM) {
-            // A file that may be written in a folder where no file may be
-            // made: written in place, as nothing else can replace it.
-            if (::ftruncate(fd, 0) != 0) refuse(FileFailure(errno));
-        } else {
-            refuse(FileFailure(errno));
+        try {
+            fd = StartReplacement(ch, name, fd, st, made);
+        } catch (const Failure& f) {
+            refuse(f.number);
         }
         // The replaced file may be one the run appended to, under this or any
         // other name: every append looks at its file afresh from here on.
