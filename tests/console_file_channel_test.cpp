@@ -291,7 +291,9 @@ TEST(ReplaceFile, PermissionBitsOwnerAndLinksAreKept) {
     ::chmod("REPORT.OUT", 0640);
     // Root can give the new file the old one's owner; anyone else keeps theirs.
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown("REPORT.OUT", 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(::chown("REPORT.OUT", 65534, 65534), 0);
+    }
     fs::create_directory("data");
     WriteFile("data/YEAR.RPT", "old year\r\n");
     ::chmod("data/YEAR.RPT", 0604);
