@@ -34,8 +34,7 @@ void AnalyzeTempLog(RunState& state, int station) {
     const std::string& name = StationAt(state.stations, station).callsign;
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
-    CheckDerivedFileName(name);
-    OpenChannel(state, kReadChannel, name, ChannelMode::Read);
+    OpenTempLog(state, kReadChannel, name, ChannelMode::Read);
     state.pass2.station = station;
     state.record_counter = 0;
     state.pass2.end_of_file = false;

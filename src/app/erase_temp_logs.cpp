@@ -9,6 +9,7 @@
 
 #include "app/run_state.h"
 #include "console/ask.h"
+#include "console/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
 #include "errors/system_errors.h"
@@ -18,7 +19,9 @@ namespace peld {
 namespace {
 
 // Regular files whose name holds no dot, in the order the directory lists
-// them; never a link, a directory or the running program itself.
+// them; never a link, a directory, the running program itself or a file the
+// operator named to the run (a log, a report file read or written, a text
+// report), whatever its name.
 std::vector<std::string> FilesWithoutExtension(RunState& state) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(".");
@@ -31,6 +34,7 @@ std::vector<std::string> FilesWithoutExtension(RunState& state) {
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
+        if (IsOperatorFile(state, FileId{st.st_dev, st.st_ino})) continue;
         names.push_back(name);
     }
     ::closedir(dir);

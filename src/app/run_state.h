@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "analysis/pass2_state.h"
 #include "console/file_channel.h"
@@ -27,6 +28,7 @@ struct RunState {
     Printer printer;
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended_files;  // by file name
+    std::vector<FileId> operator_files;  // read or written by the run under names the operator gave
 
     StationTable stations;
     LineBuffer line_buffer;

@@ -25,10 +25,10 @@ void ShowWrite(RunState& state, const char* what, int station, const std::string
 }
 
 // The temp log is named by the callsign alone; a name that is empty, holds a
-// refused character or a path separator never reaches the file system.
-void OpenTempLog(RunState& state, const std::string& callsign) {
-    CheckDerivedFileName(callsign);
-    OpenChannel(state, kTempLogChannel, callsign, ChannelMode::Append);
+// refused character, a path separator or a dot never reaches the file system,
+// and a link of that name is refused.
+void AppendToTempLog(RunState& state, const std::string& callsign) {
+    OpenTempLog(state, kTempLogChannel, callsign, ChannelMode::Append);
 }
 
 // Appends slots 1 to the station's count and closes the temp log; the count
@@ -37,7 +37,7 @@ void OpenTempLog(RunState& state, const std::string& callsign) {
 void WriteRow(RunState& state, int station) {
     LineBuffer& buf = state.line_buffer;
     const std::string& callsign = StationAt(state.stations, station).callsign;
-    OpenTempLog(state, callsign);
+    AppendToTempLog(state, callsign);
     OutputSink file = FileSink(state, kTempLogChannel);
     const auto& row = buf.rows[static_cast<std::size_t>(station - 1)];
     const int count = buf.counts[static_cast<std::size_t>(station)];
@@ -76,7 +76,7 @@ void WriteStationBuffer(RunState& state, int station) {
 
 void AppendOverflowLine(RunState& state, int station, const std::string& callsign, std::string_view record) {
     ShowWrite(state, "WRITING OFLO LOG ", station, callsign);
-    OpenTempLog(state, callsign);
+    AppendToTempLog(state, callsign);
     OutputSink file = FileSink(state, kTempLogChannel);
     WriteFileLine(file, record);
     CloseChannel(state, kTempLogChannel);
