@@ -19,8 +19,10 @@ namespace peld {
 namespace {
 
 // Regular files whose name holds no dot, in the order the directory lists
-// them; never a link, a directory or the running program itself.
-std::vector<std::string> FilesWithoutExtension(const std::string& own_executable) {
+// them; never a link, a directory, the running program itself or a file the
+// operator named to the run (a log, a report file read or written, a text
+// report), whatever its name.
+std::vector<std::string> FilesWithoutExtension(const FileChannels& files, const std::string& own_executable) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(".");
     if (dir == nullptr) throw Failure{FileFailure(errno)};
@@ -32,6 +34,7 @@ std::vector<std::string> FilesWithoutExtension(const std::string& own_executable
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
+        if (IsOperatorFile(files, FileId{st.st_dev, st.st_ino})) continue;
         names.push_back(name);
     }
     ::closedir(dir);
@@ -50,7 +53,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     EndLine(out);
     std::string answer = Ask(screen, keyboard, kAskErase);
     if (UpperCase(answer) == "N") return;
-    std::vector<std::string> names = FilesWithoutExtension(own_executable);
+    std::vector<std::string> names = FilesWithoutExtension(files, own_executable);
     if (names.empty()) throw Failure{53};
     for (const std::string& name : names) DeleteFile(files, name);
 }
