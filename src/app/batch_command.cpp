@@ -124,9 +124,10 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     }
     auto state = std::make_unique<RunState>();
     state->own_executable = OwnExecutable();
+    state->console.files.work_dir_fd = folder.dir_fd;
     if (!folder.is_private) {
         // Files left there by an earlier run would be counted again.
-        std::vector<std::string> left = ErasableFiles(folder.dir_fd, state->own_executable, state->console.files);
+        std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
         if (!left.empty()) {
             Say("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
                 (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
@@ -134,7 +135,6 @@ int RunBatchCommand(const std::vector<std::string>& args) {
             return kStatusRefused;
         }
     }
-    state->console.files.work_dir_fd = folder.dir_fd;
 
     ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
     state->progress = &progress;
@@ -144,7 +144,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
-                       return !ErasableFiles(folder.dir_fd, state->own_executable, state->console.files).empty();
+                       return !ErasableFiles(state->console.files, state->own_executable).empty();
                    }};
     BatchAnswers answers(plan);
     state->console.keyboard.mode = KeyboardMode::Answered;

@@ -1,7 +1,9 @@
 #include "app/erase_temp_logs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -16,23 +18,23 @@
 
 namespace peld {
 
-namespace {
-
-// Regular files whose name holds no dot, in the order the directory lists
-// them; never a link, a directory, the running program itself or a file the
-// operator named to the run (a log, a report file read or written, a text
-// report), whatever its name.
-std::vector<std::string> FilesWithoutExtension(const FileChannels& files, const std::string& own_executable) {
+std::vector<std::string> ErasableFiles(const FileChannels& files, const std::string& own_executable) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(".");
-    if (dir == nullptr) throw Failure{FileFailure(errno)};
+    const int at = files.work_dir_fd;
+    int fd = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        throw Failure{FileFailure(err)};
+    }
     struct stat own {};
     bool have_own = !own_executable.empty() && ::stat(own_executable.c_str(), &own) == 0;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (name.find('.') != std::string::npos) continue;
         struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
         if (IsOperatorFile(files, FileId{st.st_dev, st.st_ino})) continue;
         names.push_back(name);
@@ -40,8 +42,6 @@ std::vector<std::string> FilesWithoutExtension(const FileChannels& files, const 
     ::closedir(dir);
     return names;
 }
-
-}  // namespace
 
 void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable) {
     OutputSink out = ScreenSink(screen);
@@ -53,7 +53,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     EndLine(out);
     std::string answer = Ask(screen, keyboard, kAskErase);
     if (UpperCase(answer) == "N") return;
-    std::vector<std::string> names = FilesWithoutExtension(files, own_executable);
+    std::vector<std::string> names = ErasableFiles(files, own_executable);
     if (names.empty()) throw Failure{53};
     for (const std::string& name : names) DeleteFile(files, name);
 }

@@ -18,14 +18,22 @@ std::string Why(const std::string& what, const std::string& path, int err) {
     return what + " " + path + ": " + std::strerror(err);
 }
 
-// Opens and locks the lock file inside an open folder.
-WorkFolderError Lock(WorkFolder& folder, bool tolerate_unwritable) {
-    int fd = ::openat(folder.dir_fd, kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        int err = errno;
-        if (tolerate_unwritable && (err == EACCES || err == EPERM || err == EROFS)) return {};
-        return Why("cannot make the lock file in", folder.path, err);
+// Every run holds the folder itself: a run in the current folder and a run
+// given that folder as its work folder exclude each other too, and the
+// current folder gets no file of ours.
+WorkFolderError LockFolder(WorkFolder& folder) {
+    while (::flock(folder.dir_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return "the work folder " + folder.path + " is in use by another peld run";
+        return {};  // a file system without locks: the run goes on unguarded
     }
+    return {};
+}
+
+// Opens and locks the lock file inside an open folder.
+WorkFolderError LockFile(WorkFolder& folder) {
+    int fd = ::openat(folder.dir_fd, kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return Why("cannot make the lock file in", folder.path, errno);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         int err = errno;
@@ -59,7 +67,11 @@ WorkFolderError OpenWorkFolder(const std::string& path, bool create, WorkFolder&
     if (create && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
         return Why("cannot make the work folder", path, errno);
     if (WorkFolderError e = OpenDir(path, folder); !e.empty()) return e;
-    if (WorkFolderError e = Lock(folder, false); !e.empty()) {
+    if (WorkFolderError e = LockFolder(folder); !e.empty()) {
+        ReleaseWorkFolder(folder);
+        return e;
+    }
+    if (WorkFolderError e = LockFile(folder); !e.empty()) {
         ReleaseWorkFolder(folder);
         return e;
     }
@@ -74,7 +86,7 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
         return e;
     }
     folder.is_private = true;
-    if (WorkFolderError e = Lock(folder, false); !e.empty()) {
+    if (WorkFolderError e = LockFile(folder); !e.empty()) {
         RemovePrivateWorkFolder(folder);
         return e;
     }
@@ -83,7 +95,7 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
 
 WorkFolderError LockCurrentFolder(WorkFolder& folder) {
     if (WorkFolderError e = OpenDir(".", folder); !e.empty()) return e;
-    if (WorkFolderError e = Lock(folder, true); !e.empty()) {
+    if (WorkFolderError e = LockFolder(folder); !e.empty()) {
         ReleaseWorkFolder(folder);
         return e;
     }

@@ -23,7 +23,7 @@ struct WorkFolder {
 using WorkFolderError = std::string;
 
 // Opens `path` as the work folder, creating it (one level) when `create` is set
-// and it is missing, and locks it. A folder that another run holds is refused
+// and it is missing, and locks it: the folder itself and its lock file. A folder that another run holds is refused
 // at once, never waited for. The lock is released when the process ends, so a
 // run that was killed holds nothing.
 WorkFolderError OpenWorkFolder(const std::string& path, bool create, WorkFolder& folder);
@@ -31,9 +31,9 @@ WorkFolderError OpenWorkFolder(const std::string& path, bool create, WorkFolder&
 // Makes a new private folder in `parent` (the report file's folder) and locks it.
 WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& folder);
 
-// Locks the current folder when it can be written; a folder where no lock file
-// can be made (read-only) is used unlocked, as before work folders existed.
-// Refused only when another run holds it.
+// Locks the current folder for a run that works in it, without putting a lock
+// file there: the folder's own descriptor is locked, as every run locks its
+// work folder's. Refused only when another run holds it.
 WorkFolderError LockCurrentFolder(WorkFolder& folder);
 
 // Removes a private folder with everything in it (temp logs and the lock file);

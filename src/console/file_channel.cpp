@@ -17,6 +17,19 @@ namespace peld {
 namespace {
 
 [[noreturn]] void FailWithErrno(int err) { throw Failure{FileFailure(err)}; }
+// The same, naming the file for messages off the screen.
+[[noreturn]] void FailWithErrno(int err, const std::string& name) { throw Failure{FileFailure(err), {}, name}; }
+
+// Runs `work`; a failure it raises without naming a file names `name`.
+template <typename Work>
+void Naming(const std::string& name, Work&& work) {
+    try {
+        work();
+    } catch (Failure& f) {
+        if (f.subject.empty()) f.subject = name;
+        throw;
+    }
+}
 
 // Writes everything or reports the system error.
 int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written) {
@@ -210,11 +223,14 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
         case ChannelMode::Closed: return;
     }
     bool made = false;
-    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::open(name.c_str(), flags, 0666);
+    // Temp logs are made and read in the work folder; the operator's names
+    // are taken as the system resolves them from the starting folder.
+    const int at = kind == NameKind::TempLog ? files.work_dir_fd : AT_FDCWD;
+    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::openat(at, name.c_str(), flags, 0666);
     bool can_read = mode != ChannelMode::Write;
     if (fd < 0 && errno == EACCES && mode == ChannelMode::Append) {
         // A file that may be written but not read: appended to at its end.
-        fd = ::open(name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        fd = ::openat(at, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
         can_read = false;
     }
     if (fd < 0) FailOpen(errno, name, kind);
@@ -312,12 +328,14 @@ void CommitReplacement(FileChannels& files, FileChannel& ch) {
 }  // namespace
 
 void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
-    Open(files, number, name, mode, NameKind::Operator);
+    Naming(name, [&] { Open(files, number, name, mode, NameKind::Operator); });
 }
 
 void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {
-    CheckDerivedFileName(callsign);
-    Open(files, number, callsign, mode, NameKind::TempLog);
+    Naming(callsign, [&] {
+        CheckDerivedFileName(callsign);
+        Open(files, number, callsign, mode, NameKind::TempLog);
+    });
 }
 
 void FlushChannel(FileChannel& ch) {
@@ -337,13 +355,23 @@ void FlushChannel(FileChannel& ch) {
         // A failed append takes back what it had written of its lines (cutting
         // back frees space, so it works on a full disk too).
         if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
-        FailWithErrno(err);
+        FailWithErrno(err, ch.name);
     }
 }
+
+namespace {
+void CloseOpenChannel(FileChannels& files, FileChannel& ch);
+}  // namespace
 
 void CloseChannel(FileChannels& files, int number) {
     FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
+    Naming(ch.name, [&] { CloseOpenChannel(files, ch); });
+}
+
+namespace {
+
+void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
     if (!ch.temp_name.empty()) {
         CommitReplacement(files, ch);
         return;
@@ -370,6 +398,8 @@ void CloseChannel(FileChannels& files, int number) {
         files.appended.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
     }
 }
+
+}  // namespace
 
 void CloseAllChannels(FileChannels& files) {
     for (int n = 1; n <= 3; ++n) {
@@ -403,7 +433,7 @@ bool FillReadBuffer(FileChannel& ch) {
         ssize_t n = ::read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            FailWithErrno(errno);
+            FailWithErrno(errno, ch.name);
         }
         ch.in_pos = 0;
         ch.in_len = static_cast<std::size_t>(n);
@@ -456,24 +486,25 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
 void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{52};
     for (unsigned char c : name) {
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{64};
+        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{64, {}, name};
     }
 }
 
 void DeleteFile(FileChannels& files, const std::string& name) {
+    const int at = files.work_dir_fd;
     struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) {
+    if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         for (int n = 1; n <= 3; ++n) {
             const FileChannel& o = Channel(files, n);
-            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{55};
+            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{55, {}, name};
         }
         // A file without any write permission is read-only: it is kept, as the
         // read-only attribute keeps a file, even for a user who could unlink it.
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75};
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75, {}, name};
     }
     if (AppendedFile* known = FindAppended(files, name)) known->size = -1;
-    if (::unlink(name.c_str()) != 0) {
-        throw Failure{EraseFailure(errno)};
+    if (::unlinkat(at, name.c_str(), 0) != 0) {
+        throw Failure{EraseFailure(errno), {}, name};
     }
 }
 

@@ -1,6 +1,7 @@
 // The three file channels and every call the program makes on disk files.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <array>
@@ -83,6 +84,10 @@ struct FileChannels {
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
     std::vector<FileId> operator_files;  // read or written under names the operator gave
+    // The folder the temp logs are made, read and erased in: the current
+    // folder, or a work folder whose descriptor must remain open while the
+    // channels are in use.
+    int work_dir_fd = AT_FDCWD;
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;

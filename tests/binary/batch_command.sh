@@ -173,6 +173,22 @@ grep -q 'in use by another peld run' wd/err.txt || fail "lock: $(cat wd/err.txt)
 got=$?
 [ "$got" = 4 ] || fail "lock: the interactive run ended with $got, not 4"
 [ -s wd/out.txt ] && fail "lock: the interactive run drew its screen before refusing"
+# Two runs in the one current folder: the second is refused before its screen.
+(cd wd && timeout 10 "$peld" < /dev/null > out.txt 2> err.txt)
+got=$?
+[ "$got" = 1 ] || fail "lock: a run in a folder no run holds ended with $got, not 1 (answers ran out)"
+mkfifo answers2.fifo
+(cd temps && "$peld" < ../answers2.fifo > /dev/null 2>&1) &
+second=$!
+exec 8> answers2.fifo
+printf 'OUT5.RPT\n' >&8
+sleep 0.3
+(cd temps && timeout 10 "$peld" < /dev/null > ../out.txt 2> ../err.txt)
+got=$?
+[ "$got" = 4 ] || fail "lock: a second run in the same folder ended with $got, not 4"
+[ -s out.txt ] && fail "lock: the second run drew its screen"
+exec 8>&-
+wait "$second"
 exec 7>&-
 wait "$first"
 [ -e wd/OUT3.RPT ] && fail "lock: the first run wrote a report file"

@@ -49,9 +49,12 @@ code = os.waitstatus_to_exitcode(st)
 with open(name + ".status", "w") as f:
     f.write(str(code if code >= 0 else 128 - code) + "\n")
 PY
+# Each session works in a folder of its own: two runs in one folder refuse
+# each other.
 start() {
+    mkdir -p "$work/$1.d"
     T new-session -d -s "$1" -x "$2" -y "$3" \
-        "cd '$work' && python3 run.py '$1' '$peld' ${4:-}; stty -a > $1.stty; sleep 600"
+        "cd '$work/$1.d' && python3 ../run.py '../$1' '$peld' ${4:+"../$4"}; stty -a > ../$1.stty; sleep 600"
 }
 # wait_for <name> <text>: until the pane shows the text (10 s at most).
 wait_for() {
