@@ -9,11 +9,14 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
+#include "export/command_line.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: peld [--help | --version]\n"
+    "       peld export [--csv | --json] REPORT...\n"
+    "       peld page -o PAGE.html REPORT...\n"
     "\n"
     "peld reads the activity log of a VORN packet-radio bulletin board, or report\n"
     "files written earlier, and produces per-station usage statistics. It asks for\n"
@@ -24,12 +27,16 @@ constexpr const char* kUsage =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
+    "export and page show the stations of report files without questions;\n"
+    "peld export --help and peld page --help tell more.\n"
+    "\n"
     "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
     "'|command': a command of your own; otherwise a device or file path).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (peld::IsScreenlessCommand(argc, argv)) return peld::RunScreenlessCommand(argc, argv);
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             std::fputs(kUsage, stdout);
