@@ -61,7 +61,7 @@ std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inpu
         std::string message = first.source->name + " is counted twice: " + first.where + ", and ";
         if (second.source->name != first.source->name) message += "as " + second.source->name + " ";
         message += second.where;
-        if (second.where == first.where) message += " again";
+        if (second.where == first.where && second.source->name == first.source->name) message += " again";
         return CountedTwice{first.source->name, std::move(message)};
     }
     return std::nullopt;
