@@ -9,8 +9,9 @@ PREFIX     ?= /usr/local
 RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
-# libssl-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON.
-PACKAGES = g++ cmake make libgtest-dev tmux python3 libssl-dev nlohmann-json3-dev
+# libssl-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
+# w3m: the page read in a text browser.
+PACKAGES = g++ cmake make libgtest-dev tmux python3 libssl-dev nlohmann-json3-dev w3m
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
@@ -33,7 +34,7 @@ endef
 
 deps:
 	@missing=""; \
-	for c in g++ cmake tmux python3; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	for c in g++ cmake tmux python3 w3m; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/openssl/evp.h ] || missing="$$missing libssl-dev"; \
 	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \

@@ -11,7 +11,8 @@ the minutes folded into hours as peld folds them. The minutes of a station
 stay below 60, as after folding.
 
 --odd puts callsigns with a blank, a comma, a byte of code page 437 and the
-characters < > & among them, all of which a report file carries unchanged.
+characters < > & into every file, all of which a report file carries
+unchanged.
 
 --history writes MMM.RPT.history beside each file, as a batch run on that
 month's log would: one log source MMM.LOG with the month's first and last
@@ -120,7 +121,9 @@ def main():
     calls = pool(rng, a.odd)
     os.makedirs(a.folder, exist_ok=True)
     for m in range(a.files):
-        chosen = sorted(rng.sample(range(100), a.stations))
+        # The odd callsigns (the first of the pool) are in every file.
+        fixed = list(range(len(ODD))) if a.odd else []
+        chosen = fixed + rng.sample(range(len(fixed), 100), max(0, a.stations - len(fixed)))
         rng.shuffle(chosen)
         rows = [(calls[i], station_counters(rng)) for i in chosen]
         name = MONTHS[m] + ".RPT"

@@ -319,7 +319,7 @@ std::string StationPage(const PageContent& content) {
     out += "</header>\n<main>\n";
     TotalsSection(out, content.merged);
     out += "<div class=\"charts\">\n";
-    TopChart(out, content.merged, "Top stations by connect time", nullptr, "time", ConnectMinutes, DurationText);
+    TopChart(out, content.merged, "Top stations by connect time", "Hours and minutes connected.", "time", ConnectMinutes, DurationText);
     TopChart(out, content.merged, "Top stations by messages", "Messages entered: ST + SP + SB.", "msgs", Messages, PlainNumber);
     out += "</div>\n";
     if (n > 1) PeriodChart(out, content.files);
