@@ -1,12 +1,9 @@
 #include "export/merged_reports.h"
 
-#include <cstring>
-
 #include "errors/failure.h"
 #include "export/report_reader_adapter.h"
-#include "history/describe_source.h"
 #include "history/failure_text.h"
-#include "history/file_bytes.h"
+#include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
 
 namespace peld {
@@ -49,21 +46,17 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone
     MergedReports m;
     std::vector<MergeInput> inputs;
     for (const std::string& name : names) {
-        FileRead read = ReadWholeFile(name);
-        if (read.error != 0) {
-            m.error = name + " cannot be read: " + std::strerror(read.error);
+        DescribedInput d = DescribeReportInput(name);
+        if (!d.input) {
+            m.error = d.error;
             return m;
         }
+        if (d.history.state == HistoryState::Stale) m.warnings.push_back(d.history.message);
         ReportFile f;
         f.name = name;
-        f.source = DescribeReportBytes(name, read.bytes);
-        f.history = LoadHistoryBeside(name, f.source.sha256);
-        if (f.history.state == HistoryState::Refused) {
-            m.error = f.history.message;
-            return m;
-        }
-        if (f.history.state == HistoryState::Stale) m.warnings.push_back(f.history.message);
-        inputs.push_back({f.source, f.history.history});
+        f.source = d.input->file;
+        f.history = std::move(d.history);
+        inputs.push_back(std::move(*d.input));
         m.files.push_back(std::move(f));
     }
 

@@ -1,4 +1,4 @@
-#include "page/replace_file.h"
+#include "history/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
-// Writing the page without ever leaving half of it: the bytes go to a
-// temporary file in the same folder, which is then renamed over the name.
+// Writing a file without ever leaving half of it (the page, a history): the
+// bytes go to a temporary file in the same folder, which is then renamed over
+// the name.
 #pragma once
 
 #include <string>

@@ -72,4 +72,4 @@ run 0 "$peld" page -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
 grep -qF 'peld: JAN.RPT is counted twice: given as input, and given as input again' err ||
     fail "a file given twice was not said: $(cat err)"
 grep -qF 'JAN.RPT is counted twice' TWICE.html || fail "the page does not say that a file is counted twice"
-echo "export and page refusals: ok (page of 12 x 100 stations: $size bytes)"
+echo "export and page commands: ok (page of 12 x 100 stations: $size bytes)"
