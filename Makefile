@@ -9,10 +9,14 @@ PREFIX     ?= /usr/local
 RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
-PACKAGES = g++ cmake make libgtest-dev tmux python3
+# libssl-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
+# w3m: the page read in a text browser.
+PACKAGES = g++ cmake make libgtest-dev tmux python3 libssl-dev nlohmann-json3-dev w3m
 FUZZ_PACKAGES = clang libclang-rt-14-dev
+# The page's browser test (make browser-deps): Debian's chromium, driven from
+# Node.js by the playwright-core of tests/browser/package-lock.json.
 
-.PHONY: all deps fuzz-deps build run test test-asan bench fuzz install clean
+.PHONY: all deps fuzz-deps browser-deps build run test test-asan bench fuzz install clean
 
 all: build
 
@@ -30,9 +34,31 @@ endef
 
 deps:
 	@missing=""; \
-	for c in g++ cmake tmux python3; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	for c in g++ cmake tmux python3 w3m; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	[ -f /usr/include/openssl/evp.h ] || missing="$$missing libssl-dev"; \
+	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \
 	$(call install-packages,$(PACKAGES),$$missing)
+	@$(MAKE) --no-print-directory browser-deps
+
+# Without root, what is missing is named and the browser test skips itself;
+# as root it is installed (nodejs and npm only when the machine has no Node.js
+# of its own), and playwright-core comes from the lock file with npm ci.
+browser-deps:
+	@missing=""; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	command -v node >/dev/null 2>&1 || missing="$$missing nodejs"; \
+	command -v npm >/dev/null 2>&1 || missing="$$missing npm"; \
+	if [ -n "$$missing" ] && [ "$$(id -u)" != 0 ]; then \
+	  echo "the browser test will skip itself: missing$$missing (sudo apt-get install$$missing)"; \
+	else \
+	  $(call install-packages,$$missing,$$missing); \
+	  if ! cmp -s tests/browser/package-lock.json tests/browser/node_modules/.peld-installed-lock; then \
+	    echo "installing: tests/browser (npm ci)"; \
+	    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null && \
+	      cp package-lock.json node_modules/.peld-installed-lock) || exit 1; \
+	  fi; \
+	fi
 
 fuzz-deps:
 	@missing=""; \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# make bench: peld's whole log cycle on a log at the limits, against the floor.
+# make bench: peld's whole log cycle on a log at the limits, against the floor;
+# then peld page against peld export on a year of report files.
 #
 #   BENCH_RUNS     rounds of runs, one of each kind a round (default 7; the medians are printed)
 #   BENCH_RECORDS  records of the large log (default 100000, the line limit)
@@ -33,3 +34,6 @@ python3 bench/measure.py --peld "$PWD/build-bench/peld" --floor "$PWD/build-benc
   --layer-floor "$PWD/build-bench/bench/peld_layer_floor" \
   --measure "$PWD/build-bench/bench/peld_measured_run" \
   --log "$scratch/large.log" --small-log "$scratch/small.log" --scratch "$scratch" --runs "$runs"
+
+python3 bench/export_page.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
+  --scratch "$scratch" --runs "$runs"

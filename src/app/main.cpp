@@ -14,6 +14,7 @@
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
 #include "batch/work_folder.h"
+#include "export/command_line.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr const char* kUsage =
     "usage: peld [--work-dir DIR]\n"
     "       peld [-h | --help | --version]\n"
     "       peld batch --report NAME [OPTION...] FILE...\n"
+    "       peld export [--csv | --json] REPORT...\n"
+    "       peld page -o PAGE.html REPORT...\n"
     "\n"
     "peld reads the activity log of a VORN packet-radio bulletin board, or report\n"
     "files written earlier, and produces per-station usage statistics. It asks for\n"
@@ -33,7 +36,8 @@ constexpr const char* kUsage =
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "peld batch runs one cycle without questions; peld batch --help tells more.\n"
+    "peld batch runs one cycle without questions; export and page show the\n"
+    "stations of report files. peld COMMAND --help tells more of each.\n"
     "\n"
     "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
     "'|command': a command of your own; otherwise a device or file path).\n";
@@ -41,6 +45,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (peld::IsScreenlessCommand(argc, argv)) return peld::RunScreenlessCommand(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "batch") {
         try {

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes report files of consecutive months, as a year of monthly cycles would.
+
+    make_reports.py FOLDER [--files 12] [--stations 100] [--seed 1]
+                    [--odd] [--history] [--year 2026]
+
+Each file MMM.RPT (JAN.RPT, FEB.RPT, ...) holds --stations stations drawn
+from one pool of 100 callsigns, so that all of them merged stay within the
+station table's 100; its counters are random, its END line their sums with
+the minutes folded into hours as peld folds them. The minutes of a station
+stay below 60, as after folding.
+
+--odd puts callsigns with a blank, a comma, a byte of code page 437 and the
+characters < > & into every file, all of which a report file carries
+unchanged.
+
+--history writes MMM.RPT.history beside each file, as a batch run on that
+month's log would: one log source MMM.LOG with the month's first and last
+time stamps (the log itself is not written; its size and SHA-256 stand for it).
+"""
+import argparse
+import calendar
+import datetime
+import hashlib
+import json
+import os
+import random
+
+MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+ODD = [b"Q1 AB", b"Q2,CD", b"Q3\x81XY", b"<B>&"]
+
+
+def pool(rng, odd):
+    calls = []
+    seen = set()
+    if odd:
+        calls += ODD
+        seen.update(ODD)
+    while len(calls) < 100:
+        c = "Q%d%s" % (rng.randint(0, 9), "".join(rng.choice("ABCDEFGHJKLMNPRSTUVWXZ") for _ in range(rng.choice((2, 3)))))
+        b = c.encode()
+        if b not in seen:
+            seen.add(b)
+            calls.append(b)
+    return calls
+
+
+def compact(v):
+    """A whole number as the report writer writes it (up to seven digits)."""
+    return str(int(v))
+
+
+def station_counters(rng):
+    conn = rng.randint(1, 60)
+    minutes = conn * rng.randint(1, 40)
+    hrs, mns = divmod(minutes, 60)
+    st, sp, sb = rng.randint(0, 20), rng.randint(0, 30), rng.randint(0, 12)
+    fwd, rej = rng.randint(0, 40), rng.randint(0, 3)
+    killed, kt = rng.randint(0, 5), rng.randint(0, 4)
+    return [conn, rej, hrs, mns, st, sp, sb, fwd, killed, kt]
+
+
+def end_counters(rows):
+    totals = [sum(r[k] for r in rows) for k in range(10)]
+    # The totals row is folded from its own minute total; exactly 60 stays.
+    if totals[3] > 60:
+        totals[2] += totals[3] // 60
+        totals[3] %= 60
+    return totals
+
+
+def report_bytes(rows):
+    out = [b'"START"']
+    for call, counters in rows:
+        out.append(b'"' + call + b'",' + ",".join(compact(v) for v in counters).encode())
+    out.append(b'"END",' + ",".join(compact(v) for v in end_counters([c for _, c in rows])).encode())
+    return b"\r\n".join(out) + b"\r\n"
+
+
+def stamp(day, seconds):
+    t = day + datetime.timedelta(seconds=seconds)
+    return t.strftime("%a %b %d %H:%M:%S %Y")
+
+
+def history(name, data, month_index, year, rng):
+    days = calendar.monthrange(year, month_index + 1)[1]
+    first_day = datetime.datetime(year, month_index + 1, 1)
+    last_day = datetime.datetime(year, month_index + 1, days)
+    log_name = MONTHS[month_index] + ".LOG"
+    fake_log = ("%s %d %d" % (log_name, year, rng.random())).encode()
+    log = {
+        "kind": "log",
+        "name": log_name,
+        "size": rng.randint(200000, 900000),
+        "sha256": hashlib.sha256(fake_log).hexdigest(),
+        "first": stamp(first_day, rng.randint(0, 3600)),
+        "last": stamp(last_day, 86399 - rng.randint(0, 3600)),
+        "records": rng.randint(3000, 9000),
+    }
+    return {
+        "format": "peld-history",
+        "version": 1,
+        "report": {"name": name, "sha256": hashlib.sha256(data).hexdigest()},
+        "sources": [log],
+    }
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("folder")
+    ap.add_argument("--files", type=int, default=12)
+    ap.add_argument("--stations", type=int, default=100)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--year", type=int, default=2026)
+    ap.add_argument("--odd", action="store_true")
+    ap.add_argument("--history", action="store_true")
+    a = ap.parse_args()
+    if not 1 <= a.files <= 12 or not 0 <= a.stations <= 100:
+        ap.error("1 to 12 files of 0 to 100 stations")
+    rng = random.Random(a.seed)
+    calls = pool(rng, a.odd)
+    os.makedirs(a.folder, exist_ok=True)
+    for m in range(a.files):
+        # The odd callsigns (the first of the pool) are in every file.
+        fixed = list(range(len(ODD))) if a.odd else []
+        chosen = fixed + rng.sample(range(len(fixed), 100), max(0, a.stations - len(fixed)))
+        rng.shuffle(chosen)
+        rows = [(calls[i], station_counters(rng)) for i in chosen]
+        name = MONTHS[m] + ".RPT"
+        data = report_bytes(rows)
+        with open(os.path.join(a.folder, name), "wb") as f:
+            f.write(data)
+        if a.history:
+            with open(os.path.join(a.folder, name + ".history"), "w") as f:
+                json.dump(history(name, data, m, a.year, rng), f, indent=1)
+                f.write("\n")
+        print(name)
+
+
+if __name__ == "__main__":
+    main()

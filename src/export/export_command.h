@@ -1,0 +1,16 @@
+// peld export [--csv | --json] REPORT...
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/command_result.h"
+
+namespace peld {
+
+extern const char* const kExportUsage;
+
+// `args` are the arguments after "export".
+CommandResult RunExportCommand(const std::vector<std::string>& args);
+
+}  // namespace peld

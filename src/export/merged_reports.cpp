@@ -1,0 +1,87 @@
+#include "export/merged_reports.h"
+
+#include "errors/failure.h"
+#include "export/report_reader_adapter.h"
+#include "history/failure_text.h"
+#include "history/merge_inputs.h"
+#include "report/fold_minutes.h"
+
+namespace peld {
+
+namespace {
+
+constexpr int kTooManyStations = 9;
+
+std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
+    switch (r.fault) {
+        case ReportFault::None: return {};
+        case ReportFault::NoBlock: return name + " is not a report file (no \"START\" ... \"END\" block in it)";
+        case ReportFault::Unclosed: return name + " is not a report file (its last block has no \"END\" line)";
+        case ReportFault::TooManyRecords: return name + " takes the files past 10000 records (TOO MANY RECORDS)";
+        case ReportFault::Failure: break;
+    }
+    const std::string why = " (" + FailureText(r.failure) + ")";
+    if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
+    // 62 is what a damaged or cut report file, or a file of another kind that
+    // happens to hold a START item, gives; 6 a number too large to be held.
+    if (r.failure == 62 || r.failure == 6) return name + " is not a report file" + why;
+    return name + " cannot be read" + why;
+}
+
+// Folding fails only with 6, for minutes whose whole hours do not fit in 32
+// bits.
+bool Fold(StationTable& table, std::string& error, const std::string& what) {
+    try {
+        FoldStationMinutes(table);
+        return true;
+    } catch (const Failure& f) {
+        error = "the connect time of " + what + " cannot be folded into hours (" + FailureText(f.number) + ")";
+        return false;
+    }
+}
+
+}  // namespace
+
+MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone) {
+    MergedReports m;
+    std::vector<MergeInput> inputs;
+    for (const std::string& name : names) {
+        DescribedInput d = DescribeReportInput(name);
+        if (!d.input) {
+            m.error = d.error;
+            return m;
+        }
+        if (d.history.state == HistoryState::Stale) m.warnings.push_back(d.history.message);
+        ReportFile f;
+        f.name = name;
+        f.source = d.input->file;
+        f.history = std::move(d.history);
+        inputs.push_back(std::move(*d.input));
+        m.files.push_back(std::move(f));
+    }
+
+    ReportTableRead all = ReadReportsAsCycle(names);
+    if (!all.table) {
+        m.error = FaultMessage(all, names[all.file_index]);
+        return m;
+    }
+    m.merged = std::move(*all.table);
+    if (!Fold(m.merged, m.error, "the merged files")) return m;
+
+    if (each_alone) {
+        for (ReportFile& f : m.files) {
+            ReportTableRead one = ReadReportsAsCycle({f.name});
+            if (!one.table) {
+                m.error = FaultMessage(one, f.name);
+                return m;
+            }
+            f.table = std::move(*one.table);
+            if (!Fold(f.table, m.error, f.name)) return m;
+        }
+    }
+
+    if (auto twice = FindCountedTwice(inputs)) m.warnings.push_back(twice->message);
+    return m;
+}
+
+}  // namespace peld

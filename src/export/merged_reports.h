@@ -1,0 +1,36 @@
+// The report files an export or page is made from: read, merged as a report
+// cycle merges them, the minutes folded as the output step folds them, and
+// each with its history.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "history/history.h"
+#include "history/history_file.h"
+#include "ingest/station_table.h"
+
+namespace peld {
+
+struct ReportFile {
+    std::string name;
+    Source source;          // the file itself
+    HistoryLookup history;  // None, Used or Stale (Refused stops the load)
+    StationTable table;     // its own stations, folded (when asked for)
+};
+
+struct MergedReports {
+    std::vector<ReportFile> files;
+    StationTable merged;                // folded
+    std::vector<std::string> warnings;  // without "peld: "
+    std::string error;                  // without "peld: "; empty when loaded
+};
+
+// Reads every file, its history and all of them merged; with `each_alone`
+// also every file by itself (the page's periods). Stops at the first file
+// that cannot be read, has a history that cannot be used, or is not a report
+// file. A file counted twice (see FindCountedTwice) is a warning: the counts
+// are still those of a report cycle on the same files.
+MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone);
+
+}  // namespace peld

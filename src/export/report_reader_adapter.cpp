@@ -1,0 +1,56 @@
+#include "export/report_reader_adapter.h"
+
+#include <memory>
+#include <new>
+
+#include "console/progress_display.h"
+#include "console/screen.h"
+#include "ingest/record_reader.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "report/report_reader.h"
+
+namespace peld {
+
+// Parts of a run of its own: nothing is shown (the progress rows go to a
+// screen model that is never drawn) and nothing is asked: each file is read
+// by one call and looked at before the next one is read. The station table,
+// record counter and inside-report flag carry over from file to file as in a
+// cycle.
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names) {
+    ReportTableRead r;
+    auto screen = std::make_unique<Screen>();
+    ProgressDisplay progress{*screen};
+    FileChannels files;
+    StationTable stations;
+    RecordReader records;
+    ReportReader reader;
+    const ReportPass pass{files, stations, records, reader, progress};
+    try {
+        for (r.file_index = 0; r.file_index < names.size(); ++r.file_index) {
+            const float records_before = records.record_counter;
+            ReadReportFile(pass, names[r.file_index]);
+            if (records.record_counter == records_before) {
+                r.fault = ReportFault::NoBlock;
+                break;
+            }
+            if (reader.inside_report) {
+                r.fault = ReportFault::Unclosed;
+                break;
+            }
+        }
+    } catch (const Failure& f) {
+        r.fault = ReportFault::Failure;
+        r.failure = f.number;
+    } catch (const RecordLimit&) {
+        r.fault = ReportFault::TooManyRecords;
+    } catch (const std::bad_alloc&) {
+        r.fault = ReportFault::Failure;
+        r.failure = 7;
+    }
+    CloseAllChannels(files);
+    if (r.fault == ReportFault::None) r.table = std::move(stations);
+    return r;
+}
+
+}  // namespace peld

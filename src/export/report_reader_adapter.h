@@ -1,0 +1,33 @@
+// The one place where the export commands read report files with the
+// program's own report reader, so that their stations are those a report
+// cycle on the same files would hold.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ingest/station_table.h"
+
+namespace peld {
+
+enum class ReportFault {
+    None,
+    Failure,         // the reader failed with `failure`
+    TooManyRecords,  // the "TOO MANY RECORDS" stop
+    NoBlock,         // the file holds no START ... END block
+    Unclosed,        // its last block has no END record
+};
+
+struct ReportTableRead {
+    std::optional<StationTable> table;  // as read, minutes not folded yet
+    ReportFault fault = ReportFault::None;
+    int failure = 0;
+    std::size_t file_index = 0;  // of the file the fault came in
+};
+
+// Reads the files in order into one station table, as one report cycle does.
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names);
+
+}  // namespace peld

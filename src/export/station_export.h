@@ -1,0 +1,35 @@
+// The merged stations as CSV or JSON, for a spreadsheet or jq.
+//
+// CSV (RFC 4180, CR LF line ends): the header row
+//   CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES
+// then one row per station in table order; no totals row, so that a column
+// sum is the total. A callsign holding a comma, a double quote, a CR or LF,
+// or a blank at either end is quoted, its quotes doubled.
+//
+// JSON: one object,
+//   {"format":"peld-export","version":1,"reports":["A.RPT",…],
+//    "stations":[{"call":"Q1ABC","conn":3,"rejs":0,"hrs":1,"mns":25,"st":2,
+//                 "sp":0,"sb":4,"fwd":12,"killed":1,"kt":0,"minutes":85},…],
+//    "totals":{"conn":…,"minutes":…}}
+// with "totals" the END line of the merged report (its own sums, folded on
+// their own like the report file's).
+//
+// Both: callsigns in UTF-8 with bytes 127 to 255 as code page 437 glyphs; the
+// counters as the shortest decimal that reads back as the same value;
+// MINUTES = 60 x HRS + MNS.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ingest/station_table.h"
+
+namespace peld {
+
+std::string StationsCsv(const StationTable& table);
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names);
+
+// A field as RFC 4180 writes it.
+std::string CsvField(const std::string& text);
+
+}  // namespace peld

@@ -1,0 +1,23 @@
+// What a history records of one log or report file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "history/history.h"
+
+namespace peld {
+
+// A report file from its bytes: kind, name, size and SHA-256.
+Source DescribeReportBytes(const std::string& name, std::string_view bytes);
+
+// A log from its bytes (size and SHA-256) and from reading its records with
+// the program's record reader (count and first and last stamps).
+struct DescribedLog {
+    std::optional<Source> source;
+    std::string error;  // e.g. "DEC.LOG cannot be read: No such file or directory"
+};
+DescribedLog DescribeLogFile(const std::string& name);
+
+}  // namespace peld

@@ -1,0 +1,70 @@
+#include "history/history.h"
+
+#include <unordered_map>
+
+namespace peld {
+
+std::vector<Source> JoinSources(const std::vector<MergeInput>& inputs) {
+    std::vector<Source> joined;
+    for (const MergeInput& in : inputs) {
+        if (in.file.kind == SourceKind::Report && in.history) {
+            // The file given in this merge is the one to look for when a
+            // source turns up twice later: it names where the source came in.
+            for (Source s : in.history->sources) {
+                s.via = in.file.name;
+                joined.push_back(std::move(s));
+            }
+        } else {
+            Source s = in.file;
+            s.via.clear();
+            joined.push_back(std::move(s));
+        }
+    }
+    return joined;
+}
+
+History JoinHistories(const std::string& report_name, const std::string& report_sha256,
+                      const std::vector<MergeInput>& inputs) {
+    return History{report_name, report_sha256, JoinSources(inputs)};
+}
+
+namespace {
+
+struct Place {
+    const Source* source;
+    std::string where;
+};
+
+std::string HistoryPlace(const MergeInput& in, const Source& s) {
+    std::string where = "in " + in.file.name + " (its history";
+    if (!s.via.empty()) where += ", through " + s.via;
+    return where + ")";
+}
+
+}  // namespace
+
+std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
+    std::vector<Place> places;
+    for (const MergeInput& in : inputs) {
+        places.push_back({&in.file, "given as input"});
+        if (in.history)
+            for (const Source& s : in.history->sources) places.push_back({&s, HistoryPlace(in, s)});
+    }
+    std::unordered_map<std::string, std::size_t> seen;  // SHA-256 to its first place
+    for (std::size_t j = 0; j < places.size(); ++j) {
+        const Source& s = *places[j].source;
+        if (s.size == 0) continue;
+        auto [it, inserted] = seen.emplace(s.sha256, j);
+        if (inserted) continue;
+        const Place& first = places[it->second];
+        const Place& second = places[j];
+        std::string message = first.source->name + " is counted twice: " + first.where + ", and ";
+        if (second.source->name != first.source->name) message += "as " + second.source->name + " ";
+        message += second.where;
+        if (second.where == first.where && second.source->name == first.source->name) message += " again";
+        return CountedTwice{first.source->name, std::move(message)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace peld

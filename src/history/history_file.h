@@ -1,0 +1,35 @@
+// The history file beside a report file: NAME.history for the report file NAME.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "history/file_bytes.h"
+#include "history/history.h"
+
+namespace peld {
+
+std::string HistoryFileName(const std::string& report_name);
+
+enum class HistoryState {
+    None,      // no history file: the report file counts as one source itself
+    Used,      // the history describes the report file as it is
+    Stale,     // it describes other bytes: said on standard error, and the
+               // report file counts as one source itself
+    Refused,   // it cannot be read or is not a history: the command stops
+};
+
+struct HistoryLookup {
+    HistoryState state = HistoryState::None;
+    std::optional<History> history;  // when Used
+    std::string message;             // for Stale and Refused, without "peld: "
+};
+
+// The decision from what reading the history file gave; `report_name` and
+// `report_sha256` are those of the report file it would describe.
+HistoryLookup ResolveHistory(const std::string& report_name, const std::string& report_sha256, const FileRead& read);
+
+// Reads HistoryFileName(report_name) and resolves it.
+HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256);
+
+}  // namespace peld

@@ -1,0 +1,38 @@
+// The history file's JSON form (NAME.history beside the report file NAME):
+//
+//   {
+//     "format": "peld-history",
+//     "version": 1,
+//     "report": {"name":"YEAR.RPT","sha256":"<64 hex digits>"},
+//     "sources": [
+//       {"kind":"log","name":"DEC.LOG","size":1234,"sha256":"…","first":"Sun Dec 01 00:00:10 2026","last":"Thu Dec 31 23:59:01 2026","records":4567,"via":"Q4.RPT"},
+//       {"kind":"report","name":"OLD.RPT","size":99,"sha256":"…"}
+//     ]
+//   }
+//
+// UTF-8, one source a line, a line feed at the end. "via" is written only for
+// a source that came through a merged report file. Reading ignores members it
+// does not know, so later version-1 writers may add some.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "history/history.h"
+
+namespace peld {
+
+// Names that are not valid UTF-8 are written with U+FFFD in place of the bytes
+// that are not: JSON cannot hold them, and the name is only for people.
+std::string HistoryToJson(const History& history);
+
+// Either the history or, for anything that is not a version-1 peld history,
+// a message saying what is wrong and where (never an exception).
+struct HistoryParse {
+    std::optional<History> history;
+    std::string error;
+};
+HistoryParse ParseHistory(std::string_view bytes);
+
+}  // namespace peld

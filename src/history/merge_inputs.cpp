@@ -1,0 +1,38 @@
+#include "history/merge_inputs.h"
+
+#include <cstring>
+
+#include "history/describe_source.h"
+#include "history/file_bytes.h"
+
+namespace peld {
+
+DescribedInput DescribeReportInput(const std::string& name) {
+    DescribedInput d;
+    FileRead read = ReadWholeFile(name);
+    if (read.error != 0) {
+        d.error = name + " cannot be read: " + std::strerror(read.error);
+        return d;
+    }
+    Source report = DescribeReportBytes(name, read.bytes);
+    d.history = LoadHistoryBeside(name, report.sha256);
+    if (d.history.state == HistoryState::Refused) {
+        d.error = d.history.message;
+        return d;
+    }
+    d.input = MergeInput{std::move(report), d.history.history};
+    return d;
+}
+
+DescribedInput DescribeLogInput(const std::string& name) {
+    DescribedInput d;
+    DescribedLog log = DescribeLogFile(name);
+    if (!log.source) {
+        d.error = log.error;
+        return d;
+    }
+    d.input = MergeInput{std::move(*log.source), std::nullopt};
+    return d;
+}
+
+}  // namespace peld

@@ -1,0 +1,27 @@
+// The files given to a merge as the history sees them: each log or report
+// file described, a report file with the history found beside it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "history/history.h"
+#include "history/history_file.h"
+
+namespace peld {
+
+struct DescribedInput {
+    std::optional<MergeInput> input;
+    HistoryLookup history;  // of a report file: None, Used or Stale
+    std::string error;      // when there is no input, without "peld: "
+};
+
+// A report file: its bytes described, its history looked up. A history that
+// is Refused leaves no input and its message as the error; a Stale one is an
+// input without history, and its message is for standard error.
+DescribedInput DescribeReportInput(const std::string& name);
+
+// A log: described with the program's record reader.
+DescribedInput DescribeLogInput(const std::string& name);
+
+}  // namespace peld

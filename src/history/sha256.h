@@ -1,0 +1,21 @@
+// SHA-256 of a file's bytes: the identity by which a history recognises a log
+// or report file that is counted twice, whatever its name.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace peld {
+
+using Sha256Digest = std::array<unsigned char, 32>;
+
+Sha256Digest Sha256(std::string_view bytes);
+
+// The digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view bytes);
+
+// True for exactly 64 lower-case hexadecimal digits.
+bool IsSha256Hex(std::string_view text);
+
+}  // namespace peld

@@ -1,0 +1,16 @@
+// peld page -o PAGE.html REPORT...
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/command_result.h"
+
+namespace peld {
+
+extern const char* const kPageUsage;
+
+// `args` are the arguments after "page".
+CommandResult RunPageCommand(const std::vector<std::string>& args);
+
+}  // namespace peld

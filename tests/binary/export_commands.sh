@@ -1,0 +1,75 @@
+#!/bin/bash
+# peld export and peld page of the built program: their command lines (help
+# on standard output with status 0, a wrong one named with the usage on
+# standard error and status 2), bad input refused with a clear message and
+# status 4 with nothing written, and the page of a year (12 report files of
+# 100 stations) under 150 KB.
+set -euo pipefail
+peld="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run <want status> <command...>: standard output to out, error to err.
+run() {
+    local want="$1"; shift
+    set +e; "$@" > out 2> err; local got=$?; set -e
+    [ "$got" = "$want" ] || fail "$*: status $got, want $want (stderr: $(cat err))"
+}
+
+run 0 "$peld" export --help
+grep -q '^usage: peld export \[--csv | --json\] REPORT\.\.\.$' out || fail "export --help shows no usage"
+[ ! -s err ] || fail "export --help wrote to stderr"
+run 0 "$peld" page --help
+grep -q '^usage: peld page -o PAGE.html REPORT\.\.\.$' out || fail "page --help shows no usage"
+run 0 "$peld" --help
+grep -q 'peld export' out || fail "peld --help does not mention export"
+run 2 "$peld" export --tsv X.RPT
+grep -q '^peld export: unknown option --tsv$' err && grep -q '^usage: peld export' err || fail "export --tsv: $(cat err)"
+[ ! -s out ] || fail "a wrong command line printed on stdout"
+run 2 "$peld" page X.RPT
+grep -q '^peld page: -o PAGE.html is missing$' err || fail "page without -o: $(cat err)"
+
+python3 "$src/bench/make_reports.py" . --files 12 --stations 100 --history --seed 3 > names.txt
+mapfile -t year < names.txt
+printf 'Mon Dec 20 10:00:09 2026 BBS Q3KLM-1   connected on port 1 ......\r\n' > NOT.RPT
+echo 'old page' > OLD.html
+ls -A > before.txt
+
+# refused <message> <args...>: status 4, the message on stderr, nothing written.
+refused() {
+    local message="$1"; shift
+    run 4 "$peld" export "$@"
+    grep -qF "$message" err || fail "export $*: said '$(cat err)', want '$message'"
+    [ ! -s out ] || fail "export $*: printed on stdout although refused"
+    run 4 "$peld" page -o OLD.html "$@"
+    grep -qF "$message" err || fail "page $*: said '$(cat err)', want '$message'"
+    [ "$(cat OLD.html)" = "old page" ] || fail "page $*: the old page was changed"
+    ls -A | cmp -s - before.txt || fail "page $*: files were left: $(ls -A | diff before.txt - || true)"
+}
+refused "peld: NOT.RPT is not a report file" JAN.RPT NOT.RPT
+refused "peld: NONE.RPT cannot be read: No such file or directory" NONE.RPT
+cp FEB.RPT.history keep.history
+ls -A > before.txt
+echo '{"format": "peld-history", "version": 1, "report": {' > FEB.RPT.history
+refused "peld: FEB.RPT.history cannot be used: it is not JSON: " JAN.RPT FEB.RPT
+echo '{"format": "peld-history", "version": 7}' > FEB.RPT.history
+refused "peld: FEB.RPT.history cannot be used: its version 7" JAN.RPT FEB.RPT
+mv keep.history FEB.RPT.history
+
+# A year on one page.
+run 0 "$peld" page -o YEAR.html "${year[@]}"
+[ ! -s err ] || fail "page of the year said: $(cat err)"
+size=$(stat -c %s YEAR.html)
+[ "$size" -lt 153600 ] || fail "the page of 12 files of 100 stations is $size bytes, not under 150 KB"
+[ "$(grep -c '^<tr><td>[0-9]' YEAR.html)" = 100 ] || fail "the page's table has not 100 stations"
+grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fail "no period labelled by its dates"
+
+# The same month merged twice is said, on standard error and on the page.
+run 0 "$peld" page -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
+grep -qF 'peld: JAN.RPT is counted twice: given as input, and given as input again' err ||
+    fail "a file given twice was not said: $(cat err)"
+grep -qF 'JAN.RPT is counted twice' TWICE.html || fail "the page does not say that a file is counted twice"
+echo "export and page commands: ok (page of 12 x 100 stations: $size bytes)"

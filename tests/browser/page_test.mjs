@@ -1,0 +1,133 @@
+// The page of `peld page` in a real browser (Debian's headless Chromium):
+//   node page_test.mjs PAGE.html STATIONS.json SCREENSHOT.png
+// STATIONS.json is `peld export --json` of the same report files. Checks that
+// the page loads with no console error and no request but its own, that the
+// table holds every station in order (with and without scripts), that a
+// click on a column heading sorts by it both ways, that the dark scheme is
+// dark, and takes the screenshot for the README.
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { pathToFileURL } from "node:url";
+
+const [pagePath, stationsPath, screenshotPath] = process.argv.slice(2);
+const expected = JSON.parse(readFileSync(stationsPath, "utf8")).stations;
+const pageUrl = pathToFileURL(pagePath).href;
+
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+}
+
+const executablePath =
+  process.env.CHROMIUM || execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+
+const browser = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: [
+    "--disable-gpu",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--no-first-run",
+    "--disable-quic",
+  ],
+});
+
+// Everything the page asks for, and everything it says is wrong.
+function watch(page, log) {
+  page.on("console", (m) => {
+    if (m.type() === "error" || m.type() === "warning") log.console.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => log.console.push(`page error: ${e.message}`));
+  page.on("request", (r) => log.requests.push(r.url()));
+}
+
+async function column(page, index) {
+  return page.$$eval(`#stations tbody tr`, (rows, i) => rows.map((r) => r.cells[i].textContent), index);
+}
+
+function sorted(values, numeric, ascending) {
+  for (let i = 1; i < values.length; i++) {
+    const a = numeric ? parseFloat(values[i - 1]) : values[i - 1];
+    const b = numeric ? parseFloat(values[i]) : values[i];
+    if (ascending ? a > b : a < b) return false;
+  }
+  return true;
+}
+
+try {
+  // With scripts, in the light scheme.
+  const context = await browser.newContext({ viewport: { width: 1100, height: 1500 }, colorScheme: "light" });
+  const page = await context.newPage();
+  const log = { console: [], requests: [] };
+  watch(page, log);
+  await page.goto(pageUrl, { waitUntil: "load" });
+  await page.waitForTimeout(300);  // late console messages (a refused load) come after load
+
+  const calls = await column(page, 1);
+  check(calls.length === expected.length, `table has ${calls.length} rows, want ${expected.length}`);
+  check(
+    JSON.stringify(calls) === JSON.stringify(expected.map((s) => s.call)),
+    `table callsigns differ from the export: ${JSON.stringify(calls.slice(0, 8))}...`,
+  );
+
+  // CONN is column 3 (No., CALL, CONN, ...): first click largest first.
+  const connBefore = await column(page, 2);
+  const heading = "#stations thead th:nth-child(3)";
+  await page.click(`${heading} button`);
+  const down = await column(page, 2);
+  check(sorted(down, true, false), `CONN not in descending order after one click: ${down.join(" ")}`);
+  check((await page.getAttribute(heading, "aria-sort")) === "descending", "CONN heading not aria-sort=descending");
+  check(JSON.stringify(down) !== JSON.stringify(connBefore), "sorting by CONN left the rows in table order");
+  await page.click(`${heading} button`);
+  const up = await column(page, 2);
+  check(sorted(up, true, true), `CONN not in ascending order after a second click: ${up.join(" ")}`);
+  // CALL sorts as text; every station is still there.
+  await page.click("#stations thead th:nth-child(2) button");
+  const byCall = await column(page, 1);
+  check(sorted(byCall, false, true), "CALL not in ascending order");
+  check(JSON.stringify([...byCall].sort()) === JSON.stringify([...calls].sort()), "sorting lost or added rows");
+  check((await page.$$("#stations thead th[aria-sort]")).length === 1, "more than one heading has aria-sort");
+  // No. puts the table order back.
+  await page.click("#stations thead th:nth-child(1) button");
+  await page.click("#stations thead th:nth-child(1) button");
+  await page.click("#stations thead th:nth-child(1) button");
+  check(JSON.stringify(await column(page, 1)) === JSON.stringify(calls), "No. does not restore the table order");
+
+  const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  await page.screenshot({ path: screenshotPath, fullPage: false });
+
+  check(log.console.length === 0, `console: ${log.console.join(" | ")}`);
+  const others = log.requests.filter((u) => u !== pageUrl);
+  check(others.length === 0, `requests besides the page: ${others.join(" ")}`);
+  await context.close();
+
+  // The dark scheme.
+  const dark = await browser.newContext({ colorScheme: "dark" });
+  const darkPage = await dark.newPage();
+  await darkPage.goto(pageUrl, { waitUntil: "load" });
+  const darkBackground = await darkPage.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  const level = (c) => c.match(/\d+/g).slice(0, 3).reduce((a, b) => a + Number(b), 0);
+  check(level(darkBackground) < 150 && level(light) > 600,
+        `backgrounds: light ${light}, dark ${darkBackground}`);
+  await dark.close();
+
+  // Without scripts: the same rows, plain.
+  const plain = await browser.newContext({ javaScriptEnabled: false });
+  const plainPage = await plain.newPage();
+  await plainPage.goto(pageUrl, { waitUntil: "load" });
+  const plainCalls = await column(plainPage, 1);
+  check(JSON.stringify(plainCalls) === JSON.stringify(calls), "without scripts the table differs");
+  check((await plainPage.$$("#stations thead button")).length === 0, "buttons without scripts");
+  await plain.close();
+} finally {
+  await browser.close();
+}
+
+if (failures.length) {
+  for (const f of failures) console.error(`FAIL: ${f}`);
+  process.exit(1);
+}
+console.log(`page in the browser: ok (${expected.length} stations, screenshot ${screenshotPath})`);

@@ -1,0 +1,137 @@
+// The history file's JSON: written and read back, and every kind of damage
+// read as a clear message instead of a crash.
+#include <gtest/gtest.h>
+
+#include "history/history_json.h"
+
+namespace peld {
+namespace {
+
+const std::string kShaA(64, 'a');
+const std::string kShaB = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+History Sample() {
+    Source log;
+    log.kind = SourceKind::Log;
+    log.name = "DEC.LOG";
+    log.size = 1234;
+    log.sha256 = kShaB;
+    log.first = "Tue Dec  1 00:00:10 2026";
+    log.last = "Thu Dec 31 23:59:01 2026";
+    log.records = 4567;
+    log.via = "NOV-DEC.RPT";
+    Source rpt;
+    rpt.kind = SourceKind::Report;
+    rpt.name = "OLD \"1\".RPT";
+    rpt.size = 99;
+    rpt.sha256 = kShaA;
+    return History{"YEAR.RPT", kShaA, {log, rpt}};
+}
+
+TEST(HistoryJson, WritesTheDocumentedLayout) {
+    EXPECT_EQ(HistoryToJson(Sample()),
+              "{\n"
+              "  \"format\": \"peld-history\",\n"
+              "  \"version\": 1,\n"
+              "  \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" + kShaA + "\"},\n"
+              "  \"sources\": [\n"
+              "    {\"kind\":\"log\",\"name\":\"DEC.LOG\",\"size\":1234,\"sha256\":\"" + kShaB +
+                  "\",\"first\":\"Tue Dec  1 00:00:10 2026\",\"last\":\"Thu Dec 31 23:59:01 2026\","
+                  "\"records\":4567,\"via\":\"NOV-DEC.RPT\"},\n"
+              "    {\"kind\":\"report\",\"name\":\"OLD \\\"1\\\".RPT\",\"size\":99,\"sha256\":\"" + kShaA + "\"}\n"
+              "  ]\n"
+              "}\n");
+    EXPECT_EQ(HistoryToJson(History{"E.RPT", kShaA, {}}).substr(0, 2), "{\n");
+    EXPECT_NE(HistoryToJson(History{"E.RPT", kShaA, {}}).find("\"sources\": []\n}\n"), std::string::npos);
+}
+
+TEST(HistoryJson, ReadsBackWhatItWrites) {
+    for (const History& h : {Sample(), History{"E.RPT", kShaB, {}}}) {
+        HistoryParse p = ParseHistory(HistoryToJson(h));
+        ASSERT_TRUE(p.history) << p.error;
+        EXPECT_EQ(*p.history, h);
+    }
+}
+
+TEST(HistoryJson, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    History h = Sample();
+    h.sources[0].name = "D\xE9" "C.LOG";  // Latin-1 é
+    HistoryParse p = ParseHistory(HistoryToJson(h));
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_EQ(p.history->sources[0].name, "D\xEF\xBF\xBD" "C.LOG");
+}
+
+TEST(HistoryJson, AcceptsWhatALaterWriterMayAdd) {
+    const std::string text = "\xEF\xBB\xBF{\"sources\":[{\"kind\":\"report\",\"name\":\"A\",\"size\":0,\"sha256\":\"" +
+                             std::string(64, 'F') + "\",\"records\":\"ignored\",\"colour\":1}],"
+                             "\"version\":1,\"extra\":[1,2],\"report\":{\"name\":\"Y\",\"sha256\":\"" + kShaA +
+                             "\"},\"format\":\"peld-history\"}";
+    HistoryParse p = ParseHistory(text);
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_EQ(p.history->sources.at(0).sha256, std::string(64, 'f'));  // upper-case hex read as lower
+}
+
+TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
+    const std::string sha = "\"" + kShaA + "\"";
+    const std::string head = "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "},";
+    auto with_source = [&](const std::string& source) { return head + "\"sources\":[" + source + "]}"; };
+    const std::string log_ok = "\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha;
+    struct Case {
+        std::string text;
+        const char* error_part;
+    };
+    const std::vector<Case> cases = {
+        {"", "it is not JSON"},
+        {"{", "it is not JSON"},
+        {"{\"format\":\"peld-history\",}", "it is not JSON"},
+        {"\"\xFF\"", "it is not JSON"},  // not UTF-8
+        {std::string(100000, '['), "it is not JSON"},
+        {head + "\"sources\":[]} trailing", "it is not JSON"},
+        {"[]", "the file is not a JSON object"},
+        {"{}", "is not a peld history"},
+        {"{\"format\":\"peld-report\"}", "is not a peld history"},
+        {"{\"format\":\"peld-history\"}", "the history.version is missing"},
+        {"{\"format\":\"peld-history\",\"version\":2}", "its version 2 is not the one this peld reads (1)"},
+        {"{\"format\":\"peld-history\",\"version\":\"1\"}", "its version \"1\" is not the one"},
+        {"{\"format\":\"peld-history\",\"version\":1.0}", "its version 1.0 is not the one"},
+        {"{\"format\":\"peld-history\",\"version\":1}", "the history.report is missing"},
+        {"{\"format\":\"peld-history\",\"version\":1,\"report\":[]}", "report is not an object"},
+        {"{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\"}}", "report.sha256 is missing"},
+        {"{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":\"abc\"}}",
+         "report.sha256 is not 64 hexadecimal digits"},
+        {"{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":7,\"sha256\":" + sha + "}}",
+         "report.name is not a string"},
+        {head + "\"x\":1}", "the history.sources is missing"},
+        {head + "\"sources\":{}}", "sources is not an array"},
+        {with_source("1"), "sources[0] is not an object"},
+        {with_source("{\"kind\":\"tape\"}"), "sources[0].kind is neither \"log\" nor \"report\""},
+        {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\",\"records\":3}, {\"kind\":\"report\"}"),
+         "sources[1].name is missing"},
+        {with_source("{\"kind\":\"report\",\"name\":\"A\",\"size\":-1,\"sha256\":" + sha + "}"),
+         "sources[0].size is not a whole number of 0 or more"},
+        {with_source("{\"kind\":\"report\",\"name\":\"A\",\"size\":1.5,\"sha256\":" + sha + "}"),
+         "sources[0].size is not a whole number"},
+        {with_source("{\"kind\":\"report\",\"name\":\"A\",\"size\":1e400,\"sha256\":" + sha + "}"), "it is not JSON"},
+        {with_source("{\"kind\":\"report\",\"name\":\"A\",\"size\":99999999999999999999999,\"sha256\":" + sha + "}"),
+         "sources[0].size is not a whole number"},
+        {with_source("{" + log_ok + "}"), "sources[0].first is missing"},
+        {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\"}"), "sources[0].records is missing"},
+        {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\",\"records\":1,\"via\":null}"),
+         "sources[0].via is not a string"},
+    };
+    for (const Case& c : cases) {
+        HistoryParse p;
+        ASSERT_NO_THROW(p = ParseHistory(c.text)) << c.text.substr(0, 80);
+        EXPECT_FALSE(p.history) << c.text.substr(0, 80);
+        EXPECT_NE(p.error.find(c.error_part), std::string::npos) << c.text.substr(0, 80) << "\n  gave: " << p.error;
+    }
+}
+
+TEST(HistoryJson, ParseErrorsSayWhere) {
+    HistoryParse p = ParseHistory("{\n  \"format\": peld\n}");
+    EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find("[json.exception"), std::string::npos) << p.error;
+}
+
+}  // namespace
+}  // namespace peld

@@ -1,0 +1,160 @@
+// The history model: joining the histories of merged report files, finding a
+// file that a merge would count twice, and what a history file beside a
+// report file decides.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "history/history.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+
+namespace peld {
+namespace {
+
+std::string Sha(char c) { return std::string(64, c); }
+
+Source Log(const std::string& name, char sha, std::uint64_t size = 100) {
+    Source s;
+    s.kind = SourceKind::Log;
+    s.name = name;
+    s.size = size;
+    s.sha256 = Sha(sha);
+    s.first = "Tue Dec 01 00:00:10 2026";
+    s.last = "Thu Dec 31 23:59:01 2026";
+    s.records = 4567;
+    return s;
+}
+
+Source Report(const std::string& name, char sha, std::uint64_t size = 99) {
+    Source s;
+    s.kind = SourceKind::Report;
+    s.name = name;
+    s.size = size;
+    s.sha256 = Sha(sha);
+    return s;
+}
+
+MergeInput Given(Source s) { return {std::move(s), std::nullopt}; }
+MergeInput WithHistory(Source report, std::vector<Source> sources) {
+    History h{report.name, report.sha256, std::move(sources)};
+    return {std::move(report), std::move(h)};
+}
+
+TEST(HistoryJoin, LogsAsThemselvesReportsThroughTheirHistories) {
+    Source nov = Log("NOV.LOG", '1');
+    Source dec = Log("DEC.LOG", '2');
+    Source old = Report("OLD.RPT", '3');
+    Source q4 = Report("Q4.RPT", '4');
+    Source jan = Log("JAN.LOG", '5');
+    jan.via = "Q1.RPT";  // came through an earlier merge: now through this one
+    std::vector<MergeInput> inputs = {Given(old), WithHistory(q4, {nov, dec, jan}), Given(Log("FEB.LOG", '6'))};
+
+    std::vector<Source> joined = JoinSources(inputs);
+    ASSERT_EQ(joined.size(), 5u);
+    EXPECT_EQ(joined[0], old);
+    EXPECT_EQ(joined[1].name, "NOV.LOG");
+    EXPECT_EQ(joined[1].via, "Q4.RPT");
+    EXPECT_EQ(joined[1].records, 4567u);
+    EXPECT_EQ(joined[2].via, "Q4.RPT");
+    EXPECT_EQ(joined[3].name, "JAN.LOG");
+    EXPECT_EQ(joined[3].via, "Q4.RPT");
+    EXPECT_EQ(joined[4].name, "FEB.LOG");
+    EXPECT_EQ(joined[4].via, "");
+
+    History year = JoinHistories("YEAR.RPT", Sha('9'), inputs);
+    EXPECT_EQ(year.report_name, "YEAR.RPT");
+    EXPECT_EQ(year.report_sha256, Sha('9'));
+    EXPECT_EQ(year.sources, joined);
+}
+
+TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
+    Source dec = Log("DEC.LOG", 'd');
+    Source nov = Log("NOV.LOG", 'n');
+    Source year = Report("YEAR.RPT", 'y');
+    Source dec_rpt = Report("DEC.RPT", 'r');
+    Source empty_a = Log("A.LOG", 'e', 0);
+    Source empty_b = Log("B.LOG", 'e', 0);
+    Source copy = dec;
+    copy.name = "DEC-COPY.LOG";
+    Source dec_via = dec;
+    dec_via.via = "Q4.RPT";
+
+    struct Case {
+        const char* what;
+        std::vector<MergeInput> inputs;
+        const char* message;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {"two different months", {Given(nov), Given(dec)}, nullptr},
+        {"two months' report files with their histories",
+         {WithHistory(Report("NOV.RPT", '1'), {nov}), WithHistory(dec_rpt, {dec})}, nullptr},
+        {"the month-end merge run again: the month is in the year already",
+         {WithHistory(year, {nov, dec}), WithHistory(dec_rpt, {dec})},
+         "DEC.LOG is counted twice: in YEAR.RPT (its history), and in DEC.RPT (its history)"},
+        {"a log given beside a report file made from it",
+         {Given(dec), WithHistory(year, {nov, dec})},
+         "DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history)"},
+        {"the same log given twice", {Given(dec), Given(nov), Given(dec)},
+         "DEC.LOG is counted twice: given as input, and given as input again"},
+        {"a copy under another name", {Given(dec), Given(copy)},
+         "DEC.LOG is counted twice: given as input, and as DEC-COPY.LOG given as input"},
+        {"a report file given twice", {WithHistory(year, {nov}), WithHistory(year, {nov})},
+         "YEAR.RPT is counted twice: given as input, and given as input again"},
+        {"a report without history, merged again beside the merge that holds it",
+         {WithHistory(year, {Report("DEC.RPT", 'r')}), Given(dec_rpt)},
+         "DEC.RPT is counted twice: in YEAR.RPT (its history), and given as input"},
+        {"a source that came through an earlier merge is named with it",
+         {WithHistory(year, {dec_via}), Given(dec)},
+         "DEC.LOG is counted twice: in YEAR.RPT (its history, through Q4.RPT), and given as input"},
+        {"empty files add nothing, however many", {Given(empty_a), Given(empty_b), Given(empty_a)}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<CountedTwice> twice = FindCountedTwice(c.inputs);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(twice) << c.what << ": " << twice->message;
+        } else {
+            ASSERT_TRUE(twice) << c.what;
+            EXPECT_EQ(twice->message, c.message) << c.what;
+        }
+    }
+}
+
+TEST(HistoryFile, NameIsTheReportNameWithHistoryAdded) {
+    EXPECT_EQ(HistoryFileName("YEAR.RPT"), "YEAR.RPT.history");
+    EXPECT_EQ(HistoryFileName("reports/2026.rpt"), "reports/2026.rpt.history");
+}
+
+TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {
+    History h{"YEAR.RPT", Sha('a'), {Log("DEC.LOG", 'd')}};
+    const std::string good = HistoryToJson(h);
+    struct Case {
+        const char* what;
+        FileRead read;
+        const char* sha;  // of the report file as it is
+        HistoryState state;
+        const char* message_part;
+    };
+    const std::vector<Case> cases = {
+        {"no history: one source itself", {"", ENOENT}, "a", HistoryState::None, ""},
+        {"a history of these bytes", {good, 0}, "a", HistoryState::Used, ""},
+        {"a history of other bytes", {good, 0}, "b", HistoryState::Stale,
+         "YEAR.RPT.history describes another version of YEAR.RPT; it counts as one source itself"},
+        {"unreadable", {"", EACCES}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be read: Permission denied"},
+        {"a folder in its place", {"", EISDIR}, "a", HistoryState::Refused, "cannot be read: Is a directory"},
+        {"not JSON", {"{\"format\": ", 0}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be used: it is not JSON"},
+        {"empty", {"", 0}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be used: it is not JSON"},
+    };
+    for (const Case& c : cases) {
+        HistoryLookup l = ResolveHistory("YEAR.RPT", Sha(c.sha[0]), c.read);
+        EXPECT_EQ(l.state, c.state) << c.what;
+        EXPECT_NE(l.message.find(c.message_part), std::string::npos) << c.what << ": " << l.message;
+        EXPECT_EQ(l.history.has_value(), c.state == HistoryState::Used) << c.what;
+        if (l.history) {
+            EXPECT_EQ(*l.history, h);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace peld

@@ -1,0 +1,273 @@
+// The page: its labels and text, what it may hold, and the export and page
+// commands' command lines and refusals.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "export/export_command.h"
+#include "page/content_policy.h"
+#include "page/html_text.h"
+#include "page/page_command.h"
+#include "page/period_label.h"
+#include "page/station_page.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+TEST(PeriodLabel, StampDates) {
+    struct Case {
+        const char* stamp;
+        int year, month, day;  // 0: none
+    };
+    const std::vector<Case> cases = {
+        {"Sun Dec 20 10:15:02 2026", 2026, 12, 20}, {"Tue Dec  1 00:00:10 2026", 2026, 12, 1},
+        {"Thu Jan 01 00:00:00 1998", 1998, 1, 1},   {"Sun Dez 20 10:15:02 2026", 0, 0, 0},
+        {"Sun Dec 32 10:15:02 2026", 0, 0, 0},      {"Sun Dec 20 10:15:02 20X6", 0, 0, 0},
+        {"Sun Dec 20 10:15:02 2026 ", 0, 0, 0},     {"", 0, 0, 0},
+        {"Sun Dec 00 10:15:02 2026", 0, 0, 0},      {"Sun Dec 20 10-15-02 2026", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::optional<StampDate> d = ParseStampDate(c.stamp);
+        if (c.year == 0) {
+            EXPECT_FALSE(d) << c.stamp;
+        } else {
+            ASSERT_TRUE(d) << c.stamp;
+            EXPECT_EQ(*d, (StampDate{c.year, c.month, c.day})) << c.stamp;
+        }
+    }
+}
+
+Source LogSpan(const char* first, const char* last) {
+    Source s;
+    s.kind = SourceKind::Log;
+    s.first = first;
+    s.last = last;
+    return s;
+}
+
+TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
+    Source report;
+    report.kind = SourceKind::Report;
+    report.first = "Sun Dec 20 10:15:02 2026";  // a report source has no stamps that count
+    struct Case {
+        const char* what;
+        std::vector<Source> sources;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"one month", {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026")},
+         "Dec 01 2026 \u2013 Dec 31 2026"},
+        {"one day", {LogSpan("Sun Dec 20 10:15:02 2026", "Sun Dec 20 22:00:00 2026")}, "Dec 20 2026"},
+        {"logs out of order: the earliest first and latest last",
+         {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026"),
+          LogSpan("Sat Nov 01 00:00:00 2025", "Sun Nov 30 23:00:00 2025"), report},
+         "Nov 01 2025 \u2013 Dec 31 2026"},
+        {"only a last stamp that reads", {LogSpan("garbage", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
+        {"no log", {report}, ""},
+        {"a log without usable records", {LogSpan("", "")}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PeriodLabel(History{"R", "", c.sources}), c.label) << c.what;
+}
+
+TEST(PageText, EscapedAndValid) {
+    EXPECT_EQ(HtmlEscape("<b>&\"'x"), "&lt;b&gt;&amp;&quot;&#39;x");
+    EXPECT_EQ(HtmlEscape(std::string("A\r\nB\0", 5)), "A\u240D\u240AB\u2400");
+    EXPECT_EQ(HtmlCallsign("Q\x81<\x7F"), "Q\u00FC&lt;\u2302");
+    EXPECT_EQ(HtmlEscape("\x7F"), "\u2421");
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain"},
+        {"\xC3\xBC", "\xC3\xBC"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x93\xBB", "\xF0\x9F\x93\xBB"},
+        {"a\xFF" "b", "a\uFFFDb"},
+        {"\xC3", "\uFFFD"},
+        {"\xC0\xAF", "\uFFFD\uFFFD"},          // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xE2\x82", "\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ValidUtf8(c.in), c.out) << c.in;
+}
+
+TEST(PageText, Base64AndTheInlineHash) {
+    EXPECT_EQ(Base64(""), "");
+    EXPECT_EQ(Base64("f"), "Zg==");
+    EXPECT_EQ(Base64("fo"), "Zm8=");
+    EXPECT_EQ(Base64("foo"), "Zm9v");
+    EXPECT_EQ(Base64("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64("\xFF\xFE"), "//4=");
+    // The value browsers compute for <script>alert('Hello, world.');</script>.
+    EXPECT_EQ(InlineHashSource("alert('Hello, world.');"), "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
+}
+
+TEST(PageText, Durations) {
+    EXPECT_EQ(DurationText(0), "0 h 00 min");
+    EXPECT_EQ(DurationText(725), "12 h 05 min");
+    EXPECT_EQ(DurationText(60), "1 h 00 min");
+    EXPECT_EQ(DurationText(90.5), "1 h 30.5 min");
+    EXPECT_EQ(DurationText(-61), "-1 h 01 min");
+}
+
+PageContent Content(int stations) {
+    PageContent c;
+    for (int i = 0; i < stations; ++i) {
+        Counters k{};
+        k[kConn] = static_cast<float>(i + 1);
+        k[kMns] = static_cast<float>(i % 60);
+        k[kSp] = static_cast<float>(i % 7);
+        c.merged.stations.push_back({"Q" + std::to_string(i), k});
+    }
+    c.merged.stations.push_back({"<script>x</script>&\"", {}});
+    c.merged.stations.push_back({std::string("CR\r\nLF", 6), {}});
+    c.files.push_back({"A.RPT", "Dec 01 2026 \u2013 Dec 31 2026", "history: 1 log", {}, stations});
+    c.files.push_back({"B<.RPT", "", "no history", {}, 2});
+    c.notes.push_back("DEC.LOG is counted twice: given as input, and in <Y>.RPT (its history)");
+    return c;
+}
+
+TEST(Page, HoldsEveryStationAndNothingThatLoads) {
+    const std::string page = StationPage(Content(40));
+    std::smatch m;
+    // Every station is a row of the table, its callsign escaped.
+    std::size_t rows = 0;
+    for (std::size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) ++rows;
+    EXPECT_EQ(rows, 42u + 1u);  // and the totals row
+    EXPECT_NE(page.find("<th scope=\"row\">Q39</th>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;&amp;&quot;"), std::string::npos);
+    EXPECT_EQ(page.find("<script>x"), std::string::npos);
+    EXPECT_NE(page.find("CR\u240D\u240ALF"), std::string::npos);
+    EXPECT_NE(page.find("B&lt;.RPT"), std::string::npos);
+    EXPECT_NE(page.find("in &lt;Y&gt;.RPT (its history)"), std::string::npos);
+    // One script and one style sheet, both inline; nothing with an address.
+    for (const char* never : {"<link", " src=", "href=", "url(", "http:", "https:", "@import", "<img", "<iframe"})
+        EXPECT_EQ(page.find(never), std::string::npos) << never;
+    ASSERT_TRUE(std::regex_search(page, m, std::regex("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\"")));
+    EXPECT_EQ(m[1].str().rfind("default-src 'none'; style-src 'sha256-", 0), 0u) << m[1];
+    EXPECT_EQ(m[1].str().find("unsafe"), std::string::npos);
+    // The periods chart, with the file name where there are no dates.
+    EXPECT_NE(page.find("Totals per period"), std::string::npos);
+    EXPECT_NE(page.find("<tr><th scope=\"row\">B&lt;.RPT</th>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><th scope=\"row\">Dec 01 2026 \u2013 Dec 31 2026</th>"), std::string::npos);
+    EXPECT_NE(page.find("@media (prefers-color-scheme:dark)"), std::string::npos);
+}
+
+TEST(Page, TopChartsHoldTheLargestFifteenWithAValue) {
+    PageContent c = Content(40);
+    const std::string page = StationPage(c);
+    std::size_t start = page.find("Top stations by connect time");
+    std::size_t end = page.find("</table>", start);
+    const std::string chart = page.substr(start, end - start);
+    std::size_t rows = 0;
+    for (std::size_t at = chart.find("<tr>"); at != std::string::npos; at = chart.find("<tr>", at + 1)) ++rows;
+    EXPECT_EQ(rows, static_cast<std::size_t>(kTopStations)) << chart;
+    EXPECT_NE(chart.find(">Q25<"), std::string::npos);
+    EXPECT_EQ(chart.find(">Q24<"), std::string::npos);
+    EXPECT_LT(chart.find(">Q39<"), chart.find(">Q38<"));  // 39 min before 38 min
+    EXPECT_EQ(chart.find(">Q0<"), std::string::npos);     // no connect time: not in the chart
+    EXPECT_NE(chart.find("width=\"100.0\""), std::string::npos);
+
+    PageContent one;
+    one.files.push_back({"A.RPT", "", "no history", {}, 0});
+    const std::string empty = StationPage(one);
+    EXPECT_EQ(empty.find("Totals per period"), std::string::npos);
+    EXPECT_NE(empty.find("<p>None recorded.</p>"), std::string::npos);
+}
+
+TEST(Commands, WrongCommandLinesNameTheArgument) {
+    struct Case {
+        bool page;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {false, {}, "peld export: no report file given\n"},
+        {false, {"--csv", "--json", "A.RPT"}, "peld export: give only one of --csv and --json\n"},
+        {false, {"--xml", "A.RPT"}, "peld export: unknown option --xml\n"},
+        {false, {"-c", "A.RPT"}, "peld export: unknown option -c\n"},
+        {true, {"A.RPT"}, "peld page: -o PAGE.html is missing\n"},
+        {true, {"-o"}, "peld page: -o needs the name of the page\n"},
+        {true, {"-o", "P.html"}, "peld page: no report file given\n"},
+        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld page: give the page only once (-o)\n"},
+        {true, {"--output=", "A.RPT"}, "peld page: --output= needs the name of the page\n"},
+        {true, {"--colour", "-o", "P.html", "A.RPT"}, "peld page: unknown option --colour\n"},
+    };
+    for (const Case& c : cases) {
+        CommandResult r = c.page ? RunPageCommand(c.args) : RunExportCommand(c.args);
+        EXPECT_EQ(r.status, kStatusUsage) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html REPORT..." : "usage: peld export"),
+                  std::string::npos);
+    }
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(RunExportCommand({help, "--bogus"}).out, kExportUsage);
+        EXPECT_EQ(RunPageCommand({help}).status, kStatusDone);
+        EXPECT_EQ(RunPageCommand({help}).out, kPageUsage);
+    }
+}
+
+TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
+    test::ScratchDir dir;
+    test::WriteFile("A.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n");
+    test::WriteFile("NOT.RPT", "hello\r\n");
+    test::WriteFile("OLD.html", "old page");
+
+    // Option forms, and "--" before a file name that starts with a dash.
+    test::WriteFile("-A.RPT", test::ReadFile("A.RPT"));
+    for (std::vector<std::string> args : {std::vector<std::string>{"-oP1.html", "A.RPT"},
+                                          {"--output", "P2.html", "A.RPT"},
+                                          {"--output=P3.html", "--", "-A.RPT"}}) {
+        CommandResult r = RunPageCommand(args);
+        EXPECT_EQ(r.status, kStatusDone) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(test::ReadFile("P1.html").find(">Q1ABC<"), std::string::npos);
+    EXPECT_EQ(test::ReadFile("P1.html"), test::ReadFile("P2.html"));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const std::vector<Case> cases = {
+        {{"-o", "OLD.html", "A.RPT", "NOT.RPT"},
+         "peld: NOT.RPT is not a report file (no \"START\" ... \"END\" block in it)\n"},
+        {{"-o", "OLD.html", "MISSING.RPT"}, "peld: MISSING.RPT cannot be read: No such file or directory\n"},
+        {{"-o", "A.RPT", "A.RPT"}, "peld: A.RPT is the report file A.RPT itself\n"},
+        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"}, "peld: ./A.RPT is the report file A.RPT itself\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of no/such/folder/P.html does not exist\n"},
+        {{"-o", ".", "A.RPT"}, "peld: . is a folder\n"},
+    };
+    const auto before = std::distance(std::filesystem::directory_iterator("."), {});
+    for (const Case& c : cases) {
+        CommandResult r = RunPageCommand(c.args);
+        EXPECT_EQ(r.status, kStatusRefused) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(test::ReadFile("OLD.html"), "old page");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), before) << "a file was left";
+    }
+    CommandResult refused = RunExportCommand({"A.RPT", "NOT.RPT"});
+    EXPECT_EQ(refused.status, kStatusRefused);
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST(Commands, APageReplacedKeepsItsModeAndItsLink) {
+    test::ScratchDir dir;
+    test::WriteFile("A.RPT", "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");
+    std::filesystem::create_directory("pages");
+    test::WriteFile("pages/real.html", "old");
+    std::filesystem::permissions("pages/real.html", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("pages/real.html", "link.html");
+    CommandResult r = RunPageCommand({"-o", "link.html", "A.RPT"});
+    ASSERT_EQ(r.status, kStatusDone) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink("link.html"));
+    EXPECT_NE(test::ReadFile("pages/real.html").find("<!DOCTYPE html>"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status("pages/real.html").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("pages"), {}), 1);
+}
+
+}  // namespace
+}  // namespace peld
