@@ -10,7 +10,9 @@
 #include "console/ask.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "errors/system_errors.h"
 
 namespace peld {
@@ -53,7 +55,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     std::string answer = Ask(screen, keyboard, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
     if (UpperCase(answer) == "N") return;
     std::vector<std::string> names = FilesWithoutExtension(files, own_executable);
-    if (names.empty()) throw Failure{53};
+    if (names.empty()) throw Failure{kFileNotFound};
     for (const std::string& name : names) DeleteFile(files, name);
 }
 
