@@ -7,6 +7,7 @@
 
 #include "app/run_state.h"
 #include "console/ask.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 

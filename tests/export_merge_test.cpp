@@ -70,7 +70,7 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
         {"no END after its stations", "\"START\"\r\n\"Q1\",1,2,3,4,5,6,7,8,9,10\r\n",
          "BAD.RPT is not a report file (its last block has no \"END\" line)"},
         {"cut inside a record", "\"START\"\r\n\"Q1\",1,2,3\r\n",
-         "BAD.RPT is not a report file (error 62, input past end of file)"},
+         "BAD.RPT is not a report file (error 62 INPUT PAST END)"},
         {"a number beyond single precision", Rpt("\"Q1\",1E+39,0,0,0,0,0,0,0,0,0\r\n") + ",0,0,0,0,0,0,0,0,0,0\r\n",
          "BAD.RPT is not a report file (error 6, overflow)"},
         {"past 100 stations with the good one", Rpt(many) + ",0,0,0,0,0,0,0,0,0,0\r\n",

@@ -9,6 +9,7 @@
 #include "console/file_channel.h"
 #include "console/progress.h"
 #include "errors/failure.h"
+#include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
@@ -62,17 +63,17 @@ bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& st
         // Accepted: the line becomes the current record without a copy; the
         // line-just-read string keeps its storage for the next line.
         std::swap(records.current_record, records.line_just_read);
-        state.event_word.assign(FieldAt(records.current_record, 26, 4));
+        state.event_word.assign(FieldAt(records.current_record, kEventWordField));
         return true;
     }
 }
 
 void DispatchRecord(const Pass2& pass) {
     const std::string& word = pass.state.event_word;
-    if (word == "BBS ") {
+    if (word == kConnectEvent) {
         RunConnection(pass);
-    } else if (word == "MSGF") {
-        const bool rejected = FieldAt(pass.records.current_record, 33, 3) == "REJ";
+    } else if (word == kForwardEvent) {
+        const bool rejected = FieldAt(pass.records.current_record, kRejectField) == kRejectMark;
         CreditStation(pass.stations, pass.state.station, rejected ? kRejs : kFwd, 1);
     }
 }

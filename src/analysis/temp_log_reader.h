@@ -8,9 +8,6 @@ namespace peld {
 
 struct FileChannel;
 
-// A temp log of more than this many lines stops with the time-out.
-inline constexpr float kTempLogLineLimit = 100000;
-
 // Reads the temp log of station `station` (named as its callsign) from start to
 // end on channel 1 and counts its records for that station.
 void AnalyzeTempLog(const Pass2& pass, int station);

@@ -13,7 +13,9 @@
 #include "console/questions.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "errors/system_errors.h"
 
 namespace peld {
@@ -54,7 +56,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     std::string answer = Ask(screen, keyboard, kAskErase);
     if (UpperCase(answer) == "N") return;
     std::vector<std::string> names = ErasableFiles(files, own_executable);
-    if (names.empty()) throw Failure{53};
+    if (names.empty()) throw Failure{kFileNotFound};
     for (const std::string& name : names) DeleteFile(files, name);
 }
 

@@ -2,7 +2,7 @@
 
 #include "errors/failure.h"
 #include "export/report_reader_adapter.h"
-#include "history/failure_text.h"
+#include "errors/failure_text.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
 
@@ -20,7 +20,7 @@ std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
         case ReportFault::TooManyRecords: return name + " takes the files past 10000 records (TOO MANY RECORDS)";
         case ReportFault::Failure: break;
     }
-    const std::string why = " (" + FailureText(r.failure) + ")";
+    const std::string why = " (error " + FailureText(r.failure) + ")";
     if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
@@ -35,7 +35,7 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
         FoldStationMinutes(table);
         return true;
     } catch (const Failure& f) {
-        error = "the connect time of " + what + " cannot be folded into hours (" + FailureText(f.number) + ")";
+        error = "the connect time of " + what + " cannot be folded into hours (error " + FailureText(f.number) + ")";
         return false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "history/failure_text.h"
+#include "errors/failure_text.h"
 #include "history/file_bytes.h"
 #include "history/log_record_adapter.h"
 #include "history/sha256.h"
@@ -22,7 +22,7 @@ DescribedLog DescribeLogFile(const std::string& name) {
     FileRead read = ReadWholeFile(name);
     if (read.error != 0) return {std::nullopt, name + " cannot be read: " + std::strerror(read.error)};
     LogRecordScan scan = ScanLogRecords(name);
-    if (scan.failure != 0) return {std::nullopt, name + " cannot be read (" + FailureText(scan.failure) + ")"};
+    if (scan.failure != 0) return {std::nullopt, name + " cannot be read (error " + FailureText(scan.failure) + ")"};
     Source s;
     s.kind = SourceKind::Log;
     s.name = name;

@@ -5,7 +5,7 @@
 #include "console/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
-#include "ingest/split_log.h"
+#include "ingest/log_format.h"
 
 namespace peld {
 

@@ -5,8 +5,10 @@
 #include "console/file_channel.h"
 #include "console/progress.h"
 #include "console/screen.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
+#include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
@@ -15,13 +17,10 @@ namespace peld {
 
 namespace {
 
-constexpr float kRecordLimit = 100000;
-constexpr std::size_t kEventColumn = 26;  // the event word stands in columns 26 to 29
-constexpr std::size_t kCallsignField = 6;
-
+// Only for records of kShortLine characters or more: the event word is whole.
 bool IsDroppedEvent(std::string_view record) {
-    std::string_view event = record.substr(kEventColumn - 1, 4);
-    return event == "Rest" || event == "Quit";
+    std::string_view event = record.substr(kEventWordField.column - 1, kEventWordField.width);
+    return event == kRestartEvent || event == kQuitEvent;
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         records.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
-        if (records.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
+        if (records.record_counter > kLogRecordLimit) throw RecordLimit{kTimeOutText};
         records.current_record.swap(record);
         const std::string& line = records.current_record;
 
@@ -55,7 +54,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         if (!start) continue;
 
         // Six characters from the start; fewer, or none, where the record ends sooner.
-        callsign.assign(line, *start - 1, kCallsignField);
+        callsign.assign(line, *start - 1, kCallsignWidth);
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
         BufferLine(temp_logs, station, line, callsign);
     }
@@ -70,7 +69,7 @@ std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {
-    for (std::size_t col = 27; col <= 40 && col <= record.size(); ++col)
+    for (std::size_t col = kCallsignSearchFirst; col <= kCallsignSearchLast && col <= record.size(); ++col)
         if (record[col - 1] == ' ') return col + 1;
     return std::nullopt;
 }

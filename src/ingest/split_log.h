@@ -15,8 +15,6 @@ struct Screen;
 struct StationTable;
 class ProgressReporter;
 
-inline constexpr std::size_t kShortLine = 40;  // a record shorter than this is a short line
-
 // The parts of the run that pass 1 reads and writes. Each belongs to the run
 // and must remain live while the pass runs.
 struct Pass1 {
@@ -30,7 +28,8 @@ struct Pass1 {
 void SplitLog(const Pass1& pass, const std::string& log_name);
 // "DO YOU WISH TO PROCESS ANOTHER LOG? ": the next log's name, or none.
 std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard);
-// The column (1-based) after the first blank in columns 27 to 40, or none.
+// The column (1-based) after the first blank in columns 27 to 40, or none
+// (ingest/log_format.h).
 std::optional<std::size_t> FindCallsignStart(std::string_view record);
 
 }  // namespace peld

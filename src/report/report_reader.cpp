@@ -7,9 +7,11 @@
 #include "console/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
+#include "console/upper_case.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "report/report_items.h"
 
 namespace peld {
@@ -17,7 +19,6 @@ namespace peld {
 namespace {
 
 constexpr float kMaxReportRecords = 10000;
-constexpr int kOverflow = 6;
 
 // Adds a record's numbers to a row; a sum beyond the single-precision range is
 // an overflow, as it is on reading.
