@@ -72,9 +72,9 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
         {"cut inside a record", "\"START\"\r\n\"Q1\",1,2,3\r\n",
          "BAD.RPT is not a report file (error 62 INPUT PAST END)"},
         {"a number beyond single precision", Rpt("\"Q1\",1E+39,0,0,0,0,0,0,0,0,0\r\n") + ",0,0,0,0,0,0,0,0,0,0\r\n",
-         "BAD.RPT is not a report file (error 6, overflow)"},
+         "BAD.RPT is not a report file (error 6 OVERFLOW)"},
         {"past 100 stations with the good one", Rpt(many) + ",0,0,0,0,0,0,0,0,0,0\r\n",
-         "BAD.RPT takes the merged files past 100 stations (error 9, too many stations)"},
+         "BAD.RPT takes the merged files past 100 stations (error 9 TOO MANY STATIONS)"},
     };
     for (const Case& c : cases) {
         test::WriteFile("BAD.RPT", c.bytes);
