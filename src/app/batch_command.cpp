@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <memory>
 
 #include "app/erase_temp_logs.h"
@@ -17,6 +19,13 @@
 #include "batch/work_folder.h"
 #include "console/signals.h"
 #include "errors/failure_text.h"
+#include "history/file_bytes.h"
+#include "history/history.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+#include "history/merge_inputs.h"
+#include "history/replace_file.h"
+#include "history/sha256.h"
 
 namespace peld {
 
@@ -91,6 +100,40 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     return message;
 }
 
+// The inputs as their sources: each described, a report file with the history
+// found beside it. False with the refusal said when one cannot be described
+// or its history cannot be read, or when one log or report file would be
+// counted twice (unless that is allowed).
+bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
+    for (const std::string& name : options.inputs) {
+        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
+        if (!d.input) {
+            Say(d.error);
+            return false;
+        }
+        if (d.history.state == HistoryState::Stale) Say(d.history.message);
+        inputs.push_back(std::move(*d.input));
+    }
+    if (options.allow_twice) return true;
+    if (std::optional<CountedTwice> twice = FindCountedTwice(inputs)) {
+        Say(twice->message + " (--allow-twice counts it again)");
+        return false;
+    }
+    return true;
+}
+
+// The history of the report file just written: the sources of its counts.
+// Returns the error, empty when it is written.
+std::string WriteHistory(const std::string& report, const std::vector<MergeInput>& inputs) {
+    FileRead written = ReadWholeFile(report);
+    if (written.error != 0) return "cannot read the report file " + report + " back: " + std::strerror(written.error);
+    History history = JoinHistories(report, Sha256Hex(written.bytes), inputs);
+    std::string name = HistoryFileName(report);
+    if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
+        return "cannot write the history " + name + ": " + std::strerror(err);
+    return {};
+}
+
 std::string OwnExecutable() {
     char self[4096];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -113,6 +156,9 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         Say(refusal);
         return kStatusRefused;
     }
+
+    std::vector<MergeInput> inputs;
+    if (!DescribeInputs(options, inputs)) return kStatusRefused;
 
     WorkFolder folder;
     WorkFolderError folder_error = options.work_dir.empty()
@@ -160,6 +206,9 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         status = 128 + g_signal;
     } else if (answers.outcome() != BatchOutcome::Finished || run_status != 0) {
         Say("error " + StopMessage(*state, progress, answers.outcome()));
+        status = kStatusStopped;
+    } else if (std::string error = WriteHistory(options.report, inputs); !error.empty()) {
+        Say(error);
         status = kStatusStopped;
     }
     if (private_folder && !keep) {

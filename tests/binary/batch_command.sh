@@ -193,5 +193,40 @@ exec 7>&-
 wait "$first"
 [ -e wd/OUT3.RPT ] && fail "lock: the first run wrote a report file"
 
+# --- Histories: two months merged into a year, the same month refused twice.
+mkdir hist && cp A.LOG B.LOG hist/ && cd hist || exit 1
+"$peld" batch --report NOV.RPT A.LOG 2> err.txt || fail "hist: NOV: $(cat err.txt)"
+"$peld" batch --report DEC.RPT B.LOG 2> err.txt || fail "hist: DEC: $(cat err.txt)"
+"$peld" batch --reports --report YEAR.RPT NOV.RPT DEC.RPT 2> err.txt || fail "hist: YEAR: $(cat err.txt)"
+python3 - <<'PY' || fail "hist: YEAR.RPT.history does not hold the two logs"
+import hashlib, json
+h = json.load(open("YEAR.RPT.history"))
+assert h["report"]["sha256"] == hashlib.sha256(open("YEAR.RPT", "rb").read()).hexdigest()
+logs = [(x["kind"], x["name"], x["via"]) for x in h["sources"]]
+assert logs == [("log", "A.LOG", "NOV.RPT"), ("log", "B.LOG", "DEC.RPT")], logs
+assert h["sources"][0]["sha256"] == hashlib.sha256(open("A.LOG", "rb").read()).hexdigest()
+assert h["sources"][0]["records"] == 7 and h["sources"][0]["first"] == "Mon Dec 20 10:00:00 2026"
+PY
+cp YEAR.RPT year.before
+"$peld" batch --reports --report YEAR2.RPT YEAR.RPT NOV.RPT > /dev/null 2> err.txt
+got=$?
+[ "$got" = 4 ] || fail "hist: the same month merged twice ended with $got, not 4"
+grep -q 'A.LOG is counted twice' err.txt && grep -q 'YEAR.RPT' err.txt && grep -q 'NOV.RPT' err.txt ||
+    fail "hist: the refusal does not name both places: $(cat err.txt)"
+[ -e YEAR2.RPT ] || [ -e YEAR2.RPT.history ] && fail "hist: a refused merge wrote files"
+"$peld" batch --allow-twice --reports --report YEAR2.RPT YEAR.RPT NOV.RPT 2> err.txt ||
+    fail "hist: --allow-twice: $(cat err.txt)"
+"$peld" batch --report TWICE.RPT A.LOG A.LOG > /dev/null 2> err.txt
+[ $? = 4 ] || fail "hist: one log given twice was not refused"
+# A history that does not parse is a refusal that names it; nothing is written.
+printf '{"format": "peld-history", ' > DEC.RPT.history
+"$peld" batch --reports --report YEAR3.RPT NOV.RPT DEC.RPT > /dev/null 2> err.txt
+got=$?
+[ "$got" = 4 ] || fail "hist: a broken history ended with $got, not 4"
+grep -q 'DEC.RPT.history' err.txt || fail "hist: the broken history is not named: $(cat err.txt)"
+[ -e YEAR3.RPT ] && fail "hist: a refused merge wrote its report file"
+cmp -s YEAR.RPT year.before || fail "hist: YEAR.RPT changed"
+cd "$work" || exit 1
+
 [ "$failed" = 0 ] && echo ok
 exit "$failed"
