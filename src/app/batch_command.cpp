@@ -18,6 +18,7 @@
 #include "batch/progress_line.h"
 #include "batch/work_folder.h"
 #include "console/signals.h"
+#include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
 #include "history/file_bytes.h"
 #include "history/history.h"
@@ -78,22 +79,19 @@ std::string PrinterSaid(Printer& printer) {
 // The one line that says why the run stopped.
 std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome) {
     if (outcome == BatchOutcome::PrinterNotReady) {
-        std::string message = FailureText(24);
+        std::string message = "error " + FailureText(kPrinterNotReady);
         std::string said = PrinterSaid(state.console.printer);
         if (!said.empty()) message += ": " + said;
         return message;
     }
-    if (outcome == BatchOutcome::Unexpected) return "stopped at a question a batch run cannot answer";
+    if (outcome == BatchOutcome::Unexpected) return "error: stopped at a question a batch run cannot answer";
     const ErrorState::Stop& stop = state.errors.last_stop;
     std::string message;
-    if (!stop.stop_text.empty()) {
-        message = "stop " + stop.stop_text;
-    } else {
-        message = FailureText(stop.number);
-    }
+    // A limit stop is named by its own text, as the screen shows it.
+    message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
     if (!subject.empty()) message += ": " + subject;
-    if (stop.number == 24 || stop.number == 68 || stop.number == 25) {
+    if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);
         if (!said.empty()) message += " (" + said + ")";
     }
@@ -205,7 +203,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         Say(std::string("ended by signal ") + std::to_string(g_signal) + "; the old report file is unchanged");
         status = 128 + g_signal;
     } else if (answers.outcome() != BatchOutcome::Finished || run_status != 0) {
-        Say("error " + StopMessage(*state, progress, answers.outcome()));
+        Say(StopMessage(*state, progress, answers.outcome()));
         status = kStatusStopped;
     } else if (std::string error = WriteHistory(options.report, inputs); !error.empty()) {
         Say(error);

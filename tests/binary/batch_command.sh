@@ -115,6 +115,18 @@ got=$?
 grep -q '^peld: error 9 TOO MANY STATIONS' st-stations/err.txt || fail "stations: $(cat st-stations/err.txt)"
 [ "$(cat st-stations/OUT.RPT)" = old ] || fail "stations: the old report file was changed"
 [ -z "$(cd st-stations && ls -A | grep '^\.peld-')" ] || fail "stations: the work folder was left"
+# A limit stop: the record past 100000 stops the pass.
+python3 - <<'PY'
+with open("BIG.LOG", "wb") as f:
+    f.write(b"Mon Dec 20 10:00:00 2026 MSGF Q1ABC   1204 forwarded to Q9ZZZ ..\r\n" * 100001)
+PY
+mkdir st-limit && mv BIG.LOG st-limit/
+(cd st-limit && "$peld" batch --report OUT.RPT BIG.LOG > out.txt 2> err.txt)
+got=$?
+[ "$got" = 3 ] || fail "limit: status $got, not 3"
+grep -qx 'peld: stop \*\*\*\*\*\*\* TIME OUT \*\*\*\*\*\*\*\*: BIG.LOG' st-limit/err.txt || fail "limit: $(cat st-limit/err.txt)"
+[ -e st-limit/OUT.RPT ] && fail "limit: a report file was written"
+rm -f st-limit/BIG.LOG
 # A printer that cannot be started: 68, with the file written before it kept.
 mkdir st-printer && cp A.LOG st-printer/
 (cd st-printer && PELD_PRINTER="$work/no/such/printer" "$peld" batch --report OUT.RPT --print A.LOG > out.txt 2> err.txt)
