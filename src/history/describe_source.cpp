@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "errors/failure_text.h"
-#include "history/file_bytes.h"
 #include "history/log_record_adapter.h"
 #include "history/sha256.h"
 
@@ -19,15 +18,13 @@ Source DescribeReportBytes(const std::string& name, std::string_view bytes) {
 }
 
 DescribedLog DescribeLogFile(const std::string& name) {
-    FileRead read = ReadWholeFile(name);
-    if (read.error != 0) return {std::nullopt, name + " cannot be read: " + std::strerror(read.error)};
+    Source s;
+    if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)
+        return {std::nullopt, name + " cannot be read: " + std::strerror(err)};
     LogRecordScan scan = ScanLogRecords(name);
     if (scan.failure != 0) return {std::nullopt, name + " cannot be read (error " + FailureText(scan.failure) + ")"};
-    Source s;
     s.kind = SourceKind::Log;
     s.name = name;
-    s.size = read.bytes.size();
-    s.sha256 = Sha256Hex(read.bytes);
     s.first = std::move(scan.first);
     s.last = std::move(scan.last);
     s.records = scan.records;

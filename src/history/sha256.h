@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,10 @@ std::string Sha256Hex(std::string_view bytes);
 
 // True for exactly 64 lower-case hexadecimal digits.
 bool IsSha256Hex(std::string_view text);
+
+// The SHA-256 of a whole file, read a piece at a time so that a large log is
+// never held in memory, and its size. Returns 0, or the errno of the call that
+// failed (EISDIR for a folder).
+int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size);
 
 }  // namespace peld
