@@ -9,9 +9,9 @@ PREFIX     ?= /usr/local
 RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
-# libssl-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
+# nettle-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
 # w3m: the page read in a text browser.
-PACKAGES = g++ cmake make libgtest-dev tmux python3 libssl-dev nlohmann-json3-dev w3m
+PACKAGES = g++ cmake make libgtest-dev tmux python3 pkg-config nettle-dev nlohmann-json3-dev w3m
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
@@ -36,7 +36,8 @@ deps:
 	@missing=""; \
 	for c in g++ cmake tmux python3 w3m; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
-	[ -f /usr/include/openssl/evp.h ] || missing="$$missing libssl-dev"; \
+	[ -f /usr/include/nettle/sha2.h ] || missing="$$missing nettle-dev"; \
+	command -v pkg-config >/dev/null 2>&1 || missing="$$missing pkg-config"; \
 	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \
 	$(call install-packages,$(PACKAGES),$$missing)
 	@$(MAKE) --no-print-directory browser-deps

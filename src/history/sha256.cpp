@@ -1,25 +1,21 @@
 #include "history/sha256.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
-#include <new>
-
 namespace peld {
 
-// libcrypto's one-shot digest. It fails only when it cannot allocate its
-// context, which is the same condition as any other allocation failing.
 Sha256Digest Sha256(std::string_view bytes) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
     Sha256Digest digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
-        length != digest.size())
-        throw std::bad_alloc();
+    sha256_digest(&ctx, digest.size(), digest.data());
     return digest;
 }
 
@@ -49,11 +45,8 @@ int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size)
         ::close(fd);
         return err;
     }
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
-        ::close(fd);
-        throw std::bad_alloc();
-    }
+    sha256_ctx ctx;
+    sha256_init(&ctx);
     size = 0;
     int err = 0;
     std::unique_ptr<char[]> buf(new char[1 << 16]);
@@ -65,14 +58,13 @@ int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size)
             break;
         }
         if (n == 0) break;
-        EVP_DigestUpdate(ctx.get(), buf.get(), static_cast<std::size_t>(n));
+        sha256_update(&ctx, static_cast<std::size_t>(n), reinterpret_cast<const std::uint8_t*>(buf.get()));
         size += static_cast<std::uint64_t>(n);
     }
     ::close(fd);
     if (err != 0) return err;
     Sha256Digest digest{};
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1 || length != digest.size()) throw std::bad_alloc();
+    sha256_digest(&ctx, digest.size(), digest.data());
     hex = HexOf(digest);
     return 0;
 }
