@@ -171,12 +171,20 @@ got=$?
 grep -q 'earlier run' wd/err.txt || fail "leftovers: $(cat wd/err.txt)"
 rm temps/Q1ABC
 # Two processes on one work folder: the second is refused at once.
+# until_shown FILE: the run writing FILE has drawn its first question, so it
+# holds its folder.
+until_shown() {
+    for _ in $(seq 100); do
+        grep -q 'OUTPUT filename' "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "lock: the first run did not start"
+}
 mkfifo answers.fifo
-(cd wd && "$peld" --work-dir ../temps < ../answers.fifo > /dev/null 2>&1) &
+(cd wd && TERM=dumb "$peld" --work-dir ../temps < ../answers.fifo > ../first.out 2>&1) &
 first=$!
 exec 7> answers.fifo
-printf 'OUT3.RPT\n' >&7
-sleep 0.3
+until_shown first.out
 (cd wd && timeout 10 "$peld" batch --work-dir ../temps --report OUT4.RPT A.LOG > /dev/null 2> err.txt)
 got=$?
 [ "$got" = 4 ] || fail "lock: the second run ended with $got, not 4"
@@ -190,11 +198,10 @@ got=$?
 got=$?
 [ "$got" = 1 ] || fail "lock: a run in a folder no run holds ended with $got, not 1 (answers ran out)"
 mkfifo answers2.fifo
-(cd temps && "$peld" < ../answers2.fifo > /dev/null 2>&1) &
+(cd temps && TERM=dumb "$peld" < ../answers2.fifo > ../second.out 2>&1) &
 second=$!
 exec 8> answers2.fifo
-printf 'OUT5.RPT\n' >&8
-sleep 0.3
+until_shown second.out
 (cd temps && timeout 10 "$peld" < /dev/null > ../out.txt 2> ../err.txt)
 got=$?
 [ "$got" = 4 ] || fail "lock: a second run in the same folder ended with $got, not 4"
@@ -203,7 +210,6 @@ exec 8>&-
 wait "$second"
 exec 7>&-
 wait "$first"
-[ -e wd/OUT3.RPT ] && fail "lock: the first run wrote a report file"
 
 # --- Histories: two months merged into a year, the same month refused twice.
 mkdir hist && cp A.LOG B.LOG hist/ && cd hist || exit 1
