@@ -198,11 +198,12 @@ got=$?
 got=$?
 [ "$got" = 1 ] || fail "lock: a run in a folder no run holds ended with $got, not 1 (answers ran out)"
 mkfifo answers2.fifo
-(cd temps && TERM=dumb "$peld" < ../answers2.fifo > ../second.out 2>&1) &
+mkdir plain
+(cd plain && TERM=dumb "$peld" < ../answers2.fifo > ../second.out 2>&1) &
 second=$!
 exec 8> answers2.fifo
 until_shown second.out
-(cd temps && timeout 10 "$peld" < /dev/null > ../out.txt 2> ../err.txt)
+(cd plain && timeout 10 "$peld" < /dev/null > ../out.txt 2> ../err.txt)
 got=$?
 [ "$got" = 4 ] || fail "lock: a second run in the same folder ended with $got, not 4"
 [ -s out.txt ] && fail "lock: the second run drew its screen"
