@@ -1,43 +1,15 @@
 #include "app/erase_temp_logs.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "console/ask.h"
+#include "console/erase_candidates.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
-#include "errors/system_errors.h"
 
 namespace peld {
-
-namespace {
-
-// Regular files whose name holds no dot, in the order the directory lists
-// them; never a link, a directory or the running program itself.
-std::vector<std::string> FilesWithoutExtension(const std::string& own_executable) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(".");
-    if (dir == nullptr) throw Failure{FileFailure(errno)};
-    struct stat own {};
-    bool have_own = !own_executable.empty() && ::stat(own_executable.c_str(), &own) == 0;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.find('.') != std::string::npos) continue;
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
-        names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-}  // namespace
 
 void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable) {
     OutputSink out = ScreenSink(screen);
@@ -49,7 +21,9 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     EndLine(out);
     std::string answer = Ask(screen, keyboard, " DO YOU WANT TO ERASE TEMP LOGS (ERASE *. ) Y/n ");
     if (UpperCase(answer) == "N") return;
-    std::vector<std::string> names = FilesWithoutExtension(own_executable);
+    std::vector<std::string> names;
+    for (const EraseCandidate& file : ListEraseCandidates(files, own_executable))
+        if (file.fate == EraseFate::Erased) names.push_back(file.name);
     if (names.empty()) throw Failure{53};
     for (const std::string& name : names) DeleteFile(files, name);
 }

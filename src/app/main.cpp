@@ -9,6 +9,8 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
+#include "check/check_command.h"
+#include "console/erase_candidates.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
+        return peld::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             std::fputs(kUsage, stdout);
@@ -43,9 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto state = std::make_unique<peld::RunState>();
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) state->own_executable.assign(self, static_cast<std::size_t>(n));
+    state->own_executable = peld::RunningProgramPath();
     peld::StartTerminal(state->console.screen, state->console.keyboard);
     int status = 1;
     try {

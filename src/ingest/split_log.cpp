@@ -14,7 +14,6 @@ namespace peld {
 
 namespace {
 
-constexpr float kRecordLimit = 100000;
 constexpr std::size_t kEventColumn = 26;  // the event word stands in columns 26 to 29
 constexpr std::size_t kCallsignField = 6;
 
@@ -40,20 +39,18 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         records.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
-        if (records.record_counter > kRecordLimit) throw RecordLimit{kTimeOutText};
+        if (records.record_counter > kLogRecordLimit) throw RecordLimit{kTimeOutText};
         records.current_record.swap(record);
         const std::string& line = records.current_record;
 
-        if (line.size() < kShortLine) {
+        Pass1Record use = ClassifyRecord(line);
+        if (use.use == RecordUse::ShortLine) {
             pass.progress.ShortLine(line);
             continue;
         }
-        if (IsDroppedEvent(line)) continue;
-        std::optional<std::size_t> start = FindCallsignStart(line);
-        if (!start) continue;
+        if (use.use == RecordUse::Dropped) continue;
 
-        // Six characters from the start; fewer, or none, where the record ends sooner.
-        callsign.assign(line, *start - 1, kCallsignField);
+        callsign.assign(use.callsign_field);
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
         BufferLine(temp_logs, station, line, callsign);
     }
@@ -65,6 +62,16 @@ std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
     if (UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER LOG? ")) != "Y") return std::nullopt;
     ClearScreen(screen);
     return Ask(screen, keyboard, " Please enter LOG Filename. ");
+}
+
+Pass1Record ClassifyRecord(std::string_view record) {
+    if (record.size() < kShortLine) return {RecordUse::ShortLine, {}};
+    if (IsDroppedEvent(record)) return {RecordUse::Dropped, {}};
+    std::optional<std::size_t> start = FindCallsignStart(record);
+    if (!start) return {RecordUse::Dropped, {}};
+    // Six characters from the start; fewer, or none, where the record ends sooner.
+    std::string_view field = record.substr(*start - 1, kCallsignField);
+    return {RecordUse::Station, field};
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

@@ -1,0 +1,41 @@
+#include "console/erase_candidates.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "errors/system_errors.h"
+
+namespace peld {
+
+std::vector<EraseCandidate> ListEraseCandidates(const FileChannels& files, const std::string& own_executable) {
+    (void)files;
+    std::vector<EraseCandidate> candidates;
+    DIR* dir = ::opendir(".");
+    if (dir == nullptr) throw Failure{FileFailure(errno)};
+    struct stat own {};
+    bool have_own = !own_executable.empty() && ::stat(own_executable.c_str(), &own) == 0;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.find('.') != std::string::npos) continue;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        EraseFate fate = EraseFate::Erased;
+        if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) fate = EraseFate::KeptProgram;
+        candidates.push_back({name, fate});
+    }
+    ::closedir(dir);
+    return candidates;
+}
+
+std::string RunningProgramPath() {
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace peld
