@@ -7,8 +7,11 @@
 // first 15 stations met, one open, append and close per 50 records (lines cut
 // to 60 characters) and one more at the end for the rest; for every later
 // station one open, append and close per record; then reads every temp log
-// once. Prints the counts on standard output.
+// once. Each append also looks once (fstat) at the file it opened, as peld
+// must to know it is still the file it left, at the size it left it. Prints
+// the counts on standard output.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,6 +46,8 @@ void Append(const std::string& name, std::string_view bytes) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) Fail("open", name);
     ++g_opens;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail("fstat", name);
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("write", name);
     if (::close(fd) != 0) Fail("close", name);
 }

@@ -205,7 +205,7 @@ TEST(OutputSink, PrinterEndsItsLineAtColumnEighty) {
             OutputSink printer = PrinterSink(console.printer, console.screen);
             Apply(printer, c.ops);
             PrinterEndTable(console.printer, console.screen);
-            PrinterShutdown(console.printer);
+            PrinterShutdown(console.printer, console.screen);
         }
         ::unsetenv("PELD_PRINTER");
         EXPECT_EQ(ReadFile(path), c.bytes) << c.what;

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/run_state.h"
+#include "app/start_screen.h"
 #include "console/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -308,6 +312,257 @@ TEST(ScreenStart, ChoosesTheRenderMode) {
         ::unsetenv("TERM");
     ::close(fds[0]);
     ::close(fds[1]);
+    ::close(master);
+    ::close(slave);
+}
+
+// A terminal as far as the program drives it: absolute moves, clears, the
+// scrolling region and line feeds in it, and characters (colours are not
+// kept). It starts full of '#', so that what a redraw leaves out shows.
+struct MiniTerminal {
+    int columns, rows;
+    std::vector<std::string> grid;
+    int row = 1, col = 1, top = 1, bottom;
+    MiniTerminal(int c, int r) : columns(c), rows(r), grid(static_cast<std::size_t>(r), std::string(c, '#')), bottom(r) {}
+
+    void Feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            char ch = bytes[i];
+            if (ch == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::size_t j = i + 2;
+                std::vector<int> params{-1};
+                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
+                    if (bytes[j] == ';')
+                        params.push_back(-1);
+                    else
+                        params.back() = std::max(params.back(), 0) * 10 + (bytes[j] - '0');
+                    ++j;
+                }
+                auto param = [&](std::size_t k, int fallback) {
+                    return k < params.size() && params[k] > 0 ? params[k] : fallback;
+                };
+                switch (j < bytes.size() ? bytes[j] : '\0') {
+                    case 'H':
+                        row = std::min(param(0, 1), rows);
+                        col = std::min(param(1, 1), columns);
+                        break;
+                    case 'J':
+                        if (params[0] == 2)
+                            for (std::string& line : grid) line.assign(static_cast<std::size_t>(columns), ' ');
+                        break;
+                    case 'r':
+                        top = param(0, 1);
+                        bottom = std::min(param(1, rows), rows);
+                        row = col = 1;
+                        break;
+                    default: break;  // colours
+                }
+                i = j;
+                continue;
+            }
+            if (ch == '\n') {
+                if (row == bottom) {
+                    grid.erase(grid.begin() + (top - 1));
+                    grid.insert(grid.begin() + (bottom - 1), std::string(static_cast<std::size_t>(columns), ' '));
+                } else if (row < rows) {
+                    ++row;
+                }
+            } else if (ch == '\r') {
+                col = 1;
+            } else if (static_cast<unsigned char>(ch) >= 32) {
+                if (col <= columns) grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = ch;
+                ++col;
+            }
+        }
+    }
+    // The terminal's top-left 80x25 against the model; the rest of it blank.
+    void ExpectShows(const Screen& s) const {
+        for (int r = 1; r <= rows; ++r) {
+            const std::string& line = grid[static_cast<std::size_t>(r - 1)];
+            if (r <= kScreenRows) {
+                EXPECT_EQ(line.substr(0, kScreenColumns), RowText(s, r)) << "row " << r;
+                EXPECT_EQ(line.find_first_not_of(' ', kScreenColumns), std::string::npos) << "row " << r;
+            } else {
+                EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << r;
+            }
+        }
+    }
+};
+
+// Rows written, scrolled and cleared in several colours.
+void Scribble(Screen& s, const std::string& tag, int lines) {
+    for (int i = 0; i < lines; ++i) {
+        SetColours(s, i % 16, i % 8);
+        ScreenWrite(s, tag + " line " + std::to_string(i));
+        if (i % 5 == 0) ScreenWrite(s, std::string(85, '='));  // wraps at column 80
+        ScreenLineEnd(s);
+    }
+    MoveCursor(s, 25, 3);
+    ScreenWrite(s, tag + " on row 25");
+    MoveCursor(s, 10, 40);
+}
+
+// What the terminal is sent draws the model: flush after flush, and in one
+// redraw after a resize of a terminal that was large enough.
+TEST(ScreenTerminal, TheTerminalShowsTheModel) {
+    PipedScreen p(RenderMode::Terminal);
+    MiniTerminal term(80, 25);
+    p.s.out = "\x1b[1;24r";  // as rendering starts
+    ClearScreen(p.s);
+    for (int round = 0; round < 4; ++round) {
+        Scribble(p.s, "round " + std::to_string(round), 7 * round + 3);
+        term.Feed(p.Rendered());
+        term.ExpectShows(p.s);
+    }
+    MiniTerminal bigger(100, 40);
+    SetTerminalSize(p.s, 100, 40);
+    bigger.Feed(p.Rendered());
+    bigger.ExpectShows(p.s);
+    EXPECT_EQ(p.Rendered(), "");
+}
+
+// The bell goes out after what was written before it, also when no flush came
+// between; at start-up it follows the three bars.
+TEST(ScreenTerminal, TheBellFollowsWhatWasWrittenBeforeIt) {
+    PipedScreen p(RenderMode::Terminal, false);
+    ScreenWrite(p.s, "before");
+    Bell(p.s);
+    ScreenWrite(p.s, "after");
+    std::string out = p.Rendered();
+    ASSERT_NE(out.find('\a'), std::string::npos) << out;
+    EXPECT_LT(out.find("before"), out.find('\a')) << out;
+    EXPECT_GT(out.find("after"), out.find('\a')) << out;
+
+    auto state = test::ScriptedState({"OUT.RPT"});
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    state->console.screen.mode = RenderMode::Terminal;
+    state->console.screen.out_fd = fds[1];
+    state->console.screen.last_flush_ms = NowMs() + 100000;  // only the question flushes
+    state->output_file_name = ShowStartScreen(state->console.screen, state->console.keyboard);
+    FlushScreen(state->console.screen);
+    std::string start;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) start.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::size_t bell = start.find('\a');
+    ASSERT_NE(bell, std::string::npos);
+    EXPECT_EQ(start.find('\a', bell + 1), std::string::npos);
+    EXPECT_LT(start.find("RUN IN SUB-DIRECTORY WITH ONLY THE LOG FILE AND THIS PROGRAM"), bell);
+    EXPECT_GT(start.find(" NOTE - THIS IS A DISK INTENSIVE PROGRAM."), bell);
+}
+
+// Which sizes are too small (0 by 0: a terminal that does not say, taken as
+// large enough), and the notice in the top-left corner, wrapped at the
+// terminal's width and cut at its last row.
+TEST(ScreenSize, TooSmallTerminalsGetTheNotice) {
+    struct Case {
+        int columns, rows;
+        bool too_small;
+    };
+    const Case cases[] = {{80, 25, false}, {0, 0, false}, {200, 60, false}, {79, 25, true},
+                          {80, 24, true},  {60, 15, true}, {120, 10, true}, {1, 1, true}};
+    for (const Case& c : cases) {
+        PipedScreen p(RenderMode::Terminal);
+        ScreenWrite(p.s, "picture");
+        p.Rendered();
+        SetTerminalSize(p.s, c.columns, c.rows);
+        EXPECT_EQ(p.s.too_small, c.too_small) << c.columns << "x" << c.rows;
+        std::string out = p.Rendered();
+        EXPECT_EQ(Contains(out, "picture"), !c.too_small) << out;
+        EXPECT_EQ(Contains(out, "\x1b[r\x1b[2J\x1b[1;1Hp"), c.too_small) << out;  // the notice's start
+    }
+    PipedScreen p(RenderMode::Terminal);
+    SetTerminalSize(p.s, 60, 15);
+    EXPECT_EQ(p.Rendered(), "\x1b[0m\x1b[r\x1b[2J\x1b[1;1Hpeld needs an 80x25 terminal (this one is 60x15)");
+    SetTerminalSize(p.s, 20, 2);
+    EXPECT_EQ(p.Rendered(), "\x1b[0m\x1b[r\x1b[2J\x1b[1;1Hpeld needs an 80x25 \x1b[2;1Hterminal (this one i");
+}
+
+// While the terminal is too small the model goes on and nothing of it is sent
+// but bells; once it is large enough the whole screen is drawn as it stands,
+// and a question answered in between got its answer.
+TEST(ScreenSize, GrownLargeEnoughTheWholeScreenIsDrawn) {
+    PipedScreen p(RenderMode::Terminal);
+    Scribble(p.s, "before", 12);
+    p.Rendered();
+    SetTerminalSize(p.s, 60, 15);
+    p.Rendered();
+    Scribble(p.s, "small", 30);
+    ClearScreen(p.s);
+    Scribble(p.s, "after the clear", 9);
+    Bell(p.s);
+    EXPECT_EQ(p.Rendered(), "\a");
+
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::write(keys[1], "typed\r", 6), 6);
+    ::close(keys[1]);
+    Keyboard kb;
+    kb.mode = KeyboardMode::Terminal;
+    kb.in_fd = keys[0];
+    ScreenWrite(p.s, "question ? ");
+    EXPECT_EQ(ReadAnswerLine(kb, p.s), "typed");
+    ::close(keys[0]);
+    EXPECT_EQ(p.Rendered(), "");
+
+    MiniTerminal term(80, 25);
+    SetTerminalSize(p.s, 80, 25);
+    std::string out = p.Rendered();
+    EXPECT_EQ(out.rfind("\x1b[0m\x1b[1;24r", 0), 0u) << out;
+    term.Feed(out);
+    term.ExpectShows(p.s);
+    EXPECT_NE(term.grid[9].find("question ? typed"), std::string::npos) << term.grid[9];
+    ScreenWrite(p.s, "more");
+    term.Feed(p.Rendered());
+    term.ExpectShows(p.s);
+}
+
+// The size comes from the terminal itself: at the start and, after SIGWINCH,
+// at the next flush.
+TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
+    winsize small{15, 60, 0, 0};
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &small), 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    const char* old_term = std::getenv("TERM");
+    std::string saved_term = old_term ? old_term : "";
+    ::setenv("TERM", "xterm", 1);
+    Screen s;
+    s.out_fd = slave;
+    StartRendering(s);
+    EXPECT_EQ(s.mode, RenderMode::Terminal);
+    EXPECT_TRUE(s.too_small);
+    EXPECT_TRUE(Contains(s.out, "peld needs an 80x25 terminal (this one is 60x15)")) << s.out;
+    EXPECT_FALSE(Contains(s.out, "\x1b[1;24r")) << s.out;
+    ScreenWrite(s, "shown later");
+    FlushScreen(s);
+
+    winsize large{25, 80, 0, 0};
+    ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &large), 0);
+    NoteResized();  // what the SIGWINCH handler does
+    FlushScreen(s);
+    EXPECT_FALSE(s.too_small);
+    EXPECT_FALSE(TakeResized());
+    std::string sent;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(master, buf, sizeof buf)) > 0) sent.append(buf, static_cast<std::size_t>(n));
+    // The notice, then nothing of the picture until the redraw in 80x25.
+    std::size_t notice = sent.find("(this one is 60x15)");
+    ASSERT_NE(notice, std::string::npos) << sent;
+    std::size_t redraw = sent.find("\x1b[1;24r", notice);
+    ASSERT_NE(redraw, std::string::npos) << sent;
+    EXPECT_EQ(sent.find("shown later"), sent.find("shown later", redraw)) << sent;
+    EXPECT_NE(sent.find("shown later"), std::string::npos) << sent;
+    s.mode = RenderMode::None;
+    if (old_term)
+        ::setenv("TERM", saved_term.c_str(), 1);
+    else
+        ::unsetenv("TERM");
     ::close(master);
     ::close(slave);
 }

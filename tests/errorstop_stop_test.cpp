@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,9 +136,12 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     CloseAllChannels(state->console.files);
 }
 
-TEST(ErrorStop, DialogClosesTheChannelsAndKeepsWhatWasWritten) {
+// Lines appended to a temp log are kept; a text report that was being written
+// when the failure came is not put in place of the old one.
+TEST(ErrorStop, DialogClosesTheChannelsKeepsAppendedLinesAndDropsAnUnfinishedReport) {
     ScratchDir dir;
     test::WriteFile("IN.LOG", "line\r\n");
+    test::WriteFile("TABLE.TXT", "old table\r\n");
     auto state = ScriptedState({"Y"});
     OpenChannel(state->console.files, kReadChannel, "IN.LOG", ChannelMode::Read);
     OpenChannel(state->console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
@@ -145,9 +149,16 @@ TEST(ErrorStop, DialogClosesTheChannelsAndKeepsWhatWasWritten) {
     OutputSink table = FileSink(Channel(state->console.files, kTextReportChannel));
     WriteText(table, "counted so far");
     EndLine(table);
+    OutputSink temp = FileSink(Channel(state->console.files, kTempLogChannel));
+    WriteText(temp, "appended");
+    EndLine(temp);
     EXPECT_EQ(Stop(*state, 61), -1);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(Channel(state->console.files, n).mode, ChannelMode::Closed) << n;
-    EXPECT_EQ(ReadFile("TABLE.TXT"), "counted so far\r\n");
+    EXPECT_EQ(ReadFile("TABLE.TXT"), "old table\r\n");
+    EXPECT_EQ(ReadFile("K1ABC"), "appended\r\n");
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3u) << "IN.LOG, TABLE.TXT, K1ABC and no temporary file";
     // The channels open normally again afterwards.
     OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     CloseChannel(state->console.files, kTempLogChannel);

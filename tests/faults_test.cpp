@@ -216,6 +216,16 @@ TEST(FullDisk, OverflowLineThatDoesNotFitLeavesItsTempLogAsItWas) {
     }
 }
 
+// Every file of a folder (the filler of a full disk aside) and its bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name != "FILLER.BIN") files[name] = ReadFile(entry.path());
+    }
+    return files;
+}
+
 // A report of 100 stations: its report file is longer than one block.
 std::string LargeReport() {
     std::string r = "\"START\"\r\n";
@@ -234,11 +244,10 @@ const char* const kOldReport =
     "\"END\",1,0,0,5,0,0,0,0,0,0\r\n";
 
 // The disk is full when the report file is written (answer N) and when the
-// text report is written (answer F). The station table keeps its counts: once
-// there is room again, a report cycle that adds nothing writes both files
-// whole and right. The only loss is the previous report file, which is
-// replaced at every output step: when the text report fails, the output step
-// stops before it and the previous one is still whole.
+// text report is written (answer F). Nothing is lost: the previous report
+// file stays whole, no part of a new file and no temporary file is left, and
+// the station table keeps its counts, so that once there is room again a
+// report cycle that adds nothing writes both files whole and right.
 TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
     struct Case {
         const char* what;
@@ -272,8 +281,7 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         std::map<std::string, std::string> at_failure;
         std::string transcript_at_failure;
         FifoFeed feed(out / "EMPTY.FIFO", "", [&] {
-            for (const char* f : {"OUT.RPT", "TABLE.TXT"})
-                if (fs::exists(disk.path() / f)) at_failure[f] = ReadFile(disk.path() / f);
+            at_failure = FolderFiles(disk.path());
             transcript_at_failure = ReadFile(out / "transcript.txt");
             disk.RemoveFiller();
         });
@@ -295,16 +303,9 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         EXPECT_LT(t.find(kContinueQuestion), t.rfind(kMenuLine)) << t;
         EXPECT_EQ(Occurrences(r.transcript, "ERROR NUMBER IS"), 1u) << r.transcript;
 
-        // At the failure: the failing file holds at most a beginning of what it
-        // should; the previous report file is lost only when it is the one
-        // being replaced.
-        const std::string failing_ref = ReadFile(out / "ref" / c.failing_file);
-        const std::string& failed = at_failure[c.failing_file];
-        EXPECT_LT(failed.size(), failing_ref.size());
-        EXPECT_EQ(failed, failing_ref.substr(0, failed.size()));
-        if (std::string(c.failing_file) != "OUT.RPT") {
-            EXPECT_EQ(at_failure["OUT.RPT"], kOldReport);
-        }
+        // At the failure the folder is as it was before the output step.
+        const std::map<std::string, std::string> before = {{"OUT.RPT", kOldReport}};
+        EXPECT_EQ(at_failure, before);
 
         // Afterwards both files are whole and right.
         EXPECT_EQ(ReadFile(disk.path() / "OUT.RPT"), ref_report);
@@ -313,6 +314,31 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         }
         EXPECT_EQ(r.state->stations.stations.size(), 100u);
     }
+}
+
+// A merge that reads the report file it writes (YEAR.RPT, the whole history
+// so far), on a disk that fills while the new one is written: 61, and
+// YEAR.RPT is whole as it was, with nothing beside it.
+TEST(FullDisk, MergeIntoTheReportFileItReadsKeepsTheOldOne) {
+    ScratchDir outside;
+    const fs::path out = outside.path();
+    const std::string year = LargeReport();
+    ASSERT_GT(year.size(), 4096u);
+    SmallDisk disk("256k");
+    if (!disk.ready()) GTEST_SKIP() << disk.why();
+    const std::string december = "\"START\"\r\n\"Q00LONG\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n";
+    WriteFile("YEAR.RPT", year);
+    WriteFile("DEC.RPT", december);
+    // One block of room: a first part of the new report file is written.
+    ASSERT_TRUE(disk.Fill(1));
+    auto r = RunWithTranscript({"YEAR.RPT", "R", "YEAR.RPT", "Y", "DEC.RPT", "N", "N", "N"}, out / "transcript.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_EQ(Occurrences(r.transcript, kCauseNotKnown61), 1u) << r.transcript;
+    EXPECT_EQ(Occurrences(r.transcript, "ERROR NUMBER IS"), 1u) << r.transcript;
+    const std::map<std::string, std::string> before = {{"DEC.RPT", december}, {"YEAR.RPT", year}};
+    EXPECT_EQ(FolderFiles(disk.path()), before);
+    EXPECT_EQ(disk.FreeBlocks(), 1) << "the space of the failed file is given back";
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -212,6 +215,56 @@ TEST(TempLogName, LogNamedAsACallsignFailsWith55WhileItIsRead) {
     EXPECT_EQ(test::ReadFile("S16"), CrLfLines(log));
 }
 
+// A callsign field that reads as the log's own name: the log is not appended
+// to (nor any file with an extension).
+TEST(TempLogName, CallsignWithADotIsFailure64AndTheLogStaysAsItWas) {
+    test::ScratchDir dir;
+    RunState state;
+    const Lines log = {LogLine("BBS Q1ABC", 1), LogLine("BBS X.LOG", 2), LogLine("BYE X.LOG", 3)};
+    Pass1Log(state, "X.LOG", log);
+    EXPECT_EQ(FailureOf([&] { FlushAllBuffers(TempLogWriterOf(state), state.stations); }), 64);
+    EXPECT_EQ(test::ReadFile("X.LOG"), CrLfLines(log));
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({log[0]}, 60));
+    EXPECT_EQ(Entries("."), 2u);
+}
+
+// A link named like a callsign, to a file outside or to nowhere: pass 1 is
+// refused with 75 and nothing outside the folder is written or made.
+TEST(TempLogName, LinkNamedLikeACallsignIsFailure75) {
+    for (const char* target : {"../elsewhere/victim", "../elsewhere/nothing"}) {
+        test::ScratchDir dir;
+        fs::create_directory("elsewhere");
+        test::WriteFile("elsewhere/victim", "someone else's\r\n");
+        fs::create_directory("work");
+        fs::current_path("work");
+        fs::create_symlink(target, "Q1ABC");
+        RunState state;
+        Pass1Log(state, "A.LOG", Records("MSGI Q1ABC", 1, 3));
+        EXPECT_EQ(FailureOf([&] { FlushAllBuffers(TempLogWriterOf(state), state.stations); }), 75) << target;
+        CloseAllChannels(state.console.files);
+        EXPECT_EQ(test::ReadFile("../elsewhere/victim"), "someone else's\r\n") << target;
+        EXPECT_FALSE(fs::exists("../elsewhere/nothing")) << target;
+        EXPECT_EQ(Entries("../elsewhere"), 1u) << target;
+    }
+}
+
+// A temp log the run has written, replaced by a new file that is then read as
+// the next log: its 50th record would append to the file being read (which
+// would read its own lines back until the time-out); it is refused with 55.
+TEST(TempLogName, ReplacedTempLogReadAsTheNextLogIsFailure55) {
+    test::ScratchDir dir;
+    RunState state;
+    Pass1Log(state, "A.LOG", Records("MSGI Q1ABC", 1, 50));
+    ASSERT_TRUE(fs::exists("Q1ABC"));
+    const Lines next = Records("BYE Q1ABC", 51, 100);
+    test::WriteFile("NEW", CrLfLines(next));
+    fs::rename("NEW", "Q1ABC");
+    EXPECT_EQ(FailureOf([&] { SplitLog(Pass1Of(state), "Q1ABC"); }), 55);
+    CloseAllChannels(state.console.files);
+    EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(next));
+    EXPECT_LE(state.records.record_counter, 100.f);
+}
+
 TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
     test::ScratchDir dir;
     RunState state;
@@ -222,21 +275,42 @@ TEST(TempLogName, EndOfPass1AppendsToALogNamedAsACallsign) {
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines(q1) + CrLfLines(q1, 60));
 }
 
-// A temp log that cannot take its lines: every write fails with "disk full".
-bool MakeFullTempLog(const std::string& name) {
-    if (!fs::exists("/dev/full")) return false;
-    fs::create_symlink("/dev/full", name);
-    return true;
-}
+// A temp log that cannot take its lines: it is as large as the file size
+// limit set for the life of the object (`ulimit -f`), so every write to it
+// fails (EFBIG, met like a full disk), while smaller files are written.
+class FullTempLog {
+public:
+    explicit FullTempLog(const std::string& name) {
+        test::WriteFile(name, std::string(kLimit - 2, 'x') + "\r\n");
+        ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit limit = old_;
+        limit.rlim_cur = kLimit;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FullTempLog() {
+        if (set_) ::setrlimit(RLIMIT_FSIZE, &old_);
+    }
+    FullTempLog(const FullTempLog&) = delete;
+    FullTempLog& operator=(const FullTempLog&) = delete;
+    bool ready() const { return set_; }
+
+private:
+    static constexpr std::size_t kLimit = 1 << 16;
+    struct rlimit old_ {};
+    bool set_ = false;
+};
 
 TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
     test::ScratchDir dir;
-    if (!MakeFullTempLog("Q1ABC")) GTEST_SKIP() << "no /dev/full";
+    FullTempLog full("Q1ABC");
+    if (!full.ready()) GTEST_SKIP() << "no file size limit can be set";
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 50);
     EXPECT_EQ(FailureOf([&] { Pass1Log(state, "A.LOG", q1); }), 61);
     EXPECT_EQ(state.line_buffer.counts[1], 50);
     CloseAllChannels(state.console.files);
+    EXPECT_EQ(fs::file_size("Q1ABC"), 1u << 16) << "nothing of the failed write stays";
     fs::remove("Q1ABC");
 
     // The kept row goes out before the next record of the station is stored.
@@ -250,7 +324,8 @@ TEST(TempLogWrite, FailedRowKeepsItsLinesAndCount) {
 
 TEST(TempLogWrite, FailedFlushDoesNotWriteEarlierStationsTwice) {
     test::ScratchDir dir;
-    if (!MakeFullTempLog("Q2XY")) GTEST_SKIP() << "no /dev/full";
+    FullTempLog full("Q2XY");
+    if (!full.ready()) GTEST_SKIP() << "no file size limit can be set";
     RunState state;
     const Lines q1 = Records("MSGI Q1ABC", 1, 3), q2 = Records("MSGI Q2XY", 4, 5);
     Pass1Log(state, "A.LOG", Join(q1, q2));

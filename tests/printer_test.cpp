@@ -2,8 +2,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <sstream>
 
 #include <filesystem>
 
@@ -148,7 +153,7 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     ::sigaction(SIGALRM, &old, nullptr);
     TakeBreak();
     if (state->console.printer.pid > 0) ::kill(state->console.printer.pid, SIGKILL);
-    PrinterShutdown(state->console.printer);
+    PrinterShutdown(state->console.printer, state->console.screen);
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
 }
@@ -191,8 +196,221 @@ TEST_F(PrinterDestination, PrinterEndsLinesItselfAfterEightyCharacters) {
     WriteText(printer, "123456");    // does not fit: moved to the next line first
     EndLine(printer);
     PrinterEndTable(state->console.printer, state->console.screen);
-    PrinterShutdown(state->console.printer);
+    PrinterShutdown(state->console.printer, state->console.screen);
     EXPECT_EQ(ReadFile("PRN.OUT"), std::string(72, 'a') + "12345678\r\n\r\n" + std::string(75, 'b') + "\r\n123456\r\n");
+}
+
+// Every failure to start or open the destination is 68: missing, a folder, no
+// permission, a command that cannot run.
+TEST_F(PrinterDestination, EveryDestinationThatCannotBeStartedIs68) {
+    std::filesystem::create_directory("FOLDER");
+    WriteFile("NOREAD.PRN", "");
+    ::chmod("NOREAD.PRN", 0444);
+    WriteFile("NOTEXEC", "#!/bin/sh\ncat > /dev/null\n");
+    ::chmod("NOTEXEC", 0644);
+    struct Case {
+        const char* dest;  // nullptr: PELD_PRINTER unset, the spooler on PATH
+        ::mode_t spooler;  // bin/lp's mode, 0: none
+        bool unprivileged = false;
+    };
+    const Case cases[] = {
+        {"FOLDER", 0},
+        {"NOREAD.PRN", 0, true},
+        {"/nonexistent/dir/lp0", 0},
+        {"/dev/null/lp0", 0},
+        {"|no-such-spooler-command-here", 0},
+        {"|./FOLDER", 0},
+        {"|./NOTEXEC", 0},
+        {nullptr, 0},
+        {nullptr, 0644},
+    };
+    for (const Case& c : cases) {
+        std::string label = c.dest ? c.dest : (c.spooler ? "lp not executable" : "no lp");
+        if (c.dest)
+            setenv("PELD_PRINTER", c.dest, 1);
+        else
+            unsetenv("PELD_PRINTER");
+        std::filesystem::remove("bin/lp");
+        if (c.spooler) {
+            WriteFile("bin/lp", "#!/bin/sh\ncat > /dev/null\n");
+            ::chmod("bin/lp", c.spooler);
+        }
+        setenv("PATH", (dir_.path() / "bin").c_str(), 1);
+        // root may write any file: the open is made as nobody
+        bool as_nobody = c.unprivileged && ::geteuid() == 0;
+        if (as_nobody && ::seteuid(65534) != 0) {
+            ADD_FAILURE() << "seteuid failed";
+            continue;
+        }
+        auto state = test::ScriptedState({});
+        int number = 0;
+        std::string device;
+        try {
+            PrinterWrite(state->console.printer, state->console.screen, "x");
+            PrinterLineEnd(state->console.printer, state->console.screen);
+            PrinterEndTable(state->console.printer, state->console.screen);
+        } catch (const Failure& f) {
+            number = f.number;
+            device = f.device;
+        }
+        if (as_nobody) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_EQ(number, 68) << label;
+        EXPECT_EQ(device, "LPT1") << label;
+        EXPECT_EQ(state->console.printer.fd, -1) << label;
+        EXPECT_EQ(state->console.printer.pid, -1) << label;
+        PrinterShutdown(state->console.printer, state->console.screen);
+    }
+}
+
+// The signals this program ignores for itself (a spooler that goes away, a
+// file size limit) are at their defaults in the spooler, and the spooler
+// leads a process group of its own.
+TEST_F(PrinterDestination, SpoolerStartsWithItsOwnSignalsAndProcessGroup) {
+    if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    struct sigaction ignore {}, old_pipe {}, old_fsize {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old_pipe);
+    ::sigaction(SIGXFSZ, &ignore, &old_fsize);
+    FakeSpooler("grep SigIgn /proc/$$/status > ignored.out; echo $$ $(cut -d' ' -f5 /proc/$$/stat) > group.out; "
+                "cat > /dev/null");
+    auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ::sigaction(SIGXFSZ, &old_fsize, nullptr);
+    EXPECT_EQ(r.status, 0);
+    std::string line = ReadFile("ignored.out");
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << line;
+    std::istringstream group(ReadFile("group.out"));
+    long pid = 0, pgid = -1;
+    group >> pid >> pgid;
+    EXPECT_EQ(pid, pgid);
+}
+
+// A process that has ended: gone, or a zombie nobody has reaped yet (its
+// parent, the print command, was killed).
+bool Ended(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return true;
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t close = all.rfind(')');
+    return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z';
+}
+
+long PidIn(const char* file) {
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i) ::usleep(10000);
+    long pid = 0;
+    std::istringstream(ReadFile(file)) >> pid;
+    return pid;
+}
+
+// Ctrl-C (a SIGALRM standing in for SIGINT) while the program waits for a
+// command that never ends, and takes no notice of Ctrl-C or of a request to
+// end: the command and what it started are killed and reaped, and the program
+// ends with "*Break*" and status 0.
+TEST_F(PrinterDestination, CtrlCEndsTheWaitForACommandThatNeverEnds) {
+    setenv("PELD_PRINTER", "|trap '' INT TERM; cat > /dev/null; sleep 300 & echo $! > sleep.pid; wait", 1);
+    auto state = test::ScriptedState({});
+    PrinterWrite(state->console.printer, state->console.screen, "table");
+    PrinterLineEnd(state->console.printer, state->console.screen);
+    const pid_t command = state->console.printer.pid;
+    ASSERT_GT(command, 0);
+    struct sigaction sa {}, old {};
+    sa.sa_handler = NoteBreakOnAlarm;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, &old);
+    itimerval once{{0, 0}, {0, 300000}}, off{};
+    ::setitimer(ITIMER_REAL, &once, nullptr);
+    int status = -1;
+    try {
+        PrinterEndTable(state->console.printer, state->console.screen);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const Failure& f) {
+        status = 1000 + f.number;
+    }
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &old, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
+    EXPECT_EQ(state->console.printer.pid, -1);
+    int ignored = 0;
+    EXPECT_EQ(::waitpid(command, &ignored, WNOHANG), -1);  // reaped already
+    EXPECT_EQ(errno, ECHILD);
+    long sleeper = PidIn("sleep.pid");
+    ASSERT_GT(sleeper, 0);
+    for (int i = 0; i < 200 && !Ended(sleeper); ++i) ::usleep(10000);
+    EXPECT_TRUE(Ended(sleeper)) << "the command's own child was left running";
+    PrinterShutdown(state->console.printer, state->console.screen);
+}
+
+// Closing down (where nothing may be thrown) while a job is open: Ctrl-C
+// there kills the job too, and the break is left for the next question.
+TEST_F(PrinterDestination, CtrlCWhileClosingDownKillsTheJob) {
+    setenv("PELD_PRINTER", "|trap '' INT; exec sleep 300", 1);
+    auto state = test::ScriptedState({});
+    PrinterWrite(state->console.printer, state->console.screen, "table");
+    PrinterLineEnd(state->console.printer, state->console.screen);
+    const pid_t command = state->console.printer.pid;
+    ASSERT_GT(command, 0);
+    struct sigaction sa {}, old {};
+    sa.sa_handler = NoteBreakOnAlarm;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, &old);
+    itimerval once{{0, 0}, {0, 300000}}, off{};
+    ::setitimer(ITIMER_REAL, &once, nullptr);
+    PrinterShutdown(state->console.printer, state->console.screen);
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &old, nullptr);
+    EXPECT_EQ(state->console.printer.pid, -1);
+    int ignored = 0;
+    EXPECT_EQ(::waitpid(command, &ignored, WNOHANG), -1);
+    EXPECT_TRUE(TakeBreak());
+}
+
+// What the spooler writes to its standard error is kept, whether it fails or
+// not, and shown once.
+TEST_F(PrinterDestination, SpoolerMessagesAreKeptAndShownOnce) {
+    FakeSpooler("if [ -e failed.once ]; then echo 'request id is Q-1 (1 file(s))' >&2; cat > spool.out; "
+                "else touch failed.once; echo 'lp: Error - No default destination' >&2; cat > /dev/null; exit 1; fi");
+    auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "P", "N", "N"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_EQ(ReadFile("spool.out"), kExampleTable);
+    EXPECT_NE(test::ScreenText(*r.state).find(" LPT1: OUT OF PAPER OR NOT TURNED ON"), std::string::npos);
+    EXPECT_EQ(r.state->console.printer.messages, "lp: Error - No default destination\nrequest id is Q-1 (1 file(s))\n");
+    EXPECT_FALSE(r.state->console.printer.messages_cut);
+    EXPECT_EQ(test::ScreenText(*r.state).find("lp: Error"), std::string::npos);  // never on the screen
+    ::testing::internal::CaptureStderr();
+    ShowPrinterMessages(r.state->console.printer);
+    ShowPrinterMessages(r.state->console.printer);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lp: Error - No default destination\nrequest id is Q-1 (1 file(s))\n");
+}
+
+// A spooler that writes a great deal to its standard error is not held up by
+// it; the first 4 KB are kept, and the rest is said to be left out.
+TEST_F(PrinterDestination, SpoolerMessagesAreBounded) {
+    FakeSpooler("i=0; while [ $i -lt 2000 ]; do echo \"warning $i: something the spooler says\" >&2; "
+                "i=$((i + 1)); done; printf 'no line end' >&2; cat > spool.out");
+    auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile("spool.out"), kExampleTable);
+    ASSERT_EQ(r.state->console.printer.messages.size(), kMaxPrinterMessages);
+    EXPECT_EQ(r.state->console.printer.messages.rfind("warning 0: something the spooler says\n", 0), 0u);
+    EXPECT_TRUE(r.state->console.printer.messages_cut);
+    const std::string kept = r.state->console.printer.messages;
+    ::testing::internal::CaptureStderr();
+    ShowPrinterMessages(r.state->console.printer);
+    std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown.substr(0, kept.size()), kept);
+    const std::string note = "\npeld: more of what the print command wrote was left out\n";
+    ASSERT_GT(shown.size(), note.size());
+    EXPECT_EQ(shown.substr(shown.size() - note.size()), note);
+    EXPECT_TRUE(r.state->console.printer.messages.empty());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::string PrintedTable(const StationTable& table) {
     OutputSink printer = PrinterSink(lpt1, screen);
     WriteSummaryTable(table, printer);
     PrinterEndTable(lpt1, screen);
-    PrinterShutdown(lpt1);
+    PrinterShutdown(lpt1, screen);
     unsetenv("PELD_PRINTER");
     return ReadFile("PRINTER.OUT");
 }

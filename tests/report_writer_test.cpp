@@ -54,7 +54,7 @@ TEST(ReportWriter, EmptyTableAndFailures) {
     WriteReportFile(state->console.files, state->stations, state->output_file_name);
     EXPECT_EQ(ReadFile("OUT.RPT"), "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");
 
-    const std::pair<const char*, int> bad[] = {{"", 52}, {"NO/SUCH/DIR", 53}, {".", 75}};
+    const std::pair<const char*, int> bad[] = {{"", 52}, {"NO/SUCH/DIR", 76}, {".", 75}};
     for (auto [name, number] : bad) {
         state->output_file_name = name;
         try {

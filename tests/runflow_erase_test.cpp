@@ -75,6 +75,30 @@ TEST(RunFlowErase, EachAnswer) {
     }
 }
 
+// The operator's files keep their names without an extension: the log read,
+// the report file read in a merge and written at each output step, and the
+// text report are kept; the temp logs go.
+TEST(RunFlowErase, FilesTheRunReadOrWroteAreKept) {
+    ScratchDir dir;
+    const std::string log =
+        "Mon Dec 20 10:00:09 2026 BBS  Q1ABC     connected on port 1 ......\r\n"
+        "Mon Dec 20 10:05:09 2026 BYE  Q1ABC     disconnected ...........\r\n"
+        "Mon Dec 20 11:00:09 2026 BBS  W2XYZ     connected on port 1 ......\r\n";
+    WriteFile("vornlog", log);
+    WriteFile("november", "\"START\"\r\n\"Q9OLD\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n");
+    WriteFile("december", "last year's\r\n");
+    WriteFile("table", "last year's\r\n");
+    WriteFile("LEFTOVER", "a temp log of an earlier run\r\n");
+    auto run = test::RunScripted({"december", "L", "vornlog", "N", "F", "table", "Y", "R", "november", "N", "N", "N", ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.state->console.keyboard.pos, run.state->console.keyboard.pending.size()) << "every answer used";
+    for (const char* kept : {"vornlog", "november", "december", "table"}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    for (const char* gone : {"Q1ABC", "W2XYZ", "LEFTOVER"}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_EQ(test::ReadFile("vornlog"), log);
+    EXPECT_NE(test::ReadFile("december").find("\"Q9OLD\""), std::string::npos);
+    EXPECT_NE(test::ReadFile("table").find("Q1ABC"), std::string::npos);
+}
+
 TEST(RunFlowErase, NothingToEraseIsFailure53) {
     ScratchDir dir;
     WriteFile("REPORT.OUT", "report\r\n");

@@ -19,8 +19,7 @@ void AnalyzeTempLog(const Pass2& pass, int station) {
     const std::string& name = StationAt(pass.stations, station).callsign;
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
-    CheckDerivedFileName(name);
-    OpenChannel(pass.files, kReadChannel, name, ChannelMode::Read);
+    OpenTempLog(pass.files, kReadChannel, name, ChannelMode::Read);
     FileChannel& temp_log = Channel(pass.files, kReadChannel);
     pass.state.station = station;
     pass.records.record_counter = 0;

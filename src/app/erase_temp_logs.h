@@ -1,5 +1,6 @@
 // The end-of-run dialog that erases the temp logs: every regular file without
-// an extension in the current directory.
+// an extension in the current directory, except the operator's own files that
+// the run read or wrote.
 #pragma once
 
 #include <string>

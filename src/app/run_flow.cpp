@@ -30,7 +30,7 @@ bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
 
 void EndRun(RunState& state) {
     CloseAllChannels(state.console.files);
-    PrinterShutdown(state.console.printer);
+    PrinterShutdown(state.console.printer, state.console.screen);
     throw ProgramEnd{0};
 }
 
@@ -61,7 +61,7 @@ int RunProgram(RunState& state) {
         }
     } catch (const ProgramEnd& end) {
         CloseAllChannels(console.files);
-        PrinterShutdown(console.printer);
+        PrinterShutdown(console.printer, console.screen);
         FlushScreen(console.screen);
         return end.status;
     }

@@ -4,8 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/console.h"
 #include "console/signals.h"
 
 namespace peld {
@@ -55,6 +54,7 @@ void OnFatalSignal(int sig) {
 
 void OnHangUp(int) { NoteHangUp(); }
 void OnBreak(int) { NoteBreak(); }
+void OnResize(int) { NoteResized(); }
 
 void OnStop(int) {
     PutBack();
@@ -78,35 +78,59 @@ void Install(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    // The terminal is put back once, whichever ending signals come together.
+    if (handler == OnFatalSignal) sigfillset(&sa.sa_mask);
     sa.sa_flags = 0;  // no restart: a waiting read returns and looks at the flags
     ::sigaction(sig, &sa, nullptr);
 }
 
+// The signals whose default action ends the program (some with a core dump).
+// SIGHUP and SIGINT are not among them: they end the run by its own ways.
+void InstallEnding() {
+    for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGUSR1, SIGUSR2, SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGTRAP, SIGXCPU}) {
+        Install(sig, OnFatalSignal);
+    }
+#ifdef SIGSTKFLT
+    Install(SIGSTKFLT, OnFatalSignal);
+#endif
+#ifdef SIGPWR
+    Install(SIGPWR, OnFatalSignal);
+#endif
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnFatalSignal);
+}
+
 }  // namespace
 
-void StartTerminal(Screen& screen, Keyboard& keyboard) {
-    StartRendering(screen);
-    StartKeyboard(keyboard);
-    g_saved.raw = keyboard.raw;
-    g_saved.in_fd = keyboard.in_fd;
-    g_saved.out_fd = screen.out_fd;
-    g_saved.mode = keyboard.saved;
-    g_saved.raw_mode = keyboard.raw_mode;
-    g_saved.rendering = screen.mode == RenderMode::Terminal;
+void StartTerminal(Console& console) {
+    StartRendering(console.screen);
+    StartKeyboard(console.keyboard);
+    g_saved.raw = console.keyboard.raw;
+    g_saved.in_fd = console.keyboard.in_fd;
+    g_saved.out_fd = console.screen.out_fd;
+    g_saved.mode = console.keyboard.saved;
+    g_saved.raw_mode = console.keyboard.raw_mode;
+    g_saved.rendering = console.screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     ::signal(SIGPIPE, SIG_IGN);
-    for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
+    // A write beyond the file size limit fails (and reaches the error stop)
+    // instead of killing the program in the middle of a line.
+    ::signal(SIGXFSZ, SIG_IGN);
+    InstallEnding();
     Install(SIGHUP, OnHangUp);
     Install(SIGINT, OnBreak);
     // A stop gives the terminal back in its own mode, whether we changed its
     // input mode, its picture or both.
     if (g_saved.raw || g_saved.rendering) Install(SIGTSTP, OnStop);
+    if (g_saved.rendering) Install(SIGWINCH, OnResize);
 }
 
-void StopTerminal(Screen& screen, Keyboard& keyboard) {
+void StopTerminal(Console& console) {
     g_saved.active = 0;
-    StopRendering(screen);
-    StopKeyboard(keyboard);
+    StopRendering(console.screen);
+    StopKeyboard(console.keyboard);
+    // What print commands said could not be shown on the picture.
+    ShowPrinterMessages(console.printer);
 }
 
 }  // namespace peld

@@ -4,10 +4,11 @@
 
 namespace peld {
 
-struct Keyboard;
-struct Screen;
+struct Console;
 
-void StartTerminal(Screen& screen, Keyboard& keyboard);
-void StopTerminal(Screen& screen, Keyboard& keyboard);
+void StartTerminal(Console& console);
+// Also writes, once the terminal is given back, what print commands said on
+// their standard error.
+void StopTerminal(Console& console);
 
 }  // namespace peld

@@ -138,13 +138,14 @@ namespace {
 std::string Escaped(std::string_view text, bool quoted) {
     std::string out;
     if (quoted) out += '"';
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c > 126 || (quoted && (c == '"' || c == '\\'))) {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
             out += hex;
         } else {
-            out += static_cast<char>(c);
+            out += ch;
         }
     }
     if (quoted) out += '"';

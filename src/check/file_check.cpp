@@ -247,7 +247,14 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
         if (TempLogNameFailure(callsign) != 0) continue;
         struct stat st {};
         if (::lstat(callsign.c_str(), &st) != 0) continue;
-        int failure = ReadFile(files, callsign, [](FileChannel&) {});
+        int failure = 0;
+        try {
+            OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
+            CloseChannel(files, kTempLogChannel);
+        } catch (const Failure& f) {
+            CloseAllChannels(files);
+            failure = f.number;
+        }
         if (failure == 0)
             result.folder_findings.push_back(
                 {Effect::CountsWrong, "a file named " + QuotedText(callsign) +

@@ -13,7 +13,6 @@
 namespace peld {
 
 std::vector<EraseCandidate> ListEraseCandidates(const FileChannels& files, const std::string& own_executable) {
-    (void)files;
     std::vector<EraseCandidate> candidates;
     DIR* dir = ::opendir(".");
     if (dir == nullptr) throw Failure{FileFailure(errno)};
@@ -25,7 +24,10 @@ std::vector<EraseCandidate> ListEraseCandidates(const FileChannels& files, const
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         EraseFate fate = EraseFate::Erased;
-        if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino) fate = EraseFate::KeptProgram;
+        if (have_own && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+            fate = EraseFate::KeptProgram;
+        else if (IsOperatorFile(files, FileId{st.st_dev, st.st_ino}))
+            fate = EraseFate::KeptOperatorFile;
         candidates.push_back({name, fate});
     }
     ::closedir(dir);

@@ -11,7 +11,7 @@ struct FileChannels;
 
 enum class EraseFate {
     Erased,
-    KeptOperatorFile,  // a file the run read or wrote under a name the operator gave
+    KeptOperatorFile,  // a file the run read or wrote under a name the operator gave (IsOperatorFile)
     KeptProgram,       // the running program itself, which has no extension either
 };
 

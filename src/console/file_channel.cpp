@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "errors/failure.h"
@@ -48,64 +49,204 @@ off_t AppendPosition(int fd, off_t size) {
 
 FileChannel& Channel(FileChannels& files, int number) { return files.channels[static_cast<std::size_t>(number)]; }
 
+bool IsOperatorFile(const FileChannels& files, FileId file) {
+    return std::find(files.operator_files.begin(), files.operator_files.end(), file) != files.operator_files.end();
+}
+
 namespace {
+
+// How a name reaches the system: as the operator typed it, links followed, or
+// as a temp log made from a callsign, which must be the file of that name.
+enum class NameKind { Operator, TempLog };
 
 AppendedFile* FindAppended(FileChannels& files, const std::string& name) {
     auto it = files.appended.find(name);
     return it == files.appended.end() ? nullptr : &it->second;
 }
 
-// Closes the descriptor of an opening that cannot go on, and fails.
-[[noreturn]] void AbandonOpen(int fd, int failure) {
-    ::close(fd);
-    throw Failure{failure};
+void NoteOperatorFile(FileChannels& files, FileId file) {
+    if (!IsOperatorFile(files, file)) files.operator_files.push_back(file);
 }
 
-}  // namespace
+void ForgetOperatorFile(FileChannels& files, FileId file) {
+    auto& known = files.operator_files;
+    known.erase(std::remove(known.begin(), known.end(), file), known.end());
+}
 
-void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
+// True when a folder that `name` passes through does not exist (or is no
+// folder): a missing file there is 76, not 53.
+bool FolderMissing(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return false;
+    std::string folder = slash == 0 ? std::string("/") : name.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void FailOpen(int err, const std::string& name, NameKind kind) {
+    // O_NOFOLLOW met a link where a temp log should be: nothing is written or
+    // read through it.
+    if (err == ELOOP && kind == NameKind::TempLog) throw Failure{75};
+    throw Failure{FileFailure(err, err == ENOENT && FolderMissing(name))};
+}
+
+// Opens the file that is to be written without changing it, making it (empty)
+// when it does not exist, so that every failure the name gives comes now;
+// `made` tells whether this open made it.
+int OpenWriteTarget(const std::string& name, int flags, bool& made) {
+    made = false;
+    int fd = ::open(name.c_str(), flags & ~O_CREAT);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(name.c_str(), flags | O_EXCL, 0666);
+    if (fd >= 0) {
+        made = true;
+        return fd;
+    }
+    // EEXIST: a link to a file that does not exist yet, which is made where
+    // the link points (or a file that appeared in between).
+    if (errno != EEXIST) return fd;
+    return ::open(name.c_str(), flags, 0666);
+}
+
+// Removes a file this run made, if it is still that file and still empty.
+void RemoveIfStill(const std::string& name, FileId file) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && st.st_dev == file.dev && st.st_ino == file.ino && st.st_size == 0)
+        ::unlink(name.c_str());
+}
+
+// Drops a replacement that will not be finished: the new file goes, the old
+// one is left as it was (and a target the open made goes too).
+void AbandonReplacement(FileChannel& ch) {
+    if (ch.fd >= 0) ::close(ch.fd);
+    ::unlink(ch.temp_name.c_str());
+    if (ch.target_made) RemoveIfStill(ch.target, FileId{ch.dev, ch.ino});
+    ch.fd = -1;
+    ch.mode = ChannelMode::Closed;
+    ch.out.clear();
+    ch.temp_name.clear();
+    ch.target.clear();
+}
+
+[[noreturn]] void AbandonReplacementAndFail(FileChannel& ch, int err) {
+    AbandonReplacement(ch);
+    FailWithErrno(err);
+}
+
+// A new file beside `target`, made exclusively, for the target's new content.
+// Its name starts with a dot, so that the erase step never takes it, and holds
+// at most 200 characters of the target's name, so that it stays a name the
+// system takes.
+int MakeFileBeside(const std::string& target, std::string& temp_name) {
+    std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    temp_name = folder + "." + base.substr(0, 200) + ".peld-XXXXXX";
+    return ::mkostemp(temp_name.data(), O_CLOEXEC);
+}
+
+// Prepares the replacement of the regular file `target_fd` is open on (`st`):
+// the descriptor the new content goes to, a new file beside the old one, which
+// is closed then. A file in a folder where no file may be made is emptied and
+// written in place instead. Fails with the system's number, leaving
+// `target_fd` open.
+int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, const struct stat& st, bool made) {
+    // A link keeps its link: the file it points to is replaced.
+    std::string target = name;
+    struct stat link {};
+    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(name.c_str(), nullptr);
+        if (real == nullptr) FailWithErrno(errno);
+        target = real;
+        std::free(real);
+    }
+    std::string temp_name;
+    int temp = MakeFileBeside(target, temp_name);
+    if (temp < 0) {
+        // Refused by the folder: nothing else can take the file's place.
+        if (errno != EACCES && errno != EPERM) FailWithErrno(errno);
+        if (::ftruncate(target_fd, 0) != 0) FailWithErrno(errno);
+        return target_fd;
+    }
+    // The new file gets the old one's permission bits, and its owner where the
+    // system allows that (else it stays the run's own).
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(temp, st.st_uid, st.st_gid) != 0) {
+        }
+    }
+    struct stat temp_st {};
+    if (::fchmod(temp, st.st_mode & 07777) != 0 || ::fstat(temp, &temp_st) != 0) {
+        int err = errno;
+        ::close(temp);
+        ::unlink(temp_name.c_str());
+        FailWithErrno(err);
+    }
+    ::close(target_fd);
+    ch.target = std::move(target);
+    ch.temp_name = std::move(temp_name);
+    ch.temp_id = FileId{temp_st.st_dev, temp_st.st_ino};
+    ch.target_made = made;
+    ch.target_shared = st.st_nlink > 1;
+    return temp;
+}
+
+// Opens `name`; see OpenChannel and OpenTempLog.
+void Open(FileChannels& files, int number, const std::string& name, ChannelMode mode, NameKind kind) {
     if (name.empty()) throw Failure{52};
+    // The system would take the name only up to its NUL.
+    if (name.find('\0') != std::string::npos) throw Failure{64};
     FileChannel& ch = Channel(files, number);
     if (ch.mode != ChannelMode::Closed) throw Failure{55};
 
     int flags = O_CLOEXEC;
+    if (kind == NameKind::TempLog) flags |= O_NOFOLLOW;
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
-        // Replacing happens after the checks below, so a refused open changes nothing.
+        // The file itself is not changed here: its new content goes to a new
+        // file beside it, which replaces it at the close.
         case ChannelMode::Write: flags |= O_WRONLY | O_CREAT; break;
         // Appending looks for a Ctrl-Z near the end first, so it reads too.
         case ChannelMode::Append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
         case ChannelMode::Closed: return;
     }
-    int fd = ::open(name.c_str(), flags, 0666);
+    bool made = false;
+    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::open(name.c_str(), flags, 0666);
     bool can_read = mode != ChannelMode::Write;
     if (fd < 0 && errno == EACCES && mode == ChannelMode::Append) {
         // A file that may be written but not read: appended to at its end.
         fd = ::open(name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
         can_read = false;
     }
-    if (fd < 0) FailWithErrno(errno);
+    if (fd < 0) FailOpen(errno, name, kind);
     struct stat st {};
-    const AppendedFile* known = mode == ChannelMode::Append && can_read ? FindAppended(files, name) : nullptr;
-    if (known != nullptr && known->size >= 0) {
-        // The file this run last appended to under the name, as it left it.
-        st.st_dev = known->dev;
-        st.st_ino = known->ino;
-        st.st_size = known->size;
-        st.st_mode = S_IFREG;
-    } else {
-        if (::fstat(fd, &st) != 0) AbandonOpen(fd, FileFailure(errno));
-        if (S_ISDIR(st.st_mode)) AbandonOpen(fd, FileFailure(EISDIR));
-        known = nullptr;
-    }
+    // Refuses the opening: the descriptor is closed and a file it made removed.
+    auto refuse = [&](int failure) {
+        ::close(fd);
+        if (made) RemoveIfStill(name, FileId{st.st_dev, st.st_ino});
+        throw Failure{failure};
+    };
+    if (::fstat(fd, &st) != 0) refuse(FileFailure(errno));
+    if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
+    // No write permission bit at all: read-only for every user, as the erase
+    // step has it too; root would be let through by the system.
+    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) refuse(75);
     // A file already open on another channel is refused.
     for (int other = 1; other <= 3; ++other) {
         const FileChannel& o = Channel(files, other);
         if (other != number && o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
-            AbandonOpen(fd, 55);
+            refuse(55);
     }
+
+    ch.target.clear();
+    ch.temp_name.clear();
+    ch.target_made = false;
+    ch.target_shared = false;
     if (mode == ChannelMode::Write && S_ISREG(st.st_mode)) {
-        if (::ftruncate(fd, 0) != 0) AbandonOpen(fd, FileFailure(errno));
+        try {
+            fd = StartReplacement(ch, name, fd, st, made);
+        } catch (const Failure& f) {
+            refuse(f.number);
+        }
         // The replaced file may be one the run appended to, under this or any
         // other name: every append looks at its file afresh from here on.
         files.appended.clear();
@@ -113,7 +254,12 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
     off_t append_start = -1;
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
         off_t at = st.st_size;
-        if (can_read && known == nullptr) {
+        const AppendedFile* known = can_read ? FindAppended(files, name) : nullptr;
+        // The file the run last appended to under the name, as it left it:
+        // its tail needs no look.
+        const bool as_left = known != nullptr && known->size >= 0 && known->dev == st.st_dev &&
+                             known->ino == st.st_ino && known->size == st.st_size;
+        if (can_read && !as_left) {
             try {
                 at = AppendPosition(fd, st.st_size);
             } catch (...) {
@@ -123,9 +269,10 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
         }
         // What stands after the Ctrl-Z was never part of the file's data: it is
         // cut off, so that no stale bytes reappear after the appended lines.
-        if (at < st.st_size && ::ftruncate(fd, at) != 0) AbandonOpen(fd, FileFailure(errno));
+        if (at < st.st_size && ::ftruncate(fd, at) != 0) refuse(FileFailure(errno));
         append_start = at;
     }
+    if (mode == ChannelMode::Read && kind == NameKind::Operator) NoteOperatorFile(files, FileId{st.st_dev, st.st_ino});
     ch.fd = fd;
     ch.mode = mode;
     ch.append_start = append_start;
@@ -141,6 +288,38 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
 
+// Puts a finished replacement in place of the old file: on the disk first
+// (so a failure that the system reports late, at the sync, still leaves the
+// old file), then renamed over it.
+void CommitReplacement(FileChannels& files, FileChannel& ch) {
+    FlushChannel(ch);  // a failure there abandons the replacement
+    if (::fsync(ch.fd) != 0) AbandonReplacementAndFail(ch, errno);
+    int fd = ch.fd;
+    ch.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) AbandonReplacementAndFail(ch, errno);
+    if (::rename(ch.temp_name.c_str(), ch.target.c_str()) != 0) AbandonReplacementAndFail(ch, errno);
+    ch.mode = ChannelMode::Closed;
+    // The old file is gone unless other links keep it; the new one is the
+    // operator's now.
+    if (!ch.target_shared) ForgetOperatorFile(files, FileId{ch.dev, ch.ino});
+    NoteOperatorFile(files, ch.temp_id);
+    ch.dev = ch.temp_id.dev;
+    ch.ino = ch.temp_id.ino;
+    ch.temp_name.clear();
+    ch.target.clear();
+}
+
+}  // namespace
+
+void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
+    Open(files, number, name, mode, NameKind::Operator);
+}
+
+void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {
+    CheckDerivedFileName(callsign);
+    Open(files, number, callsign, mode, NameKind::TempLog);
+}
+
 void FlushChannel(FileChannel& ch) {
     if (ch.out.empty()) return;
     std::size_t written = 0;
@@ -152,6 +331,9 @@ void FlushChannel(FileChannel& ch) {
     ch.out.erase(0, written);
     if (err != 0) {
         ch.out.clear();
+        // A replacement that cannot be written whole is dropped at once: the
+        // old file stays and the space of the new one is given back.
+        if (!ch.temp_name.empty()) AbandonReplacementAndFail(ch, err);
         // A failed append takes back what it had written of its lines (cutting
         // back frees space, so it works on a full disk too).
         if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
@@ -162,6 +344,10 @@ void FlushChannel(FileChannel& ch) {
 void CloseChannel(FileChannels& files, int number) {
     FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
+    if (!ch.temp_name.empty()) {
+        CommitReplacement(files, ch);
+        return;
+    }
     int err = 0;
     try {
         FlushChannel(ch);
@@ -174,9 +360,11 @@ void CloseChannel(FileChannels& files, int number) {
         throw;
     }
     if (::close(ch.fd) != 0 && errno != EINTR) err = errno;
+    const ChannelMode mode = ch.mode;
     ch.fd = -1;
     ch.mode = ChannelMode::Closed;
     if (err != 0) FailWithErrno(err);
+    if (mode == ChannelMode::Write) NoteOperatorFile(files, FileId{ch.dev, ch.ino});
     if (ch.append_start >= 0) {
         off_t size = ch.tail_clean ? ch.append_start + ch.appended : -1;
         files.appended.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
@@ -185,6 +373,12 @@ void CloseChannel(FileChannels& files, int number) {
 
 void CloseAllChannels(FileChannels& files) {
     for (int n = 1; n <= 3; ++n) {
+        FileChannel& ch = Channel(files, n);
+        // An unfinished replacement is never put in place of the old file.
+        if (ch.mode != ChannelMode::Closed && !ch.temp_name.empty()) {
+            AbandonReplacement(ch);
+            continue;
+        }
         try {
             CloseChannel(files, n);
         } catch (const Failure&) {
@@ -262,7 +456,7 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
 void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{52};
     for (unsigned char c : name) {
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\", c) != nullptr) throw Failure{64};
+        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{64};
     }
 }
 

@@ -20,6 +20,13 @@ inline constexpr int kReadChannel = 1;
 inline constexpr int kTextReportChannel = 2;
 inline constexpr int kTempLogChannel = 3;
 
+// A file by its device and inode: the same file under every name it has.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 struct FileChannel {
     int fd = -1;
     ChannelMode mode = ChannelMode::Closed;
@@ -43,6 +50,16 @@ struct FileChannel {
     off_t appended = 0;       // bytes this opening has appended
     bool tail_clean = true;   // and none of them was a Ctrl-Z
 
+    // Writing a regular file replaces it whole or not at all: the bytes go to
+    // `temp_name`, a new file beside `target`, renamed over it at the close.
+    // Both are empty when the file is written in place (a device or a pipe,
+    // or a file in a folder where no new file may be made).
+    std::string target;
+    std::string temp_name;
+    FileId temp_id;             // the new file, which takes the target's place
+    bool target_made = false;   // the open made the target: an empty file, removed when abandoned
+    bool target_shared = false; // the target has further hard links, which keep the old content
+
     // A channel over bytes in memory (MemoryChannel) has no descriptor: its
     // buffer is refilled from `memory`, `chunk` bytes at a time.
     std::string memory;
@@ -50,34 +67,54 @@ struct FileChannel {
 };
 
 // A regular file the run appended to under a name, and its size when it was
-// closed. The folder is the program's own while it runs: the next append under
-// the same name goes to the same file, whose tail holds no Ctrl-Z (records
-// never hold one), so it needs neither a look at the file nor at its tail.
+// closed. When the next append under the name opens a file that is still this
+// one at this size (one fstat of the opened file), its tail holds no Ctrl-Z
+// (records never hold one) and needs no look; anything else, such as a file
+// put in its place or bytes added by someone else, is looked at in full.
 struct AppendedFile {
     dev_t dev;
     ino_t ino;
     off_t size;  // -1: the tail must be looked at again
 };
 
-// The channels of the run and the memory of the files it appended to.
+// The channels of the run, the memory of the files it appended to, and the
+// operator's files it read or wrote.
 struct FileChannels {
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
+    std::vector<FileId> operator_files;  // read or written under names the operator gave
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
 inline constexpr std::size_t kWriteBufferSize = 1 << 16;
 
-// Opens `name` on channel `number`. An empty name fails with 52, a channel that
-// is open or a file open on another channel with 55, system errors by their
-// failure numbers. Append starts at the first Ctrl-Z among the file's last 128
-// bytes, or at its end.
+// Opens a name the operator gave (a log, a report file, the report file, a
+// text report) on channel `number`, as the system resolves it, links included.
+// An empty name fails with 52, a name holding a NUL byte with 64, a channel
+// that is open or a file open on another channel with 55, a file without any
+// write permission bit that is to be written with 75 (for root too), system
+// errors by their failure numbers; all of them before anything is changed.
+// A file opened for reading is one of the operator's files from then on.
+// Writing a regular file replaces it only when the channel is closed, with a
+// rename, so the old file stays whole until then.
+// Append starts at the first Ctrl-Z among the file's last 128 bytes, or at its
+// end.
 void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode);
-// Writes what is buffered and closes; a failed write fails with its number and
-// leaves the channel closed.
+// Opens the temp log of a callsign (after CheckDerivedFileName) for reading or
+// appending, never through a symbolic link: a link is refused with 75.
+void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode);
+// Writes what is buffered and closes; a replaced file takes its new content
+// now. A failed write fails with its number and leaves the channel closed (and
+// a file being replaced as it was).
 void CloseChannel(FileChannels& files, int number);
-// Closes channels 1 to 3 without failing; buffered output is written if it can be.
+// Closes channels 1 to 3 without failing, after a failure or a break: appended
+// and in-place output is written if it can be; a file being replaced is left
+// as it was, its new content dropped.
 void CloseAllChannels(FileChannels& files);
+
+// A file the run read as a log or a report file, or wrote as the report file
+// or a text report: the erase step keeps it.
+bool IsOperatorFile(const FileChannels& files, FileId file);
 
 FileChannel& Channel(FileChannels& files, int number);
 
@@ -106,8 +143,9 @@ void FlushChannel(FileChannel& ch);
 FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk = kReadBufferSize);
 
 // A file name made from a callsign: refused with 64 when it holds a control
-// character, a wildcard, one of " + , : ; < = > [ ] | or a slash or backslash;
-// 52 when it is empty.
+// character, a wildcard, one of " + , : ; < = > [ ] |, a slash or backslash
+// (a file outside the folder) or a dot (a name with an extension: the log or a
+// report file, and a file the erase step never takes); 52 when it is empty.
 void CheckDerivedFileName(const std::string& name);
 
 // Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).

@@ -24,8 +24,9 @@ bool ReadMore(Keyboard& kb) {
     for (;;) {
         ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
-            // The caller looks at the break, or draws the screen anew after a stop.
-            if (BreakWaiting() || ResumeWaiting()) return true;
+            // The caller looks at the break, or draws the screen anew after a
+            // stop or a resize.
+            if (BreakWaiting() || ResumeWaiting() || ResizeWaiting()) return true;
             if (!InputHungUp()) continue;
         }
         if (n <= 0) {
@@ -42,7 +43,10 @@ std::string ReadPipedLine(Keyboard& kb, Screen& screen) {
     std::size_t end;
     for (;;) {
         if (TakeBreak()) ThrowBreak(screen);
-        if (TakeResumed()) RepaintScreen(screen);
+        // Continued after a stop, or resized: the screen is drawn anew.
+        bool resumed = TakeResumed();
+        bool resized = TakeResized();
+        if (resumed || resized) RepaintScreen(screen);
         end = kb.pending.find('\n', kb.pos);
         if (end != std::string::npos) break;
         if (!ReadMore(kb)) {
@@ -100,7 +104,10 @@ void StartKeyboard(Keyboard& kb) {
 
 void StopKeyboard(Keyboard& kb) {
     if (kb.raw) {
-        ::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved);
+        // The flush waits for output to drain; a signal then must not leave
+        // the terminal raw.
+        while (::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved) != 0 && errno == EINTR) {
+        }
         kb.raw = false;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,21 @@ struct Screen;
 // The device name of every printer failure.
 inline constexpr const char* kPrinterDevice = "LPT1";
 
+// What is kept of the print commands' standard error over the run.
+inline constexpr std::size_t kMaxPrinterMessages = 4096;
+
 struct Printer {
     int fd = -1;        // the open destination
-    pid_t pid = -1;     // the spooler or command, while a job is open
+    pid_t pid = -1;     // the spooler or command, while a job is open; it leads a process group of its own
+    int messages_fd = -1;  // the job's standard error: a temporary file, already unlinked
     bool is_command = false;
     int column = 1;     // printed characters on the current line, plus one
     std::string out;    // bytes not yet sent
+    // What the print commands wrote to their standard error and has not been
+    // shown yet (at most kMaxPrinterMessages bytes; `messages_cut` when more
+    // was written).
+    std::string messages;
+    bool messages_cut = false;
 };
 
 // Sends printed bytes; the printer ends a line by itself after the 80th
@@ -28,9 +38,15 @@ struct Printer {
 // "*Break*" on the screen.
 void PrinterWrite(Printer& printer, Screen& screen, std::string_view bytes);
 void PrinterLineEnd(Printer& printer, Screen& screen);
-// Ends the table: sends what is waiting and closes a spooler job.
+// Ends the table: sends what is waiting and closes a spooler job. Ctrl-C while
+// it waits for the job to end abandons the job and ends the program.
 void PrinterEndTable(Printer& printer, Screen& screen);
-// Closes everything without failing (end of the run, a failure elsewhere).
-void PrinterShutdown(Printer& printer);
+// Closes everything without failing (end of the run, a failure elsewhere). In
+// transcript mode what the job said follows the screen output at once.
+void PrinterShutdown(Printer& printer, Screen& screen);
+// Writes what the print commands said to standard error and forgets it; at the
+// end of the run, once the terminal is given back. In transcript mode it is
+// written as soon as a job ends.
+void ShowPrinterMessages(Printer& printer);
 
 }  // namespace peld

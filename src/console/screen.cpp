@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,7 +93,8 @@ void ScrollUp(Screen& s) {
     ++s.scrolls;
     std::memmove(&At(s, 1, 1), &At(s, 2, 1), sizeof(Cell) * kScreenColumns * (kScrollRows - 1));
     for (int c = 1; c <= kScreenColumns; ++c) At(s, kScrollRows, c) = Cell{' ', s.fg, s.bg};
-    if (s.mode == RenderMode::Terminal) ++s.pending_scrolls;
+    // More than a region's worth of scrolls leaves nothing of the old rows.
+    if (s.mode == RenderMode::Terminal && s.pending_scrolls < kScrollRows) ++s.pending_scrolls;
 }
 
 // Two cells look alike: the same character, and with colours the same
@@ -118,8 +120,10 @@ void MoveOrSend(Screen& s, int row, int col) {
 }
 
 // Brings the terminal to the model: the scrolls, then every cell that differs
-// from what the terminal shows, and the cursor.
+// from what the terminal shows, and the cursor. A terminal that is too small
+// keeps its notice; it gets the whole screen once it is large enough.
 void DrawChanges(Screen& s) {
+    if (s.too_small) return;
     if (s.pending_scrolls > 0) {
         // Line feeds at the bottom of the scrolling region scroll it; the new
         // rows take the current background.
@@ -208,8 +212,9 @@ void ScreenLineEnd(Screen& s) {
 
 void ClearScreen(Screen& s) {
     for (Cell& c : s.cells) c = Cell{' ', s.fg, s.bg};
-    if (s.mode == RenderMode::Terminal) {
+    if (s.mode == RenderMode::Terminal && !s.too_small) {
         // The clear is sent at once; what was drawn before it no longer matters.
+        // (A terminal that is too small keeps its notice.)
         TermColours(s);
         s.out += "\x1b[2J";
         s.term_row = 0;
@@ -243,6 +248,7 @@ void SetColours(Screen& s, int foreground, int background) {
 
 void Bell(Screen& s) {
     ++s.bells;
+    if (s.mode == RenderMode::Terminal) DrawChanges(s);
     if (s.mode != RenderMode::None) s.out += '\a';
 }
 
@@ -261,10 +267,70 @@ void SendOut(Screen& s) {
     s.out.clear();
 }
 
+bool TooSmall(int columns, int rows) {
+    return columns > 0 && rows > 0 && (columns < kScreenColumns || rows < kScreenRows);
+}
+
+// The notice a terminal that is too small shows, in its top-left corner, in
+// its own colours, wrapped by the program at the terminal's width.
+void ShowNotice(Screen& s) {
+    s.out += "\x1b[r\x1b[2J";
+    std::string notice = "peld needs an 80x25 terminal (this one is ";
+    AppendNumber(notice, s.terminal_columns);
+    notice += 'x';
+    AppendNumber(notice, s.terminal_rows);
+    notice += ')';
+    const std::size_t width = static_cast<std::size_t>(s.terminal_columns);
+    for (int row = 1; row <= s.terminal_rows && static_cast<std::size_t>(row - 1) * width < notice.size(); ++row) {
+        s.term_row = 0;
+        TermMoveTo(s, row, 1);
+        s.out.append(notice, static_cast<std::size_t>(row - 1) * width, width);
+    }
+    s.term_row = 0;
+}
+
+// Everything the terminal shows is sent anew: the notice while the terminal is
+// too small, else the scrolling region and a clear in the current colours,
+// after which every cell that is not a blank of those colours is drawn at the
+// next flush.
+void Redraw(Screen& s) {
+    s.out += "\x1b[0m";
+    s.term_fg = s.term_bg = -1;
+    s.term_row = 0;
+    s.pending_scrolls = 0;
+    if (s.too_small) {
+        ShowNotice(s);
+        return;
+    }
+    s.out += "\x1b[1;24r";
+    TermColours(s);
+    s.out += "\x1b[2J";
+    // Nothing of the picture is left but blanks in the current colours.
+    for (Cell& c : s.shown) c = Cell{' ', s.fg, s.bg};
+}
+
+// The terminal's size as it reports it; left as it was when it does not.
+void MeasureTerminal(Screen& s, int& columns, int& rows) {
+    winsize ws{};
+    if (::ioctl(s.out_fd, TIOCGWINSZ, &ws) != 0) return;
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+}
+
+// The size asked again, and everything sent anew for it.
+void Resized(Screen& s) {
+    int columns = s.terminal_columns, rows = s.terminal_rows;
+    MeasureTerminal(s, columns, rows);
+    SetTerminalSize(s, columns, rows);
+}
+
 }  // namespace
 
 void FlushScreen(Screen& s) {
-    if (s.mode == RenderMode::Terminal) DrawChanges(s);
+    if (s.mode == RenderMode::Terminal) {
+        if (TakeResized()) Resized(s);
+        DrawChanges(s);
+    }
     SendOut(s);
     s.last_flush_ms = NowMs();
 }
@@ -294,8 +360,14 @@ void StartRendering(Screen& s) {
     }
     std::setlocale(LC_CTYPE, saved.c_str());
     if (s.mode == RenderMode::Terminal) {
-        s.out += "\x1b[1;24r";  // rows 1 to 24 scroll
-        s.term_row = 0;
+        MeasureTerminal(s, s.terminal_columns, s.terminal_rows);
+        s.too_small = TooSmall(s.terminal_columns, s.terminal_rows);
+        if (s.too_small) {
+            Redraw(s);
+        } else {
+            s.out += "\x1b[1;24r";  // rows 1 to 24 scroll
+            s.term_row = 0;
+        }
     }
     s.last_flush_ms = NowMs();
 }
@@ -318,15 +390,18 @@ void StopRendering(Screen& s) {
 
 void RepaintScreen(Screen& s) {
     if (s.mode != RenderMode::Terminal) return;
-    s.out += "\x1b[0m\x1b[1;24r";
-    s.term_fg = s.term_bg = -1;
-    s.term_row = 0;
-    TermColours(s);
-    s.out += "\x1b[2J";
-    // Nothing of the picture is left but blanks in the current colours.
-    for (Cell& c : s.shown) c = Cell{' ', s.fg, s.bg};
-    s.pending_scrolls = 0;
+    // The terminal may have changed its size while another program had it.
+    Resized(s);
     FlushScreen(s);
+}
+
+void SetTerminalSize(Screen& s, int columns, int rows) {
+    s.terminal_columns = columns;
+    s.terminal_rows = rows;
+    s.too_small = TooSmall(columns, rows);
+    // Terminals differ in what they keep of the picture and the scrolling
+    // region when they change size, so all of it is sent again.
+    if (s.mode == RenderMode::Terminal) Redraw(s);
 }
 
 std::string RowText(const Screen& s, int row) {

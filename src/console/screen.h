@@ -48,6 +48,12 @@ struct Screen {
     int term_col = 0;
     int term_fg = -1;
     int term_bg = -1;
+    // The terminal's size, 0 when it is not known (taken as large enough).
+    // While it is smaller than 80x25 the terminal shows a short notice instead
+    // of the picture; the model goes on as before.
+    int terminal_columns = 0;
+    int terminal_rows = 0;
+    bool too_small = false;
 };
 
 // Characters of code 32 and above take a column; a character written in column
@@ -58,6 +64,8 @@ void ScreenLineEnd(Screen& s);
 void ClearScreen(Screen& s);
 void MoveCursor(Screen& s, int row, int column);
 void SetColours(Screen& s, int foreground, int background);
+// In terminal mode what was written before the bell is drawn first, so that
+// the terminal sees both in the program's order.
 void Bell(Screen& s);
 
 // Draws what changed and sends the rendered bytes; called before every
@@ -71,9 +79,13 @@ void MaybeFlushScreen(Screen& s);
 void StartRendering(Screen& s);
 // Puts back the scrolling region, colours and cursor of the terminal.
 void StopRendering(Screen& s);
-// Draws the whole screen again from the model (after the terminal was handed
-// to another program for a while).
+// Draws the whole screen again from the model, for the terminal's size as it
+// is now (after the terminal was handed to another program for a while, or
+// changed its size). A flush after SIGWINCH does so by itself.
 void RepaintScreen(Screen& s);
+// The terminal has a new size: the whole screen is drawn again, or the notice
+// shown instead while the terminal is smaller than 80x25.
+void SetTerminalSize(Screen& s, int columns, int rows);
 
 // Test access: the text of one row (80 characters) and one cell.
 std::string RowText(const Screen& s, int row);

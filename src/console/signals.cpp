@@ -12,6 +12,7 @@ namespace {
 
 volatile std::sig_atomic_t g_hung_up = 0;
 volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_break = 0;
 
 void ShowBreak(Screen& screen) {
@@ -25,6 +26,7 @@ void ShowBreak(Screen& screen) {
 
 void NoteHangUp() noexcept { g_hung_up = 1; }
 void NoteResumed() noexcept { g_resumed = 1; }
+void NoteResized() noexcept { g_resized = 1; }
 void NoteBreak() noexcept { g_break = 1; }
 
 bool InputHungUp() noexcept { return g_hung_up != 0; }
@@ -35,6 +37,12 @@ bool TakeResumed() noexcept {
     return true;
 }
 
+bool TakeResized() noexcept {
+    if (g_resized == 0) return false;
+    g_resized = 0;
+    return true;
+}
+
 bool TakeBreak() noexcept {
     if (g_break == 0) return false;
     g_break = 0;
@@ -42,6 +50,7 @@ bool TakeBreak() noexcept {
 }
 
 bool ResumeWaiting() noexcept { return g_resumed != 0; }
+bool ResizeWaiting() noexcept { return g_resized != 0; }
 bool BreakWaiting() noexcept { return g_break != 0; }
 
 void ThrowBreak(Screen& screen) {

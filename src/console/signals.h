@@ -9,20 +9,25 @@ struct Screen;
 
 // Called from signal handlers, so all are async-signal-safe: the terminal hung
 // up (a waiting question ends as if the answers ran out), the program was
-// continued after a stop (the screen is drawn again), or Ctrl-C was typed (the
-// program ends with "*Break*" at the question that waits, or at the next
-// screen output during long work, or while the printer holds up a write).
+// continued after a stop (the screen is drawn again), the terminal changed its
+// size (the screen is drawn again at the next flush, also while a question
+// waits), or Ctrl-C was typed (the program ends with "*Break*" at the question
+// that waits, or at the next screen output during long work, or while the
+// printer holds up a write or its job).
 void NoteHangUp() noexcept;
 void NoteResumed() noexcept;
+void NoteResized() noexcept;
 void NoteBreak() noexcept;
 
 bool InputHungUp() noexcept;
-// True once after NoteResumed, NoteBreak.
+// True once after NoteResumed, NoteResized, NoteBreak.
 bool TakeResumed() noexcept;
+bool TakeResized() noexcept;
 bool TakeBreak() noexcept;
-// Whether a continue or a break waits to be taken, without taking it: a read
-// that the signal cut short hands it to the code that acts on it.
+// Whether a continue, a resize or a break waits to be taken, without taking
+// it: a read that the signal cut short hands it to the code that acts on it.
 bool ResumeWaiting() noexcept;
+bool ResizeWaiting() noexcept;
 bool BreakWaiting() noexcept;
 
 // Shows "*Break*" on a line of its own and ends the program with status 0.

@@ -4,15 +4,16 @@
 
 namespace peld {
 
-int FileFailure(int system_error) {
+int FileFailure(int system_error, bool folder_missing) {
     switch (system_error) {
-        case ENOENT: return 53;
+        case ENOENT: return folder_missing ? 76 : 53;
         case ENOTDIR: return 76;
         case EACCES:
         case EPERM:
         case EISDIR: return 75;
         case ENOSPC:
-        case EDQUOT: return 61;
+        case EDQUOT:
+        case EFBIG: return 61;  // a file size limit is met like a full disk
         case EROFS: return 70;
         case EMFILE:
         case ENFILE: return 67;

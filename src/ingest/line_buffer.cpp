@@ -7,18 +7,24 @@
 #include "console/output_sink.h"
 #include "console/progress.h"
 #include "ingest/station_table.h"
-#include "ingest/temp_log.h"
 
 namespace peld {
 
 namespace {
+
+// The temp log is named by the callsign alone; a name that is empty, holds a
+// refused character, a path separator or a dot never reaches the file system,
+// and a link of that name is refused.
+void AppendToTempLog(FileChannels& files, const std::string& callsign) {
+    OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Append);
+}
 
 // Appends slots 1 to the station's count and closes the temp log; the count
 // goes back to 0 only once the lines are written and the file is closed, so a
 // failed write keeps the row and its count.
 void WriteRow(const TempLogWriter& out, int station, const std::string& callsign) {
     LineBuffer& buf = out.buffer;
-    OpenTempLog(out.files, kTempLogChannel, callsign, ChannelMode::Append);
+    AppendToTempLog(out.files, callsign);
     OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
     const auto& row = buf.rows[static_cast<std::size_t>(station - 1)];
     const int count = buf.counts[static_cast<std::size_t>(station)];
@@ -37,7 +43,7 @@ void WriteStationBuffer(const TempLogWriter& out, int station, const std::string
 
 void AppendOverflowLine(const TempLogWriter& out, int station, const std::string& callsign, std::string_view record) {
     out.progress.TempLogWritten(TempLogWrite::Overflow, station, callsign);
-    OpenTempLog(out.files, kTempLogChannel, callsign, ChannelMode::Append);
+    AppendToTempLog(out.files, callsign);
     OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
     WriteFileLine(file, record);
     CloseChannel(out.files, kTempLogChannel);

@@ -124,10 +124,11 @@ float ParseNumberText(std::string_view s) {
     }
     if (int_end == int_begin && frac_end == frac_begin) return 0.0f;
 
-    // The exponent counts only when digits follow its letter (and sign).
+    // The exponent letter is E or D, in capitals; the exponent counts only when
+    // digits follow the letter (and its sign).
     long exponent = 0;
     bool has_exponent = false;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
         std::size_t j = i + 1;
         bool exp_negative = false;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp_negative = s[j++] == '-';

@@ -9,7 +9,9 @@
 //   single-precision value (16777217 reads as 16777216);
 // - a number beyond the single-precision range (above about 3.4E+38 in size):
 //   failure 6, overflow; one too small to be held reads as 0;
-// - an exponent letter in lower case (e or d) like E and D;
+// - a lower-case e or d after a number: not an exponent letter but text after
+//   the number, which does not count (1.5e2 reads as 1.5, 2d1 as 2, as 7x
+//   reads as 7);
 // - hexadecimal or octal notation (&H1F, &O17, 0x1F) and type marks (5!, 5#):
 //   only the leading decimal number counts, so &H1F and &O17 read as 0, 0x1F
 //   as 0 and 5# as 5.

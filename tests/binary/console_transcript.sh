@@ -20,10 +20,29 @@ grep -q '^usage: peld' out || { echo "FAIL: --help shows no usage"; fail=1; }
 check "--help stderr" "" "$(cat err)"
 "$peld" --version >out 2>err; check "--version status" 0 $?
 check "--version" "peld 2.12" "$(cat out)"
+"$peld" -h >out 2>err; check "-h status" 0 $?
+grep -q '^usage: peld' out || { echo "FAIL: -h shows no usage"; fail=1; }
 "$peld" --bogus >out 2>err; check "bad argument status" 2 $?
 check "bad argument stdout" "" "$(cat out)"
 grep -q '^usage: peld' err || { echo "FAIL: bad argument shows no usage on stderr"; fail=1; }
+check "bad argument named" "peld: unknown argument '--bogus'" "$(head -n 1 err)"
+"$peld" -x >out 2>err; check "-x status" 2 $?
+check "-x named" "peld: unknown argument '-x'" "$(head -n 1 err)"
 "$peld" --help extra >out 2>err; check "two arguments status" 2 $?
+check "two arguments named" "peld: unexpected argument 'extra'" "$(head -n 1 err)"
+
+# A NUL byte in an answer: the file name is refused with 64, and neither the
+# name up to the NUL nor anything after it is written.
+mkdir nul && (
+    cd nul || exit 1
+    printf '"START"\r\n"Q1ABC",3,0,1,25,2,0,4,12,1,0\r\n"END",3,0,1,25,2,0,4,12,1,0\r\n' >IN.RPT
+    printf 'OUT.RPT\0../../x\nR\nIN.RPT\nN\nN\nN\n' | "$peld" >transcript 2>err
+    check "NUL in a name: status" 0 $?
+    grep -q 'CAUSE NOT KNOWN, ERROR NUMBER IS  64 $' transcript || { echo "FAIL: NUL in a name is not 64"; fail=1; }
+    check "NUL in a name: files" "IN.RPT err transcript" "$(ls | tr '\n' ' ' | sed 's/ $//')"
+    exit $fail
+) || fail=1
+rm -rf nul
 
 # A run whose answers run out at the menu: the whole transcript.
 printf 'OUT.REP\r\nx\na,b\n  \n' | "$peld" >transcript 2>err
