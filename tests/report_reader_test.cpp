@@ -264,6 +264,18 @@ TEST(ReportReader, CounterLeftByALogRunCounts) {
     EXPECT_EQ(state->stations.totals[kConn], 0.0f);
 }
 
+// The stop comes before the record in hand is taken in: an end record that
+// meets the limit has not ended its report.
+TEST(ReportReader, AnEndRecordThatMeetsTheLimitLeavesTheReportOpen) {
+    ScratchDir dir;
+    WriteFile("IN.RPT", "\"START\"\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n");
+    auto state = test::ScriptedState({"N"});
+    state->records.record_counter = 10001;
+    EXPECT_THROW(ReadAndAsk(*state, "IN.RPT"), RecordLimit);
+    EXPECT_TRUE(state->report_reader.inside_report);
+    EXPECT_EQ(state->stations.totals[kConn], 0.0f);
+}
+
 // Files of any bytes: the reading ends normally or with a failure, never
 // otherwise, and nothing is left open.
 TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {

@@ -133,7 +133,8 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
         if (file.kind == FileKind::Log) {
             file.findings.push_back(
                 {Effect::CountsWrong,
-                 "its lines end in LF alone, so a run reads the whole file as one single record\n"
+                 "its lines end in LF alone\n"
+                 "a run reads the whole file as one single record\n"
                  "convert it first: sed 's/$/\\r/' " + ShownText(ShellWord(file.name)) + " > NEW   (or: unix2dos -n " +
                      ShownText(ShellWord(file.name)) + " NEW)\n"
                  "converted, it reads as " + Count(after.records, "record", "records") + " of " +
@@ -143,7 +144,8 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
         file.findings.push_back(
             {Effect::CountsWrong,
              Count(scan.records_with_lf, "line ends", "lines end") +
-                 " in LF alone, and a run joins each of them to the line after it\n"
+                 " in LF alone\n"
+                 "a run joins each such line to the line after it\n"
                  "convert it first: unix2dos -n " + ShownText(ShellWord(file.name)) + " NEW"});
     }
     if (failure != 0)
@@ -159,7 +161,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     }
     if (file.kind == FileKind::Neither)
         file.findings.push_back(
-            {Effect::CountsWrong, "it is neither a log nor a report file: a run counts nothing from it"});
+            {Effect::CountsWrong, "it is neither a log nor a report file\na run counts nothing from it"});
 }
 
 void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader) {
@@ -175,8 +177,8 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
                                                     Count(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
         file.findings.push_back({Effect::CountsWrong,
-                                 "it ends inside a report, before its END record: a run adds no totals from it "
-                                 "and reads the next report file's items as records of this report"});
+                                 "it ends inside a report, before its END record\n"
+                                 "a run adds no totals from it, and reads a report file after it as part of this report"});
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
@@ -209,7 +211,7 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             break;
         }
     pass.findings.push_back({Effect::Stops, "with failure 9 at station " + std::to_string(kMaxStations + 1) + ", " +
-                                                QuotedText(first_over) + " (in " + ShownText(where) + "): more than " +
+                                                QuotedText(first_over) + " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
 
@@ -236,7 +238,7 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
     if (static_cast<float>(pass.records) > kLogRecordLimit) {
         long stop = static_cast<long>(kLogRecordLimit) + 1;
         pass.findings.push_back({Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + "): more than " +
+                                                    ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
                                                     std::to_string(static_cast<long>(kLogRecordLimit)) +
                                                     " records in one pass"});
     }
@@ -258,12 +260,12 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
         if (failure == 0)
             result.folder_findings.push_back(
                 {Effect::CountsWrong, "a file named " + QuotedText(callsign) +
-                                          " is here already: a run adds that station's records to it and counts "
-                                          "its old lines too"});
+                                          " is here already\n"
+                                          "a run adds that station's records to it and counts its old lines too"});
         else
             result.folder_findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) +
                                                                  " at the temp log of " + QuotedText(callsign) +
-                                                                 ": something of that name is here already"});
+                                                                 "\nsomething of that name is here and cannot be a temp log"});
     }
 }
 
@@ -281,7 +283,7 @@ void CheckReportPass(CheckResult& result) {
         long stop = static_cast<long>(kMaxReportRecords) + 2;
         pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(stop) + " (in " +
                                                     ShownText(FileOfRecord(result.files, FileKind::ReportFile, stop)) +
-                                                    "): a cycle takes at most " +
+                                                    ")\na cycle takes at most " +
                                                     std::to_string(static_cast<long>(kMaxReportRecords) + 1) +
                                                     " records in one cycle"});
     }
