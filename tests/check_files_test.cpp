@@ -99,7 +99,7 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
     EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
     EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
-    EXPECT_EQ(scan.records_with_lf, 0);
+    EXPECT_EQ(scan.joined_lines, 0);
     EXPECT_EQ(scan.failure, 0);
 }
 

@@ -1,7 +1,5 @@
 #include "check/file_check.h"
 
-#include "check/check_report.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "check/check_report.h"
 #include "console/erase_candidates.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
@@ -126,24 +125,30 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     file.kind = scan.stations.empty() ? FileKind::Neither : FileKind::Log;
 
     if (lf_only) {
-        FileChannel converted = MemoryChannel(WithCrBeforeLf(whole));
-        std::string().swap(whole);
-        LogScan after = ScanLog(converted);
-        if (!after.stations.empty()) file.kind = FileKind::Log;
-        if (file.kind == FileKind::Log) {
-            file.findings.push_back(
-                {Effect::CountsWrong,
-                 "its lines end in LF alone\n"
-                 "a run reads the whole file as one single record\n"
-                 "convert it first: sed 's/$/\\r/' " + ShownText(ShellWord(file.name)) + " > NEW   (or: unix2dos -n " +
-                     ShownText(ShellWord(file.name)) + " NEW)\n"
-                 "converted, it reads as " + Count(after.records, "record", "records") + " of " +
-                     Count(static_cast<long>(after.stations.size()), "station", "stations")});
+        // What the converted log would hold, read by the same reader.
+        std::optional<LogScan> after;
+        try {
+            FileChannel converted = MemoryChannel(WithCrBeforeLf(whole));
+            std::string().swap(whole);
+            after = ScanLog(converted);
+            if (!after->stations.empty()) file.kind = FileKind::Log;
+        } catch (const std::bad_alloc&) {
+            // Too large to convert in memory: the finding goes without it.
         }
-    } else if (scan.records_with_lf > 0 && file.kind == FileKind::Log) {
+        if (file.kind == FileKind::Log) {
+            const std::string word = ShownText(ShellWord(file.name));
+            std::string text = "its lines end in LF alone\n"
+                               "a run reads the whole file as one single record\n"
+                               "convert it first: sed 's/$/\\r/' " + word + " > NEW   (or: unix2dos -n " + word + " NEW)";
+            if (after)
+                text += "\nconverted, it reads as " + Count(after->records, "record", "records") + " of " +
+                        Count(static_cast<long>(after->stations.size()), "station", "stations");
+            file.findings.push_back({Effect::CountsWrong, text});
+        }
+    } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
         file.findings.push_back(
             {Effect::CountsWrong,
-             Count(scan.records_with_lf, "line ends", "lines end") +
+             Count(scan.joined_lines, "line ends", "lines end") +
                  " in LF alone\n"
                  "a run joins each such line to the line after it\n"
                  "convert it first: unix2dos -n " + ShownText(ShellWord(file.name)) + " NEW"});
@@ -319,7 +324,7 @@ LogScan ScanLog(FileChannel& ch) {
         while (!AtEnd(ch)) {
             ReadLogRecord(ch, record);
             scan.records += 1;
-            scan.records_with_lf += std::count(record.begin(), record.end(), '\n');
+            scan.joined_lines += std::count(record.begin(), record.end(), '\n');
             if (record.size() >= kShortLine) {
                 std::string stamp = record.substr(0, kTimeStampLength);
                 if (!scan.first_time_stamp) scan.first_time_stamp = stamp;

@@ -43,7 +43,7 @@ struct RefusedCallsign {
 // A log read by pass 1's rules, record by record.
 struct LogScan {
     long records = 0;            // as ReadLogRecord delivers them
-    long records_with_lf = 0;    // records holding a line feed: lines joined to the next
+    long joined_lines = 0;       // line feeds inside records: lines joined to the next
     std::vector<std::string> stations;  // normalised callsigns, in the order met
     std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
     int failure = 0;             // reading stopped with this failure (0: read to its end)
