@@ -25,8 +25,8 @@ bool IsDroppedEvent(std::string_view record) {
 }  // namespace
 
 void SplitLog(const Pass1& pass, const std::string& log_name) {
-    OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
@@ -56,7 +56,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
         BufferLine(temp_logs, station, line, callsign);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 

@@ -34,8 +34,8 @@ void AddNumbers(Counters& row, const Counters& numbers) {
 void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     pass.progress.ReadingReport(file_name);
 
-    OpenChannel(pass.files, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     ReportRecord record;
     while (!AtEnd(ch)) {
@@ -47,10 +47,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         ReadReportRecord(ch, record);
         // The limit is tested before the record in hand is counted: the
         // 10001st record is taken in, the 10002nd stops the run.
-        if (records.record_counter > kMaxReportRecords) {
-            records.line_just_read = kTooManyRecordsText;
-            throw RecordLimit{kTooManyRecordsText};
-        }
+        if (records.record_counter > kMaxReportRecords) throw RecordLimit{kTooManyRecordsText};
         if (record.text == "END") {
             pass.reader.inside_report = false;
             AddNumbers(pass.stations.totals, record.numbers);
@@ -61,7 +58,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 
