@@ -12,6 +12,7 @@
 #include "errors/failure.h"
 #include "fuzz_support.h"
 #include "ingest/log_record.h"
+#include "ingest/log_format.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
 

@@ -6,6 +6,7 @@
 #include "analysis/temp_log_reader.h"
 #include "console/file_channel.h"
 #include "console/progress.h"
+#include "ingest/log_format.h"
 #include "ingest/record_reader.h"
 
 namespace peld {
@@ -14,16 +15,16 @@ namespace {
 
 // The counter a message event inside a connection adds to, if any.
 bool MessageCounter(std::string_view event_word, std::string_view type, Counter& counter) {
-    if (event_word == "MSGI") {
-        if (type == "TN") counter = kSt;
-        else if (type == "PN") counter = kSp;
-        else if (type == "B$") counter = kSb;
+    if (event_word == kMessageInEvent) {
+        if (type == kTrafficType) counter = kSt;
+        else if (type == kPersonalType) counter = kSp;
+        else if (type == kBulletinType) counter = kSb;
         else return false;
         return true;
     }
-    if (event_word == "MSGK") {
-        if (type == "PY") counter = kKilled;
-        else if (type == "TN") counter = kKt;
+    if (event_word == kMessageKillEvent) {
+        if (type == kPersonalReadType) counter = kKilled;
+        else if (type == kTrafficType) counter = kKt;
         else return false;
         return true;
     }
@@ -33,8 +34,8 @@ bool MessageCounter(std::string_view event_word, std::string_view type, Counter&
 }  // namespace
 
 ConnectionTime ConnectionTimeOf(std::string_view record) {
-    return ConnectionTime{NumericField(FieldAt(record, 9, 2)), NumericField(FieldAt(record, 12, 2)),
-                          NumericField(FieldAt(record, 15, 2))};
+    return ConnectionTime{NumericField(FieldAt(record, kDayField)), NumericField(FieldAt(record, kHourField)),
+                          NumericField(FieldAt(record, kMinuteField))};
 }
 
 void RunConnection(const Pass2& pass) {
@@ -43,18 +44,18 @@ void RunConnection(const Pass2& pass) {
     CreditStation(pass.stations, state.station, kConn, 1);
     state.connection_start = ConnectionTimeOf(record);
     for (;;) {
-        if (!ReadNextRecord(Channel(pass.files, kReadChannel), pass.records, state, pass.progress)) {
+        if (!ReadNextRecord(Channel(pass.files, kMainChannel), pass.records, state, pass.progress)) {
             // The temp log ended inside the connection: no time is added.
-            CloseChannel(pass.files, kReadChannel);
+            CloseChannel(pass.files, kMainChannel);
             break;
         }
         const std::string& word = state.event_word;
-        if (word == "BYE ") {
+        if (word == kDisconnectEvent) {
             AddConnectionTime(pass.stations, state.station, state.connection_start, ConnectionTimeOf(record));
             break;
         }
         // Only message events look for a message type.
-        if (word != "MSGI" && word != "MSGK") continue;
+        if (word != kMessageInEvent && word != kMessageKillEvent) continue;
         Counter counter;
         if (MessageCounter(word, MessageType(record), counter)) CreditStation(pass.stations, state.station, counter, 1);
     }

@@ -8,8 +8,8 @@ std::string_view FieldAt(std::string_view record, std::size_t column, std::size_
 }
 
 std::string_view MessageType(std::string_view record) {
-    for (std::size_t col = 30; col <= 50 && col <= record.size(); ++col)
-        if (record[col - 1] == ':') return FieldAt(record, col + 8, 2);
+    for (std::size_t col = kColonSearchFirst; col <= kColonSearchLast && col <= record.size(); ++col)
+        if (record[col - 1] == ':') return FieldAt(record, col + kTypeAfterColon, kTypeWidth);
     return {};
 }
 

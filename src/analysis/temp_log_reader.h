@@ -8,9 +8,6 @@ namespace peld {
 
 struct FileChannel;
 
-// A temp log of more than this many lines stops with the time-out.
-inline constexpr float kTempLogLineLimit = 100000;
-
 // Reads the temp log of station `station` (named as its callsign) from start to
 // end on channel 1 and counts its records for that station.
 void AnalyzeTempLog(const Pass2& pass, int station);
@@ -21,10 +18,5 @@ void AnalyzeTempLog(const Pass2& pass, int station);
 // read counts; the 100001st line of a temp log stops with the time-out. Each
 // duplicate is counted and reported.
 bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress);
-
-// Acts on the current record, read outside any connection: "BBS " runs a
-// connection, "MSGF" counts as rejected or forwarded, anything else is passed
-// over.
-void DispatchRecord(const Pass2& pass);
 
 }  // namespace peld

@@ -7,7 +7,9 @@
 #include "console/erase_candidates.h"
 #include "console/file_channel.h"
 #include "console/output_sink.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
@@ -24,7 +26,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     std::vector<std::string> names;
     for (const EraseCandidate& file : ListEraseCandidates(files, own_executable))
         if (file.fate == EraseFate::Erased) names.push_back(file.name);
-    if (names.empty()) throw Failure{53};
+    if (names.empty()) throw Failure{kFileNotFound};
     for (const std::string& name : names) DeleteFile(files, name);
 }
 

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     } catch (...) {
         // Nothing else may leave the terminal as the run had it, nor buffered
         // lines unwritten.
-        peld::CloseAllChannels(state->console.files);
-        peld::PrinterShutdown(state->console.printer, state->console.screen);
+        peld::CloseConsole(state->console);
         peld::StopTerminal(state->console);
         std::fputs("peld: ended by an unexpected failure\n", stderr);
         return 1;

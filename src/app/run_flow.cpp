@@ -8,8 +8,10 @@
 #include "app/start_screen.h"
 #include "console/ask.h"
 #include "console/output_sink.h"
+#include "console/upper_case.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
@@ -28,12 +30,6 @@ bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
     return UpperCase(Ask(screen, keyboard, "DO YOU WISH TO PROCESS ANOTHER REPORT? ")) == "Y";
 }
 
-void EndRun(RunState& state) {
-    CloseAllChannels(state.console.files);
-    PrinterShutdown(state.console.printer, state.console.screen);
-    throw ProgramEnd{0};
-}
-
 int RunProgram(RunState& state) {
     Console& console = state.console;
     try {
@@ -50,19 +46,17 @@ int RunProgram(RunState& state) {
                     continue;
                 }
                 EraseTempLogs(console.screen, console.keyboard, console.files, state.own_executable);
-                EndRun(state);
+                throw ProgramEnd{0};
             } catch (const Failure& f) {
                 FailureStop(console, state.errors, state.records.current_record, f);
             } catch (const RecordLimit& r) {
                 RecordErrorStop(console, state.errors, state.records.current_record, r.stop_text);
             } catch (const std::bad_alloc&) {
-                FailureStop(console, state.errors, state.records.current_record, Failure{7});
+                FailureStop(console, state.errors, state.records.current_record, Failure{kOutOfMemory});
             }
         }
     } catch (const ProgramEnd& end) {
-        CloseAllChannels(console.files);
-        PrinterShutdown(console.printer, console.screen);
-        FlushScreen(console.screen);
+        CloseConsole(console);
         return end.status;
     }
 }

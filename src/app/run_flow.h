@@ -22,7 +22,5 @@ int RunProgram(RunState& state);
 
 MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard);
 bool AskAnotherCycle(Screen& screen, Keyboard& keyboard);
-// Closes every open file and ends the run with status 0 (unwinds to RunProgram).
-[[noreturn]] void EndRun(RunState& state);
 
 }  // namespace peld

@@ -5,7 +5,7 @@
 
 #include "check/file_check.h"
 #include "console/erase_candidates.h"
-#include "ingest/split_log.h"
+#include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"
 

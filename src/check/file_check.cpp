@@ -12,6 +12,8 @@
 #include "console/erase_candidates.h"
 #include "console/file_channel.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
+#include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
@@ -21,8 +23,6 @@
 namespace peld {
 
 namespace {
-
-constexpr std::size_t kTimeStampLength = 24;  // columns 1 to 24 of a log record
 
 // Callsigns in the order met, each once.
 class StationList {
@@ -46,16 +46,16 @@ std::string Count(long n, const char* one, const char* many) {
 template <typename Read>
 int ReadFile(FileChannels& files, const std::string& name, Read read) {
     try {
-        OpenChannel(files, kReadChannel, name, ChannelMode::Read);
-        read(Channel(files, kReadChannel));
-        CloseChannel(files, kReadChannel);
+        OpenChannel(files, kMainChannel, name, ChannelMode::Read);
+        read(Channel(files, kMainChannel));
+        CloseChannel(files, kMainChannel);
         return 0;
     } catch (const Failure& f) {
         CloseAllChannels(files);
         return f.number;
     } catch (const std::bad_alloc&) {
         CloseAllChannels(files);
-        return 7;
+        return kOutOfMemory;
     }
 }
 
@@ -215,7 +215,7 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             where = f.name;
             break;
         }
-    pass.findings.push_back({Effect::Stops, "with failure 9 at station " + std::to_string(kMaxStations + 1) + ", " +
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " + std::to_string(kMaxStations + 1) + ", " +
                                                 QuotedText(first_over) + " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
@@ -326,7 +326,7 @@ LogScan ScanLog(FileChannel& ch) {
             scan.records += 1;
             scan.joined_lines += std::count(record.begin(), record.end(), '\n');
             if (record.size() >= kShortLine) {
-                std::string stamp = record.substr(0, kTimeStampLength);
+                std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
                 if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
                 scan.last_time_stamp = std::move(stamp);
             }

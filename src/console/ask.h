@@ -20,7 +20,4 @@ std::optional<std::string> ParseAnswer(std::string_view typed);
 // answer from the keyboard.
 std::string Ask(Screen& screen, Keyboard& keyboard, std::string_view prompt);
 
-// Upper-cases a to z only.
-std::string UpperCase(std::string_view text);
-
 }  // namespace peld

@@ -16,4 +16,9 @@ struct Console {
     FileChannels files;
 };
 
+// The end of the run, whichever way it comes, without failing: the file
+// channels closed (appended lines written if they can be, a file being
+// replaced left as it was), the printer closed, and the screen flushed.
+void CloseConsole(Console& console);
+
 }  // namespace peld

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "errors/system_errors.h"
 
 namespace peld {
@@ -86,7 +87,7 @@ bool FolderMissing(const std::string& name) {
 [[noreturn]] void FailOpen(int err, const std::string& name, NameKind kind) {
     // O_NOFOLLOW met a link where a temp log should be: nothing is written or
     // read through it.
-    if (err == ELOOP && kind == NameKind::TempLog) throw Failure{75};
+    if (err == ELOOP && kind == NameKind::TempLog) throw Failure{kPathAccessError};
     throw Failure{FileFailure(err, err == ENOENT && FolderMissing(name))};
 }
 
@@ -192,11 +193,11 @@ int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, co
 
 // Opens `name`; see OpenChannel and OpenTempLog.
 void Open(FileChannels& files, int number, const std::string& name, ChannelMode mode, NameKind kind) {
-    if (name.empty()) throw Failure{52};
+    if (name.empty()) throw Failure{kBadFileNumber};
     // The system would take the name only up to its NUL.
-    if (name.find('\0') != std::string::npos) throw Failure{64};
+    if (name.find('\0') != std::string::npos) throw Failure{kBadFileName};
     FileChannel& ch = Channel(files, number);
-    if (ch.mode != ChannelMode::Closed) throw Failure{55};
+    if (ch.mode != ChannelMode::Closed) throw Failure{kFileAlreadyOpen};
 
     int flags = O_CLOEXEC;
     if (kind == NameKind::TempLog) flags |= O_NOFOLLOW;
@@ -229,12 +230,12 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
-    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) refuse(75);
+    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) refuse(kPathAccessError);
     // A file already open on another channel is refused.
     for (int other = 1; other <= 3; ++other) {
         const FileChannel& o = Channel(files, other);
         if (other != number && o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
-            refuse(55);
+            refuse(kFileAlreadyOpen);
     }
 
     ch.target.clear();
@@ -454,9 +455,9 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
 }
 
 void CheckDerivedFileName(const std::string& name) {
-    if (name.empty()) throw Failure{52};
+    if (name.empty()) throw Failure{kBadFileNumber};
     for (unsigned char c : name) {
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{64};
+        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName};
     }
 }
 
@@ -465,11 +466,11 @@ void DeleteFile(FileChannels& files, const std::string& name) {
     if (::lstat(name.c_str(), &st) == 0) {
         for (int n = 1; n <= 3; ++n) {
             const FileChannel& o = Channel(files, n);
-            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{55};
+            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{kFileAlreadyOpen};
         }
         // A file without any write permission is read-only: it is kept, as the
         // read-only attribute keeps a file, even for a user who could unlink it.
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{75};
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{kPathAccessError};
     }
     if (AppendedFile* known = FindAppended(files, name)) known->size = -1;
     if (::unlink(name.c_str()) != 0) {

@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "console/signals.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "errors/system_errors.h"
 
 extern char** environ;
@@ -25,8 +26,6 @@ namespace peld {
 namespace {
 
 constexpr int kPrinterColumns = 80;
-// A destination that cannot be started or opened at all, whatever the reason.
-constexpr int kCannotStart = 68;
 // How long an abandoned job has to end after it is asked to, before it is killed.
 constexpr int kAbandonGraceMs = 1000;
 
@@ -132,8 +131,8 @@ void Drop(Printer& p, Screen& screen) {
 // A spooler or command that ended unsuccessfully: one that the shell could not
 // find or run (126, 127) is a missing destination, any other is not ready.
 int JobFailure(int status) {
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) return kCannotStart;
-    return 24;
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) return kDeviceUnavailable;
+    return kPrinterNotReady;
 }
 
 [[noreturn]] void Fail(Printer& p, Screen& screen, int number) {
@@ -149,7 +148,7 @@ int JobFailure(int status) {
 void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv[], bool search_path) {
     ::signal(SIGPIPE, SIG_IGN);  // a spooler that goes away shows as EPIPE
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) Fail(p, screen, kCannotStart);
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail(p, screen, kDeviceUnavailable);
     int messages = OpenMessagesFile();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -179,7 +178,7 @@ void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv
     if (err != 0) {
         ::close(fds[1]);
         if (messages >= 0) ::close(messages);
-        Fail(p, screen, kCannotStart);
+        Fail(p, screen, kDeviceUnavailable);
     }
     p.fd = fds[1];
     p.pid = pid;
@@ -210,7 +209,7 @@ void Start(Printer& p, Screen& screen) {
             }
             // Missing, a folder, no permission, no such device: none of them
             // can print.
-            if (errno != EINTR) Fail(p, screen, kCannotStart);
+            if (errno != EINTR) Fail(p, screen, kDeviceUnavailable);
             // An open that waits (a named pipe nobody reads) must not hold off Ctrl-C.
             if (TakeBreak()) ThrowBreak(screen);
         }
@@ -284,7 +283,7 @@ void PrinterEndTable(Printer& p, Screen& screen) {
     ::close(p.fd);
     p.fd = -1;
     int status = WaitJob(p, screen, true);
-    if (status < 0) Fail(p, screen, 57);
+    if (status < 0) Fail(p, screen, kDeviceIoError);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(p, screen, JobFailure(status));
 }
 

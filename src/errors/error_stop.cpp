@@ -7,8 +7,10 @@
 #include "console/console.h"
 #include "console/output_sink.h"
 #include "console/progress_display.h"
+#include "console/upper_case.h"
 #include "errors/error_state.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
@@ -23,22 +25,22 @@ void Line(OutputSink& screen, const char* text) {
 void FailureLines(Screen& s, const ErrorState& errors, int n) {
     OutputSink screen = ScreenSink(s);
     switch (n) {
-        case 7:
+        case kOutOfMemory:
             Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
             Line(screen, "CONTACT PROGRAMMER");
             break;
-        case 9: Line(screen, "TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE)"); break;
-        case 24:
+        case kTooManyStations: Line(screen, "TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE)"); break;
+        case kPrinterNotReady:
             Line(screen, " LPT1: OUT OF PAPER OR NOT TURNED ON ");
             EndLine(screen);
             break;
-        case 27: Line(screen, " PRINTER NOT AVAILABLE"); break;
-        case 52: Line(screen, " BAD FILE NUMBER "); break;
-        case 53: Line(screen, " FILE NOT FOUND "); break;
-        case 54: Line(screen, " BAD FILE MODE "); break;
-        case 55: Line(screen, " FILE ALREADY OPEN "); break;
-        case 57: Line(screen, " DEVICE IN/OUT ERROR "); break;
-        case 68: Line(screen, " DEVICE UNAVAILABLE "); break;
+        case kPrinterNotAvailable: Line(screen, " PRINTER NOT AVAILABLE"); break;
+        case kBadFileNumber: Line(screen, " BAD FILE NUMBER "); break;
+        case kFileNotFound: Line(screen, " FILE NOT FOUND "); break;
+        case kBadFileMode: Line(screen, " BAD FILE MODE "); break;
+        case kFileAlreadyOpen: Line(screen, " FILE ALREADY OPEN "); break;
+        case kDeviceIoError: Line(screen, " DEVICE IN/OUT ERROR "); break;
+        case kDeviceUnavailable: Line(screen, " DEVICE UNAVAILABLE "); break;
         default:
             WriteText(screen, " CAUSE NOT KNOWN, ERROR NUMBER IS ");
             WriteInteger(screen, static_cast<std::int16_t>(n));
@@ -91,7 +93,7 @@ void ContinueDialog(Console& console, ErrorState& errors, const std::string& cur
 }  // namespace
 
 void FailureStop(Console& console, ErrorState& errors, const std::string& current_record, const Failure& failure) {
-    if (failure.number == 24) {
+    if (failure.number == kPrinterNotReady) {
         PrinterNotReadyStop(console.screen, errors, failure);
         return;
     }

@@ -25,8 +25,9 @@ struct RecordLimit {
     std::string stop_text;
 };
 
-// The end of the program: EndRun, Ctrl-C at a question, or the answers running
-// out. Unwinds to RunProgram, which returns the status.
+// The end of the program: the end of the run, the answer N at the error stop,
+// Ctrl-C, or the answers running out. Unwinds to RunProgram, which closes the
+// console and returns the status.
 struct ProgramEnd {
     int status;
 };

@@ -2,24 +2,26 @@
 
 #include <cerrno>
 
+#include "errors/failure_numbers.h"
+
 namespace peld {
 
 int FileFailure(int system_error, bool folder_missing) {
     switch (system_error) {
-        case ENOENT: return folder_missing ? 76 : 53;
-        case ENOTDIR: return 76;
+        case ENOENT: return folder_missing ? kPathNotFound : kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EISDIR: return 75;
+        case EISDIR: return kPathAccessError;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return 61;  // a file size limit is met like a full disk
-        case EROFS: return 70;
+        case EFBIG: return kDiskFull;  // a file size limit is met like a full disk
+        case EROFS: return kPermissionDenied;
         case EMFILE:
-        case ENFILE: return 67;
-        case ENAMETOOLONG: return 64;
-        case ENOMEM: return 7;
-        default: return 57;
+        case ENFILE: return kTooManyFiles;
+        case ENAMETOOLONG: return kBadFileName;
+        case ENOMEM: return kOutOfMemory;
+        default: return kDeviceIoError;
     }
 }
 
@@ -27,8 +29,8 @@ int EraseFailure(int system_error) {
     switch (system_error) {
         case EACCES:
         case EPERM:
-        case EROFS: return 75;
-        default: return 53;
+        case EROFS: return kPathAccessError;
+        default: return kFileNotFound;
     }
 }
 
@@ -36,14 +38,14 @@ int PrinterFailure(int system_error) {
     switch (system_error) {
         case ENOENT:
         case ENODEV:
-        case ENXIO: return 68;
+        case ENXIO: return kDeviceUnavailable;
         case EIO:
         case EAGAIN:
         case EBUSY:
-        case ETIMEDOUT: return 24;
-        case ENOSPC: return 27;
-        case EPIPE: return 25;
-        default: return 57;
+        case ETIMEDOUT: return kPrinterNotReady;
+        case ENOSPC: return kPrinterNotAvailable;
+        case EPIPE: return kPrinterFault;
+        default: return kDeviceIoError;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/file_channel.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
@@ -68,7 +69,7 @@ void ReadLogRecord(FileChannel& ch, std::string& record) {
         ReadRecord(ch, record);
     } catch (const std::bad_alloc&) {
         std::string().swap(record);
-        throw Failure{7};
+        throw Failure{kOutOfMemory};
     }
 }
 

@@ -4,8 +4,10 @@
 #include "console/file_channel.h"
 #include "console/progress.h"
 #include "console/screen.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
+#include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
@@ -14,19 +16,17 @@ namespace peld {
 
 namespace {
 
-constexpr std::size_t kEventColumn = 26;  // the event word stands in columns 26 to 29
-constexpr std::size_t kCallsignField = 6;
-
+// Only for records of kShortLine characters or more: the event word is whole.
 bool IsDroppedEvent(std::string_view record) {
-    std::string_view event = record.substr(kEventColumn - 1, 4);
-    return event == "Rest" || event == "Quit";
+    std::string_view event = record.substr(kEventWordField.column - 1, kEventWordField.width);
+    return event == kRestartEvent || event == kQuitEvent;
 }
 
 }  // namespace
 
 void SplitLog(const Pass1& pass, const std::string& log_name) {
-    OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
@@ -54,7 +54,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
         BufferLine(temp_logs, station, line, callsign);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 
@@ -70,12 +70,12 @@ Pass1Record ClassifyRecord(std::string_view record) {
     std::optional<std::size_t> start = FindCallsignStart(record);
     if (!start) return {RecordUse::Dropped, {}};
     // Six characters from the start; fewer, or none, where the record ends sooner.
-    std::string_view field = record.substr(*start - 1, kCallsignField);
+    std::string_view field = record.substr(*start - 1, kCallsignWidth);
     return {RecordUse::Station, field};
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {
-    for (std::size_t col = 27; col <= 40 && col <= record.size(); ++col)
+    for (std::size_t col = kCallsignSearchFirst; col <= kCallsignSearchLast && col <= record.size(); ++col)
         if (record[col - 1] == ' ') return col + 1;
     return std::nullopt;
 }

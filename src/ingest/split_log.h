@@ -15,10 +15,6 @@ struct Screen;
 struct StationTable;
 class ProgressReporter;
 
-inline constexpr std::size_t kShortLine = 40;  // a record shorter than this is a short line
-// Pass 1 counts the records of all its logs together: the one past this stops it.
-inline constexpr float kLogRecordLimit = 100000;
-
 // What pass 1 makes of one record: a short line, a record it drops (a "Rest"
 // or "Quit" event, or no callsign start), or a station's record with its raw
 // callsign field (six characters from the callsign start, fewer where the
@@ -43,7 +39,8 @@ struct Pass1 {
 void SplitLog(const Pass1& pass, const std::string& log_name);
 // "DO YOU WISH TO PROCESS ANOTHER LOG? ": the next log's name, or none.
 std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard);
-// The column (1-based) after the first blank in columns 27 to 40, or none.
+// The column (1-based) after the first blank in columns 27 to 40, or none
+// (ingest/log_format.h).
 std::optional<std::size_t> FindCallsignStart(std::string_view record);
 
 }  // namespace peld

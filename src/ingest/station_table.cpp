@@ -1,13 +1,14 @@
 #include "ingest/station_table.h"
 
 #include "console/progress.h"
+#include "console/upper_case.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
 void NormaliseCallsign(std::string& callsign) {
-    for (char& c : callsign)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    callsign = UpperCase(callsign);
 
     // A callsign ending in " P" keeps its first four characters.
     std::size_t n = callsign.size();
@@ -38,7 +39,7 @@ int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::strin
     for (int n = 1; n <= count; ++n)
         if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
 
-    if (count >= kMaxStations) throw Failure{9};
+    if (count >= kMaxStations) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
 namespace {
 
-constexpr int kOverflow = 6;
 // The largest number of whole hours whose minutes still fit in 32 bits.
 constexpr double kMaxWholeHours = 2147483647.0 / 60.0;
 

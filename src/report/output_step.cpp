@@ -4,8 +4,10 @@
 #include "console/console.h"
 #include "console/output_sink.h"
 #include "console/progress_display.h"
+#include "console/upper_case.h"
 #include "errors/error_stop.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "report/fold_minutes.h"
 #include "report/report_writer.h"
 #include "report/summary_table.h"
@@ -13,8 +15,6 @@
 namespace peld {
 
 namespace {
-
-constexpr int kPrinterNotReady = 24;
 
 OutputChoice AskOutputChoice(Screen& screen, Keyboard& keyboard) {
     OutputSink out = ScreenSink(screen);

@@ -5,13 +5,12 @@
 
 #include "console/file_channel.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 
 namespace peld {
 
 namespace {
 
-constexpr int kPastEnd = 62;
-constexpr int kOverflow = 6;
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -35,7 +34,7 @@ int SkipBlanks(FileChannel& ch) {
 // Blanks before an item; the end of the file there leaves no item.
 int ItemStart(FileChannel& ch) {
     int c = SkipBlanks(ch);
-    if (c < 0) throw Failure{kPastEnd};
+    if (c < 0) throw Failure{kInputPastEnd};
     return c;
 }
 

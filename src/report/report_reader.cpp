@@ -6,16 +6,16 @@
 #include "console/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
+#include "console/upper_case.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "report/report_items.h"
 
 namespace peld {
 
 namespace {
-
-constexpr int kOverflow = 6;
 
 // Adds a record's numbers to a row; a sum beyond the single-precision range is
 // an overflow, as it is on reading.
@@ -45,8 +45,8 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
 void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     pass.progress.ReadingReport(file_name);
 
-    OpenChannel(pass.files, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
@@ -54,7 +54,6 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
             // The stop comes before the record is taken in: an end record
             // has not ended the report.
             if (record.text == "END") pass.reader.inside_report = true;
-            records.line_just_read = kTooManyRecordsText;
             throw RecordLimit{kTooManyRecordsText};
         }
         if (record.text == "END") {
@@ -66,7 +65,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 

@@ -1,0 +1,13 @@
+// The one upper-casing rule of the program, for answers and callsigns alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace peld {
+
+// Upper-cases a to z only: other bytes, those of 128 and above among them,
+// are kept as they are.
+std::string UpperCase(std::string_view text);
+
+}  // namespace peld

@@ -1,0 +1,71 @@
+// The layout of a log record, which the temp-log records keep: the fixed
+// columns (counted from 1) that pass 1 and pass 2 read, the event words and
+// message types they act on, and the limits of a log and a temp log.
+//
+//   Mon Dec 20 10:00:09 2026 BBS  Q1ABC ...
+//   1        9  12 15        26   the callsign after the first blank in 27-40
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace peld {
+
+// A field: `width` characters from `column`.
+struct LogField {
+    std::size_t column;
+    std::size_t width;
+};
+
+// The whole time stamp, "Mon Dec 20 10:00:09 2026", and its day, hour and
+// minute.
+inline constexpr LogField kTimeStampField{1, 24};
+inline constexpr LogField kDayField{9, 2};
+inline constexpr LogField kHourField{12, 2};
+inline constexpr LogField kMinuteField{15, 2};
+
+// The event word, columns 26 to 29.
+inline constexpr LogField kEventWordField{26, 4};
+
+// A record shorter than this is a short line, which pass 1 shows and skips.
+inline constexpr std::size_t kShortLine = 40;
+
+// The callsign starts after the first blank in columns 27 to 40 and is six
+// characters wide (fewer where the record ends sooner).
+inline constexpr std::size_t kCallsignSearchFirst = 27;
+inline constexpr std::size_t kCallsignSearchLast = 40;
+inline constexpr std::size_t kCallsignWidth = 6;
+
+// A "MSGF" record with "REJ" in columns 33 to 35 is a rejected message, any
+// other a forwarded one.
+inline constexpr LogField kRejectField{33, 3};
+inline constexpr std::string_view kRejectMark = "REJ";
+
+// The message type of a message event: the two characters 8 columns after the
+// first colon in columns 30 to 50.
+inline constexpr std::size_t kColonSearchFirst = 30;
+inline constexpr std::size_t kColonSearchLast = 50;
+inline constexpr std::size_t kTypeAfterColon = 8;
+inline constexpr std::size_t kTypeWidth = 2;
+
+// The event words.
+inline constexpr std::string_view kConnectEvent = "BBS ";     // a connection begins
+inline constexpr std::string_view kDisconnectEvent = "BYE ";  // and ends
+inline constexpr std::string_view kForwardEvent = "MSGF";     // a message forwarded or rejected
+inline constexpr std::string_view kMessageInEvent = "MSGI";   // a message entered
+inline constexpr std::string_view kMessageKillEvent = "MSGK"; // a message killed
+inline constexpr std::string_view kRestartEvent = "Rest";     // dropped by pass 1
+inline constexpr std::string_view kQuitEvent = "Quit";        // dropped by pass 1
+
+// The message types.
+inline constexpr std::string_view kTrafficType = "TN";
+inline constexpr std::string_view kPersonalType = "PN";
+inline constexpr std::string_view kBulletinType = "B$";
+inline constexpr std::string_view kPersonalReadType = "PY";
+
+// The records of one pass 1 (over all its logs) and the lines of one temp log
+// beyond which the run stops with the time-out.
+inline constexpr float kLogRecordLimit = 100000;
+inline constexpr float kTempLogLineLimit = 100000;
+
+}  // namespace peld
