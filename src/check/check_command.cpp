@@ -32,8 +32,9 @@ constexpr const char* kCheckUsage =
     "  -h, --help  show this text and exit\n"
     "  --          the arguments after it are FILEs, also when they begin with -\n";
 
-int WrongArguments(const char* message, const std::string& argument) {
-    std::fprintf(stderr, message, argument.c_str());
+// A wrong argument is named, then the usage follows.
+int WrongArguments(const std::string& message) {
+    std::fprintf(stderr, "peld: %s\n", message.c_str());
     std::fputs(kCheckUsage, stderr);
     return 2;
 }
@@ -47,16 +48,15 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         if (options && arg == "--") {
             options = false;
         } else if (options && (arg == "-h" || arg == "--help")) {
-            if (args.size() != 1) return WrongArguments("peld: unexpected argument '%s'\n", arg);
             std::fputs(kCheckUsage, stdout);
             return 0;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return WrongArguments("peld: unknown argument '%s'\n", arg);
+            return WrongArguments("unknown argument '" + arg + "'");
         } else {
             names.push_back(arg);
         }
     }
-    if (names.empty()) return WrongArguments("peld: check needs a FILE%s\n", "");
+    if (names.empty()) return WrongArguments("check needs at least one FILE");
 
     // Channels of the check's own: a run opens its files the same way, and the
     // files opened here are the operator's files that the erase step keeps.

@@ -39,8 +39,8 @@ check 2 -x SAMPLE.LOG
 has err "peld: unknown argument '-x'"
 has err "usage: peld check"
 empty out
-check 2 --help SAMPLE.LOG
-has err "peld: unexpected argument '--help'"
+check 0 SAMPLE.LOG --help  # asked for among FILEs too
+has out "usage: peld check"
 check 2
 has err "usage: peld check"
 
