@@ -37,10 +37,6 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
-std::string Count(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // Opens `name` for reading on the read channel, runs `read` over it and closes
 // it; the failure of any of them is returned (0 when there was none).
 template <typename Read>
@@ -141,21 +137,21 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
                                "a run reads the whole file as one single record\n"
                                "convert it first: sed 's/$/\\r/' " + word + " > NEW   (or: unix2dos -n " + word + " NEW)";
             if (after)
-                text += "\nconverted, it reads as " + Count(after->records, "record", "records") + " of " +
-                        Count(static_cast<long>(after->stations.size()), "station", "stations");
+                text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
+                        CountText(static_cast<long>(after->stations.size()), "station", "stations");
             file.findings.push_back({Effect::CountsWrong, text});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
         file.findings.push_back(
             {Effect::CountsWrong,
-             Count(scan.joined_lines, "line ends", "lines end") +
+             CountText(scan.joined_lines, "line ends", "lines end") +
                  " in LF alone\n"
                  "a run joins each such line to the line after it\n"
                  "convert it first: unix2dos -n " + ShownText(ShellWord(file.name)) + " NEW"});
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    Count(scan.records, "record", "records") + " of it"});
+                                                    CountText(scan.records, "record", "records") + " of it"});
 
     for (const std::string& callsign : file.stations)
         if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
@@ -179,7 +175,7 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     file.stations = scan.stations;
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    Count(scan.records, "record", "records") + " of it"});
+                                                    CountText(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
         file.findings.push_back({Effect::CountsWrong,
                                  "it ends inside a report, before its END record\n"

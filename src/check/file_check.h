@@ -28,6 +28,9 @@ LineEnds CountLineEnds(FileChannel& ch);
 // stop), or it would go through with counts that are wrong.
 enum class Effect { Stops, CountsWrong };
 
+// The text reads on from "would stop " (how: "with failure 53: ...") or from
+// "would count wrongly: "; lines after the first, each after a '\n', give the
+// details (a command to copy). Names in it are shown or quoted already.
 struct Finding {
     Effect effect;
     std::string text;
