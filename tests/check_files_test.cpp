@@ -62,9 +62,11 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
         {"a\r\nb\r\n", 2, 0, 0},
         {"a\rb\r", 0, 2, 0},
         {"a\nb\nc", 0, 0, 2},
-        {"a\r\nb\nc\rd\n\r", 1, 2, 2},         // LF CR: an LF alone and a CR alone
+        {"a\r\nb\nc\rd\n\r", 1, 2, 2},          // LF CR: an LF alone and a CR alone
         {std::string("a\r\0\nb", 6), 1, 0, 0},  // the NUL between them is dropped
-        {"a\r\n\x1A" "b\nc\r\n", 1, 0, 0},       // nothing after a Ctrl-Z is read
+        {"a\r\n\x1A"
+         "b\nc\r\n",
+         1, 0, 0},  // nothing after a Ctrl-Z is read
         {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -151,8 +153,8 @@ TEST(CheckLog, LfOnlyLogIsOneRecordWithTheConversionCommand) {
 // Lines that end in LF alone among CR LF lines are joined to the next.
 TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
     ScratchDir dir;
-    WriteFile("MIXED.LOG", LogLine("BBS Q1ABC", 1) + "\r\n" + LogLine("BBS Q2XY", 2) + "\n" +
-                               LogLine("BBS Q3KLM", 3) + "\r\n");
+    WriteFile("MIXED.LOG",
+              LogLine("BBS Q1ABC", 1) + "\r\n" + LogLine("BBS Q2XY", 2) + "\n" + LogLine("BBS Q3KLM", 3) + "\r\n");
     const FileCheck f = Check({"MIXED.LOG"}).files.at(0);
     EXPECT_EQ(f.records, 2);
     ASSERT_EQ(f.findings.size(), 1u);
@@ -203,8 +205,8 @@ TEST(CheckLog, RefusedCallsignsWithTheirFailure) {
     ScratchDir dir;
     std::string empty_call = "Mon Dec 20 10:00:09 2026 MSGIxxxxxxxxxx ";  // blank in column 40: no callsign
     ASSERT_EQ(empty_call.size(), 40u);
-    WriteFile("BAD.LOG", CrLfLines({LogLine("BBS Q1ABC", 1), LogLine("BBS X.LOG", 2), LogLine("BBS A/B", 3),
-                                    empty_call, LogLine("BBS Q*", 4)}));
+    WriteFile("BAD.LOG", CrLfLines({LogLine("BBS Q1ABC", 1), LogLine("BBS X.LOG", 2), LogLine("BBS A/B", 3), empty_call,
+                                    LogLine("BBS Q*", 4)}));
     CheckResult r = Check({"BAD.LOG"});
     const FileCheck& f = r.files.at(0);
     ASSERT_EQ(f.refused.size(), 4u);
@@ -347,8 +349,10 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "  stations: 1 (limit 100)\n"
               "logs together: 1 file, 3 records (limit 100000), 2 stations (limit 100)\n"
               "report files together: 1 file, 2 records (limit 10000), 1 station (limit 100)\n"
-              "erase step in " + folder + " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
-              "result: a run would go through\n");
+              "erase step in " +
+                  folder +
+                  " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
+                  "result: a run would go through\n");
 
     // A callsign with a quote or a control character is shown escaped.
     EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");

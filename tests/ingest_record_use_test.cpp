@@ -21,9 +21,9 @@ TEST(RecordUse, ShortDroppedOrAStationsCallsignField) {
         {stamp + "Rest  system restarted", RecordUse::Dropped, ""},
         {stamp + "Quit  by sysop ........", RecordUse::Dropped, ""},
         {stamp + "rest  is not Rest .....", RecordUse::Station, " is no"},  // case counts
-        {stamp + "MSGIxxxxxxxxxxxxxxxxxxx", RecordUse::Dropped, ""},  // no blank in columns 27 to 40
-        {stamp + "MSGIxxxxxxxxxx ", RecordUse::Station, ""},          // the blank in column 40
-        {stamp + "BBS Q2XY......", RecordUse::ShortLine, ""},         // 39 characters
+        {stamp + "MSGIxxxxxxxxxxxxxxxxxxx", RecordUse::Dropped, ""},        // no blank in columns 27 to 40
+        {stamp + "MSGIxxxxxxxxxx ", RecordUse::Station, ""},                // the blank in column 40
+        {stamp + "BBS Q2XY......", RecordUse::ShortLine, ""},               // 39 characters
         {stamp + "BBS Q2XY........", RecordUse::Station, "Q2XY.."},
     };
     for (const Case& c : cases) {

@@ -15,10 +15,14 @@ namespace {
 
 const char* KindText(FileKind kind) {
     switch (kind) {
-        case FileKind::Unreadable: return "cannot be read";
-        case FileKind::Log: return "log";
-        case FileKind::ReportFile: return "report file";
-        case FileKind::Neither: return "neither a log nor a report file";
+        case FileKind::Unreadable:
+            return "cannot be read";
+        case FileKind::Log:
+            return "log";
+        case FileKind::ReportFile:
+            return "report file";
+        case FileKind::Neither:
+            return "neither a log nor a report file";
     }
     return "";
 }
@@ -65,7 +69,8 @@ void AddFile(std::string& out, const FileCheck& file) {
                std::to_string(static_cast<long>(kMaxReportRecords)) + " for the report files of one cycle together)\n";
     }
     if (file.kind == FileKind::Log || file.kind == FileKind::ReportFile)
-        out += "  stations: " + std::to_string(file.stations.size()) + " (limit " + std::to_string(kMaxStations) + ")\n";
+        out +=
+            "  stations: " + std::to_string(file.stations.size()) + " (limit " + std::to_string(kMaxStations) + ")\n";
     if (!file.refused.empty()) {
         out += "  refused callsigns: ";
         for (std::size_t i = 0; i < file.refused.size(); ++i) {
@@ -75,8 +80,7 @@ void AddFile(std::string& out, const FileCheck& file) {
         out += '\n';
     }
     if (file.kind == FileKind::Log && file.first_time_stamp)
-        out += "  time stamps: " + ShownText(*file.first_time_stamp) + " to " + ShownText(*file.last_time_stamp) +
-               "\n";
+        out += "  time stamps: " + ShownText(*file.first_time_stamp) + " to " + ShownText(*file.last_time_stamp) + "\n";
     AddFindings(out, file.findings);
 }
 
@@ -95,7 +99,8 @@ void AddFolder(std::string& out, const CheckResult& result) {
         if (file.fate == EraseFate::Erased)
             erased.push_back(QuotedText(file.name));
         else
-            kept.push_back(QuotedText(file.name) + (file.fate == EraseFate::KeptProgram ? " (this program)" : " (named here)"));
+            kept.push_back(QuotedText(file.name) +
+                           (file.fate == EraseFate::KeptProgram ? " (this program)" : " (named here)"));
     }
     out += "erase step in " + ShownText(result.folder) + " would delete ";
     out += erased.empty() ? "no file" : CountText(static_cast<long>(erased.size()), "file", "files");

@@ -133,21 +133,22 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
         }
         if (file.kind == FileKind::Log) {
             const std::string word = ShownText(ShellWord(file.name));
-            std::string text = "its lines end in LF alone\n"
-                               "a run reads the whole file as one single record\n"
-                               "convert it first: sed 's/$/\\r/' " + word + " > NEW   (or: unix2dos -n " + word + " NEW)";
+            std::string text =
+                "its lines end in LF alone\n"
+                "a run reads the whole file as one single record\n"
+                "convert it first: sed 's/$/\\r/' " +
+                word + " > NEW   (or: unix2dos -n " + word + " NEW)";
             if (after)
                 text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
                         CountText(static_cast<long>(after->stations.size()), "station", "stations");
             file.findings.push_back({Effect::CountsWrong, text});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
-        file.findings.push_back(
-            {Effect::CountsWrong,
-             CountText(scan.joined_lines, "line ends", "lines end") +
-                 " in LF alone\n"
-                 "a run joins each such line to the line after it\n"
-                 "convert it first: unix2dos -n " + ShownText(ShellWord(file.name)) + " NEW"});
+        file.findings.push_back({Effect::CountsWrong, CountText(scan.joined_lines, "line ends", "lines end") +
+                                                          " in LF alone\n"
+                                                          "a run joins each such line to the line after it\n"
+                                                          "convert it first: unix2dos -n " +
+                                                          ShownText(ShellWord(file.name)) + " NEW"});
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
@@ -177,9 +178,10 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountText(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
-        file.findings.push_back({Effect::CountsWrong,
-                                 "it ends inside a report, before its END record\n"
-                                 "a run adds no totals from it, and reads a report file after it as part of this report"});
+        file.findings.push_back(
+            {Effect::CountsWrong,
+             "it ends inside a report, before its END record\n"
+             "a run adds no totals from it, and reads a report file after it as part of this report"});
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
@@ -211,8 +213,9 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             where = f.name;
             break;
         }
-    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " + std::to_string(kMaxStations + 1) + ", " +
-                                                QuotedText(first_over) + " (in " + ShownText(where) + ")\nmore than " +
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
+                                                std::to_string(kMaxStations + 1) + ", " + QuotedText(first_over) +
+                                                " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
 
@@ -238,10 +241,10 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
     }
     if (static_cast<float>(pass.records) > kLogRecordLimit) {
         long stop = static_cast<long>(kLogRecordLimit) + 1;
-        pass.findings.push_back({Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
-                                                    std::to_string(static_cast<long>(kLogRecordLimit)) +
-                                                    " records in one pass"});
+        pass.findings.push_back(
+            {Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
+                                std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
 
@@ -264,9 +267,10 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
                                           " is here already\n"
                                           "a run adds that station's records to it and counts its old lines too"});
         else
-            result.folder_findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) +
-                                                                 " at the temp log of " + QuotedText(callsign) +
-                                                                 "\nsomething of that name is here and cannot be a temp log"});
+            result.folder_findings.push_back(
+                {Effect::Stops, "with failure " + std::to_string(failure) + " at the temp log of " +
+                                    QuotedText(callsign) +
+                                    "\nsomething of that name is here and cannot be a temp log"});
     }
 }
 
@@ -375,8 +379,8 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
     try {
         result.folder_files = ListEraseCandidates(files, own_executable);
     } catch (const Failure& f) {
-        result.folder_findings.push_back(
-            {Effect::Stops, "with failure " + std::to_string(f.number) + " at the erase step: the folder cannot be listed"});
+        result.folder_findings.push_back({Effect::Stops, "with failure " + std::to_string(f.number) +
+                                                             " at the erase step: the folder cannot be listed"});
     }
     return result;
 }
@@ -384,8 +388,7 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
 bool WouldGoThrough(const CheckResult& result) {
     if (!result.logs.findings.empty() || !result.reports.findings.empty() || !result.folder_findings.empty())
         return false;
-    return std::all_of(result.files.begin(), result.files.end(),
-                       [](const FileCheck& f) { return f.findings.empty(); });
+    return std::all_of(result.files.begin(), result.files.end(), [](const FileCheck& f) { return f.findings.empty(); });
 }
 
 }  // namespace peld

@@ -45,18 +45,18 @@ struct RefusedCallsign {
 
 // A log read by pass 1's rules, record by record.
 struct LogScan {
-    long records = 0;            // as ReadLogRecord delivers them
-    long joined_lines = 0;       // line feeds inside records: lines joined to the next
+    long records = 0;                   // as ReadLogRecord delivers them
+    long joined_lines = 0;              // line feeds inside records: lines joined to the next
     std::vector<std::string> stations;  // normalised callsigns, in the order met
     std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
-    int failure = 0;             // reading stopped with this failure (0: read to its end)
+    int failure = 0;  // reading stopped with this failure (0: read to its end)
 };
 LogScan ScanLog(FileChannel& ch);
 
 // Report files read by the report reader, the flag carried from file to file
 // as a report cycle carries it.
 struct ReportScan {
-    long records = 0;            // station and end records, as the reader counts them
+    long records = 0;                   // station and end records, as the reader counts them
     std::vector<std::string> stations;  // record texts normalised, in the order met
     int failure = 0;
 };
@@ -74,7 +74,7 @@ struct FileCheck {
     LineEnds line_ends;
     long records = 0;
     std::vector<std::string> stations;
-    std::vector<RefusedCallsign> refused;    // logs only: temp log names refused
+    std::vector<RefusedCallsign> refused;                          // logs only: temp log names refused
     std::optional<std::string> first_time_stamp, last_time_stamp;  // logs only
     std::vector<Finding> findings;
 };
@@ -91,7 +91,7 @@ struct CheckResult {
     std::vector<FileCheck> files;
     PassCheck logs;
     PassCheck reports;
-    std::string folder;  // the current folder, as the system names it
+    std::string folder;                        // the current folder, as the system names it
     std::vector<EraseCandidate> folder_files;  // what the erase step finds here now
     std::vector<Finding> folder_findings;
 };
