@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     std::vector<Pending> stations;
     long records = 0;
     try {
-        peld::OpenChannel(files, peld::kReadChannel, argv[1], peld::ChannelMode::Read);
-        peld::FileChannel& log = peld::Channel(files, peld::kReadChannel);
+        peld::OpenChannel(files, peld::kMainChannel, argv[1], peld::ChannelMode::Read);
+        peld::FileChannel& log = peld::Channel(files, peld::kMainChannel);
         std::string rec;
         std::vector<std::string> one(1);
         while (!peld::AtEnd(log)) {
@@ -89,18 +89,18 @@ int main(int argc, char** argv) {
                 AppendLines(files, s.name, one);
             }
         }
-        peld::CloseChannel(files, peld::kReadChannel);
+        peld::CloseChannel(files, peld::kMainChannel);
         for (Pending& s : stations)
             if (!s.lines.empty()) AppendLines(files, s.name, s.lines);
         long lines = 0;
         for (Pending& s : stations) {
-            peld::OpenChannel(files, peld::kReadChannel, s.name, peld::ChannelMode::Read);
-            peld::FileChannel& t = peld::Channel(files, peld::kReadChannel);
+            peld::OpenChannel(files, peld::kMainChannel, s.name, peld::ChannelMode::Read);
+            peld::FileChannel& t = peld::Channel(files, peld::kMainChannel);
             while (!peld::AtEnd(t)) {
                 peld::ReadLogRecord(t, rec);
                 ++lines;
             }
-            peld::CloseChannel(files, peld::kReadChannel);
+            peld::CloseChannel(files, peld::kMainChannel);
         }
         std::printf("layer floor: %ld records, %zu stations, %ld temp-log lines read back\n", records,
                     stations.size(), lines);

@@ -10,11 +10,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <memory>
 
-#include "app/run_state.h"
 #include "console/ask.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
 
@@ -56,13 +55,13 @@ struct Asked {
     std::optional<int> failure;
 };
 
-Asked AskFour(peld::RunState& state) {
+Asked AskFour(peld::Screen& screen, peld::Keyboard& keyboard) {
     static const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     int saved = ::dup(2);
     if (quiet >= 0) ::dup2(quiet, 2);
     Asked a;
     try {
-        for (int k = 0; k < 4; ++k) a.answers.push_back(peld::Ask(state.console.screen, state.console.keyboard, "Please enter OUTPUT filename "));
+        for (int k = 0; k < 4; ++k) a.answers.push_back(peld::Ask(screen, keyboard, "Please enter OUTPUT filename "));
     } catch (const peld::ProgramEnd& end) {
         a.ended = end.status;
     } catch (const peld::Failure& f) {
@@ -89,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Piped answers: the first line, its CR removed and cut to 255
     // characters, is the first answer when the rules accept it.
     if (size > 0) {
-        std::unique_ptr<peld::RunState> state = peld::fuzz::ScriptedState(std::string(input));
-        Asked a = AskFour(*state);
+        peld::Screen screen;
+        peld::Keyboard keyboard;
+        peld::ScriptAnswers(keyboard, std::string(input));
+        Asked a = AskFour(screen, keyboard);
         std::string_view first = input.substr(0, input.find('\n'));
         if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
         bool has_break = first.find('\x03') != std::string_view::npos;
@@ -111,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ssize_t written = n > 0 ? ::write(fds[1], data, n) : 0;
         ::close(fds[1]);
         if (written == static_cast<ssize_t>(n)) {
-            std::unique_ptr<peld::RunState> state = peld::fuzz::ScriptedState("");
-            state->console.keyboard.mode = peld::KeyboardMode::Terminal;
-            state->console.keyboard.in_fd = fds[0];
-            state->console.keyboard.input_ended = false;
-            AskFour(*state);
+            peld::Screen screen;
+            peld::Keyboard keyboard;
+            keyboard.mode = peld::KeyboardMode::Terminal;
+            keyboard.in_fd = fds[0];
+            AskFour(screen, keyboard);
         }
         ::close(fds[0]);
     }

@@ -50,14 +50,6 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
     ::close(fd);
 }
 
-std::unique_ptr<RunState> ScriptedState(const std::string& script) {
-    auto state = std::make_unique<RunState>();
-    state->console.keyboard.mode = KeyboardMode::Scripted;
-    state->console.keyboard.pending = script;
-    state->console.keyboard.input_ended = true;
-    return state;
-}
-
 void RuleBroken(const char* what, const std::string& detail) {
     std::fprintf(stderr, "rule broken: %s\n%s\n", what, detail.c_str());
     std::abort();

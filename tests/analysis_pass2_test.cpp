@@ -7,6 +7,7 @@
 #include "analysis/analyze_stations.h"
 #include "analysis/temp_log_reader.h"
 #include "app/run_state.h"
+#include "errors/error_stop.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 
@@ -174,7 +175,7 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
                 << c.name;
         else
             EXPECT_EQ(Row(run.state, 21), "") << c.name;
-        EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed) << c.name;
+        EXPECT_EQ(Channel(run.state.console.files, kMainChannel).mode, ChannelMode::Closed) << c.name;
         EXPECT_TRUE(run.state.pass2.end_of_file) << c.name;
     }
 }
@@ -267,7 +268,7 @@ TEST(Pass2Stations, AWholeRunCountsEveryStationAndShowsTheProgressRows) {
     EXPECT_EQ(Row(run.state, 15), "DUPE LINES  1");
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  3" + std::string(7, ' ') + "Q3DEF");
     EXPECT_EQ(Row(run.state, 21), "USER CONNECTS   2");
-    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kMainChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, AnEmptyTableReadsNothingAndShowsNothing) {
@@ -291,7 +292,7 @@ TEST(Pass2Stations, AMissingTempLogFailsAfterTheStationsBeforeItAreCounted) {
     }
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  2" + std::string(7, ' ') + "Q2XYZ");
-    EXPECT_EQ(Channel(run.state.console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(run.state.console.files, kMainChannel).mode, ChannelMode::Closed);
 }
 
 TEST(Pass2Stations, ACallsignThatIsNoPlainFileNameIsRefused) {
@@ -333,17 +334,29 @@ TEST(Pass2Limit, OneLineMoreStopsWithTheTimeOutInsideTheConnection) {
     Pass2Run run;
     run.state.stations.stations.push_back(Station{"Q1ABC", {}});
     WriteFile("Q1ABC", LongTempLog(100001));
+    std::string stop_text;
     try {
         AnalyzeStations(Pass2Of(run.state));
         FAIL() << "no time-out";
     } catch (const RecordLimit& r) {
-        EXPECT_EQ(r.stop_text, kTimeOutText);
+        stop_text = r.stop_text;
     }
-    EXPECT_EQ(run.state.records.line_just_read, kTimeOutText);
+    EXPECT_EQ(stop_text, kTimeOutText);
     // The abandoned line is the "BYE " record: the connect counts, its time not.
-    EXPECT_EQ(run.state.records.current_record, Msg("MSGI", "TN", 40, " #100000"));
+    const std::string last = Msg("MSGI", "TN", 40, " #100000");
+    EXPECT_EQ(run.state.records.current_record, last);
     EXPECT_EQ(run.Of(1), Count({{kConn, 1}, {kSt, 99999}}));
     EXPECT_EQ(run.state.pass2.user_connects, 0);
+
+    // The stop that follows shows the time-out and the last record accepted.
+    ScriptAnswers(run.state.console.keyboard, "N\n");
+    EXPECT_THROW(RecordErrorStop(run.state.console, run.state.errors, run.state.records.current_record, stop_text),
+                 ProgramEnd);
+    const std::string screen = test::ScreenText(run.state);
+    EXPECT_NE(screen.find("THE FOLLOWING RECORD HAS AN ERROR IN IT......\n" + std::string(kTimeOutText) + "\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("RECORD BEING PROCESSED------\n" + last + "\n"), std::string::npos) << screen;
 }
 
 }  // namespace

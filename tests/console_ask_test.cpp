@@ -97,7 +97,7 @@ TEST(Ask, AnswersRunningOutEndWithStatusOne) {
 
 TEST(Ask, LastLineWithoutLineEndIsStillAnAnswer) {
     auto state = test::ScriptedState({});
-    state->console.keyboard.pending = "first\nlast";
+    ScriptAnswers(state->console.keyboard, "first\nlast");
     EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "first");
     EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "last");
 }

@@ -62,7 +62,7 @@ std::map<std::string, std::string> Entries(const fs::path& folder = ".") {
 }
 
 // Writes `bytes` as the new content of `name` on channel `channel`, closing it.
-void Replace(RunState& state, const std::string& name, const std::string& bytes, int channel = kReadChannel) {
+void Replace(RunState& state, const std::string& name, const std::string& bytes, int channel = kMainChannel) {
     OpenChannel(state.console.files, channel, name, ChannelMode::Write);
     WriteBytes(Channel(state.console.files, channel), bytes);
     CloseChannel(state.console.files, channel);
@@ -146,15 +146,15 @@ TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
     append("K1ABC", "two");
     EXPECT_EQ(ReadFile("K1ABC"), "one\r\ntwo\r\n");
 
-    OpenChannel(state.console.files, kReadChannel, "K1ABC", ChannelMode::Read);
+    OpenChannel(state.console.files, kMainChannel, "K1ABC", ChannelMode::Read);
     EXPECT_EQ(OpenFailure(state, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
-    CloseChannel(state.console.files, kReadChannel);
+    CloseChannel(state.console.files, kMainChannel);
 
     // Replaced under another name: its Ctrl-Z is found.
-    OpenChannel(state.console.files, kReadChannel, "./K1ABC", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(state.console.files, kReadChannel));
+    OpenChannel(state.console.files, kMainChannel, "./K1ABC", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(state.console.files, kMainChannel));
     WriteText(file, "old\r\n\x1a");
-    CloseChannel(state.console.files, kReadChannel);
+    CloseChannel(state.console.files, kMainChannel);
     append("K1ABC", "new");
     EXPECT_EQ(ReadFile("K1ABC"), "old\r\nnew\r\n");
 
@@ -168,11 +168,11 @@ TEST(FileChannel, WriteReplacesTheFile) {
     ScratchDir dir;
     RunState state;
     WriteFile("REPORT.OUT", std::string(500, 'o'));
-    OpenChannel(state.console.files, kReadChannel, "REPORT.OUT", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(state.console.files, kReadChannel));
+    OpenChannel(state.console.files, kMainChannel, "REPORT.OUT", ChannelMode::Write);
+    OutputSink file = FileSink(Channel(state.console.files, kMainChannel));
     WriteText(file, "short");
     EndLine(file);
-    CloseChannel(state.console.files, kReadChannel);
+    CloseChannel(state.console.files, kMainChannel);
     EXPECT_EQ(ReadFile("REPORT.OUT"), "short\r\n");
 }
 
@@ -180,13 +180,13 @@ TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
     ScratchDir dir;
     RunState state;
     WriteFile("IN.LOG", std::string("a\0b\r\n", 5) + "c\x1a" "after");
-    OpenChannel(state.console.files, kReadChannel, "IN.LOG", ChannelMode::Read);
-    FileChannel& ch = Channel(state.console.files, kReadChannel);
+    OpenChannel(state.console.files, kMainChannel, "IN.LOG", ChannelMode::Read);
+    FileChannel& ch = Channel(state.console.files, kMainChannel);
     std::string got;
     while (!AtEnd(ch)) got += static_cast<char>(NextByte(ch));
     EXPECT_EQ(got, "ab\r\nc");
     EXPECT_EQ(NextByte(ch), -1);
-    CloseChannel(state.console.files, kReadChannel);
+    CloseChannel(state.console.files, kMainChannel);
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +217,7 @@ TEST(TempLogName, LinksAreRefusedWith75) {
     for (ChannelMode mode : {ChannelMode::Read, ChannelMode::Append}) {
         for (const char* call : {"Q1ABC", "Q2XY"}) {
             RunState state;
-            int channel = mode == ChannelMode::Read ? kReadChannel : kTempLogChannel;
+            int channel = mode == ChannelMode::Read ? kMainChannel : kTempLogChannel;
             EXPECT_EQ(TempLogFailure(state, channel, call, mode), 75) << call;
             EXPECT_EQ(Channel(state.console.files, channel).mode, ChannelMode::Closed);
         }
@@ -226,12 +226,12 @@ TEST(TempLogName, LinksAreRefusedWith75) {
     EXPECT_FALSE(fs::exists("../elsewhere/nothing"));
 
     RunState state;
-    OpenChannel(state.console.files, kReadChannel, "Q1ABC", ChannelMode::Read);
-    FileChannel& ch = Channel(state.console.files, kReadChannel);
+    OpenChannel(state.console.files, kMainChannel, "Q1ABC", ChannelMode::Read);
+    FileChannel& ch = Channel(state.console.files, kMainChannel);
     std::string got;
     while (!AtEnd(ch)) got += static_cast<char>(NextByte(ch));
     EXPECT_EQ(got, "not a temp log\r\n");
-    CloseChannel(state.console.files, kReadChannel);
+    CloseChannel(state.console.files, kMainChannel);
 }
 
 // The run's memory of a temp log is used only while the file is the one it
@@ -276,7 +276,7 @@ TEST(TempLogName, ReplacedTempLogBeingReadIsFailure55) {
     CloseChannel(state.console.files, kTempLogChannel);
     WriteFile("NEW", "a log now\r\n");
     fs::rename("NEW", "K1ABC");
-    OpenChannel(state.console.files, kReadChannel, "K1ABC", ChannelMode::Read);
+    OpenChannel(state.console.files, kMainChannel, "K1ABC", ChannelMode::Read);
     EXPECT_EQ(TempLogFailure(state, kTempLogChannel, "K1ABC", ChannelMode::Append), 55);
     CloseAllChannels(state.console.files);
     EXPECT_EQ(ReadFile("K1ABC"), "a log now\r\n");
@@ -350,7 +350,7 @@ TEST(ReplaceFile, RefusedNamesChangeNothing) {
         fs::create_directory("SUBDIR");
         const auto before = Entries();
         RunState state;
-        OpenChannel(state.console.files, kReadChannel, "OLD.RPT", ChannelMode::Read);
+        OpenChannel(state.console.files, kMainChannel, "OLD.RPT", ChannelMode::Read);
         EXPECT_EQ(OpenFailure(state, kTextReportChannel, c.name, ChannelMode::Write), c.number) << c.what;
         EXPECT_EQ(Channel(state.console.files, kTextReportChannel).mode, ChannelMode::Closed) << c.what;
         CloseAllChannels(state.console.files);
@@ -366,10 +366,10 @@ TEST(ReplaceFile, CloseAllChannelsAbandonsTheNewContent) {
     ScratchDir dir;
     WriteFile("YEAR.RPT", "whole history\r\n");
     RunState state;
-    OpenChannel(state.console.files, kReadChannel, "YEAR.RPT", ChannelMode::Write);
+    OpenChannel(state.console.files, kMainChannel, "YEAR.RPT", ChannelMode::Write);
     OpenChannel(state.console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
     const std::string lots(3 * kWriteBufferSize, 'x');  // some of it already handed to the system
-    WriteBytes(Channel(state.console.files, kReadChannel), lots);
+    WriteBytes(Channel(state.console.files, kMainChannel), lots);
     WriteBytes(Channel(state.console.files, kTextReportChannel), lots);
     CloseAllChannels(state.console.files);
     EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"YEAR.RPT", "whole history\r\n"}}));
@@ -426,11 +426,11 @@ TEST(FileChannel, OperatorFilesAreTheOnesReadAndWritten) {
     WriteFile("YEAR.RPT", "old\r\n");
     WriteFile("K1ABC", "temp\r\n");
     for (const char* name : {"DEC.LOG", "YEAR.RPT"}) {
-        OpenChannel(state.console.files, kReadChannel, name, ChannelMode::Read);
-        CloseChannel(state.console.files, kReadChannel);
+        OpenChannel(state.console.files, kMainChannel, name, ChannelMode::Read);
+        CloseChannel(state.console.files, kMainChannel);
     }
-    OpenTempLog(state.console.files, kReadChannel, "K1ABC", ChannelMode::Read);
-    CloseChannel(state.console.files, kReadChannel);
+    OpenTempLog(state.console.files, kMainChannel, "K1ABC", ChannelMode::Read);
+    CloseChannel(state.console.files, kMainChannel);
     OpenTempLog(state.console.files, kTempLogChannel, "W2XYZ", ChannelMode::Append);
     CloseChannel(state.console.files, kTempLogChannel);
     const FileId old_year = IdOf("YEAR.RPT");

@@ -209,8 +209,7 @@ TEST(ScreenFlush, BeforeEveryQuestionAndAfterFiftyMilliseconds) {
     RunState state;
     state.console.screen = p.s;
     state.console.screen.last_flush_ms = NowMs() + 100000;  // never by age
-    state.console.keyboard.pending = "ok\n";
-    state.console.keyboard.input_ended = true;
+    ScriptAnswers(state.console.keyboard, "ok\n");
     ScreenWrite(state.console.screen, "prompt");
     EXPECT_EQ(Ask(state.console.screen, state.console.keyboard, " Q "), "ok");
     EXPECT_EQ(state.console.screen.out, "ok\n");

@@ -129,7 +129,7 @@ TEST(ErrorStop, PrinterNotReadyReturnsToTheOutputChoiceWithoutTheDialog) {
     EXPECT_EQ(RowText(state->console.screen, 1).substr(0, 37), " LPT1: OUT OF PAPER OR NOT TURNED ON ");
     EXPECT_EQ(Row(*state, 2), "");
     EXPECT_EQ(state->console.screen.row, 3);
-    EXPECT_EQ(state->console.keyboard.pos, 0u) << "no question asked";
+    EXPECT_FALSE(ScriptUsedUp(state->console.keyboard)) << "no question asked";
     EXPECT_EQ(state->errors.failure_number, 0);
     EXPECT_FALSE(state->errors.handling);
     EXPECT_NE(Channel(state->console.files, kTempLogChannel).mode, ChannelMode::Closed) << "nothing is closed";
@@ -143,7 +143,7 @@ TEST(ErrorStop, DialogClosesTheChannelsKeepsAppendedLinesAndDropsAnUnfinishedRep
     test::WriteFile("IN.LOG", "line\r\n");
     test::WriteFile("TABLE.TXT", "old table\r\n");
     auto state = ScriptedState({"Y"});
-    OpenChannel(state->console.files, kReadChannel, "IN.LOG", ChannelMode::Read);
+    OpenChannel(state->console.files, kMainChannel, "IN.LOG", ChannelMode::Read);
     OpenChannel(state->console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
     OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
     OutputSink table = FileSink(Channel(state->console.files, kTextReportChannel));
@@ -193,7 +193,7 @@ TEST(ErrorStop, FailureWhileHandlingEndsAtOnce) {
     state->errors.handling = true;
     state->errors.failure_number = 61;
     EXPECT_EQ(Stop(*state, 57), 1);
-    EXPECT_EQ(state->console.keyboard.pos, 0u) << "no question asked";
+    EXPECT_FALSE(ScriptUsedUp(state->console.keyboard)) << "no question asked";
 }
 
 TEST(ErrorStop, EraseWithNothingToEraseContinuesAtTheMenu) {

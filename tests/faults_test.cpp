@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace peld {
 namespace {
 
+using test::AllAnswersUsed;
 using test::CrLfLines;
 using test::FifoFeed;
 using test::Occurrences;
@@ -42,8 +43,6 @@ const char* const kCauseNotKnown61 = " CAUSE NOT KNOWN, ERROR NUMBER IS  61";
 const char* const kCauseNotKnown75 = " CAUSE NOT KNOWN, ERROR NUMBER IS  75";
 const char* const kContinueQuestion = "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)";
 const char* const kMenuLine = "Do not process any logs once a report has been processed.";
-
-bool AllAnswersUsed(const RunState& state) { return state.console.keyboard.pos == state.console.keyboard.pending.size(); }
 
 // A log record: the time stamp, the event word and the callsign, blanks up to
 // column 39 and the rest, so that a message's colon stands in column 40.

@@ -28,9 +28,9 @@ Records ReadRecords(FileChannel& ch) {
 Records ReadAll(const std::string& bytes) {
     test::WriteFile("IN.LOG", bytes);
     FileChannels files;
-    OpenChannel(files, kReadChannel, "IN.LOG", ChannelMode::Read);
-    Records out = ReadRecords(Channel(files, kReadChannel));
-    CloseChannel(files, kReadChannel);
+    OpenChannel(files, kMainChannel, "IN.LOG", ChannelMode::Read);
+    Records out = ReadRecords(Channel(files, kMainChannel));
+    CloseChannel(files, kMainChannel);
     return out;
 }
 

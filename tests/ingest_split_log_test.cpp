@@ -81,7 +81,7 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
     EXPECT_EQ(state.records.current_record, records.back());
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   14");
     EXPECT_EQ(state.console.screen.bells, 1);
-    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.console.files, kMainChannel).mode, ChannelMode::Closed);
     // Nothing reaches a temp log before the end of pass 1.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -115,7 +115,7 @@ TEST(SplitLog, EmptyLogsShowNoProgressLine) {
     EXPECT_EQ(state.console.screen.bells, 2);
     EXPECT_EQ(state.records.record_counter, 0.0f);
     EXPECT_EQ(StationCount(state.stations), 0);
-    EXPECT_EQ(Channel(state.console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state.console.files, kMainChannel).mode, ChannelMode::Closed);
 }
 
 // An observer of the passes that keeps their events as lines of text.

@@ -118,8 +118,8 @@ TEST(ReportItems, RecordIsElevenItemsAcrossLines) {
     ScratchDir dir;
     test::WriteFile("ITEMS.RPT", "\"Q1\",1,2,3\r\n4,5,6,7,8,9\r\n10,\"Q2\"");
     FileChannels files;
-    OpenChannel(files, kReadChannel, "ITEMS.RPT", ChannelMode::Read);
-    FileChannel& ch = Channel(files, kReadChannel);
+    OpenChannel(files, kMainChannel, "ITEMS.RPT", ChannelMode::Read);
+    FileChannel& ch = Channel(files, kMainChannel);
     ReportRecord r;
     ReadReportRecord(ch, r);
     EXPECT_EQ(r.text, "Q1");

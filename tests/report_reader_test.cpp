@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/run_state.h"
+#include "errors/error_stop.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
 #include "support/examples.h"
@@ -61,7 +62,7 @@ TEST(ReportReader, ReadsTheWriterFormatAndAsksForAnother) {
     EXPECT_EQ(state->records.record_counter, 3.0f);
     EXPECT_FALSE(state->report_reader.inside_report);
     EXPECT_EQ(state->console.screen.bells, 1);
-    EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state->console.files, kMainChannel).mode, ChannelMode::Closed);
     // The y cleared the screen; the next name was asked on row 1.
     EXPECT_EQ(Row(*state, 1), " Please enter next REPORT Filename ? NEXT.RPT");
 
@@ -235,15 +236,16 @@ TEST(ReportReader, TenThousandAndFirstRecordIsTakenTheNextStops) {
     bytes += "\"END\",0,0,0,0,0,0,0,0,0,0\r\n";
     WriteFile("IN.RPT", bytes);
     auto state = test::ScriptedState({"N"});
+    std::string stop_text;
     try {
         ReadAndAsk(*state, "IN.RPT");
         FAIL() << "no stop";
     } catch (const RecordLimit& r) {
-        EXPECT_EQ(r.stop_text, "TOO MANY RECORDS");
+        stop_text = r.stop_text;
     }
+    EXPECT_EQ(stop_text, "TOO MANY RECORDS");
     EXPECT_EQ(Of(*state, "Q1")[kConn], 10001.0f);
     EXPECT_EQ(state->records.record_counter, 10001.0f);
-    EXPECT_EQ(state->records.line_just_read, "TOO MANY RECORDS");
     EXPECT_EQ(Row(*state, 14), "WORKING  10001");
 
     // The counter carries on across files: one record more stops at once.
@@ -251,6 +253,13 @@ TEST(ReportReader, TenThousandAndFirstRecordIsTakenTheNextStops) {
     WriteFile("TWO.RPT", "\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n");
     EXPECT_THROW(ReadAndAsk(*state, "TWO.RPT"), RecordLimit);
     EXPECT_EQ(Of(*state, "Q1")[kConn], 10001.0f);
+
+    // The stop that follows names the limit; no log record was read.
+    EXPECT_THROW(RecordErrorStop(state->console, state->errors, state->records.current_record, stop_text), ProgramEnd);
+    const std::string screen = test::ScreenText(*state);
+    EXPECT_NE(screen.find("Last record inputed --><--\nTHE FOLLOWING RECORD HAS AN ERROR IN IT......\nTOO MANY RECORDS\n"),
+              std::string::npos)
+        << screen;
 }
 
 TEST(ReportReader, CounterLeftByALogRunCounts) {
@@ -261,6 +270,18 @@ TEST(ReportReader, CounterLeftByALogRunCounts) {
     EXPECT_THROW(ReadAndAsk(*state, "IN.RPT"), RecordLimit);
     EXPECT_EQ(state->records.record_counter, 10001.0f);  // Q1ABC and Q2XY taken in
     EXPECT_EQ(Callsigns(*state), (std::vector<std::string>{"Q1ABC", "Q2XY"}));
+    EXPECT_EQ(state->stations.totals[kConn], 0.0f);
+}
+
+// The stop comes before the record in hand is taken in: an end record that
+// meets the limit has not ended its report.
+TEST(ReportReader, AnEndRecordThatMeetsTheLimitLeavesTheReportOpen) {
+    ScratchDir dir;
+    WriteFile("IN.RPT", "\"START\"\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n");
+    auto state = test::ScriptedState({"N"});
+    state->records.record_counter = 10001;
+    EXPECT_THROW(ReadAndAsk(*state, "IN.RPT"), RecordLimit);
+    EXPECT_TRUE(state->report_reader.inside_report);
     EXPECT_EQ(state->stations.totals[kConn], 0.0f);
 }
 

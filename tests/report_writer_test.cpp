@@ -27,7 +27,7 @@ TEST(ReportWriter, WorkedExampleByteForByte) {
               "\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n"
               "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n"
               "\"END\",4,2,2,15,2,1,4,12,1,0\r\n");
-    EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
+    EXPECT_EQ(Channel(state->console.files, kMainChannel).mode, ChannelMode::Closed);
 }
 
 TEST(ReportWriter, CompactNumbersAndCallsignsAsStored) {
@@ -63,7 +63,7 @@ TEST(ReportWriter, EmptyTableAndFailures) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.number, number) << name;
         }
-        EXPECT_EQ(Channel(state->console.files, kReadChannel).mode, ChannelMode::Closed);
+        EXPECT_EQ(Channel(state->console.files, kMainChannel).mode, ChannelMode::Closed);
     }
 }
 

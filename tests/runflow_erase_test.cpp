@@ -91,7 +91,7 @@ TEST(RunFlowErase, FilesTheRunReadOrWroteAreKept) {
     WriteFile("LEFTOVER", "a temp log of an earlier run\r\n");
     auto run = test::RunScripted({"december", "L", "vornlog", "N", "F", "table", "Y", "R", "november", "N", "N", "N", ""});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.state->console.keyboard.pos, run.state->console.keyboard.pending.size()) << "every answer used";
+    EXPECT_TRUE(test::AllAnswersUsed(*run.state)) << "every answer used";
     for (const char* kept : {"vornlog", "november", "december", "table"}) EXPECT_TRUE(fs::exists(kept)) << kept;
     for (const char* gone : {"Q1ABC", "W2XYZ", "LEFTOVER"}) EXPECT_FALSE(fs::exists(gone)) << gone;
     EXPECT_EQ(test::ReadFile("vornlog"), log);

@@ -44,9 +44,9 @@ void RunConnection(const Pass2& pass) {
     CreditStation(pass.stations, state.station, kConn, 1);
     state.connection_start = ConnectionTimeOf(record);
     for (;;) {
-        if (!ReadNextRecord(Channel(pass.files, kReadChannel), pass.records, state, pass.progress)) {
+        if (!ReadNextRecord(Channel(pass.files, kMainChannel), pass.records, state, pass.progress)) {
             // The temp log ended inside the connection: no time is added.
-            CloseChannel(pass.files, kReadChannel);
+            CloseChannel(pass.files, kMainChannel);
             break;
         }
         const std::string& word = state.event_word;

@@ -16,12 +16,29 @@
 
 namespace peld {
 
+namespace {
+
+// Acts on the current record, read outside any connection: "BBS " runs a
+// connection, "MSGF" counts as rejected or forwarded, anything else is passed
+// over.
+void DispatchRecord(const Pass2& pass) {
+    const std::string& word = pass.state.event_word;
+    if (word == kConnectEvent) {
+        RunConnection(pass);
+    } else if (word == kForwardEvent) {
+        const bool rejected = FieldAt(pass.records.current_record, kRejectField) == kRejectMark;
+        CreditStation(pass.stations, pass.state.station, rejected ? kRejs : kFwd, 1);
+    }
+}
+
+}  // namespace
+
 void AnalyzeTempLog(const Pass2& pass, int station) {
     const std::string& name = StationAt(pass.stations, station).callsign;
     // The callsign may come from a report file: it must name a file of the
     // current directory, as it does when a temp log is written.
-    OpenTempLog(pass.files, kReadChannel, name, ChannelMode::Read);
-    FileChannel& temp_log = Channel(pass.files, kReadChannel);
+    OpenTempLog(pass.files, kMainChannel, name, ChannelMode::Read);
+    FileChannel& temp_log = Channel(pass.files, kMainChannel);
     pass.state.station = station;
     pass.records.record_counter = 0;
     pass.state.end_of_file = false;
@@ -32,12 +49,12 @@ void AnalyzeTempLog(const Pass2& pass, int station) {
         pass.progress.Working(pass.records.record_counter);
         if (pass.state.end_of_file) {
             // Closed already when a connection met the end; closing again is harmless.
-            CloseChannel(pass.files, kReadChannel);
+            CloseChannel(pass.files, kMainChannel);
             return;
         }
         have_record = ReadNextRecord(temp_log, pass.records, pass.state, pass.progress);
         if (!have_record) {
-            CloseChannel(pass.files, kReadChannel);
+            CloseChannel(pass.files, kMainChannel);
             return;
         }
     }
@@ -51,10 +68,7 @@ bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& st
         }
         ReadLogRecord(temp_log, records.line_just_read);
         records.record_counter += 1;
-        if (records.record_counter > kTempLogLineLimit) {
-            records.line_just_read = kTimeOutText;
-            throw RecordLimit{kTimeOutText};
-        }
+        if (records.record_counter > kTempLogLineLimit) throw RecordLimit{kTimeOutText};
         if (records.line_just_read == records.current_record) {
             state.duplicate_counter += 1;
             progress.DuplicateLines(state.duplicate_counter);
@@ -65,16 +79,6 @@ bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& st
         std::swap(records.current_record, records.line_just_read);
         state.event_word.assign(FieldAt(records.current_record, kEventWordField));
         return true;
-    }
-}
-
-void DispatchRecord(const Pass2& pass) {
-    const std::string& word = pass.state.event_word;
-    if (word == kConnectEvent) {
-        RunConnection(pass);
-    } else if (word == kForwardEvent) {
-        const bool rejected = FieldAt(pass.records.current_record, kRejectField) == kRejectMark;
-        CreditStation(pass.stations, pass.state.station, rejected ? kRejs : kFwd, 1);
     }
 }
 

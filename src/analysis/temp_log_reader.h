@@ -19,9 +19,4 @@ void AnalyzeTempLog(const Pass2& pass, int station);
 // duplicate is counted and reported.
 bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress);
 
-// Acts on the current record, read outside any connection: "BBS " runs a
-// connection, "MSGF" counts as rejected or forwarded, anything else is passed
-// over.
-void DispatchRecord(const Pass2& pass);
-
 }  // namespace peld

@@ -9,7 +9,7 @@
 #include <optional>
 #include <memory>
 
-#include "app/erase_temp_logs.h"
+#include "console/erase_candidates.h"
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
@@ -132,11 +132,6 @@ std::string WriteHistory(const std::string& report, const std::vector<MergeInput
     return {};
 }
 
-std::string OwnExecutable() {
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
-}
 
 }  // namespace
 
@@ -167,7 +162,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         return kStatusRefused;
     }
     auto state = std::make_unique<RunState>();
-    state->own_executable = OwnExecutable();
+    state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
     if (!folder.is_private) {
         // Files left there by an earlier run would be counted again.

@@ -14,6 +14,8 @@
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
 #include "batch/work_folder.h"
+#include "check/check_command.h"
+#include "console/erase_candidates.h"
 #include "export/command_line.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr const char* kUsage =
     "usage: peld [--work-dir DIR]\n"
     "       peld [-h | --help | --version]\n"
     "       peld batch --report NAME [OPTION...] FILE...\n"
+    "       peld check FILE...\n"
     "       peld export [--csv | --json] REPORT...\n"
     "       peld page -o PAGE.html REPORT...\n"
     "\n"
@@ -36,8 +39,9 @@ constexpr const char* kUsage =
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "peld batch runs one cycle without questions; export and page show the\n"
-    "stations of report files. peld COMMAND --help tells more of each.\n"
+    "peld batch runs one cycle without questions; check tells what a run would\n"
+    "make of logs and report files; export and page show the stations of report\n"
+    "files. peld COMMAND --help tells more of each.\n"
     "\n"
     "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
     "'|command': a command of your own; otherwise a device or file path).\n";
@@ -47,6 +51,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     if (peld::IsScreenlessCommand(argc, argv)) return peld::RunScreenlessCommand(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "check") return peld::RunCheckCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "batch") {
         try {
             return peld::RunBatchCommand(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -91,9 +96,7 @@ int main(int argc, char** argv) {
     }
     auto state = std::make_unique<peld::RunState>();
     if (has_work_dir) state->console.files.work_dir_fd = folder.dir_fd;
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) state->own_executable.assign(self, static_cast<std::size_t>(n));
+    state->own_executable = peld::RunningProgramPath();
     peld::StartTerminal(state->console);
     int status = 1;
     try {

@@ -15,9 +15,10 @@ namespace peld {
 
 enum class ChannelMode { Closed, Read, Write, Append };
 
-// Channel 1: the log, temp log or report being read, and the report file being
-// written; channel 2: the text report; channel 3: appending to temp logs.
-inline constexpr int kReadChannel = 1;
+// Channel 1 serves the passes and the report file in turn: the log, temp log
+// or report file being read, and the report file being written; channel 2:
+// the text report; channel 3: appending to temp logs.
+inline constexpr int kMainChannel = 1;
 inline constexpr int kTextReportChannel = 2;
 inline constexpr int kTempLogChannel = 3;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "console/line_editor.h"
 #include "console/screen.h"
@@ -81,6 +82,15 @@ std::string ReadAnswerLine(Keyboard& kb, Screen& screen) {
         kb.history.push_back(line);
     return line;
 }
+
+void ScriptAnswers(Keyboard& kb, std::string script) {
+    kb.mode = KeyboardMode::Scripted;
+    kb.pending = std::move(script);
+    kb.pos = 0;
+    kb.input_ended = true;
+}
+
+bool ScriptUsedUp(const Keyboard& kb) { return kb.pos >= kb.pending.size(); }
 
 void StartKeyboard(Keyboard& kb) {
     kb.in_fd = 0;

@@ -48,6 +48,13 @@ struct Keyboard {
 // "*Break*", says so on standard error and ends the program with status 1.
 std::string ReadAnswerLine(Keyboard& kb, Screen& screen);
 
+// Answers held in memory (`script`, one per line, as from a pipe) instead of
+// standard input: the run answers its own questions. When they run out while
+// a question waits, the program ends as when piped answers run out.
+void ScriptAnswers(Keyboard& kb, std::string script);
+// Whether every answer of the script has been taken.
+bool ScriptUsedUp(const Keyboard& kb);
+
 // Chooses the mode for standard input and, on a terminal, enters raw input.
 void StartKeyboard(Keyboard& kb);
 // Puts the terminal back in the mode it had.

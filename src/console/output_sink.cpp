@@ -21,6 +21,18 @@ int ItemLength(std::string_view text) {
     return n;
 }
 
+// The line width: 80 for the screen and the printer, none (0) for a file.
+int SinkWidth(const OutputSink& sink) { return sink.kind == SinkKind::File ? 0 : 80; }
+
+int SinkColumn(const OutputSink& sink) {
+    switch (sink.kind) {
+        case SinkKind::Screen: return sink.screen->col;
+        case SinkKind::Printer: return sink.printer->column;
+        case SinkKind::File: return sink.file->column;
+    }
+    return 1;
+}
+
 // Writes characters with no fit rule.
 void Emit(OutputSink& sink, std::string_view text) {
     switch (sink.kind) {
@@ -65,17 +77,6 @@ OutputSink PrinterSink(Printer& printer, Screen& screen) {
     return OutputSink{SinkKind::Printer, &screen, &printer, nullptr};
 }
 OutputSink FileSink(FileChannel& file) { return OutputSink{SinkKind::File, nullptr, nullptr, &file}; }
-
-int SinkWidth(const OutputSink& sink) { return sink.kind == SinkKind::File ? 0 : 80; }
-
-int SinkColumn(const OutputSink& sink) {
-    switch (sink.kind) {
-        case SinkKind::Screen: return sink.screen->col;
-        case SinkKind::Printer: return sink.printer->column;
-        case SinkKind::File: return sink.file->column;
-    }
-    return 1;
-}
 
 void WriteNumber(OutputSink& sink, float value) {
     std::string item = FormatNumber(value);

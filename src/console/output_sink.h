@@ -26,10 +26,6 @@ OutputSink ScreenSink(Screen& screen);
 OutputSink PrinterSink(Printer& printer, Screen& screen);
 OutputSink FileSink(FileChannel& file);
 
-// The line width: 80 for the screen and the printer, none (0) for a file.
-int SinkWidth(const OutputSink& sink);
-int SinkColumn(const OutputSink& sink);
-
 void WriteNumber(OutputSink& sink, float value);
 void WriteInteger(OutputSink& sink, std::int16_t value);
 void WriteText(OutputSink& sink, std::string_view text);

@@ -164,6 +164,18 @@ void NextRow(Screen& s) {
     }
 }
 
+// Flushes when the last flush is older than 50 ms or much is waiting; a break
+// or a continue noted meanwhile is acted on first.
+void MaybeFlushScreen(Screen& s) {
+    // Ctrl-C during long work ends the program at the next output.
+    if (TakeBreak()) ThrowBreak(s);
+    if (s.mode == RenderMode::None) return;
+    // Continued after a stop during long work: the terminal lost our colours,
+    // scrolling region and picture, so it is drawn anew.
+    if (TakeResumed()) RepaintScreen(s);
+    if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
+}
+
 }  // namespace
 
 void ScreenWrite(Screen& s, std::string_view text) {
@@ -333,16 +345,6 @@ void FlushScreen(Screen& s) {
     }
     SendOut(s);
     s.last_flush_ms = NowMs();
-}
-
-void MaybeFlushScreen(Screen& s) {
-    // Ctrl-C during long work ends the program at the next output.
-    if (TakeBreak()) ThrowBreak(s);
-    if (s.mode == RenderMode::None) return;
-    // Continued after a stop during long work: the terminal lost our colours,
-    // scrolling region and picture, so it is drawn anew.
-    if (TakeResumed()) RepaintScreen(s);
-    if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }
 
 void StartRendering(Screen& s) {

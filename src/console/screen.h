@@ -71,8 +71,6 @@ void Bell(Screen& s);
 // Draws what changed and sends the rendered bytes; called before every
 // question and during long work.
 void FlushScreen(Screen& s);
-// Flushes when the last flush is older than 50 ms or much is waiting.
-void MaybeFlushScreen(Screen& s);
 
 // Set up rendering for standard output: terminal mode on a terminal whose TERM
 // is not dumb, transcript mode otherwise.

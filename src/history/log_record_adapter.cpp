@@ -24,8 +24,8 @@ LogRecordScan ScanLogRecords(const std::string& file_name) {
     FileChannels files;
     std::string record;
     try {
-        OpenChannel(files, kReadChannel, file_name, ChannelMode::Read);
-        FileChannel& log = Channel(files, kReadChannel);
+        OpenChannel(files, kMainChannel, file_name, ChannelMode::Read);
+        FileChannel& log = Channel(files, kMainChannel);
         while (!AtEnd(log)) {
             ReadLogRecord(log, record);
             ++scan.records;
@@ -33,7 +33,7 @@ LogRecordScan ScanLogRecords(const std::string& file_name) {
             if (scan.first.empty()) scan.first.assign(record, 0, kStampLength);
             scan.last.assign(record, 0, kStampLength);
         }
-        CloseChannel(files, kReadChannel);
+        CloseChannel(files, kMainChannel);
     } catch (const Failure& f) {
         scan.failure = f.number;
     } catch (const std::bad_alloc&) {

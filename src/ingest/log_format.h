@@ -17,7 +17,9 @@ struct LogField {
     std::size_t width;
 };
 
-// The time stamp's day, hour and minute.
+// The whole time stamp, "Mon Dec 20 10:00:09 2026", and its day, hour and
+// minute.
+inline constexpr LogField kTimeStampField{1, 24};
 inline constexpr LogField kDayField{9, 2};
 inline constexpr LogField kHourField{12, 2};
 inline constexpr LogField kMinuteField{15, 2};

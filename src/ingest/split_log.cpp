@@ -27,8 +27,8 @@ bool IsDroppedEvent(std::string_view record) {
 
 void SplitLog(const Pass1& pass, const std::string& log_name) {
     pass.progress.ReadingLog(log_name);
-    OpenChannel(pass.files, kReadChannel, log_name, ChannelMode::Read);
-    FileChannel& log = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, log_name, ChannelMode::Read);
+    FileChannel& log = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
@@ -45,20 +45,18 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         records.current_record.swap(record);
         const std::string& line = records.current_record;
 
-        if (line.size() < kShortLine) {
+        Pass1Record use = ClassifyRecord(line);
+        if (use.use == RecordUse::ShortLine) {
             pass.progress.ShortLine(line);
             continue;
         }
-        if (IsDroppedEvent(line)) continue;
-        std::optional<std::size_t> start = FindCallsignStart(line);
-        if (!start) continue;
+        if (use.use == RecordUse::Dropped) continue;
 
-        // Six characters from the start; fewer, or none, where the record ends sooner.
-        callsign.assign(line, *start - 1, kCallsignWidth);
+        callsign.assign(use.callsign_field);
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
         BufferLine(temp_logs, station, line, callsign);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 
@@ -66,6 +64,16 @@ std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
     if (UpperCase(Ask(screen, keyboard, kAskAnotherLog)) != "Y") return std::nullopt;
     ClearScreen(screen);
     return Ask(screen, keyboard, kAskLogFile);
+}
+
+Pass1Record ClassifyRecord(std::string_view record) {
+    if (record.size() < kShortLine) return {RecordUse::ShortLine, {}};
+    if (IsDroppedEvent(record)) return {RecordUse::Dropped, {}};
+    std::optional<std::size_t> start = FindCallsignStart(record);
+    if (!start) return {RecordUse::Dropped, {}};
+    // Six characters from the start; fewer, or none, where the record ends sooner.
+    std::string_view field = record.substr(*start - 1, kCallsignWidth);
+    return {RecordUse::Station, field};
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

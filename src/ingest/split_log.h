@@ -15,6 +15,17 @@ struct Screen;
 struct StationTable;
 class ProgressReporter;
 
+// What pass 1 makes of one record: a short line, a record it drops (a "Rest"
+// or "Quit" event, or no callsign start), or a station's record with its raw
+// callsign field (six characters from the callsign start, fewer where the
+// record ends sooner), which FindOrAddStation normalises.
+enum class RecordUse { ShortLine, Dropped, Station };
+struct Pass1Record {
+    RecordUse use;
+    std::string_view callsign_field;  // within the record; empty unless a station's
+};
+Pass1Record ClassifyRecord(std::string_view record);
+
 // The parts of the run that pass 1 reads and writes. Each belongs to the run
 // and must remain live while the pass runs.
 struct Pass1 {

@@ -18,8 +18,6 @@ namespace peld {
 
 namespace {
 
-constexpr float kMaxReportRecords = 10000;
-
 // Adds a record's numbers to a row; a sum beyond the single-precision range is
 // an overflow, as it is on reading.
 void AddNumbers(Counters& row, const Counters& numbers) {
@@ -32,28 +30,34 @@ void AddNumbers(Counters& row, const Counters& numbers) {
 
 }  // namespace
 
+bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record) {
+    while (!AtEnd(ch)) {
+        if (!reader.inside_report) {
+            if (ReadTextItem(ch) != "START") continue;
+            reader.inside_report = true;
+        }
+        ReadReportRecord(ch, record);
+        if (record.text == "END") reader.inside_report = false;
+        return true;
+    }
+    return false;
+}
+
 void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     pass.progress.ReadingReport(file_name);
 
-    OpenChannel(pass.files, kReadChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(pass.files, kReadChannel);
+    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
+    FileChannel& ch = Channel(pass.files, kMainChannel);
     RecordReader& records = pass.records;
     ReportRecord record;
-    while (!AtEnd(ch)) {
-        // Outside a report, items are dropped one at a time up to a START.
-        if (!pass.reader.inside_report) {
-            if (ReadTextItem(ch) != "START") continue;
-            pass.reader.inside_report = true;
-        }
-        ReadReportRecord(ch, record);
-        // The limit is tested before the record in hand is counted: the
-        // 10001st record is taken in, the 10002nd stops the run.
-        if (records.record_counter > kMaxReportRecords) {
-            records.line_just_read = kTooManyRecordsText;
+    while (ReadNextReportRecord(ch, pass.reader, record)) {
+        if (PastReportRecordLimit(records.record_counter)) {
+            // The stop comes before the record is taken in: an end record
+            // has not ended the report.
+            if (record.text == "END") pass.reader.inside_report = true;
             throw RecordLimit{kTooManyRecordsText};
         }
         if (record.text == "END") {
-            pass.reader.inside_report = false;
             AddNumbers(pass.stations.totals, record.numbers);
         } else {
             int number = FindOrAddStation(pass.stations, pass.progress, record.text);
@@ -62,7 +66,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }
-    CloseChannel(pass.files, kReadChannel);
+    CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }
 

@@ -6,12 +6,20 @@
 
 namespace peld {
 
+struct FileChannel;
 struct FileChannels;
 struct Keyboard;
 struct RecordReader;
 struct Screen;
 struct StationTable;
 class ProgressReporter;
+struct ReportRecord;
+
+// A report cycle counts the records of all its report files together.
+inline constexpr float kMaxReportRecords = 10000;
+// The limit is tested before the record in hand is counted: with 10000
+// records counted the 10001st is still taken in, the 10002nd stops the cycle.
+inline bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {
@@ -29,6 +37,11 @@ struct ReportPass {
     ReportReader& reader;
     ProgressReporter& progress;
 };
+
+// The next record of a report file: outside a report, items are dropped one
+// at a time up to a START, and an END record ends the report. False at the
+// end of the file. Item failures (62 past the end, 6 overflow) come through.
+bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record);
 
 // Reads one report file into the station table and totals.
 void ReadReportFile(const ReportPass& pass, const std::string& file_name);

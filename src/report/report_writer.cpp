@@ -22,8 +22,8 @@ void AppendLine(std::string& line, std::string_view label, const Counters& count
 }  // namespace
 
 void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
-    OpenChannel(files, kReadChannel, file_name, ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kReadChannel));
+    OpenChannel(files, kMainChannel, file_name, ChannelMode::Write);
+    OutputSink file = FileSink(Channel(files, kMainChannel));
     std::string line;
     WriteFileLine(file, "\"START\"");
     for (const Station& s : stations.stations) {
@@ -34,7 +34,7 @@ void WriteReportFile(FileChannels& files, const StationTable& stations, const st
     line.clear();
     AppendLine(line, "END", stations.totals);
     WriteFileLine(file, line);
-    CloseChannel(files, kReadChannel);
+    CloseChannel(files, kMainChannel);
 }
 
 }  // namespace peld

@@ -2,8 +2,6 @@
 // and the totals, as the writer produces them.
 #pragma once
 
-#include "app/run_state.h"
-
 namespace peld::test {
 
 inline constexpr const char* kExampleReport =
@@ -17,8 +15,5 @@ inline constexpr const char* kExampleTable =
     "Q1ABC     3      0      1      25     2      0      4      12     1      0 \r\n"
     "Q2XY      1      2      0      50     0      1      0      0      0      0 \r\n"
     "TOTALS    4      2      2      15     2      1      4      12     1      0 \r\n";
-
-// Every scripted answer was asked for.
-inline bool AllAnswersUsed(const RunState& state) { return state.console.keyboard.pos == state.console.keyboard.pending.size(); }
 
 }  // namespace peld::test

@@ -25,16 +25,22 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string Script(const std::vector<std::string>& answers) {
+    std::string script;
+    for (const std::string& a : answers) {
+        script += a;
+        script += '\n';
+    }
+    return script;
+}
+
 std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers) {
     auto state = std::make_unique<RunState>();
-    state->console.keyboard.mode = KeyboardMode::Scripted;
-    for (const std::string& a : answers) {
-        state->console.keyboard.pending += a;
-        state->console.keyboard.pending += '\n';
-    }
-    state->console.keyboard.input_ended = true;
+    ScriptAnswers(state->console.keyboard, Script(answers));
     return state;
 }
+
+bool AllAnswersUsed(const RunState& state) { return ScriptUsedUp(state.console.keyboard); }
 
 RunResult RunScripted(const std::vector<std::string>& answers) {
     RunResult r{0, ScriptedState(answers)};

@@ -26,8 +26,12 @@ private:
     std::filesystem::path previous_;
 };
 
+// The answers as a script: each followed by a line end.
+std::string Script(const std::vector<std::string>& answers);
 // A run state whose keyboard answers the given lines in order.
 std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers);
+// Every scripted answer was asked for.
+bool AllAnswersUsed(const RunState& state);
 
 struct RunResult {
     int status;

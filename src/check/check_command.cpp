@@ -1,0 +1,79 @@
+#include "check/check_command.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "check/check_report.h"
+#include "check/file_check.h"
+#include "console/erase_candidates.h"
+#include "console/file_channel.h"
+
+namespace peld {
+
+namespace {
+
+constexpr const char* kCheckUsage =
+    "usage: peld check [-h | --help] [--] FILE...\n"
+    "\n"
+    "Reads logs and report files as a run would read them, writes nothing, and\n"
+    "prints for each FILE its kind (log, report file, neither), its line ends,\n"
+    "its records and stations against the limits, the callsigns whose temp logs\n"
+    "would be refused, and a log's first and last time stamp; then the files\n"
+    "without an extension in the current folder that the erase step at the end\n"
+    "of a run would delete.\n"
+    "\n"
+    "The logs are counted together, as one pass reads them (100000 records,\n"
+    "100 stations), and so are the report files, as one cycle reads them\n"
+    "(10000 records, 100 stations).\n"
+    "\n"
+    "Status: 0 when a run would go through, 1 when it would stop or count\n"
+    "wrongly (a FILE that cannot be read included), 2 for wrong arguments.\n"
+    "\n"
+    "  -h, --help  show this text and exit\n"
+    "  --          the arguments after it are FILEs, also when they begin with -\n";
+
+// A wrong argument is named, then the usage follows.
+int WrongArguments(const std::string& message) {
+    std::fprintf(stderr, "peld: %s\n", message.c_str());
+    std::fputs(kCheckUsage, stderr);
+    return 2;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> names;
+    bool options = true;
+    for (const std::string& arg : args) {
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "-h" || arg == "--help")) {
+            std::fputs(kCheckUsage, stdout);
+            return 0;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return WrongArguments("unknown argument '" + arg + "'");
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (names.empty()) return WrongArguments("check needs at least one FILE");
+
+    // Channels of the check's own: a run opens its files the same way, and the
+    // files opened here are the operator's files that the erase step keeps.
+    auto files = std::make_unique<FileChannels>();
+    CheckResult result = CheckFiles(*files, names, RunningProgramPath());
+    CloseAllChannels(*files);
+
+    for (const FileCheck& file : result.files)
+        if (file.kind == FileKind::Unreadable)
+            std::fprintf(stderr, "peld: cannot read %s (failure %d)\n", QuotedText(file.name).c_str(), file.failure);
+    std::string text = CheckReportText(result);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) {
+        std::perror("peld: standard output");
+        return 1;
+    }
+    return WouldGoThrough(result) ? 0 : 1;
+}
+
+}  // namespace peld

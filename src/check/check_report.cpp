@@ -1,0 +1,175 @@
+#include "check/check_report.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "check/file_check.h"
+#include "console/erase_candidates.h"
+#include "ingest/log_format.h"
+#include "ingest/station_table.h"
+#include "report/report_reader.h"
+
+namespace peld {
+
+namespace {
+
+const char* KindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Unreadable:
+            return "cannot be read";
+        case FileKind::Log:
+            return "log";
+        case FileKind::ReportFile:
+            return "report file";
+        case FileKind::Neither:
+            return "neither a log nor a report file";
+    }
+    return "";
+}
+
+std::string LineEndsText(const LineEnds& ends) {
+    std::string out;
+    auto add = [&](long n, const char* what) {
+        if (n == 0) return;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + what;
+    };
+    add(ends.cr_lf, "CR LF");
+    add(ends.cr_alone, "CR alone");
+    add(ends.lf_alone, "LF alone");
+    return out.empty() ? "none" : out;
+}
+
+// A finding under its block: the first line after what it means for a run,
+// the further lines (a command to copy) indented below it. A finding's text
+// holds its names already shown or quoted.
+void AddFindings(std::string& out, const std::vector<Finding>& findings) {
+    for (const Finding& f : findings) {
+        out += f.effect == Effect::Stops ? "  would stop " : "  would count wrongly: ";
+        std::string_view text = f.text;
+        for (bool first = true; !text.empty(); first = false) {
+            std::size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            if (!first) out += "    ";
+            out += line;
+            out += '\n';
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    }
+}
+
+void AddFile(std::string& out, const FileCheck& file) {
+    out += ShownText(file.name) + ": " + KindText(file.kind) + "\n";
+    if (file.kind != FileKind::Unreadable) out += "  line ends: " + LineEndsText(file.line_ends) + "\n";
+    if (file.kind == FileKind::Log) {
+        out += "  records: " + std::to_string(file.records) + " (limit " +
+               std::to_string(static_cast<long>(kLogRecordLimit)) + " for the logs of one pass together)\n";
+    } else if (file.kind == FileKind::ReportFile) {
+        out += "  records: " + std::to_string(file.records) + " (limit " +
+               std::to_string(static_cast<long>(kMaxReportRecords)) + " for the report files of one cycle together)\n";
+    }
+    if (file.kind == FileKind::Log || file.kind == FileKind::ReportFile)
+        out +=
+            "  stations: " + std::to_string(file.stations.size()) + " (limit " + std::to_string(kMaxStations) + ")\n";
+    if (!file.refused.empty()) {
+        out += "  refused callsigns: ";
+        for (std::size_t i = 0; i < file.refused.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += QuotedText(file.refused[i].callsign) + " (" + std::to_string(file.refused[i].failure) + ")";
+        }
+        out += '\n';
+    }
+    if (file.kind == FileKind::Log && file.first_time_stamp)
+        out += "  time stamps: " + ShownText(*file.first_time_stamp) + " to " + ShownText(*file.last_time_stamp) + "\n";
+    AddFindings(out, file.findings);
+}
+
+void AddPass(std::string& out, const PassCheck& pass, const char* title, long record_limit) {
+    if (pass.files == 0) return;
+    out += std::string(title) + ": " + CountText(pass.files, "file", "files") + ", " +
+           CountText(pass.records, "record", "records") + " (limit " + std::to_string(record_limit) + "), " +
+           CountText(static_cast<long>(pass.stations.size()), "station", "stations") + " (limit " +
+           std::to_string(kMaxStations) + ")\n";
+    AddFindings(out, pass.findings);
+}
+
+void AddFolder(std::string& out, const CheckResult& result) {
+    std::vector<std::string> erased, kept;
+    for (const EraseCandidate& file : result.folder_files) {
+        if (file.fate == EraseFate::Erased)
+            erased.push_back(QuotedText(file.name));
+        else
+            kept.push_back(QuotedText(file.name) +
+                           (file.fate == EraseFate::KeptProgram ? " (this program)" : " (named here)"));
+    }
+    out += "erase step in " + ShownText(result.folder) + " would delete ";
+    out += erased.empty() ? "no file" : CountText(static_cast<long>(erased.size()), "file", "files");
+    if (result.logs.files > 0) out += " besides the temp logs of the run";
+    for (std::size_t i = 0; i < erased.size(); ++i) out += (i == 0 ? ": " : ", ") + erased[i];
+    out += '\n';
+    for (std::size_t i = 0; i < kept.size(); ++i) out += (i == 0 ? "  and keeps: " : ", ") + kept[i];
+    if (!kept.empty()) out += '\n';
+    AddFindings(out, result.folder_findings);
+}
+
+void AddResult(std::string& out, const CheckResult& result) {
+    long stops = 0, wrong = 0;
+    auto tally = [&](const std::vector<Finding>& findings) {
+        for (const Finding& f : findings) (f.effect == Effect::Stops ? stops : wrong) += 1;
+    };
+    for (const FileCheck& f : result.files) tally(f.findings);
+    tally(result.logs.findings);
+    tally(result.reports.findings);
+    tally(result.folder_findings);
+    if (stops == 0 && wrong == 0) {
+        out += "result: a run would go through\n";
+        return;
+    }
+    out += "result: a run would";
+    if (stops > 0) out += " stop (" + CountText(stops, "finding", "findings") + ")";
+    if (stops > 0 && wrong > 0) out += " and";
+    if (wrong > 0) out += " count wrongly (" + CountText(wrong, "finding", "findings") + ")";
+    out += '\n';
+}
+
+}  // namespace
+
+namespace {
+
+std::string Escaped(std::string_view text, bool quoted) {
+    std::string out;
+    if (quoted) out += '"';
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c > 126 || (quoted && (c == '"' || c == '\\'))) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    if (quoted) out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text) { return Escaped(text, false); }
+std::string QuotedText(std::string_view text) { return Escaped(text, true); }
+
+std::string CountText(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string CheckReportText(const CheckResult& result) {
+    std::string out;
+    for (const FileCheck& file : result.files) AddFile(out, file);
+    AddPass(out, result.logs, "logs together", static_cast<long>(kLogRecordLimit));
+    AddPass(out, result.reports, "report files together", static_cast<long>(kMaxReportRecords));
+    AddFolder(out, result);
+    AddResult(out, result);
+    return out;
+}
+
+}  // namespace peld

@@ -1,0 +1,394 @@
+#include "check/file_check.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <unordered_set>
+
+#include "check/check_report.h"
+#include "console/erase_candidates.h"
+#include "console/file_channel.h"
+#include "errors/failure.h"
+#include "errors/failure_numbers.h"
+#include "ingest/log_format.h"
+#include "ingest/log_record.h"
+#include "ingest/split_log.h"
+#include "ingest/station_table.h"
+#include "report/report_items.h"
+#include "report/report_reader.h"
+
+namespace peld {
+
+namespace {
+
+// Callsigns in the order met, each once.
+class StationList {
+public:
+    explicit StationList(std::vector<std::string>& list) : list_(list), seen_(list.begin(), list.end()) {}
+    void Add(const std::string& callsign) {
+        if (seen_.insert(callsign).second) list_.push_back(callsign);
+    }
+
+private:
+    std::vector<std::string>& list_;
+    std::unordered_set<std::string> seen_;
+};
+
+// Opens `name` for reading on the read channel, runs `read` over it and closes
+// it; the failure of any of them is returned (0 when there was none).
+template <typename Read>
+int ReadFile(FileChannels& files, const std::string& name, Read read) {
+    try {
+        OpenChannel(files, kMainChannel, name, ChannelMode::Read);
+        read(Channel(files, kMainChannel));
+        CloseChannel(files, kMainChannel);
+        return 0;
+    } catch (const Failure& f) {
+        CloseAllChannels(files);
+        return f.number;
+    } catch (const std::bad_alloc&) {
+        CloseAllChannels(files);
+        return kOutOfMemory;
+    }
+}
+
+// What `sed 's/$/\r/'` makes of a file whose lines end in LF alone: a CR before
+// every LF, and after a last line without one. `record` is the file's one
+// record, every byte a run reads from it.
+std::string WithCrBeforeLf(const std::string& record) {
+    std::string out;
+    out.reserve(record.size() + record.size() / 32 + 2);
+    for (char c : record) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    if (!out.empty() && out.back() != '\n') out += '\r';
+    return out;
+}
+
+// A shell word for a file name in a command to copy: as it is when it holds
+// only characters the shell leaves alone, else in single quotes.
+std::string ShellWord(const std::string& name) {
+    bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               std::string_view("._-/+,:@%").find(c) != std::string_view::npos;
+    });
+    if (plain) return name;
+    std::string out = "'";
+    for (char c : name) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+int TempLogNameFailure(const std::string& callsign) {
+    try {
+        CheckDerivedFileName(callsign);
+        return 0;
+    } catch (const Failure& f) {
+        return f.number;
+    }
+}
+
+void CheckAsLog(FileChannels& files, FileCheck& file) {
+    LogScan scan;
+    std::string whole;  // a file without CRs: its one record, kept to be converted
+    const bool lf_only = file.line_ends.lf_alone > 0 && file.line_ends.cr_lf == 0 && file.line_ends.cr_alone == 0;
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch); });
+    if (lf_only && failure == 0 && scan.failure == 0) {
+        // Read once more for the records' bytes, which the scan does not keep.
+        ReadFile(files, file.name, [&](FileChannel& ch) {
+            std::string record;
+            while (!AtEnd(ch)) {
+                ReadLogRecord(ch, record);
+                whole += record;
+            }
+        });
+    }
+    if (failure == 0) failure = scan.failure;
+    file.failure = failure;
+
+    file.records = scan.records;
+    file.stations = scan.stations;
+    file.first_time_stamp = scan.first_time_stamp;
+    file.last_time_stamp = scan.last_time_stamp;
+    file.kind = scan.stations.empty() ? FileKind::Neither : FileKind::Log;
+
+    if (lf_only) {
+        // What the converted log would hold, read by the same reader.
+        std::optional<LogScan> after;
+        try {
+            FileChannel converted = MemoryChannel(WithCrBeforeLf(whole));
+            std::string().swap(whole);
+            after = ScanLog(converted);
+            if (!after->stations.empty()) file.kind = FileKind::Log;
+        } catch (const std::bad_alloc&) {
+            // Too large to convert in memory: the finding goes without it.
+        }
+        if (file.kind == FileKind::Log) {
+            const std::string word = ShownText(ShellWord(file.name));
+            std::string text =
+                "its lines end in LF alone\n"
+                "a run reads the whole file as one single record\n"
+                "convert it first: sed 's/$/\\r/' " +
+                word + " > NEW   (or: unix2dos -n " + word + " NEW)";
+            if (after)
+                text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
+                        CountText(static_cast<long>(after->stations.size()), "station", "stations");
+            file.findings.push_back({Effect::CountsWrong, text});
+        }
+    } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
+        file.findings.push_back({Effect::CountsWrong, CountText(scan.joined_lines, "line ends", "lines end") +
+                                                          " in LF alone\n"
+                                                          "a run joins each such line to the line after it\n"
+                                                          "convert it first: unix2dos -n " +
+                                                          ShownText(ShellWord(file.name)) + " NEW"});
+    }
+    if (failure != 0)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
+                                                    CountText(scan.records, "record", "records") + " of it"});
+
+    for (const std::string& callsign : file.stations)
+        if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
+    if (!file.refused.empty()) {
+        const RefusedCallsign& first = file.refused.front();
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(first.failure) +
+                                                    " at the temp log of " + QuotedText(first.callsign)});
+    }
+    if (file.kind == FileKind::Neither)
+        file.findings.push_back(
+            {Effect::CountsWrong, "it is neither a log nor a report file\na run counts nothing from it"});
+}
+
+void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader) {
+    ReportScan scan;
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader); });
+    if (failure == 0) failure = scan.failure;
+    file.failure = failure;
+    file.kind = FileKind::ReportFile;
+    file.records = scan.records;
+    file.stations = scan.stations;
+    if (failure != 0)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
+                                                    CountText(scan.records, "record", "records") + " of it"});
+    else if (reader.inside_report)
+        file.findings.push_back(
+            {Effect::CountsWrong,
+             "it ends inside a report, before its END record\n"
+             "a run adds no totals from it, and reads a report file after it as part of this report"});
+}
+
+FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
+    FileCheck file;
+    file.name = name;
+    int failure = ReadFile(files, name, [&](FileChannel& ch) { file.line_ends = CountLineEnds(ch); });
+    if (failure != 0) {
+        file.kind = FileKind::Unreadable;
+        file.failure = failure;
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + ": it cannot be read"});
+        return file;
+    }
+    bool report = false;
+    ReadFile(files, name, [&](FileChannel& ch) { report = StartsAsReportFile(ch); });
+    if (report)
+        CheckAsReportFile(files, file, reader);
+    else
+        CheckAsLog(files, file);
+    return file;
+}
+
+// Where a pass's station list passes the station limit: the failure-9 finding.
+void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind, const char* what) {
+    if (pass.stations.size() <= static_cast<std::size_t>(kMaxStations)) return;
+    const std::string& first_over = pass.stations[static_cast<std::size_t>(kMaxStations)];
+    std::string where;
+    for (const FileCheck& f : files)
+        if (f.kind == kind && std::find(f.stations.begin(), f.stations.end(), first_over) != f.stations.end()) {
+            where = f.name;
+            break;
+        }
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
+                                                std::to_string(kMaxStations + 1) + ", " + QuotedText(first_over) +
+                                                " (in " + ShownText(where) + ")\nmore than " +
+                                                std::to_string(kMaxStations) + " stations in " + what});
+}
+
+// The file that holds the record numbered `n` (from 1) of the files of a kind
+// read one after the other.
+std::string FileOfRecord(const std::vector<FileCheck>& files, FileKind kind, long n) {
+    for (const FileCheck& f : files) {
+        if (f.kind != kind) continue;
+        if (n <= f.records) return f.name;
+        n -= f.records;
+    }
+    return {};
+}
+
+void CheckLogPass(CheckResult& result, FileChannels& files) {
+    PassCheck& pass = result.logs;
+    StationList stations(pass.stations);
+    for (const FileCheck& f : result.files) {
+        if (f.kind != FileKind::Log) continue;
+        pass.files += 1;
+        pass.records += f.records;
+        for (const std::string& s : f.stations) stations.Add(s);
+    }
+    if (static_cast<float>(pass.records) > kLogRecordLimit) {
+        long stop = static_cast<long>(kLogRecordLimit) + 1;
+        pass.findings.push_back(
+            {Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
+                                std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
+    }
+    StationLimit(pass, result.files, FileKind::Log, "one pass");
+
+    // A file that stands where a station's temp log goes would be appended to.
+    for (const std::string& callsign : pass.stations) {
+        if (TempLogNameFailure(callsign) != 0) continue;
+        struct stat st {};
+        if (::lstat(callsign.c_str(), &st) != 0) continue;
+        int failure = 0;
+        try {
+            OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
+            CloseChannel(files, kTempLogChannel);
+        } catch (const Failure& f) {
+            CloseAllChannels(files);
+            failure = f.number;
+        }
+        if (failure == 0)
+            result.folder_findings.push_back(
+                {Effect::CountsWrong, "a file named " + QuotedText(callsign) +
+                                          " is here already\n"
+                                          "a run adds that station's records to it and counts its old lines too"});
+        else
+            result.folder_findings.push_back(
+                {Effect::Stops, "with failure " + std::to_string(failure) + " at the temp log of " +
+                                    QuotedText(callsign) +
+                                    "\nsomething of that name is here and cannot be a temp log"});
+    }
+}
+
+void CheckReportPass(CheckResult& result) {
+    PassCheck& pass = result.reports;
+    StationList stations(pass.stations);
+    for (const FileCheck& f : result.files) {
+        if (f.kind != FileKind::ReportFile) continue;
+        pass.files += 1;
+        pass.records += f.records;
+        for (const std::string& s : f.stations) stations.Add(s);
+    }
+    // The last record is tested with all the others counted before it.
+    if (pass.records > 0 && PastReportRecordLimit(static_cast<float>(pass.records - 1))) {
+        long stop = static_cast<long>(kMaxReportRecords) + 2;
+        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(stop) + " (in " +
+                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile, stop)) +
+                                                    ")\na cycle takes at most " +
+                                                    std::to_string(static_cast<long>(kMaxReportRecords) + 1) +
+                                                    " records in one cycle"});
+    }
+    StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
+}
+
+}  // namespace
+
+LineEnds CountLineEnds(FileChannel& ch) {
+    LineEnds ends;
+    bool after_cr = false;
+    for (int c = NextByte(ch); c >= 0; c = NextByte(ch)) {
+        if (c == '\n') {
+            if (after_cr)
+                ends.cr_lf += 1;
+            else
+                ends.lf_alone += 1;
+        } else if (after_cr) {
+            ends.cr_alone += 1;
+        }
+        after_cr = c == '\r';
+    }
+    if (after_cr) ends.cr_alone += 1;
+    return ends;
+}
+
+LogScan ScanLog(FileChannel& ch) {
+    LogScan scan;
+    StationList stations(scan.stations);
+    std::string record;
+    std::string callsign;
+    try {
+        while (!AtEnd(ch)) {
+            ReadLogRecord(ch, record);
+            scan.records += 1;
+            scan.joined_lines += std::count(record.begin(), record.end(), '\n');
+            if (record.size() >= kShortLine) {
+                std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
+                if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
+                scan.last_time_stamp = std::move(stamp);
+            }
+            Pass1Record use = ClassifyRecord(record);
+            if (use.use != RecordUse::Station) continue;
+            callsign.assign(use.callsign_field);
+            NormaliseCallsign(callsign);
+            stations.Add(callsign);
+        }
+    } catch (const Failure& f) {
+        scan.failure = f.number;
+    }
+    return scan;
+}
+
+bool StartsAsReportFile(FileChannel& ch) {
+    try {
+        return !AtEnd(ch) && ReadTextItem(ch) == "START";
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
+    ReportScan scan;
+    StationList stations(scan.stations);
+    ReportRecord record;
+    try {
+        while (ReadNextReportRecord(ch, reader, record)) {
+            scan.records += 1;
+            if (record.text == "END") continue;
+            NormaliseCallsign(record.text);
+            stations.Add(record.text);
+        }
+    } catch (const Failure& f) {
+        scan.failure = f.number;
+    }
+    return scan;
+}
+
+CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
+    CheckResult result;
+    ReportReader reader;  // one report cycle: the flag goes on from file to file
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader));
+    CheckLogPass(result, files);
+    CheckReportPass(result);
+
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) result.folder = cwd;
+    try {
+        result.folder_files = ListEraseCandidates(files, own_executable);
+    } catch (const Failure& f) {
+        result.folder_findings.push_back({Effect::Stops, "with failure " + std::to_string(f.number) +
+                                                             " at the erase step: the folder cannot be listed"});
+    }
+    return result;
+}
+
+bool WouldGoThrough(const CheckResult& result) {
+    if (!result.logs.findings.empty() || !result.reports.findings.empty() || !result.folder_findings.empty())
+        return false;
+    return std::all_of(result.files.begin(), result.files.end(), [](const FileCheck& f) { return f.findings.empty(); });
+}
+
+}  // namespace peld

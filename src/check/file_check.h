@@ -1,0 +1,106 @@
+// What `peld check` finds in logs and report files before a run: each file
+// read the way a run would read it, by the run's own readers and rules, and
+// nothing written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/erase_candidates.h"
+
+namespace peld {
+
+struct FileChannel;
+struct FileChannels;
+struct ReportReader;
+
+// The line ends of a file as a run reads its bytes: NULs dropped, nothing after
+// the first Ctrl-Z.
+struct LineEnds {
+    long cr_lf = 0;
+    long cr_alone = 0;
+    long lf_alone = 0;
+};
+LineEnds CountLineEnds(FileChannel& ch);
+
+// What a finding means for a run: it would stop (an error stop or a limit
+// stop), or it would go through with counts that are wrong.
+enum class Effect { Stops, CountsWrong };
+
+// The text reads on from "would stop " (how: "with failure 53: ...") or from
+// "would count wrongly: "; lines after the first, each after a '\n', give the
+// details (a command to copy). Names in it are shown or quoted already.
+struct Finding {
+    Effect effect;
+    std::string text;
+};
+
+// A callsign whose temp log name the file layer refuses, with the failure
+// number a run stops with.
+struct RefusedCallsign {
+    std::string callsign;
+    int failure;
+};
+
+// A log read by pass 1's rules, record by record.
+struct LogScan {
+    long records = 0;                   // as ReadLogRecord delivers them
+    long joined_lines = 0;              // line feeds inside records: lines joined to the next
+    std::vector<std::string> stations;  // normalised callsigns, in the order met
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
+    int failure = 0;  // reading stopped with this failure (0: read to its end)
+};
+LogScan ScanLog(FileChannel& ch);
+
+// Report files read by the report reader, the flag carried from file to file
+// as a report cycle carries it.
+struct ReportScan {
+    long records = 0;                   // station and end records, as the reader counts them
+    std::vector<std::string> stations;  // record texts normalised, in the order met
+    int failure = 0;
+};
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader);
+
+// True when the first text item is START: what the report reader looks for.
+bool StartsAsReportFile(FileChannel& ch);
+
+enum class FileKind { Unreadable, Log, ReportFile, Neither };
+
+struct FileCheck {
+    std::string name;
+    FileKind kind = FileKind::Unreadable;
+    int failure = 0;  // the failure that stopped reading it (0: read to its end)
+    LineEnds line_ends;
+    long records = 0;
+    std::vector<std::string> stations;
+    std::vector<RefusedCallsign> refused;                          // logs only: temp log names refused
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // logs only
+    std::vector<Finding> findings;
+};
+
+// The logs of one pass together, or the report files of one cycle together.
+struct PassCheck {
+    int files = 0;
+    long records = 0;
+    std::vector<std::string> stations;
+    std::vector<Finding> findings;
+};
+
+struct CheckResult {
+    std::vector<FileCheck> files;
+    PassCheck logs;
+    PassCheck reports;
+    std::string folder;                        // the current folder, as the system names it
+    std::vector<EraseCandidate> folder_files;  // what the erase step finds here now
+    std::vector<Finding> folder_findings;
+};
+
+// Checks the files in the order given, on channels of their own (`files`,
+// which then holds them as the operator's files), and the current folder.
+CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable);
+
+// True when no finding says a run would stop or count wrongly.
+bool WouldGoThrough(const CheckResult& result);
+
+}  // namespace peld

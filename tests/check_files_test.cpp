@@ -1,0 +1,363 @@
+// `peld check`: logs and report files read as a run reads them, the limits of
+// a pass, the callsigns whose temp logs are refused, and the erase step's files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "check/check_report.h"
+#include "check/file_check.h"
+#include "console/file_channel.h"
+#include "ingest_log_lines.h"
+#include "support/test_run.h"
+
+namespace peld {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CrLfLines;
+using test::LogLine;
+using test::ScratchDir;
+using test::WriteFile;
+
+CheckResult Check(const std::vector<std::string>& names, const std::string& own_executable = {}) {
+    FileChannels files;
+    return CheckFiles(files, names, own_executable);
+}
+
+// The findings' texts of a block, one string each.
+std::vector<std::string> Texts(const std::vector<Finding>& findings) {
+    std::vector<std::string> out;
+    for (const Finding& f : findings) out.push_back(f.text);
+    return out;
+}
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// One record per station, with stations named K1000, K1001 and on.
+std::string StationLog(int stations, int first = 0) {
+    std::vector<std::string> lines;
+    for (int i = first; i < first + stations; ++i) lines.push_back(LogLine("BBS K" + std::to_string(1000 + i), i));
+    return CrLfLines(lines);
+}
+
+// `count` records of one station.
+std::string RecordsOfOneStation(int count) {
+    std::string line = LogLine("MSGI Q1ABC-1", 1) + "\r\n";
+    std::string out;
+    out.reserve(line.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out += line;
+    return out;
+}
+
+TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
+    struct Case {
+        std::string bytes;
+        long cr_lf, cr_alone, lf_alone;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", 2, 0, 0},
+        {"a\rb\r", 0, 2, 0},
+        {"a\nb\nc", 0, 0, 2},
+        {"a\r\nb\nc\rd\n\r", 1, 2, 2},          // LF CR: an LF alone and a CR alone
+        {std::string("a\r\0\nb", 6), 1, 0, 0},  // the NUL between them is dropped
+        {"a\r\n\x1A"
+         "b\nc\r\n",
+         1, 0, 0},  // nothing after a Ctrl-Z is read
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FileChannel ch = MemoryChannel(c.bytes, 3);
+        LineEnds ends = CountLineEnds(ch);
+        EXPECT_EQ(ends.cr_lf, c.cr_lf) << c.bytes;
+        EXPECT_EQ(ends.cr_alone, c.cr_alone) << c.bytes;
+        EXPECT_EQ(ends.lf_alone, c.lf_alone) << c.bytes;
+    }
+}
+
+// Pass 1's rules: short lines and restarts count as records but bring no
+// station; callsigns are normalised before they are told apart; the time
+// stamps come from the first and last record of 40 characters or more.
+TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
+    std::string first = LogLine("Rest  system restarted", 0);
+    first.replace(11, 8, "09:58:03");
+    std::string last = LogLine("BYE q1abc-1", 4);
+    last.replace(11, 8, "22:33:13");
+    const std::string log = CrLfLines({
+        first,
+        LogLine("BBS Q1ABC-1", 1),
+        LogLine("MSGI Q2XY", 2),
+        "a short line",
+        LogLine("Quit  by sysop", 3),
+        last,  // the same station as the first BBS, in lower case
+        "short at the end",
+    });
+    FileChannel ch = MemoryChannel(log);
+    LogScan scan = ScanLog(ch);
+    EXPECT_EQ(scan.records, 7);
+    EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
+    EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
+    EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
+    EXPECT_EQ(scan.joined_lines, 0);
+    EXPECT_EQ(scan.failure, 0);
+}
+
+TEST(CheckLog, CleanLogGoesThrough) {
+    ScratchDir dir;
+    WriteFile("DEC.LOG", CrLfLines({LogLine("BBS Q1ABC-1", 1), LogLine("BBS Q2XY", 2)}));
+    CheckResult r = Check({"DEC.LOG"});
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0].kind, FileKind::Log);
+    EXPECT_EQ(r.files[0].line_ends.cr_lf, 2);
+    EXPECT_TRUE(r.files[0].findings.empty()) << Texts(r.files[0].findings)[0];
+    EXPECT_TRUE(WouldGoThrough(r));
+}
+
+// A log whose lines end in LF alone is one record to a run: said so, with the
+// command that converts it and what the converted log holds.
+TEST(CheckLog, LfOnlyLogIsOneRecordWithTheConversionCommand) {
+    ScratchDir dir;
+    std::string log;
+    for (int i = 0; i < 5; ++i) log += LogLine("BBS Q" + std::to_string(i) + "ABC", i) + "\n";
+    WriteFile("UNIX.LOG", log);
+    CheckResult r = Check({"UNIX.LOG"});
+    const FileCheck& f = r.files.at(0);
+    EXPECT_EQ(f.kind, FileKind::Log);
+    EXPECT_EQ(f.line_ends.lf_alone, 5);
+    EXPECT_EQ(f.records, 1);
+    ASSERT_EQ(f.findings.size(), 1u);
+    EXPECT_EQ(f.findings[0].effect, Effect::CountsWrong);
+    EXPECT_TRUE(Holds(f.findings[0].text, "reads the whole file as one single record")) << f.findings[0].text;
+    EXPECT_TRUE(Holds(f.findings[0].text, "sed 's/$/\\r/' UNIX.LOG > NEW")) << f.findings[0].text;
+    EXPECT_TRUE(Holds(f.findings[0].text, "unix2dos")) << f.findings[0].text;
+    EXPECT_TRUE(Holds(f.findings[0].text, "converted, it reads as 5 records of 5 stations")) << f.findings[0].text;
+    EXPECT_FALSE(WouldGoThrough(r));
+
+    // A log that starts with a restart is still a log: the whole file is one
+    // dropped record, and only the converted log shows its stations.
+    WriteFile("REST.LOG", LogLine("Rest  system restarted", 0) + "\n" + log);
+    CheckResult rest = Check({"REST.LOG"});
+    EXPECT_EQ(rest.files.at(0).kind, FileKind::Log);
+    EXPECT_TRUE(rest.files.at(0).stations.empty());
+    ASSERT_EQ(rest.files.at(0).findings.size(), 1u);
+    EXPECT_TRUE(Holds(rest.files.at(0).findings[0].text, "6 records of 5 stations"));
+
+    // A name the shell would split is quoted in the command.
+    WriteFile("my log", log);
+    EXPECT_TRUE(Holds(Check({"my log"}).files.at(0).findings.at(0).text, "sed 's/$/\\r/' 'my log' > NEW"));
+}
+
+// Lines that end in LF alone among CR LF lines are joined to the next.
+TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
+    ScratchDir dir;
+    WriteFile("MIXED.LOG",
+              LogLine("BBS Q1ABC", 1) + "\r\n" + LogLine("BBS Q2XY", 2) + "\n" + LogLine("BBS Q3KLM", 3) + "\r\n");
+    const FileCheck f = Check({"MIXED.LOG"}).files.at(0);
+    EXPECT_EQ(f.records, 2);
+    ASSERT_EQ(f.findings.size(), 1u);
+    EXPECT_TRUE(Holds(f.findings[0].text, "1 line ends in LF alone")) << f.findings[0].text;
+    EXPECT_TRUE(Holds(f.findings[0].text, "unix2dos -n MIXED.LOG NEW")) << f.findings[0].text;
+}
+
+// The limits hold for the logs of one pass together: 100000 records go
+// through, the 100001st stops; 100 stations go through, the 101st stops.
+TEST(CheckLog, LimitsOfThePassTogether) {
+    ScratchDir dir;
+    WriteFile("A.LOG", RecordsOfOneStation(60000));
+    WriteFile("B.LOG", RecordsOfOneStation(40000));
+    CheckResult at = Check({"A.LOG", "B.LOG"});
+    EXPECT_EQ(at.logs.records, 100000);
+    EXPECT_TRUE(at.logs.findings.empty());
+    EXPECT_TRUE(WouldGoThrough(at));
+
+    WriteFile("B.LOG", RecordsOfOneStation(40001));
+    CheckResult over = Check({"A.LOG", "B.LOG"});
+    EXPECT_EQ(over.logs.records, 100001);
+    EXPECT_EQ(over.files.at(1).records, 40001);
+    ASSERT_EQ(over.logs.findings.size(), 1u);
+    EXPECT_EQ(over.logs.findings[0].effect, Effect::Stops);
+    EXPECT_TRUE(Holds(over.logs.findings[0].text, "time-out at record 100001 (in B.LOG)"))
+        << over.logs.findings[0].text;
+    EXPECT_FALSE(WouldGoThrough(over));
+
+    // Stations: 60 in one log, 40 more and 20 of the first ones in another.
+    WriteFile("A.LOG", StationLog(60));
+    WriteFile("B.LOG", StationLog(60, 40));
+    CheckResult hundred = Check({"A.LOG", "B.LOG"});
+    EXPECT_EQ(hundred.logs.stations.size(), 100u);
+    EXPECT_EQ(hundred.files.at(1).stations.size(), 60u);
+    EXPECT_TRUE(WouldGoThrough(hundred));
+
+    WriteFile("B.LOG", StationLog(61, 40));
+    CheckResult more = Check({"A.LOG", "B.LOG"});
+    EXPECT_EQ(more.logs.stations.size(), 101u);
+    ASSERT_EQ(more.logs.findings.size(), 1u);
+    EXPECT_TRUE(Holds(more.logs.findings[0].text, "failure 9 at station 101, \"K1100\" (in B.LOG)"))
+        << more.logs.findings[0].text;
+}
+
+// The temp log names that the file layer refuses, with the failure a run
+// stops with; a callsign normalised first, so "X.LOG " is "X.LOG".
+TEST(CheckLog, RefusedCallsignsWithTheirFailure) {
+    ScratchDir dir;
+    std::string empty_call = "Mon Dec 20 10:00:09 2026 MSGIxxxxxxxxxx ";  // blank in column 40: no callsign
+    ASSERT_EQ(empty_call.size(), 40u);
+    WriteFile("BAD.LOG", CrLfLines({LogLine("BBS Q1ABC", 1), LogLine("BBS X.LOG", 2), LogLine("BBS A/B", 3), empty_call,
+                                    LogLine("BBS Q*", 4)}));
+    CheckResult r = Check({"BAD.LOG"});
+    const FileCheck& f = r.files.at(0);
+    ASSERT_EQ(f.refused.size(), 4u);
+    EXPECT_EQ(f.refused[0].callsign, "X.LOG");
+    EXPECT_EQ(f.refused[0].failure, 64);
+    EXPECT_EQ(f.refused[1].callsign, "A/B");
+    EXPECT_EQ(f.refused[1].failure, 64);
+    EXPECT_EQ(f.refused[2].callsign, "");
+    EXPECT_EQ(f.refused[2].failure, 52);
+    EXPECT_EQ(f.refused[3].failure, 64);
+    EXPECT_FALSE(WouldGoThrough(r));
+    const std::string text = CheckReportText(r);
+    EXPECT_TRUE(Holds(text, "  refused callsigns: \"X.LOG\" (64), \"A/B\" (64), \"\" (52), \"Q*\" (64)\n")) << text;
+    EXPECT_TRUE(Holds(text, "  would stop with failure 64 at the temp log of \"X.LOG\"\n")) << text;
+}
+
+TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
+    ScratchDir dir;
+    WriteFile("NOV.RPT",
+              "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"q1abc\",1,0,0,0,0,0,0,0,0,0\r\n"
+              "\"Q2XY\",1,2,0,50,0,1,0,0,0,0\r\n\"END\",4,2,2,15,2,1,4,12,1,0\r\n");
+    CheckResult r = Check({"NOV.RPT"});
+    const FileCheck& f = r.files.at(0);
+    EXPECT_EQ(f.kind, FileKind::ReportFile);
+    EXPECT_EQ(f.records, 4);  // the end record counts too
+    EXPECT_EQ(f.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
+    EXPECT_TRUE(WouldGoThrough(r));
+
+    // Without its END record the report goes on into the next file.
+    WriteFile("CUT.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n");
+    CheckResult cut = Check({"CUT.RPT", "NOV.RPT"});
+    ASSERT_EQ(cut.files.at(0).findings.size(), 1u);
+    EXPECT_EQ(cut.files.at(0).findings[0].effect, Effect::CountsWrong);
+    // ... where START is read as a station, and the items after it shifted,
+    // as the run reads them.
+    EXPECT_EQ(cut.files.at(1).stations.at(0), "START");
+
+    // A record cut short: failure 62, as the reader stops with.
+    WriteFile("SHORT.RPT", "\"START\"\r\n\"Q1ABC\",3,0\r\n");
+    const FileCheck shorter = Check({"SHORT.RPT"}).files.at(0);
+    EXPECT_EQ(shorter.failure, 62);
+    EXPECT_EQ(shorter.findings.at(0).effect, Effect::Stops);
+}
+
+// 10001 records of report files together are taken in, the 10002nd stops.
+TEST(CheckReport, RecordLimitOfTheCycle) {
+    ScratchDir dir;
+    auto report = [](int records) {
+        std::string bytes = "\"START\"\r\n";
+        for (int i = 1; i < records; ++i) bytes += "\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n";
+        return bytes + "\"END\",0,0,0,0,0,0,0,0,0,0\r\n";
+    };
+    WriteFile("A.RPT", report(6000));
+    WriteFile("B.RPT", report(4001));
+    CheckResult at = Check({"A.RPT", "B.RPT"});
+    EXPECT_EQ(at.reports.records, 10001);
+    EXPECT_TRUE(WouldGoThrough(at));
+
+    WriteFile("B.RPT", report(4002));
+    CheckResult over = Check({"A.RPT", "B.RPT"});
+    ASSERT_EQ(over.reports.findings.size(), 1u);
+    EXPECT_TRUE(Holds(over.reports.findings[0].text, "TOO MANY RECORDS at record 10002 (in B.RPT)"))
+        << over.reports.findings[0].text;
+}
+
+TEST(CheckKinds, NeitherAndUnreadable) {
+    ScratchDir dir;
+    WriteFile("EMPTY", "");
+    WriteFile("NOTES.TXT", "a few words\r\non short lines\r\n");
+    fs::create_directory("FOLDER");
+    CheckResult r = Check({"EMPTY", "NOTES.TXT", "MISSING.LOG", "FOLDER", "NOWHERE/X.LOG"});
+    EXPECT_EQ(r.files.at(0).kind, FileKind::Neither);
+    EXPECT_EQ(r.files.at(1).kind, FileKind::Neither);
+    EXPECT_EQ(r.files.at(1).records, 2);
+    EXPECT_EQ(r.files.at(1).findings.at(0).effect, Effect::CountsWrong);
+    EXPECT_EQ(r.files.at(2).kind, FileKind::Unreadable);
+    EXPECT_EQ(r.files.at(2).failure, 53);
+    EXPECT_EQ(r.files.at(3).kind, FileKind::Unreadable);
+    EXPECT_EQ(r.files.at(3).failure, 75);
+    EXPECT_EQ(r.files.at(4).failure, 76);
+    EXPECT_EQ(r.files.at(4).findings.at(0).effect, Effect::Stops);
+    EXPECT_FALSE(WouldGoThrough(r));
+}
+
+// The erase step's own listing: files without an extension go, the files
+// named to the check and the program stay; a file where a station's temp log
+// goes would be appended to, and a link there stops the run.
+TEST(CheckFolder, TheEraseStepsFilesAndTempLogsInTheWay) {
+    ScratchDir dir;
+    WriteFile("MYLOG", CrLfLines({LogLine("BBS Q1ABC-1", 1), LogLine("BBS Q2XY", 2), LogLine("BBS Q3KLM", 3)}));
+    WriteFile("Q1ABC", "old temp log\r\n");
+    WriteFile("OTHER", "not a temp log\r\n");
+    WriteFile("peld", "the program\n");
+    WriteFile("KEEP.TXT", "has an extension\r\n");
+    fs::create_directory("Q9DIR");
+    fs::create_symlink("KEEP.TXT", "Q3KLM");
+    CheckResult r = Check({"MYLOG"}, (dir.path() / "peld").string());
+
+    std::vector<std::string> erased, kept;
+    for (const EraseCandidate& c : r.folder_files) {
+        if (c.fate == EraseFate::Erased) erased.push_back(c.name);
+        if (c.fate == EraseFate::KeptOperatorFile) kept.push_back(c.name);
+        if (c.fate == EraseFate::KeptProgram) {
+            EXPECT_EQ(c.name, "peld");
+        }
+    }
+    std::sort(erased.begin(), erased.end());
+    EXPECT_EQ(erased, (std::vector<std::string>{"OTHER", "Q1ABC"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"MYLOG"}));
+
+    ASSERT_EQ(r.folder_findings.size(), 2u);
+    EXPECT_EQ(r.folder_findings[0].effect, Effect::CountsWrong);
+    EXPECT_TRUE(Holds(r.folder_findings[0].text, "\"Q1ABC\" is here already")) << r.folder_findings[0].text;
+    EXPECT_EQ(r.folder_findings[1].effect, Effect::Stops);
+    EXPECT_TRUE(Holds(r.folder_findings[1].text, "failure 75 at the temp log of \"Q3KLM\""))
+        << r.folder_findings[1].text;
+    EXPECT_FALSE(WouldGoThrough(r));
+}
+
+// The whole text of a small check, line for line.
+TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
+    ScratchDir dir;
+    std::string a = LogLine("BBS Q1ABC-1", 1), b = LogLine("BBS Q2XY", 2);
+    a.replace(0, 24, "Sun Dec 01 00:01:02 2026");
+    b.replace(0, 24, "Thu Dec 31 23:59:01 2026");
+    WriteFile("DEC.LOG", CrLfLines({a, "short", b}));
+    WriteFile("NOV.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n");
+    WriteFile("Q9OLD", "left over\r\n");
+    CheckResult r = Check({"DEC.LOG", "NOV.RPT"});
+    const std::string folder = r.folder;
+    EXPECT_EQ(CheckReportText(r),
+              "DEC.LOG: log\n"
+              "  line ends: 3 CR LF\n"
+              "  records: 3 (limit 100000 for the logs of one pass together)\n"
+              "  stations: 2 (limit 100)\n"
+              "  time stamps: Sun Dec 01 00:01:02 2026 to Thu Dec 31 23:59:01 2026\n"
+              "NOV.RPT: report file\n"
+              "  line ends: 3 CR LF\n"
+              "  records: 2 (limit 10000 for the report files of one cycle together)\n"
+              "  stations: 1 (limit 100)\n"
+              "logs together: 1 file, 3 records (limit 100000), 2 stations (limit 100)\n"
+              "report files together: 1 file, 2 records (limit 10000), 1 station (limit 100)\n"
+              "erase step in " +
+                  folder +
+                  " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
+                  "result: a run would go through\n");
+
+    // A callsign with a quote or a control character is shown escaped.
+    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");
+    EXPECT_EQ(ShownText("x\ty"), "x\\x09y");
+}
+
+}  // namespace
+}  // namespace peld
