@@ -163,6 +163,17 @@ mkdir wd && cp A.LOG wd/ && printf 'mine' > wd/NOTES
 [ -z "$(ls -A temps | grep -v '^\.peld\.lock$')" ] || fail "work-dir: temp logs left: $(ls -A temps)"
 [ "$(cat wd/NOTES)" = mine ] || fail "work-dir: the operator's file was touched"
 cmp -s wd/OUT.RPT one-log/batch/OUT.RPT || fail "work-dir: the report file differs"
+# The typed program with --work-dir: the names typed are taken from the
+# starting folder, the temp logs and the erase step stay in the work folder.
+mkdir typed && cp A.LOG typed/ && printf 'mine' > typed/NOTES
+(cd typed && printf 'OUT.RPT\nL\nA.LOG\nN\nF\nT.TXT\nN\nY\n' | TERM=dumb "$peld" --work-dir ../typed-temps > transcript.txt 2> err.txt) ||
+    fail "typed: $(cat typed/err.txt)"
+cmp -s typed/OUT.RPT one-log/piped/OUT.RPT || fail "typed: the report file differs from a run in the current folder"
+cmp -s typed/T.TXT one-log/piped/T.TXT || fail "typed: the text table differs"
+[ "$(cat typed/NOTES)" = mine ] || fail "typed: the erase step took a file of the starting folder"
+[ -z "$(ls -A typed-temps | grep -v '^\.peld\.lock$')" ] || fail "typed: temp logs left: $(ls -A typed-temps)"
+[ "$(cd typed && ls -A | sort | tr '\n' ' ')" = "A.LOG NOTES OUT.RPT T.TXT err.txt transcript.txt " ] ||
+    fail "typed: the starting folder holds $(cd typed && ls -A | tr '\n' ' ')"
 # A work folder with files of an earlier run is refused: they would count twice.
 printf 'old line\r\n' > temps/Q1ABC
 (cd wd && "$peld" batch --work-dir ../temps --report OUT2.RPT A.LOG > /dev/null 2> err.txt)
