@@ -162,7 +162,7 @@ TEST(ScreenTerminal, HighBytesAsCodePage437Glyphs) {
         ScreenWrite(p.s, bytes);
         std::string out = p.Rendered();
         EXPECT_TRUE(Contains(out, "?????????")) << out;
-        for (unsigned char c : out) EXPECT_LT(c, 128);
+        for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 128);
     }
     {
         PipedScreen p(RenderMode::Transcript);
@@ -322,7 +322,9 @@ struct MiniTerminal {
     int columns, rows;
     std::vector<std::string> grid;
     int row = 1, col = 1, top = 1, bottom;
-    MiniTerminal(int c, int r) : columns(c), rows(r), grid(static_cast<std::size_t>(r), std::string(c, '#')), bottom(r) {}
+    MiniTerminal(int c, int r)
+        : columns(c), rows(r), grid(static_cast<std::size_t>(r), std::string(static_cast<std::size_t>(c), '#')),
+          bottom(r) {}
 
     void Feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -230,7 +230,8 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
-    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) refuse(kPathAccessError);
+    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        refuse(kPathAccessError);
     // A file already open on another channel is refused.
     for (int other = 1; other <= 3; ++other) {
         const FileChannel& o = Channel(files, other);
@@ -456,7 +457,8 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
 
 void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{kBadFileNumber};
-    for (unsigned char c : name) {
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName};
     }
 }
@@ -466,7 +468,8 @@ void DeleteFile(FileChannels& files, const std::string& name) {
     if (::lstat(name.c_str(), &st) == 0) {
         for (int n = 1; n <= 3; ++n) {
             const FileChannel& o = Channel(files, n);
-            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{kFileAlreadyOpen};
+            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
+                throw Failure{kFileAlreadyOpen};
         }
         // A file without any write permission is read-only: it is kept, as the
         // read-only attribute keeps a file, even for a user who could unlink it.

@@ -133,7 +133,8 @@ void DrawChanges(Screen& s) {
         s.out.append(static_cast<std::size_t>(k), '\n');
         s.term_row = 0;  // the terminal's column after a line feed is not ours to know
         Cell* shown = s.shown.data();
-        std::memmove(shown, shown + k * kScreenColumns, sizeof(Cell) * kScreenColumns * (kScrollRows - k));
+        std::memmove(shown, shown + k * kScreenColumns,
+                     sizeof(Cell) * static_cast<std::size_t>(kScreenColumns * (kScrollRows - k)));
         for (int i = (kScrollRows - k) * kScreenColumns; i < kScrollRows * kScreenColumns; ++i)
             shown[i] = Cell{' ', s.fg, s.bg};
         s.pending_scrolls = 0;
