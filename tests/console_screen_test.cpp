@@ -471,7 +471,7 @@ TEST(ScreenSize, TooSmallTerminalsGetTheNotice) {
         ScreenWrite(p.s, "picture");
         p.Rendered();
         SetTerminalSize(p.s, c.columns, c.rows);
-        EXPECT_EQ(p.s.too_small, c.too_small) << c.columns << "x" << c.rows;
+        EXPECT_EQ(p.s.view.too_small, c.too_small) << c.columns << "x" << c.rows;
         std::string out = p.Rendered();
         EXPECT_EQ(Contains(out, "picture"), !c.too_small) << out;
         EXPECT_EQ(Contains(out, "\x1b[r\x1b[2J\x1b[1;1Hp"), c.too_small) << out;  // the notice's start
@@ -536,7 +536,7 @@ TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
     s.out_fd = slave;
     StartRendering(s);
     EXPECT_EQ(s.mode, RenderMode::Terminal);
-    EXPECT_TRUE(s.too_small);
+    EXPECT_TRUE(s.view.too_small);
     EXPECT_TRUE(Contains(s.out, "peld needs an 80x25 terminal (this one is 60x15)")) << s.out;
     EXPECT_FALSE(Contains(s.out, "\x1b[1;24r")) << s.out;
     ScreenWrite(s, "shown later");
@@ -546,7 +546,7 @@ TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
     ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &large), 0);
     NoteResized();  // what the SIGWINCH handler does
     FlushScreen(s);
-    EXPECT_FALSE(s.too_small);
+    EXPECT_FALSE(s.view.too_small);
     EXPECT_FALSE(TakeResized());
     std::string sent;
     char buf[4096];
