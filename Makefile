@@ -7,6 +7,9 @@ PREFIX     ?= /usr/local
 # make run works in a scratch folder of its own: the erase step at the end of a
 # run deletes every file without an extension in the folder it runs in.
 RUN_DIR    ?= $(or $(TMPDIR),/tmp)/peld-run-$(shell id -u)
+# WERROR=ON (as .ci/run gives it): every compiler warning fails the build;
+# the build folder keeps the setting until WERROR=OFF is given.
+WERROR     ?=
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
 # nettle-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
@@ -19,6 +22,14 @@ FUZZ_PACKAGES = clang libclang-rt-14-dev
 .PHONY: all deps fuzz-deps browser-deps build run test test-asan bench fuzz install clean
 
 all: build
+
+# configure <build dir> <options>: configures a build folder once, and again
+# when a WERROR is given that differs from the folder's.
+define configure
+	@[ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) $(2)
+	$(if $(WERROR),@grep -q '^PELD_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || \
+	  cmake -S . -B $(1) -DPELD_WERROR=$(WERROR) >/dev/null)
+endef
 
 # install-packages <packages> <missing>: installs when run as root, else names them.
 define install-packages
@@ -68,7 +79,7 @@ fuzz-deps:
 	$(call install-packages,$(FUZZ_PACKAGES),$$missing)
 
 build: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -83,7 +94,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON
+	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -93,7 +104,7 @@ bench: deps
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS (default 30).
 fuzz: deps fuzz-deps
-	bash fuzz/run.sh
+	PELD_WERROR=$(WERROR) bash fuzz/run.sh
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -75,7 +75,8 @@ std::string ReferenceNormalise(std::string c) {
 
 std::string Shown(std::string_view s) {
     std::string out;
-    for (unsigned char c : s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 32 && c < 127) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -123,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> records = ReadRecords(bytes, peld::kReadBufferSize);
     // The same records when the buffer is refilled in small pieces: line ends,
     // NULs and the Ctrl-Z then fall on the refills.
-    if (ReadRecords(bytes, 1 + size % 7) != records) RuleBroken("ReadLogRecord depends on the refills", Shown(bytes.substr(0, 200)));
+    if (ReadRecords(bytes, 1 + size % 7) != records)
+        RuleBroken("ReadLogRecord depends on the refills", Shown(bytes.substr(0, 200)));
 
     std::vector<std::string> want = ReferenceRecords(data, size);
     bool comparable = true;

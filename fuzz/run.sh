@@ -14,6 +14,11 @@ command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get insta
 [ -f build-fuzz/CMakeCache.txt ] ||
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELD_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+# PELD_WERROR=ON (make fuzz WERROR=ON): every compiler warning fails the build.
+werror=${PELD_WERROR:-}
+if [ -n "$werror" ] && ! grep -q "^PELD_WERROR:BOOL=$werror\$" build-fuzz/CMakeCache.txt; then
+  cmake -S . -B build-fuzz -DPELD_WERROR="$werror" >/dev/null
+fi
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$jobs" --target $targets >/dev/null
 

@@ -54,7 +54,7 @@ std::string TempLog(const std::vector<std::string>& lines) {
 
 Counters Count(std::initializer_list<std::pair<Counter, float>> values) {
     Counters c{};
-    for (const auto& [k, v] : values) c[k] = v;
+    for (const auto& [k, v] : values) c[static_cast<std::size_t>(k)] = v;
     return c;
 }
 

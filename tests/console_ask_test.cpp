@@ -77,9 +77,11 @@ TEST(Ask, PipedAnswerLineEndsAndLimit) {
     auto state = test::ScriptedState({"crlf\r", long_answer, std::string(255, 'm')});
     EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "A "), "crlf");
     EXPECT_EQ(state->console.screen.bells, 0);
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "B "), std::string(255, 'k'));  // the rest is dropped with the bell
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "B "),
+              std::string(255, 'k'));  // the rest is dropped with the bell
     EXPECT_EQ(state->console.screen.bells, 1);
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "C "), std::string(255, 'm'));  // 255 is still allowed
+    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "C "),
+              std::string(255, 'm'));  // 255 is still allowed
     EXPECT_EQ(state->console.screen.bells, 1);
 }
 

@@ -199,8 +199,8 @@ TEST(TempLogName, NamesWithADotAreFailure64) {
         {"Q1ABC", 0}, {"W2XYZ-5", 0}, {"Q1-P", 0}, {"", 52},
         {"X.LOG", 64}, {"Q1.ABC", 64}, {"Q1ABC.", 64}, {".Q1", 64}, {".", 64}, {"..", 64},
     };
-    for (const auto& [name, number] : cases)
-        EXPECT_EQ(FailureOf([&] { CheckDerivedFileName(name); }), number) << "[" << name << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(FailureOf([&] { CheckDerivedFileName(c.first); }), c.second) << "[" << c.first << "]";
 }
 
 // A link named like a callsign: nothing is read or written through it, and a

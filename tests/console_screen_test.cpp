@@ -162,7 +162,7 @@ TEST(ScreenTerminal, HighBytesAsCodePage437Glyphs) {
         ScreenWrite(p.s, bytes);
         std::string out = p.Rendered();
         EXPECT_TRUE(Contains(out, "?????????")) << out;
-        for (unsigned char c : out) EXPECT_LT(c, 128);
+        for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 128);
     }
     {
         PipedScreen p(RenderMode::Transcript);
@@ -322,7 +322,9 @@ struct MiniTerminal {
     int columns, rows;
     std::vector<std::string> grid;
     int row = 1, col = 1, top = 1, bottom;
-    MiniTerminal(int c, int r) : columns(c), rows(r), grid(static_cast<std::size_t>(r), std::string(c, '#')), bottom(r) {}
+    MiniTerminal(int c, int r)
+        : columns(c), rows(r), grid(static_cast<std::size_t>(r), std::string(static_cast<std::size_t>(c), '#')),
+          bottom(r) {}
 
     void Feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -469,7 +471,7 @@ TEST(ScreenSize, TooSmallTerminalsGetTheNotice) {
         ScreenWrite(p.s, "picture");
         p.Rendered();
         SetTerminalSize(p.s, c.columns, c.rows);
-        EXPECT_EQ(p.s.too_small, c.too_small) << c.columns << "x" << c.rows;
+        EXPECT_EQ(p.s.view.too_small, c.too_small) << c.columns << "x" << c.rows;
         std::string out = p.Rendered();
         EXPECT_EQ(Contains(out, "picture"), !c.too_small) << out;
         EXPECT_EQ(Contains(out, "\x1b[r\x1b[2J\x1b[1;1Hp"), c.too_small) << out;  // the notice's start
@@ -534,7 +536,7 @@ TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
     s.out_fd = slave;
     StartRendering(s);
     EXPECT_EQ(s.mode, RenderMode::Terminal);
-    EXPECT_TRUE(s.too_small);
+    EXPECT_TRUE(s.view.too_small);
     EXPECT_TRUE(Contains(s.out, "peld needs an 80x25 terminal (this one is 60x15)")) << s.out;
     EXPECT_FALSE(Contains(s.out, "\x1b[1;24r")) << s.out;
     ScreenWrite(s, "shown later");
@@ -544,7 +546,7 @@ TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
     ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &large), 0);
     NoteResized();  // what the SIGWINCH handler does
     FlushScreen(s);
-    EXPECT_FALSE(s.too_small);
+    EXPECT_FALSE(s.view.too_small);
     EXPECT_FALSE(TakeResized());
     std::string sent;
     char buf[4096];

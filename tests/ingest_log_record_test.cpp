@@ -77,7 +77,7 @@ TEST(LogRecord, FollowsTheRecordRules) {
     };
     for (const RecordCase& c : cases) {
         EXPECT_EQ(ReadAll(c.bytes), c.records) << c.what;
-        for (std::size_t chunk : {1, 2, 3, 5})
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}})
             EXPECT_EQ(ReadFromMemory(c.bytes, chunk), c.records) << c.what << ", refilled " << chunk << " at a time";
     }
 }
@@ -138,7 +138,7 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
         std::size_t size = 1000 + rng() % 200000;
         std::string bytes(size, ' ');
         for (char& c : bytes) {
-            unsigned r = rng() % 100;
+            auto r = rng() % 100;
             if (r < 6) c = line_ends[rng() % 4];
             else c = static_cast<char>(rng() % 256);
         }

@@ -126,11 +126,12 @@ public:
     void ReadingLog(std::string_view name) override { events.push_back("log " + std::string(name)); }
     void ReadingLogLine(float n) override { Add("line", n); }
     void ShortLine(std::string_view record) override { events.push_back("short " + std::string(record)); }
-    void NewStation(int n, std::string_view callsign) override { Add("station", n, callsign); }
+    void NewStation(int n, std::string_view callsign) override { Add("station", static_cast<float>(n), callsign); }
     void TempLogWritten(TempLogWrite w, int n, std::string_view callsign) override {
-        Add(w == TempLogWrite::Buffered ? "buffered" : w == TempLogWrite::Overflow ? "overflow" : "end", n, callsign);
+        Add(w == TempLogWrite::Buffered ? "buffered" : w == TempLogWrite::Overflow ? "overflow" : "end",
+            static_cast<float>(n), callsign);
     }
-    void StationStarted(int n, std::string_view callsign) override { Add("started", n, callsign); }
+    void StationStarted(int n, std::string_view callsign) override { Add("started", static_cast<float>(n), callsign); }
     void Working(float n) override { Add("working", n); }
     void DuplicateLines(float n) override { Add("duplicates", n); }
     void UserConnects(float n) override { Add("connects", n); }
@@ -218,7 +219,8 @@ TEST(SplitLogRun, ProgressRowsAfterASmallLog) {
     EXPECT_EQ(test::Row(state, 18), "WRITING TEMP LOG  1         Q1ABC");  // the callsign at column 29
     EXPECT_EQ(test::Row(state, 19), "READING LOG LINE #   51");
     EXPECT_EQ(test::Row(state, 20), "SHORT LINE  :*** log rotated");
-    EXPECT_EQ(RowText(state.console.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u) << test::ScreenText(state);
+    EXPECT_EQ(RowText(state.console.screen, 21).rfind("DO YOU WISH TO PROCESS ANOTHER LOG? ? ", 0), 0u)
+        << test::ScreenText(state);
     EXPECT_EQ(test::ReadFile("Q1ABC"), CrLfLines({records.begin(), records.begin() + 50}, 60));
 }
 

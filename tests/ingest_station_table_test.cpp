@@ -85,7 +85,8 @@ TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
     EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 5);
     EXPECT_EQ(StationAt(state.stations, 5).callsign, "");
     call = "";
-    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 5);  // the empty callsign is one station of its own
+    EXPECT_EQ(FindOrAddStation(state.stations, state.display, call),
+              5);  // the empty callsign is one station of its own
     EXPECT_EQ(StationAt(state.stations, 3).callsign, "Q2XY 1");
     EXPECT_EQ(StationAt(state.stations, 4).callsign, "Q2XY 2");
     EXPECT_EQ(StationAt(state.stations, 4).counters, Counters{});

@@ -25,7 +25,8 @@ struct ItemCase {
 
 std::string Show(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') out += "\\r";
         else if (c == '\n') out += "\\n";
         else if (c < 32) out += "\\x" + std::to_string(c);

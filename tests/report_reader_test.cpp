@@ -257,8 +257,9 @@ TEST(ReportReader, TenThousandAndFirstRecordIsTakenTheNextStops) {
     // The stop that follows names the limit; no log record was read.
     EXPECT_THROW(RecordErrorStop(state->console, state->errors, state->records.current_record, stop_text), ProgramEnd);
     const std::string screen = test::ScreenText(*state);
-    EXPECT_NE(screen.find("Last record inputed --><--\nTHE FOLLOWING RECORD HAS AN ERROR IN IT......\nTOO MANY RECORDS\n"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.find("Last record inputed --><--\nTHE FOLLOWING RECORD HAS AN ERROR IN IT......\nTOO MANY RECORDS\n"),
+        std::string::npos)
         << screen;
 }
 

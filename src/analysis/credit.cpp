@@ -3,8 +3,9 @@
 namespace peld {
 
 void CreditStation(StationTable& stations, int station, Counter c, float amount) {
-    StationAt(stations, station).counters[c] += amount;
-    stations.totals[c] += amount;
+    const auto k = static_cast<std::size_t>(c);
+    StationAt(stations, station).counters[k] += amount;
+    stations.totals[k] += amount;
 }
 
 }  // namespace peld

@@ -45,7 +45,9 @@ struct RunState {
 inline Pass1 Pass1Of(RunState& run) {
     return Pass1{run.console.files, run.stations, run.line_buffer, run.records, *run.progress};
 }
-inline Pass2 Pass2Of(RunState& run) { return Pass2{run.console.files, run.stations, run.records, run.pass2, *run.progress}; }
+inline Pass2 Pass2Of(RunState& run) {
+    return Pass2{run.console.files, run.stations, run.records, run.pass2, *run.progress};
+}
 inline ReportPass ReportPassOf(RunState& run) {
     return ReportPass{run.console.files, run.stations, run.records, run.report_reader, *run.progress};
 }

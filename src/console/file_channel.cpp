@@ -226,12 +226,12 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     bool made = false;
     // Temp logs are made and read in the work folder; the operator's names
     // are taken as the system resolves them from the starting folder.
-    const int at = kind == NameKind::TempLog ? files.work_dir_fd : AT_FDCWD;
-    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::openat(at, name.c_str(), flags, 0666);
+    const int dir = kind == NameKind::TempLog ? files.work_dir_fd : AT_FDCWD;
+    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::openat(dir, name.c_str(), flags, 0666);
     bool can_read = mode != ChannelMode::Write;
     if (fd < 0 && errno == EACCES && mode == ChannelMode::Append) {
         // A file that may be written but not read: appended to at its end.
-        fd = ::openat(at, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        fd = ::openat(dir, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
         can_read = false;
     }
     if (fd < 0) FailOpen(errno, name, kind);
@@ -246,7 +246,8 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
-    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) refuse(kPathAccessError);
+    if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        refuse(kPathAccessError);
     // A file already open on another channel is refused.
     for (int other = 1; other <= 3; ++other) {
         const FileChannel& o = Channel(files, other);
@@ -486,7 +487,8 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
 
 void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{kBadFileNumber};
-    for (unsigned char c : name) {
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName, {}, name};
     }
 }
@@ -497,7 +499,8 @@ void DeleteFile(FileChannels& files, const std::string& name) {
     if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         for (int n = 1; n <= 3; ++n) {
             const FileChannel& o = Channel(files, n);
-            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino) throw Failure{kFileAlreadyOpen, {}, name};
+            if (o.mode != ChannelMode::Closed && o.dev == st.st_dev && o.ino == st.st_ino)
+                throw Failure{kFileAlreadyOpen, {}, name};
         }
         // A file without any write permission is read-only: it is kept, as the
         // read-only attribute keeps a file, even for a user who could unlink it.

@@ -17,7 +17,7 @@ constexpr int kFileTabWidth = 255;
 // Columns an item takes: characters of code 32 and above.
 int ItemLength(std::string_view text) {
     int n = 0;
-    for (unsigned char c : text) n += c >= 32;
+    for (char c : text) n += static_cast<unsigned char>(c) >= 32;
     return n;
 }
 

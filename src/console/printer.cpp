@@ -244,7 +244,8 @@ void Send(Printer& p, Screen& screen) {
                 ::close(p.fd);
                 p.fd = -1;
                 int status = WaitJob(p, screen, true);
-                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) Fail(p, screen, JobFailure(status));
+                if (status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                    Fail(p, screen, JobFailure(status));
             }
             Fail(p, screen, PrinterFailure(err));
         }
@@ -259,8 +260,9 @@ void Send(Printer& p, Screen& screen) {
 void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
     if (bytes.empty()) return;
     Start(p, screen);
-    for (unsigned char c : bytes) {
-        p.out += static_cast<char>(c);
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        p.out += ch;
         if (c >= 32 && ++p.column > kPrinterColumns) {
             p.out += "\r\n";
             p.column = 1;

@@ -55,26 +55,26 @@ void AppendNumber(std::string& out, int n) {
 }
 
 void TermMoveTo(Screen& s, int row, int col) {
-    if (s.term_row == row && s.term_col == col) return;
+    if (s.view.row == row && s.view.col == col) return;
     s.out += "\x1b[";
     AppendNumber(s.out, row);
     s.out += ';';
     AppendNumber(s.out, col);
     s.out += 'H';
-    s.term_row = row;
-    s.term_col = col;
+    s.view.row = row;
+    s.view.col = col;
 }
 
 void TermColoursOf(Screen& s, int fg, int bg) {
     if (!s.colour) return;
-    if (s.term_fg == fg && s.term_bg == bg) return;
+    if (s.view.fg == fg && s.view.bg == bg) return;
     s.out += "\x1b[0;";
     AppendNumber(s.out, kAnsiForeground[fg & 15]);
     s.out += ';';
     AppendNumber(s.out, kAnsiBackground[bg & 7]);
     s.out += 'm';
-    s.term_fg = fg;
-    s.term_bg = bg;
+    s.view.fg = fg;
+    s.view.bg = bg;
 }
 
 void TermColours(Screen& s) { TermColoursOf(s, s.fg, s.bg); }
@@ -94,7 +94,7 @@ void ScrollUp(Screen& s) {
     std::memmove(&At(s, 1, 1), &At(s, 2, 1), sizeof(Cell) * kScreenColumns * (kScrollRows - 1));
     for (int c = 1; c <= kScreenColumns; ++c) At(s, kScrollRows, c) = Cell{' ', s.fg, s.bg};
     // More than a region's worth of scrolls leaves nothing of the old rows.
-    if (s.mode == RenderMode::Terminal && s.pending_scrolls < kScrollRows) ++s.pending_scrolls;
+    if (s.mode == RenderMode::Terminal && s.view.pending_scrolls < kScrollRows) ++s.view.pending_scrolls;
 }
 
 // Two cells look alike: the same character, and with colours the same
@@ -108,13 +108,13 @@ bool SameOnTerminal(const Screen& s, const Cell& a, const Cell& b) {
 // The terminal's cursor to a cell: a short run of cells the terminal already
 // shows, just before it on the same row, is sent again rather than jumped.
 void MoveOrSend(Screen& s, int row, int col) {
-    if (s.term_row == row && s.term_col < col && col - s.term_col <= 6) {
-        for (int g = s.term_col; g < col; ++g) {
+    if (s.view.row == row && s.view.col < col && col - s.view.col <= 6) {
+        for (int g = s.view.col; g < col; ++g) {
             const Cell& same = At(s, row, g);
             TermColoursOf(s, same.fg, same.bg);
             AppendGlyph(s, same.ch);
         }
-        s.term_col = col;
+        s.view.col = col;
     }
     TermMoveTo(s, row, col);
 }
@@ -123,31 +123,32 @@ void MoveOrSend(Screen& s, int row, int col) {
 // from what the terminal shows, and the cursor. A terminal that is too small
 // keeps its notice; it gets the whole screen once it is large enough.
 void DrawChanges(Screen& s) {
-    if (s.too_small) return;
-    if (s.pending_scrolls > 0) {
+    if (s.view.too_small) return;
+    if (s.view.pending_scrolls > 0) {
         // Line feeds at the bottom of the scrolling region scroll it; the new
         // rows take the current background.
-        int k = s.pending_scrolls < kScrollRows ? s.pending_scrolls : kScrollRows;
+        int k = s.view.pending_scrolls < kScrollRows ? s.view.pending_scrolls : kScrollRows;
         TermColours(s);
         TermMoveTo(s, kScrollRows, 1);
         s.out.append(static_cast<std::size_t>(k), '\n');
-        s.term_row = 0;  // the terminal's column after a line feed is not ours to know
-        Cell* shown = s.shown.data();
-        std::memmove(shown, shown + k * kScreenColumns, sizeof(Cell) * kScreenColumns * (kScrollRows - k));
+        s.view.row = 0;  // the terminal's column after a line feed is not ours to know
+        Cell* shown = s.view.cells.data();
+        std::memmove(shown, shown + k * kScreenColumns,
+                     sizeof(Cell) * static_cast<std::size_t>(kScreenColumns * (kScrollRows - k)));
         for (int i = (kScrollRows - k) * kScreenColumns; i < kScrollRows * kScreenColumns; ++i)
             shown[i] = Cell{' ', s.fg, s.bg};
-        s.pending_scrolls = 0;
+        s.view.pending_scrolls = 0;
     }
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
             const Cell& want = At(s, r, c);
-            Cell& have = s.shown[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+            Cell& have = s.view.cells[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
             if (SameOnTerminal(s, want, have)) continue;
             MoveOrSend(s, r, c);
             TermColoursOf(s, want.fg, want.bg);
             AppendGlyph(s, want.ch);
             have = want;
-            if (++s.term_col > kScreenColumns) s.term_row = 0;
+            if (++s.view.col > kScreenColumns) s.view.row = 0;
         }
     }
     MoveOrSend(s, s.row, s.col);
@@ -224,14 +225,14 @@ void ScreenLineEnd(Screen& s) {
 
 void ClearScreen(Screen& s) {
     for (Cell& c : s.cells) c = Cell{' ', s.fg, s.bg};
-    if (s.mode == RenderMode::Terminal && !s.too_small) {
+    if (s.mode == RenderMode::Terminal && !s.view.too_small) {
         // The clear is sent at once; what was drawn before it no longer matters.
         // (A terminal that is too small keeps its notice.)
         TermColours(s);
         s.out += "\x1b[2J";
-        s.term_row = 0;
-        s.shown = s.cells;
-        s.pending_scrolls = 0;
+        s.view.row = 0;
+        s.view.cells = s.cells;
+        s.view.pending_scrolls = 0;
     } else if (s.mode == RenderMode::Transcript) {
         if (s.col != 1) s.out += '\n';
     }
@@ -288,17 +289,17 @@ bool TooSmall(int columns, int rows) {
 void ShowNotice(Screen& s) {
     s.out += "\x1b[r\x1b[2J";
     std::string notice = "peld needs an 80x25 terminal (this one is ";
-    AppendNumber(notice, s.terminal_columns);
+    AppendNumber(notice, s.view.columns);
     notice += 'x';
-    AppendNumber(notice, s.terminal_rows);
+    AppendNumber(notice, s.view.rows);
     notice += ')';
-    const std::size_t width = static_cast<std::size_t>(s.terminal_columns);
-    for (int row = 1; row <= s.terminal_rows && static_cast<std::size_t>(row - 1) * width < notice.size(); ++row) {
-        s.term_row = 0;
+    const std::size_t width = static_cast<std::size_t>(s.view.columns);
+    for (int row = 1; row <= s.view.rows && static_cast<std::size_t>(row - 1) * width < notice.size(); ++row) {
+        s.view.row = 0;
         TermMoveTo(s, row, 1);
         s.out.append(notice, static_cast<std::size_t>(row - 1) * width, width);
     }
-    s.term_row = 0;
+    s.view.row = 0;
 }
 
 // Everything the terminal shows is sent anew: the notice while the terminal is
@@ -307,10 +308,10 @@ void ShowNotice(Screen& s) {
 // next flush.
 void Redraw(Screen& s) {
     s.out += "\x1b[0m";
-    s.term_fg = s.term_bg = -1;
-    s.term_row = 0;
-    s.pending_scrolls = 0;
-    if (s.too_small) {
+    s.view.fg = s.view.bg = -1;
+    s.view.row = 0;
+    s.view.pending_scrolls = 0;
+    if (s.view.too_small) {
         ShowNotice(s);
         return;
     }
@@ -318,7 +319,7 @@ void Redraw(Screen& s) {
     TermColours(s);
     s.out += "\x1b[2J";
     // Nothing of the picture is left but blanks in the current colours.
-    for (Cell& c : s.shown) c = Cell{' ', s.fg, s.bg};
+    for (Cell& c : s.view.cells) c = Cell{' ', s.fg, s.bg};
 }
 
 // The terminal's size as it reports it; left as it was when it does not.
@@ -331,7 +332,7 @@ void MeasureTerminal(Screen& s, int& columns, int& rows) {
 
 // The size asked again, and everything sent anew for it.
 void Resized(Screen& s) {
-    int columns = s.terminal_columns, rows = s.terminal_rows;
+    int columns = s.view.columns, rows = s.view.rows;
     MeasureTerminal(s, columns, rows);
     SetTerminalSize(s, columns, rows);
 }
@@ -362,13 +363,13 @@ void StartRendering(Screen& s) {
     }
     std::setlocale(LC_CTYPE, saved.c_str());
     if (s.mode == RenderMode::Terminal) {
-        MeasureTerminal(s, s.terminal_columns, s.terminal_rows);
-        s.too_small = TooSmall(s.terminal_columns, s.terminal_rows);
-        if (s.too_small) {
+        MeasureTerminal(s, s.view.columns, s.view.rows);
+        s.view.too_small = TooSmall(s.view.columns, s.view.rows);
+        if (s.view.too_small) {
             Redraw(s);
         } else {
             s.out += "\x1b[1;24r";  // rows 1 to 24 scroll
-            s.term_row = 0;
+            s.view.row = 0;
         }
     }
     s.last_flush_ms = NowMs();
@@ -378,11 +379,11 @@ void StopRendering(Screen& s) {
     if (s.mode == RenderMode::Terminal) {
         DrawChanges(s);
         s.out += "\x1b[0m\x1b[r";
-        s.term_row = 0;
-        s.term_fg = s.term_bg = -1;
+        s.view.row = 0;
+        s.view.fg = s.view.bg = -1;
         TermMoveTo(s, kScreenRows, 1);
         s.out += "\r\n";
-        s.term_row = 0;
+        s.view.row = 0;
         SendOut(s);
     } else if (s.mode == RenderMode::Transcript) {
         FlushScreen(s);
@@ -398,9 +399,9 @@ void RepaintScreen(Screen& s) {
 }
 
 void SetTerminalSize(Screen& s, int columns, int rows) {
-    s.terminal_columns = columns;
-    s.terminal_rows = rows;
-    s.too_small = TooSmall(columns, rows);
+    s.view.columns = columns;
+    s.view.rows = rows;
+    s.view.too_small = TooSmall(columns, rows);
     // Terminals differ in what they keep of the picture and the scrolling
     // region when they change size, so all of it is sent again.
     if (s.mode == RenderMode::Terminal) Redraw(s);

@@ -24,6 +24,25 @@ enum class RenderMode {
     Transcript,  // the characters in order, a line end as \n
 };
 
+// What the terminal shows, as far as the renderer knows it. Terminal mode
+// draws the model at each flush as a function of the two: the scrolls since
+// the last flush, then only the cells that differ from these.
+struct TerminalView {
+    std::array<Cell, kScreenColumns * kScreenRows> cells{};
+    int pending_scrolls = 0;  // scrolls of the model not yet sent
+    int row = 0;  // the terminal's cursor; 0: unknown
+    int col = 0;
+    int fg = -1;  // its colours; -1: unknown
+    int bg = -1;
+    // Its size, 0 when it is not known (taken as large enough). While it is
+    // smaller than 80x25 it shows a short notice instead of the picture; the
+    // model goes on as before.
+    int columns = 0;
+    int rows = 0;
+    bool too_small = false;
+};
+
+// The model, what it is rendered to, and the terminal's view of it.
 struct Screen {
     std::array<Cell, kScreenColumns * kScreenRows> cells{};
     int row = 1;  // cursor, counted from 1
@@ -39,21 +58,7 @@ struct Screen {
     int out_fd = 1;
     std::string out;     // rendered bytes not yet sent
     long long last_flush_ms = 0;
-    // What the terminal shows, as far as the renderer knows it. In terminal
-    // mode the model is drawn at each flush by sending only the cells that
-    // differ from what is shown, after the scrolls since the last flush.
-    std::array<Cell, kScreenColumns * kScreenRows> shown{};
-    int pending_scrolls = 0;
-    int term_row = 0;  // 0: unknown
-    int term_col = 0;
-    int term_fg = -1;
-    int term_bg = -1;
-    // The terminal's size, 0 when it is not known (taken as large enough).
-    // While it is smaller than 80x25 the terminal shows a short notice instead
-    // of the picture; the model goes on as before.
-    int terminal_columns = 0;
-    int terminal_rows = 0;
-    bool too_small = false;
+    TerminalView view;   // terminal mode only
 };
 
 // Characters of code 32 and above take a column; a character written in column
