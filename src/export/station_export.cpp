@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/cp437_text.h"
+#include "console/cp437.h"
 #include "export/number_text.h"
 
 namespace peld {

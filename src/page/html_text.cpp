@@ -1,6 +1,6 @@
 #include "page/html_text.h"
 
-#include "export/cp437_text.h"
+#include "console/cp437.h"
 
 namespace peld {
 

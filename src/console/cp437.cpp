@@ -1,10 +1,10 @@
-#include "export/cp437_text.h"
+#include "console/cp437.h"
 
 namespace peld {
 
 namespace {
 
-// The same glyphs as the screen shows, for bytes 127 to 255.
+// The glyphs of bytes 127 to 255.
 constexpr const char* kGlyphs[129] = {
     "⌂",
     "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
@@ -19,6 +19,8 @@ constexpr const char* kGlyphs[129] = {
 
 }  // namespace
 
+const char* Cp437Glyph(unsigned char byte) { return kGlyphs[byte - 127]; }
+
 std::string Cp437ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -27,7 +29,7 @@ std::string Cp437ToUtf8(std::string_view bytes) {
         if (c < 127)
             out += ch;
         else
-            out += kGlyphs[c - 127];
+            out += Cp437Glyph(c);
     }
     return out;
 }
