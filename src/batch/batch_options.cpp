@@ -30,7 +30,7 @@ namespace {
 
 // The value of an option that takes one: the next argument.
 bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value, std::string& error) {
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "peld: option '" + args[i] + "' needs a value";
         return false;
     }
