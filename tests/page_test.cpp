@@ -184,16 +184,16 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {false, {}, "peld export: no report file given\n"},
-        {false, {"--csv", "--json", "A.RPT"}, "peld export: give only one of --csv and --json\n"},
-        {false, {"--xml", "A.RPT"}, "peld export: unknown option --xml\n"},
-        {false, {"-c", "A.RPT"}, "peld export: unknown option -c\n"},
-        {true, {"A.RPT"}, "peld page: -o PAGE.html is missing\n"},
-        {true, {"-o"}, "peld page: -o needs the name of the page\n"},
-        {true, {"-o", "P.html"}, "peld page: no report file given\n"},
-        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld page: give the page only once (-o)\n"},
-        {true, {"--output=", "A.RPT"}, "peld page: --output= needs the name of the page\n"},
-        {true, {"--colour", "-o", "P.html", "A.RPT"}, "peld page: unknown option --colour\n"},
+        {false, {}, "peld: no report file given\n"},
+        {false, {"--csv", "--json", "A.RPT"}, "peld: give only one of --csv and --json\n"},
+        {false, {"--xml", "A.RPT"}, "peld: unknown argument '--xml'\n"},
+        {false, {"-c", "A.RPT"}, "peld: unknown argument '-c'\n"},
+        {true, {"A.RPT"}, "peld: -o PAGE.html is missing\n"},
+        {true, {"-o"}, "peld: -o needs the name of the page\n"},
+        {true, {"-o", "P.html"}, "peld: no report file given\n"},
+        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld: give the page only once (-o)\n"},
+        {true, {"--output=", "A.RPT"}, "peld: --output= needs the name of the page\n"},
+        {true, {"--colour", "-o", "P.html", "A.RPT"}, "peld: unknown argument '--colour'\n"},
     };
     for (const Case& c : cases) {
         CommandResult r = c.page ? RunPageCommand(c.args) : RunExportCommand(c.args);

@@ -26,7 +26,7 @@ const char* const kExportUsage =
 namespace {
 
 CommandResult Usage(const std::string& problem) {
-    return {{}, "peld export: " + problem + "\n" + kExportUsage, kStatusUsage};
+    return {{}, "peld: " + problem + "\n" + kExportUsage, kStatusUsage};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ CommandResult RunExportCommand(const std::vector<std::string>& args) {
                 if (format && *format != f) return Usage("give only one of --csv and --json");
                 format = f;
             } else {
-                return Usage("unknown option " + a);
+                return Usage("unknown argument '" + a + "'");
             }
             continue;
         }

@@ -34,7 +34,7 @@ const char* const kPageUsage =
 namespace {
 
 CommandResult Usage(const std::string& problem) {
-    return {{}, "peld page: " + problem + "\n" + kPageUsage, kStatusUsage};
+    return {{}, "peld: " + problem + "\n" + kPageUsage, kStatusUsage};
 }
 
 CommandResult Refused(const std::string& message) { return {{}, "peld: " + message + "\n", kStatusRefused}; }
@@ -97,7 +97,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args) {
             } else if (a.rfind("-o", 0) == 0) {
                 value = a.substr(2);
             } else {
-                return Usage("unknown option " + a);
+                return Usage("unknown argument '" + a + "'");
             }
             if (page) return Usage("give the page only once (" + a + ")");
             if (value->empty()) return Usage(a + " needs the name of the page");

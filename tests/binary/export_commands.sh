@@ -27,10 +27,10 @@ grep -q '^usage: peld page -o PAGE.html REPORT\.\.\.$' out || fail "page --help 
 run 0 "$peld" --help
 grep -q 'peld export' out || fail "peld --help does not mention export"
 run 2 "$peld" export --tsv X.RPT
-grep -q '^peld export: unknown option --tsv$' err && grep -q '^usage: peld export' err || fail "export --tsv: $(cat err)"
+grep -q "^peld: unknown argument '--tsv'$" err && grep -q '^usage: peld export' err || fail "export --tsv: $(cat err)"
 [ ! -s out ] || fail "a wrong command line printed on stdout"
 run 2 "$peld" page X.RPT
-grep -q '^peld page: -o PAGE.html is missing$' err || fail "page without -o: $(cat err)"
+grep -q '^peld: -o PAGE.html is missing$' err || fail "page without -o: $(cat err)"
 
 python3 "$src/bench/make_reports.py" . --files 12 --stations 100 --history --seed 3 > names.txt
 mapfile -t year < names.txt
