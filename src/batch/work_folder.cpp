@@ -94,7 +94,9 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
 }
 
 WorkFolderError LockCurrentFolder(WorkFolder& folder) {
-    if (WorkFolderError e = OpenDir(".", folder); !e.empty()) return e;
+    // A folder that cannot be opened for reading (execute permission alone)
+    // is worked in unguarded, as it always was.
+    if (WorkFolderError e = OpenDir(".", folder); !e.empty()) return {};
     if (WorkFolderError e = LockFolder(folder); !e.empty()) {
         ReleaseWorkFolder(folder);
         return e;

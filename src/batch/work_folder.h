@@ -33,7 +33,8 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
 
 // Locks the current folder for a run that works in it, without putting a lock
 // file there: the folder's own descriptor is locked, as every run locks its
-// work folder's. Refused only when another run holds it.
+// work folder's. Refused only when another run holds it; a folder that cannot
+// be opened is used unlocked.
 WorkFolderError LockCurrentFolder(WorkFolder& folder);
 
 // Removes a private folder with everything in it (temp logs and the lock file);
