@@ -9,8 +9,14 @@
 #include <string>
 
 #include "batch/progress_line.h"
+#include "console/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
+#include "ingest/line_buffer.h"
+#include "ingest/record_reader.h"
+#include "ingest/split_log.h"
+#include "ingest/station_table.h"
+#include "support/test_run.h"
 
 namespace peld {
 namespace {
@@ -78,6 +84,58 @@ TEST(ProgressLine, QuietWritesNothing) {
     line.ReadingLog("DEC.LOG");
     line.Clear();
     EXPECT_EQ(Drain(pipe.fds[0]), "");
+}
+
+// A 40-character record: the stamp and enough after it to be used.
+std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1ABC    connected") {
+    std::string r = stamp + rest;
+    r.resize(std::max<std::size_t>(r.size(), 40), '.');
+    return r;
+}
+
+// The history's records and stamps of a log are what pass 1 reads of it:
+// every record counted, the stamps of the first and last record long enough
+// to be used.
+TEST(ProgressLine, WhatPassOneReadOfEachLog) {
+    test::ScratchDir dir;
+    const std::string first = "Tue Dec  1 00:00:10 2026";
+    const std::string last = "Thu Dec 31 23:59:01 2026";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t records;
+        std::string first, last;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF records, short lines around the usable ones",
+         "short\r\n" + Record(first) + "\r\n" + Record("Wed Dec 16 12:00:00 2026") + "\r\n" + Record(last) +
+             "\r\nshort too\r\n",
+         5, first, last},
+        {"a record of 39 characters is a short line", std::string(39, 'x') + "\r\n" + Record(first) + "\r\n", 2, first,
+         first},
+        {"the log ends at its first Ctrl-Z", Record(first) + "\r\n\x1a" + Record(last) + "\r\n", 1, first, first},
+        {"NULs are dropped", Record(first) + "\r\n" + std::string("\0\0", 2) + Record(last) + "\r\n", 2, first, last},
+        {"no record long enough: no stamps", "a\r\nb\r\n", 2, "", ""},
+        {"LF alone ends no record: one long record", Record(first) + "\n" + Record(last) + "\n", 1, first, first},
+        {"an empty log", "", 0, "", ""},
+    };
+    Screen screen;
+    ProgressDisplay display{screen};
+    ProgressLine line(display, -1, false);
+    FileChannels files;
+    StationTable stations;
+    LineBuffer buffer;
+    RecordReader reader;
+    for (const Case& c : cases) {
+        test::WriteFile("THE.LOG", c.bytes);
+        SplitLog(Pass1{files, stations, buffer, reader, line}, "THE.LOG");
+        ASSERT_FALSE(line.logs().empty());
+        const LogRead& read = line.logs().back();
+        EXPECT_EQ(read.records, c.records) << c.what;
+        EXPECT_EQ(read.first, c.first) << c.what;
+        EXPECT_EQ(read.last, c.last) << c.what;
+    }
+    EXPECT_EQ(line.logs().size(), cases.size());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// What a history records of a log or report file: the SHA-256 of its bytes,
-// and for a log the records and stamps as the program's record reader sees
-// them.
+// What a history records of a log or report file before the run: the
+// SHA-256 of its bytes. A log's records and stamps come from pass 1
+// (batch_progress_line_test.cpp).
 #include <gtest/gtest.h>
 
 #include "history/describe_source.h"
@@ -30,48 +30,16 @@ TEST(DescribeSource, AReportFileIsItsNameSizeAndDigest) {
     EXPECT_EQ(s.records, 0u);
 }
 
-// A 40-character record: the stamp and enough after it to be used.
-std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1ABC    connected") {
-    std::string r = stamp + rest;
-    r.resize(std::max<std::size_t>(r.size(), 40), '.');
-    return r;
-}
-
-TEST(DescribeSource, ALogsRecordsAndStampsAreThoseOfTheRecordReader) {
+TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {
     test::ScratchDir dir;
-    const std::string first = "Tue Dec  1 00:00:10 2026";
-    const std::string last = "Thu Dec 31 23:59:01 2026";
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::uint64_t records;
-        std::string first, last;
-    };
-    const std::vector<Case> cases = {
-        {"CR LF records, short lines around the usable ones",
-         "short\r\n" + Record(first) + "\r\n" + Record("Wed Dec 16 12:00:00 2026") + "\r\n" + Record(last) +
-             "\r\nshort too\r\n",
-         5, first, last},
-        {"a record of 39 characters is a short line", std::string(39, 'x') + "\r\n" + Record(first) + "\r\n", 2, first,
-         first},
-        {"the log ends at its first Ctrl-Z", Record(first) + "\r\n\x1a" + Record(last) + "\r\n", 1, first, first},
-        {"NULs are dropped", Record(first) + "\r\n" + std::string("\0\0", 2) + Record(last) + "\r\n", 2, first, last},
-        {"no record long enough: no stamps", "a\r\nb\r\n", 2, "", ""},
-        {"LF alone ends no record: one long record", Record(first) + "\n" + Record(last) + "\n", 1, first, first},
-        {"an empty log", "", 0, "", ""},
-    };
-    for (const Case& c : cases) {
-        test::WriteFile("THE.LOG", c.bytes);
-        DescribedLog d = DescribeLogFile("THE.LOG");
-        ASSERT_TRUE(d.source) << c.what << ": " << d.error;
-        EXPECT_EQ(d.source->kind, SourceKind::Log);
-        EXPECT_EQ(d.source->name, "THE.LOG");
-        EXPECT_EQ(d.source->size, c.bytes.size()) << c.what;
-        EXPECT_EQ(d.source->sha256, Sha256Hex(c.bytes)) << c.what;
-        EXPECT_EQ(d.source->records, c.records) << c.what;
-        EXPECT_EQ(d.source->first, c.first) << c.what;
-        EXPECT_EQ(d.source->last, c.last) << c.what;
-    }
+    const std::string bytes = std::string("a log\r\n\0\x1a after the end", 26);
+    test::WriteFile("THE.LOG", bytes);
+    DescribedLog d = DescribeLogFile("THE.LOG");
+    ASSERT_TRUE(d.source) << d.error;
+    EXPECT_EQ(d.source->kind, SourceKind::Log);
+    EXPECT_EQ(d.source->name, "THE.LOG");
+    EXPECT_EQ(d.source->size, bytes.size());
+    EXPECT_EQ(d.source->sha256, Sha256Hex(bytes));  // every byte, past a Ctrl-Z too
 }
 
 TEST(DescribeSource, ALogThatCannotBeReadIsAMessage) {

@@ -38,7 +38,12 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
         const std::string rpt = std::string(m) + ".RPT";
         test::WriteFile(log, LogOf(m));
         test::WriteFile(rpt, std::string("\"START\"\r\n\"Q3KLM\",3,0,0,30,0,0,0,0,0,0\r\n\"END\",3,0,0,30,0,0,0,0,0,0\r\n") + m);
-        WriteHistory(rpt, {Input(DescribeLogInput(log))});
+        // What pass 1 read of the log, as the run fills it in.
+        MergeInput read = Input(DescribeLogInput(log));
+        read.file.records = 3;
+        read.file.first = std::string("Mon ") + m + " 01 10:00:09 2026";
+        read.file.last = std::string("Mon ") + m + " 03 10:00:09 2026";
+        WriteHistory(rpt, {read});
     }
     DescribedInput dec = DescribeReportInput("Dec.RPT");
     ASSERT_TRUE(dec.input) << dec.error;

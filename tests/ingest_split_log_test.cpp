@@ -125,6 +125,7 @@ public:
 
     void ReadingLog(std::string_view name) override { events.push_back("log " + std::string(name)); }
     void ReadingLogLine(float n) override { Add("line", n); }
+    void LogRecordRead(std::string_view) override {}
     void ShortLine(std::string_view record) override { events.push_back("short " + std::string(record)); }
     void NewStation(int n, std::string_view callsign) override { Add("station", static_cast<float>(n), callsign); }
     void TempLogWritten(TempLogWrite w, int n, std::string_view callsign) override {

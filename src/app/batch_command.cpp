@@ -104,6 +104,7 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
 // counted twice (unless that is allowed).
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
+        // A log's records are counted by pass 1 itself (see WriteHistory).
         DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
         if (!d.input) {
             Say(d.error);
@@ -120,9 +121,18 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
     return true;
 }
 
-// The history of the report file just written: the sources of its counts.
-// Returns the error, empty when it is written.
-std::string WriteHistory(const std::string& report, const std::vector<MergeInput>& inputs) {
+// The history of the report file just written: the sources of its counts,
+// each log with the records pass 1 read of it. Returns the error, empty when
+// it is written.
+std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inputs,
+                         const std::vector<LogRead>& logs_read) {
+    for (std::size_t k = 0; k < logs_read.size() && k < inputs.size(); ++k) {
+        Source& log = inputs[k].file;
+        if (log.kind != SourceKind::Log) continue;
+        log.records = logs_read[k].records;
+        log.first = logs_read[k].first;
+        log.last = logs_read[k].last;
+    }
     FileRead written = ReadWholeFile(report);
     if (written.error != 0) return "cannot read the report file " + report + " back: " + std::strerror(written.error);
     History history = JoinHistories(report, Sha256Hex(written.bytes), inputs);
@@ -200,7 +210,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     } else if (answers.outcome() != BatchOutcome::Finished || run_status != 0) {
         Say(StopMessage(*state, progress, answers.outcome()));
         status = kStatusStopped;
-    } else if (std::string error = WriteHistory(options.report, inputs); !error.empty()) {
+    } else if (std::string error = WriteHistory(options.report, inputs, progress.logs()); !error.empty()) {
         Say(error);
         status = kStatusStopped;
     }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "console/number_form.h"
+#include "ingest/log_format.h"
 
 namespace peld {
 
@@ -33,6 +34,7 @@ void WriteAll(int fd, const std::string& text) {
 
 void ProgressLine::ReadingLog(std::string_view file_name) {
     inner_.ReadingLog(file_name);
+    logs_.emplace_back();
     Set("pass 1", std::string(file_name), 0);
     Draw(true);
 }
@@ -41,6 +43,17 @@ void ProgressLine::ReadingLogLine(float records_read) {
     inner_.ReadingLogLine(records_read);
     records_ = records_read;
     Draw(false);
+}
+
+void ProgressLine::LogRecordRead(std::string_view record) {
+    inner_.LogRecordRead(record);
+    if (logs_.empty()) return;
+    LogRead& log = logs_.back();
+    ++log.records;
+    if (record.size() < kShortLine) return;
+    std::string_view stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
+    if (log.first.empty()) log.first.assign(stamp);
+    log.last.assign(stamp);
 }
 
 void ProgressLine::StationStarted(int station, std::string_view callsign) {

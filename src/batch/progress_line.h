@@ -1,14 +1,25 @@
 // The progress of a run that draws no screen: one line on standard error,
 // rewritten in place (pass, file, records read), at most ten times a second.
-// It also remembers which file the run was at, for the message of a stop.
+// It also remembers which file the run was at, for the message of a stop,
+// and what pass 1 read of each log, for the history.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/progress.h"
 
 namespace peld {
+
+// What pass 1 read of one log: its records, and columns 1 to 24 of the first
+// and last record long enough to be used (empty when there is none).
+struct LogRead {
+    std::uint64_t records = 0;
+    std::string first;
+    std::string last;
+};
 
 class ProgressLine final : public ProgressReporter {
 public:
@@ -19,6 +30,7 @@ public:
 
     void ReadingLog(std::string_view file_name) override;
     void ReadingLogLine(float records_read) override;
+    void LogRecordRead(std::string_view record) override;
     void ShortLine(std::string_view record) override { inner_.ShortLine(record); }
     void NewStation(int number, std::string_view callsign) override { inner_.NewStation(number, callsign); }
     void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) override {
@@ -37,6 +49,8 @@ public:
 
     // What the run was reading last: "DEC.LOG", or "the temp log of Q1ABC".
     const std::string& where() const { return where_; }
+    // The logs pass 1 read, in the order it read them.
+    const std::vector<LogRead>& logs() const { return logs_; }
 
 private:
     void Set(const char* pass, std::string where, float records);
@@ -50,6 +64,7 @@ private:
     float records_ = 0;
     long long last_draw_ms_ = -1000;
     bool drawn_ = false;
+    std::vector<LogRead> logs_;
 };
 
 }  // namespace peld

@@ -24,6 +24,8 @@ public:
     // report files are read); a write to a temp log, before it is opened.
     virtual void ReadingLog(std::string_view file_name) = 0;
     virtual void ReadingLogLine(float records_read) = 0;
+    // The record just read and counted, before pass 1 uses it.
+    virtual void LogRecordRead(std::string_view record) = 0;
     virtual void ShortLine(std::string_view record) = 0;
     virtual void NewStation(int number, std::string_view callsign) = 0;
     virtual void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) = 0;

@@ -20,6 +20,7 @@ public:
 
     void ReadingLog(std::string_view) override {}  // no row of its own
     void ReadingLogLine(float records_read) override;
+    void LogRecordRead(std::string_view) override {}  // shown only through its counter
     void ShortLine(std::string_view record) override;
     void NewStation(int number, std::string_view callsign) override;
     void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) override;

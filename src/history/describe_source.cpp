@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "errors/failure_text.h"
-#include "history/log_record_adapter.h"
 #include "history/sha256.h"
 
 namespace peld {
@@ -21,13 +19,8 @@ DescribedLog DescribeLogFile(const std::string& name) {
     Source s;
     if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)
         return {std::nullopt, name + " cannot be read: " + std::strerror(err)};
-    LogRecordScan scan = ScanLogRecords(name);
-    if (scan.failure != 0) return {std::nullopt, name + " cannot be read (error " + FailureText(scan.failure) + ")"};
     s.kind = SourceKind::Log;
     s.name = name;
-    s.first = std::move(scan.first);
-    s.last = std::move(scan.last);
-    s.records = scan.records;
     return {std::move(s), {}};
 }
 

@@ -12,8 +12,9 @@ namespace peld {
 // A report file from its bytes: kind, name, size and SHA-256.
 Source DescribeReportBytes(const std::string& name, std::string_view bytes);
 
-// A log from its bytes (size and SHA-256) and from reading its records with
-// the program's record reader (count and first and last stamps).
+// A log from its bytes: size and SHA-256. Its records and first and last
+// stamps are those pass 1 reads of it in the run (batch/progress_line.h),
+// filled in once the run has read it.
 struct DescribedLog {
     std::optional<Source> source;
     std::string error;  // e.g. "DEC.LOG cannot be read: No such file or directory"

@@ -21,7 +21,7 @@ struct DescribedInput {
 // input without history, and its message is for standard error.
 DescribedInput DescribeReportInput(const std::string& name);
 
-// A log: described with the program's record reader.
+// A log: its size and SHA-256 (see DescribeLogFile).
 DescribedInput DescribeLogInput(const std::string& name);
 
 }  // namespace peld

@@ -44,6 +44,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         if (records.record_counter > kLogRecordLimit) throw RecordLimit{kTimeOutText};
         records.current_record.swap(record);
         const std::string& line = records.current_record;
+        pass.progress.LogRecordRead(line);
 
         Pass1Record use = ClassifyRecord(line);
         if (use.use == RecordUse::ShortLine) {
