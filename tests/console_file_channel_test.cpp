@@ -384,6 +384,20 @@ TEST(ReplaceFile, DeviceIsWrittenInPlace) {
     EXPECT_EQ(Entries(), (std::map<std::string, std::string>{}));
 }
 
+// A report file with a second name (a hard link, say into a folder a web
+// server shows) is written in place: both names see the new content.
+TEST(ReplaceFile, FileWithOtherHardLinksIsWrittenInPlace) {
+    ScratchDir dir;
+    WriteFile("YEAR.RPT", "old\r\n");
+    ASSERT_EQ(::link("YEAR.RPT", "SHOWN.RPT"), 0);
+    RunState state;
+    Replace(state, "YEAR.RPT", "new\r\n");
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"SHOWN.RPT", "new\r\n"}, {"YEAR.RPT", "new\r\n"}}));
+    struct stat st {};
+    ASSERT_EQ(::stat("YEAR.RPT", &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+}
+
 // Runs `body` as a user without root's rights where the test runs as root (in
 // a child process), else here; its result, or -1 when the child did not end.
 int WithoutRoot(const std::function<int()>& body) {

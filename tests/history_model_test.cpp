@@ -100,7 +100,7 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
         {"a copy under another name", {Given(dec), Given(copy)},
          "DEC.LOG is counted twice: given as input, and as DEC-COPY.LOG given as input"},
         {"a report file given twice", {WithHistory(year, {nov}), WithHistory(year, {nov})},
-         "YEAR.RPT is counted twice: given as input, and given as input again"},
+         "NOV.LOG is counted twice: in YEAR.RPT (its history), and in YEAR.RPT (its history) again"},
         {"a report without history, merged again beside the merge that holds it",
          {WithHistory(year, {Report("DEC.RPT", 'r')}), Given(dec_rpt)},
          "DEC.RPT is counted twice: in YEAR.RPT (its history), and given as input"},
@@ -108,6 +108,8 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
          {WithHistory(year, {dec_via}), Given(dec)},
          "DEC.LOG is counted twice: in YEAR.RPT (its history, through Q4.RPT), and given as input"},
         {"empty files add nothing, however many", {Given(empty_a), Given(empty_b), Given(empty_a)}, nullptr},
+        {"two quiet months whose report files hold the same bytes",
+         {WithHistory(Report("JAN.RPT", 'q'), {nov}), WithHistory(Report("FEB.RPT", 'q'), {dec})}, nullptr},
     };
     for (const Case& c : cases) {
         std::optional<CountedTwice> twice = FindCountedTwice(c.inputs);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "console/erase_candidates.h"
+#include "console/printable_text.h"
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
@@ -39,8 +40,8 @@ constexpr int kStatusRefused = 4;
 
 volatile std::sig_atomic_t g_signal = 0;
 
-// Ctrl-C, a hang-up or a termination end a batch run the way Ctrl-C ends a
-// typed one: the run unwinds at its next step and closes its files, so a
+// Ctrl-C, a hang-up, a termination or any other signal that would end the
+// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at its next step and closes its files, so a
 // report file half written never replaces the old one and the private work
 // folder is still removed.
 void OnStopSignal(int sig) {
@@ -52,20 +53,16 @@ void InstallSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    std::vector<int> signals = EndingSignals();
+    signals.push_back(SIGINT);
+    signals.push_back(SIGHUP);
+    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
     // A file size limit or a reader that went away fail the write instead.
     ::signal(SIGXFSZ, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
 }
 
-// Text from files and logs, safe to put on a terminal.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-    return out;
-}
-
-void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", Printable(message).c_str()); }
+void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", PrintableText(message).c_str()); }
 
 // The first line of what the print command said, if it said anything.
 std::string PrinterSaid(Printer& printer) {
@@ -204,15 +201,29 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     progress.Clear();
 
     int status = kStatusDone;
-    if (g_signal != 0) {
-        Say(std::string("ended by signal ") + std::to_string(g_signal) + "; the old report file is unchanged");
-        status = 128 + g_signal;
-    } else if (answers.outcome() != BatchOutcome::Finished || run_status != 0) {
-        Say(StopMessage(*state, progress, answers.outcome()));
-        status = kStatusStopped;
-    } else if (std::string error = WriteHistory(options.report, inputs, progress.logs()); !error.empty()) {
-        Say(error);
-        status = kStatusStopped;
+    if (!answers.output_done()) {
+        // Stopped before the output step was through: the old report file is
+        // as it was, and there is no new history.
+        if (g_signal != 0) {
+            Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
+            status = 128 + g_signal;
+        } else {
+            Say(StopMessage(*state, progress, answers.outcome()));
+            status = kStatusStopped;
+        }
+    } else {
+        // The report file is written: its history goes with it, whatever came
+        // after (the erase step, a signal).
+        if (std::string error = WriteHistory(options.report, inputs, progress.logs()); !error.empty()) {
+            Say(error + "; the report file " + options.report + " was written without it");
+            status = kStatusStopped;
+        }
+        if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
+            Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)");
+            status = kStatusStopped;
+        } else if (g_signal != 0) {
+            Say("signal " + std::to_string(g_signal) + " came after every file was written");
+        }
     }
     if (private_folder && !keep) {
         if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);

@@ -87,17 +87,8 @@ void Install(int sig, void (*handler)(int)) {
 // The signals whose default action ends the program (some with a core dump).
 // SIGHUP and SIGINT are not among them: they end the run by its own ways.
 void InstallEnding() {
-    for (int sig : {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGUSR1, SIGUSR2, SIGALRM,
-                    SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGTRAP, SIGXCPU}) {
-        Install(sig, OnFatalSignal);
-    }
-#ifdef SIGSTKFLT
-    Install(SIGSTKFLT, OnFatalSignal);
-#endif
-#ifdef SIGPWR
-    Install(SIGPWR, OnFatalSignal);
-#endif
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnFatalSignal);
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) Install(sig, OnFatalSignal);
+    for (int sig : EndingSignals()) Install(sig, OnFatalSignal);
 }
 
 }  // namespace

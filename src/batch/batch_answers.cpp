@@ -43,6 +43,7 @@ std::string BatchAnswers::Answer(std::string_view prompt) {
     if (prompt == kAskAnotherCycle) return "N";
     if (prompt == kAskErase) {
         outcome_ = BatchOutcome::Finished;
+        output_done_ = true;
         return plan_.erase_temp_logs && plan_.erase_temp_logs() ? "Y" : "N";
     }
     if (prompt == kAskContinue) {

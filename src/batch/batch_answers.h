@@ -39,6 +39,9 @@ public:
     std::string Answer(std::string_view prompt) override;
 
     BatchOutcome outcome() const { return outcome_; }
+    // The erase question was asked: the report file and the tables are
+    // written, whatever follows.
+    bool output_done() const { return output_done_; }
 
 private:
     // The next input's name; the first is asked at the menu.
@@ -51,6 +54,7 @@ private:
     std::size_t next_ = 0;
     int output_choices_ = 0;
     BatchOutcome outcome_ = BatchOutcome::Running;
+    bool output_done_ = false;
 };
 
 }  // namespace peld

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "batch/work_folder.h"
+#include "history/history_file.h"
 
 namespace peld {
 
@@ -33,6 +34,9 @@ std::string CheckBeforeWork(const BatchOptions& o) {
             return "cannot read the input " + input + ": " + std::strerror(errno);
         }
         if (S_ISDIR(st.st_mode)) return "the input " + input + " is a folder, not a file";
+        // A pipe or a device could be read only once, and a batch reads an
+        // input for its history before the run reads it.
+        if (!S_ISREG(st.st_mode)) return "the input " + input + " is not a regular file";
         inputs.push_back(st);
     }
     struct Output {
@@ -55,6 +59,12 @@ std::string CheckBeforeWork(const BatchOptions& o) {
         existing.push_back(st);
     }
     if (o.table == o.report) return "the text table " + o.table + " is the report file " + o.report;
+    // The history is written after the report file: a name it cannot take
+    // would leave a report file without its history.
+    struct stat hist {};
+    const std::string history = HistoryFileName(o.report);
+    if (::stat(history.c_str(), &hist) == 0 && !S_ISREG(hist.st_mode))
+        return "the history " + history + " of the report file is not a file";
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "console/number_form.h"
+#include "console/printable_text.h"
 #include "ingest/log_format.h"
 
 namespace peld {
@@ -97,7 +98,7 @@ void ProgressLine::Draw(bool now) {
     line += ", ";
     // A callsign comes from a log: nothing in it may reach the terminal as a
     // control character.
-    for (char c : where_) line += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    line += PrintableText(where_);
     line += ":";
     line += FormatNumber(records_);
     line += " records read\x1b[K";

@@ -161,8 +161,8 @@ int MakeFileBeside(const std::string& target, std::string& temp_name) {
 
 // Prepares the replacement of the regular file `target_fd` is open on (`st`):
 // the descriptor the new content goes to, a new file beside the old one, which
-// is closed then. A file in a folder where no file may be made is emptied and
-// written in place instead. Fails with the system's number, leaving
+// is closed then. A file with further hard links, or in a folder where no file
+// may be made, is emptied and written in place instead. Fails with the system's number, leaving
 // `target_fd` open.
 int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, const struct stat& st, bool made) {
     // A link keeps its link: the file it points to is replaced.
@@ -173,6 +173,12 @@ int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, co
         if (real == nullptr) FailWithErrno(errno);
         target = real;
         std::free(real);
+    }
+    // A file with further hard links is written in place, as it always was:
+    // a new file would leave its other names with the old content.
+    if (st.st_nlink > 1) {
+        if (::ftruncate(target_fd, 0) != 0) FailWithErrno(errno);
+        return target_fd;
     }
     std::string temp_name;
     int temp = MakeFileBeside(target, temp_name);
@@ -200,7 +206,6 @@ int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, co
     ch.temp_name = std::move(temp_name);
     ch.temp_id = FileId{temp_st.st_dev, temp_st.st_ino};
     ch.target_made = made;
-    ch.target_shared = st.st_nlink > 1;
     return temp;
 }
 
@@ -258,7 +263,6 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     ch.target.clear();
     ch.temp_name.clear();
     ch.target_made = false;
-    ch.target_shared = false;
     if (mode == ChannelMode::Write && S_ISREG(st.st_mode)) {
         try {
             fd = StartReplacement(ch, name, fd, st, made);
@@ -317,9 +321,9 @@ void CommitReplacement(FileChannels& files, FileChannel& ch) {
     if (::close(fd) != 0 && errno != EINTR) AbandonReplacementAndFail(ch, errno);
     if (::rename(ch.temp_name.c_str(), ch.target.c_str()) != 0) AbandonReplacementAndFail(ch, errno);
     ch.mode = ChannelMode::Closed;
-    // The old file is gone unless other links keep it; the new one is the
-    // operator's now.
-    if (!ch.target_shared) ForgetOperatorFile(files, FileId{ch.dev, ch.ino});
+    // The old file is gone (a file with other links is never replaced); the
+    // new one is the operator's now.
+    ForgetOperatorFile(files, FileId{ch.dev, ch.ino});
     NoteOperatorFile(files, ch.temp_id);
     ch.dev = ch.temp_id.dev;
     ch.ino = ch.temp_id.ino;

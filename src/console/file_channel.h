@@ -60,7 +60,6 @@ struct FileChannel {
     std::string temp_name;
     FileId temp_id;             // the new file, which takes the target's place
     bool target_made = false;   // the open made the target: an empty file, removed when abandoned
-    bool target_shared = false; // the target has further hard links, which keep the old content
 
     // A channel over bytes in memory (MemoryChannel) has no descriptor: its
     // buffer is refilled from `memory`, `chunk` bytes at a time.

@@ -107,9 +107,15 @@ int WaitJob(Printer& p, Screen& screen, bool end_on_break) {
             NoteBreak();
             return -1;
         }
-        pid_t r = ::waitpid(p.pid, &status, 0);
+        // A short wait at a time: a Ctrl-C that comes between the look above
+        // and the wait is seen within 50 ms, not when the command ends.
+        pid_t r = ::waitpid(p.pid, &status, WNOHANG);
         if (r == p.pid) break;
-        if (r < 0 && errno == EINTR) continue;  // the signal may be Ctrl-C: looked at above
+        if (r == 0 || (r < 0 && errno == EINTR)) {
+            timespec pause{0, 50 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+            continue;
+        }
         status = -1;
         break;
     }

@@ -53,6 +53,18 @@ bool ResumeWaiting() noexcept { return g_resumed != 0; }
 bool ResizeWaiting() noexcept { return g_resized != 0; }
 bool BreakWaiting() noexcept { return g_break != 0; }
 
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU};
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+    return signals;
+}
+
 void ThrowBreak(Screen& screen) {
     ShowBreak(screen);
     throw ProgramEnd{0};

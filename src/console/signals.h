@@ -3,6 +3,8 @@
 // and the answers running out (status 1).
 #pragma once
 
+#include <vector>
+
 namespace peld {
 
 struct Screen;
@@ -29,6 +31,12 @@ bool TakeBreak() noexcept;
 bool ResumeWaiting() noexcept;
 bool ResizeWaiting() noexcept;
 bool BreakWaiting() noexcept;
+
+// The signals whose default action ends the program, other than the faults
+// of the program itself (SIGSEGV and its kin) and SIGINT and SIGHUP, which the
+// run answers in ways of its own: SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, ... and
+// the real-time signals.
+std::vector<int> EndingSignals();
 
 // Shows "*Break*" on a line of its own and ends the program with status 0.
 [[noreturn]] void ThrowBreak(Screen& screen);

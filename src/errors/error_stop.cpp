@@ -67,7 +67,8 @@ void BeginHandling(Screen& screen, ErrorState& errors, const Failure& failure) {
     if (errors.handling) FailureInsideStop(screen, errors, failure.number);
     errors.handling = true;
     errors.failure_number = failure.number;
-    errors.last_stop = ErrorState::Stop{failure.number, failure.subject, {}};
+    // A printer failure concerns its device (LPT1), a file failure its file.
+    errors.last_stop = ErrorState::Stop{failure.number, failure.subject.empty() ? failure.device : failure.subject, {}};
 }
 
 void EndHandling(ErrorState& errors) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/printable_text.h"
 #include "export/export_command.h"
 #include "page/page_command.h"
 
@@ -18,7 +19,10 @@ bool IsScreenlessCommand(int argc, char** argv) {
 int RunScreenlessCommand(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     CommandResult r = std::strcmp(argv[1], "export") == 0 ? RunExportCommand(args) : RunPageCommand(args);
-    std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+    // The messages name files and callsigns: nothing of them may reach a
+    // terminal as a control character.
+    const std::string err = PrintableText(r.err, true);
+    std::fwrite(err.data(), 1, err.size(), stderr);
     if (!r.out.empty()) {
         std::fwrite(r.out.data(), 1, r.out.size(), stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

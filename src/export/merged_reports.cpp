@@ -1,30 +1,32 @@
 #include "export/merged_reports.h"
 
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "export/report_reader_adapter.h"
 #include "errors/failure_text.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
+#include "report/report_reader.h"
 
 namespace peld {
 
 namespace {
-
-constexpr int kTooManyStations = 9;
 
 std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
     switch (r.fault) {
         case ReportFault::None: return {};
         case ReportFault::NoBlock: return name + " is not a report file (no \"START\" ... \"END\" block in it)";
         case ReportFault::Unclosed: return name + " is not a report file (its last block has no \"END\" line)";
-        case ReportFault::TooManyRecords: return name + " takes the files past 10000 records (TOO MANY RECORDS)";
+        case ReportFault::TooManyRecords:
+            return name + " takes the files past " + std::to_string(static_cast<int>(kMaxReportRecords)) +
+                   " records (TOO MANY RECORDS)";
         case ReportFault::Failure: break;
     }
     const std::string why = " (error " + FailureText(r.failure) + ")";
     if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
-    if (r.failure == 62 || r.failure == 6) return name + " is not a report file" + why;
+    if (r.failure == kInputPastEnd || r.failure == kOverflow) return name + " is not a report file" + why;
     return name + " cannot be read" + why;
 }
 

@@ -45,10 +45,15 @@ std::string HistoryPlace(const MergeInput& in, const Source& s) {
 
 std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
     std::vector<Place> places;
+    // A report file with a history is its sources: two report files of
+    // different periods may well hold the same bytes (two quiet months), and
+    // the same report file given twice still shows as its sources twice.
     for (const MergeInput& in : inputs) {
-        places.push_back({&in.file, "given as input"});
-        if (in.history)
-            for (const Source& s : in.history->sources) places.push_back({&s, HistoryPlace(in, s)});
+        if (!in.history) {
+            places.push_back({&in.file, "given as input"});
+            continue;
+        }
+        for (const Source& s : in.history->sources) places.push_back({&s, HistoryPlace(in, s)});
     }
     std::unordered_map<std::string, std::size_t> seen;  // SHA-256 to its first place
     for (std::size_t j = 0; j < places.size(); ++j) {

@@ -56,10 +56,12 @@ History JoinHistories(const std::string& report_name, const std::string& report_
 // The first file that a merge of the inputs would count twice (the same
 // SHA-256 in two places), with both places named, e.g.
 //   DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history)
-// The places, in order: each input itself, then the sources of its history.
-// So a report file given twice is found, and so is a log or report file given
-// beside a report file whose history holds it. Empty files are left out: they
-// add nothing, and any two of them have the same SHA-256.
+// The places, in order: each input without a history itself, each input with
+// one as the sources of its history (two report files of different periods
+// may hold the same bytes). So a report file given twice is found, and so is a
+// log or report file given beside a report file whose history holds it.
+// Empty files are left out: they add nothing, and any two of them have the
+// same SHA-256.
 struct CountedTwice {
     std::string name;
     std::string message;

@@ -97,6 +97,19 @@ grep -q 'A.LOG' st-report-is-input/err.txt || fail "report-is-input: not named"
 cmp -s A.LOG st-report-is-input/A.LOG || fail "report-is-input: the log was changed"
 status no-folder 4 --report NODIR/OUT.RPT A.LOG
 grep -q 'NODIR' st-no-folder/err.txt || fail "no-folder: not named"
+# A pipe could be read only once: it is refused before the run reads it.
+(cd st-usage && "$peld" batch --report OUT.RPT <(cat A.LOG) > out.txt 2> err.txt)
+got=$?
+[ "$got" = 4 ] || fail "pipe: status $got, not 4"
+grep -q 'is not a regular file' st-usage/err.txt || fail "pipe: $(cat st-usage/err.txt)"
+# A history name that is taken by a folder: refused before the report file
+# could be replaced without its history.
+mkdir -p st-history/OUT.RPT.history && cp A.LOG st-history/ && printf 'old' > st-history/OUT.RPT
+(cd st-history && "$peld" batch --report OUT.RPT A.LOG > out.txt 2> err.txt)
+got=$?
+[ "$got" = 4 ] || fail "history name: status $got, not 4"
+grep -q 'OUT.RPT.history' st-history/err.txt || fail "history name: $(cat st-history/err.txt)"
+[ "$(cat st-history/OUT.RPT)" = old ] || fail "history name: the report file was replaced"
 for c in missing-input report-is-input no-folder; do
     [ -z "$(cd "st-$c" && ls -A | grep -v -e '\.LOG$' -e '\.RPT$' -e '^out.txt$' -e '^err.txt$')" ] ||
         fail "$c: a refused run left files: $(cd "st-$c" && ls -A)"
@@ -126,13 +139,25 @@ got=$?
 [ "$got" = 3 ] || fail "limit: status $got, not 3"
 grep -qx 'peld: stop \*\*\*\*\*\*\* TIME OUT \*\*\*\*\*\*\*\*: BIG.LOG' st-limit/err.txt || fail "limit: $(cat st-limit/err.txt)"
 [ -e st-limit/OUT.RPT ] && fail "limit: a report file was written"
+# Any signal that would end the program ends a batch by its own way out: the
+# private work folder goes, the old report file stays.
+printf 'old' > st-limit/OUT.RPT
+(cd st-limit && exec "$peld" batch --report OUT.RPT BIG.LOG > out.txt 2> err.txt) &
+pid=$!
+for _ in $(seq 100); do ls -A st-limit | grep -q '^\.peld-' && break; sleep 0.02; done
+kill -USR1 "$pid"
+wait "$pid"
+got=$?
+[ "$got" = $((128 + 10)) ] || fail "signal: status $got, not 138"
+[ -z "$(ls -A st-limit | grep '^\.peld-')" ] || fail "signal: the work folder was left"
+[ "$(cat st-limit/OUT.RPT)" = old ] || fail "signal: the old report file was changed"
 rm -f st-limit/BIG.LOG
 # A printer that cannot be started: 68, with the file written before it kept.
 mkdir st-printer && cp A.LOG st-printer/
 (cd st-printer && PELD_PRINTER="$work/no/such/printer" "$peld" batch --report OUT.RPT --print A.LOG > out.txt 2> err.txt)
 got=$?
 [ "$got" = 3 ] || fail "printer: status $got, not 3"
-grep -q '^peld: error 68 DEVICE UNAVAILABLE' st-printer/err.txt || fail "printer: $(cat st-printer/err.txt)"
+grep -qx 'peld: error 68 DEVICE UNAVAILABLE: LPT1' st-printer/err.txt || fail "printer: $(cat st-printer/err.txt)"
 [ -e st-printer/OUT.RPT ] && fail "printer: a report file was written after the stop"
 # A printer that is not ready: the output choice is never asked again.
 mkdir st-notready && cp A.LOG st-notready/
