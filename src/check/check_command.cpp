@@ -65,7 +65,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     CloseAllChannels(*files);
 
     for (const FileCheck& file : result.files)
-        if (file.kind == FileKind::Unreadable)
+        if (file.kind == FileKind::Unreadable && file.failure == 0)
+            std::fprintf(stderr, "peld: not checked: %s is not a regular file\n", QuotedText(file.name).c_str());
+        else if (file.kind == FileKind::Unreadable)
             std::fprintf(stderr, "peld: cannot read %s (failure %d)\n", QuotedText(file.name).c_str(), file.failure);
     std::string text = CheckReportText(result);
     std::fwrite(text.data(), 1, text.size(), stdout);

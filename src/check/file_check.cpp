@@ -187,6 +187,16 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
 FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
     FileCheck file;
     file.name = name;
+    // The check reads a file more than once; a pipe or a device would give
+    // its bytes to the first reading only, and the check would say wrong.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        file.kind = FileKind::Unreadable;
+        file.findings.push_back(
+            {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
+                            "check the file itself"});
+        return file;
+    }
     int failure = ReadFile(files, name, [&](FileChannel& ch) { file.line_ends = CountLineEnds(ch); });
     if (failure != 0) {
         file.kind = FileKind::Unreadable;

@@ -116,6 +116,10 @@ check 1 SAMPLE.LOG NOPE.LOG
 has out "NOPE.LOG: cannot be read"
 has out "would stop with failure 53: it cannot be read"
 has err 'peld: cannot read "NOPE.LOG" (failure 53)'
+# A pipe could be read only once: not checked, and said so.
+check 1 <(cat SAMPLE.LOG)
+has out "would stop the check: it is not a regular file (a pipe or a device), which can be read only once"
+has err "is not a regular file"
 # A name beginning with - after --.
 cp SAMPLE.LOG ./-x.LOG
 check 0 -- -x.LOG
