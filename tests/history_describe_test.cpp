@@ -32,7 +32,8 @@ TEST(DescribeSource, AReportFileIsItsNameSizeAndDigest) {
 
 TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {
     test::ScratchDir dir;
-    const std::string bytes = std::string("a log\r\n\0\x1a after the end", 26);
+    static constexpr char kBytes[] = "a log\r\n\0\x1a after the end";
+    const std::string bytes(kBytes, sizeof kBytes - 1);
     test::WriteFile("THE.LOG", bytes);
     DescribedLog d = DescribeLogFile("THE.LOG");
     ASSERT_TRUE(d.source) << d.error;
