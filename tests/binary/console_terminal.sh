@@ -4,109 +4,8 @@
 # a bigger terminal, Ctrl-C and a kill leaving the terminal in its normal mode.
 set -u
 peld="$1"
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "skipped: tmux is not installed"
-    exit 77
-fi
-work="$(mktemp -d)"
-sock="peld-test-$$"
-T() { tmux -L "$sock" -f /dev/null "$@"; }
-trap 'T kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-say_fail() { echo "FAIL: $*"; fail=1; }
-
-# start <name> <columns> <rows>: peld in a detached session, in a process group
-# of its own in the foreground of the terminal, as a shell with job control
-# would run it; when it ends, its status (128 + signal for a signal) and the
-# terminal's mode are kept in files.
-cat >run.py <<'PY'
-import os, signal, sys
-name, peld = sys.argv[1], sys.argv[2]
-signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-pid = os.fork()
-if pid == 0:
-    os.setpgid(0, 0)
-    os.tcsetpgrp(0, os.getpgrp())
-    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-    if len(sys.argv) > 3:  # answers from this file (a FIFO) instead of the terminal
-        os.dup2(os.open(sys.argv[3], os.O_RDWR), 0)
-    with open(name + ".pid", "w") as f:
-        f.write(str(os.getpid()))
-    os.execv(peld, [peld])
-try:
-    os.setpgid(pid, pid)
-except OSError:
-    pass
-while True:
-    _, st = os.waitpid(pid, os.WUNTRACED)
-    if os.WIFSTOPPED(st):
-        open(name + ".stopped", "w").write("stopped\n")
-        continue
-    break
-os.tcsetpgrp(0, os.getpgrp())
-code = os.waitstatus_to_exitcode(st)
-with open(name + ".status", "w") as f:
-    f.write(str(code if code >= 0 else 128 - code) + "\n")
-PY
-# Each session works in a folder of its own: two runs in one folder refuse
-# each other.
-start() {
-    mkdir -p "$work/$1.d"
-    T new-session -d -s "$1" -x "$2" -y "$3" \
-        "cd '$work/$1.d' && python3 ../run.py '../$1' '$peld' ${4:+"../$4"}; stty -a > ../$1.stty; sleep 600"
-}
-# wait_for <name> <text>: until the pane shows the text (10 s at most).
-wait_for() {
-    for _ in $(seq 100); do
-        T capture-pane -p -N -t "$1" | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    say_fail "$1: [$2] did not appear"
-    T capture-pane -p -t "$1" | sed 's/^/    | /'
-    return 1
-}
-wait_file() {
-    for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
-    say_fail "$1 was not written"
-    return 1
-}
-
-# Cells of the pane: text and colours per row, from capture-pane -e.
-cells() {
-    T capture-pane -p -e -N -t "$1" | python3 -c '
-import re, sys
-fg, bg = "d", "d"  # tmux carries the colours from one line to the next
-for row, line in enumerate(sys.stdin.read().split("\n")[:int(sys.argv[1])], 1):
-    col = 0
-    for part in re.split(r"(\x1b\[[0-9;]*m)", line):
-        if part.startswith("\x1b["):
-            codes = [int(c) if c else 0 for c in part[2:-1].split(";")]
-            i = 0
-            while i < len(codes):
-                c = codes[i]
-                if c == 0: fg, bg = "d", "d"
-                elif 30 <= c <= 37 or 90 <= c <= 97: fg = str(c)
-                elif 40 <= c <= 47 or 100 <= c <= 107: bg = str(c)
-                elif c == 39: fg = "d"
-                elif c == 49: bg = "d"
-                elif c in (38, 48): i += 2 if codes[i + 1] == 5 else 4
-                i += 1
-            continue
-        for ch in part:
-            col += 1
-            print(row, col, fg, bg, ch, sep="\t")
-' "${2:-25}"
-}
-
-# bar <name> <row> <fg> <bg>: the row holds exactly 72 characters, all in the colours.
-bar() {
-    local n
-    n="$(cells "$1" | awk -F'\t' -v r="$2" '$1 == r' | wc -l)"
-    [ "$n" = 72 ] || say_fail "$1: bar on row $2 is $n columns wide, not 72"
-    n="$(cells "$1" | awk -F'\t' -v r="$2" -v f="$3" -v b="$4" '$1 == r && ($3 != f || $4 != b)' | wc -l)"
-    [ "$n" = 0 ] || say_fail "$1: $n cells of the bar on row $2 are not in colours $3 on $4"
-}
+src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
+. "$src/tests/support/tmux_session.sh"
 
 # --- 80x25: start-up screen, typing and editing, the menu, Ctrl-C.
 start small 80 25
@@ -202,17 +101,16 @@ mkfifo piped.answers
 start piped 80 25 piped.answers
 wait_for piped "Please enter OUTPUT filename ? " || exit 1
 wait_file piped.pid
-region() { T display-message -p -t piped '#{scroll_region_upper},#{scroll_region_lower}'; }
-[ "$(region)" = "0,23" ] || say_fail "piped: scrolling region $(region) while running, not rows 1 to 24"
+[ "$(region piped)" = "0,23" ] || say_fail "piped: scrolling region $(region piped) while running, not rows 1 to 24"
 T send-keys -t piped C-z
 wait_file piped.stopped
 sleep 0.2
-[ "$(region)" = "0,24" ] || say_fail "piped: scrolling region $(region) left while stopped"
+[ "$(region piped)" = "0,24" ] || say_fail "piped: scrolling region $(region piped) left while stopped"
 T send-keys -t piped -R
 T clear-history -t piped
 kill -CONT "$(cat piped.pid)"
 wait_for piped "Please enter OUTPUT filename ?"
-[ "$(region)" = "0,23" ] || say_fail "piped: scrolling region $(region) after continuing"
+[ "$(region piped)" = "0,23" ] || say_fail "piped: scrolling region $(region piped) after continuing"
 bar piped 1 34 47
 kill -TERM "$(cat piped.pid)"
 

@@ -21,7 +21,8 @@ say_fail() { echo "FAIL: $*"; fail=1; }
 # foreground of the terminal; answers from the named file (a FIFO) instead of
 # the terminal when given. NAME.env (KEY=VALUE lines) is added to its
 # environment and NAME.fsize (bytes) limits the size of the files it writes.
-# When it ends, its status (128 + signal for a signal) goes to NAME.status.
+# When it stops, NAME.stopped is written; when it ends, its status (128 +
+# signal for a signal) goes to NAME.status.
 cat >run.py <<'PY'
 import os, resource, signal, sys
 name, peld = sys.argv[1], sys.argv[2]
@@ -53,6 +54,7 @@ except OSError:
 while True:
     _, st = os.waitpid(pid, os.WUNTRACED)
     if os.WIFSTOPPED(st):
+        open(name + ".stopped", "w").write("stopped\n")
         continue
     break
 os.tcsetpgrp(0, os.getpgrp())
