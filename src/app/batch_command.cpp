@@ -6,11 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 
-#include "console/erase_candidates.h"
-#include "console/printable_text.h"
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
@@ -18,7 +16,10 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "batch/work_folder.h"
+#include "console/erase_candidates.h"
+#include "console/printable_text.h"
 #include "console/signals.h"
+#include "errors/exit_status.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
 #include "history/file_bytes.h"
@@ -33,17 +34,12 @@ namespace peld {
 
 namespace {
 
-constexpr int kStatusDone = 0;
-constexpr int kStatusUsage = 2;
-constexpr int kStatusStopped = 3;
-constexpr int kStatusRefused = 4;
-
 volatile std::sig_atomic_t g_signal = 0;
 
 // Ctrl-C, a hang-up, a termination or any other signal that would end the
-// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at its next step and closes its files, so a
-// report file half written never replaces the old one and the private work
-// folder is still removed.
+// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at
+// its next step and closes its files, so a report file half written never
+// replaces the old one and the private work folder is still removed.
 void OnStopSignal(int sig) {
     g_signal = sig;
     NoteBreak();

@@ -15,6 +15,7 @@
 #include "app/terminal_guard.h"
 #include "batch/work_folder.h"
 #include "check/check_command.h"
+#include "errors/exit_status.h"
 #include "console/erase_candidates.h"
 #include "export/command_line.h"
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         if (a == "--work-dir" && has_work_dir) why = "option given twice:";
         std::fprintf(stderr, "peld: %s '%s'\n", why, wrong.c_str());
         std::fputs(kUsage, stderr);
-        return 2;
+        return peld::kStatusUsage;
     }
     // The work folder is this run's alone; a second run is refused before the
     // screen is drawn.
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     peld::WorkFolderError held = has_work_dir ? peld::OpenWorkFolder(work_dir, true, folder) : peld::LockCurrentFolder(folder);
     if (!held.empty()) {
         std::fprintf(stderr, "peld: %s\n", held.c_str());
-        return 4;
+        return peld::kStatusRefused;
     }
     auto state = std::make_unique<peld::RunState>();
     if (has_work_dir) state->console.files.work_dir_fd = folder.dir_fd;

@@ -7,6 +7,7 @@
 #include "check/file_check.h"
 #include "console/erase_candidates.h"
 #include "console/file_channel.h"
+#include "errors/exit_status.h"
 
 namespace peld {
 
@@ -36,7 +37,7 @@ constexpr const char* kCheckUsage =
 int WrongArguments(const std::string& message) {
     std::fprintf(stderr, "peld: %s\n", message.c_str());
     std::fputs(kCheckUsage, stderr);
-    return 2;
+    return kStatusUsage;
 }
 
 }  // namespace

@@ -5,14 +5,9 @@
 
 #include <string>
 
-namespace peld {
+#include "errors/exit_status.h"
 
-// Exit statuses of the commands: done; a wrong command line; the work could
-// not be finished (a file could not be written); refused (bad input).
-inline constexpr int kStatusDone = 0;
-inline constexpr int kStatusUsage = 2;
-inline constexpr int kStatusStopped = 3;
-inline constexpr int kStatusRefused = 4;
+namespace peld {
 
 struct CommandResult {
     std::string out;

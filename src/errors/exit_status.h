@@ -1,0 +1,13 @@
+// The exit statuses of the commands, each named once. The typed program ends
+// with 0 in every orderly way, 1 when its answers run out, 2 for a wrong
+// command line and 4 when its folder is in use by another run.
+#pragma once
+
+namespace peld {
+
+inline constexpr int kStatusDone = 0;     // every file written
+inline constexpr int kStatusUsage = 2;    // a wrong command line
+inline constexpr int kStatusStopped = 3;  // an error stop, or an output that could not be written
+inline constexpr int kStatusRefused = 4;  // refused before any work
+
+}  // namespace peld
