@@ -127,30 +127,50 @@ TEST_F(PrinterDestination, SpoolerThatStopsReadingIs24Too) {
 // there, with "*Break*" and status 0.
 void NoteBreakOnAlarm(int) { NoteBreak(); }
 
+// Ctrl-C as a signal, for as long as the object lives: SIGALRM notes a break
+// as the SIGINT handler does (no restart), first after `first_us`, then every
+// `every_us` (0: once).
+class BreakByAlarm {
+public:
+    BreakByAlarm(long first_us, long every_us) {
+        struct sigaction sa {};
+        sa.sa_handler = NoteBreakOnAlarm;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGALRM, &sa, &old_);
+        itimerval timer{{0, every_us}, {0, first_us}};
+        ::setitimer(ITIMER_REAL, &timer, nullptr);
+    }
+    ~BreakByAlarm() {
+        itimerval off{};
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &old_, nullptr);
+    }
+    BreakByAlarm(const BreakByAlarm&) = delete;
+    BreakByAlarm& operator=(const BreakByAlarm&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
 TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     setenv("PELD_PRINTER", "|exec sleep 5", 1);
     auto state = test::ScriptedState({});
-    struct sigaction sa {}, old {};
-    sa.sa_handler = NoteBreakOnAlarm;  // as the SIGINT handler does, no restart
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGALRM, &sa, &old);
-    itimerval every{{0, 100000}, {0, 200000}}, off{};
-    ::setitimer(ITIMER_REAL, &every, nullptr);
     OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
     const std::string line(79, 'x');
     int status = -1;
-    try {
-        for (int i = 0; i < 100000; ++i) {
-            WriteText(printer, line);
-            EndLine(printer);
+    {
+        BreakByAlarm ctrl_c(200000, 100000);
+        try {
+            for (int i = 0; i < 100000; ++i) {
+                WriteText(printer, line);
+                EndLine(printer);
+            }
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        } catch (const Failure& f) {
+            status = 1000 + f.number;
         }
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    } catch (const Failure& f) {
-        status = 1000 + f.number;
     }
-    ::setitimer(ITIMER_REAL, &off, nullptr);
-    ::sigaction(SIGALRM, &old, nullptr);
     TakeBreak();
     if (state->console.printer.pid > 0) ::kill(state->console.printer.pid, SIGKILL);
     PrinterShutdown(state->console.printer, state->console.screen);
@@ -318,22 +338,17 @@ TEST_F(PrinterDestination, CtrlCEndsTheWaitForACommandThatNeverEnds) {
     PrinterLineEnd(state->console.printer, state->console.screen);
     const pid_t command = state->console.printer.pid;
     ASSERT_GT(command, 0);
-    struct sigaction sa {}, old {};
-    sa.sa_handler = NoteBreakOnAlarm;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGALRM, &sa, &old);
-    itimerval once{{0, 0}, {0, 300000}}, off{};
-    ::setitimer(ITIMER_REAL, &once, nullptr);
     int status = -1;
-    try {
-        PrinterEndTable(state->console.printer, state->console.screen);
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    } catch (const Failure& f) {
-        status = 1000 + f.number;
+    {
+        BreakByAlarm ctrl_c(300000, 0);
+        try {
+            PrinterEndTable(state->console.printer, state->console.screen);
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        } catch (const Failure& f) {
+            status = 1000 + f.number;
+        }
     }
-    ::setitimer(ITIMER_REAL, &off, nullptr);
-    ::sigaction(SIGALRM, &old, nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
     EXPECT_EQ(state->console.printer.pid, -1);
@@ -356,15 +371,10 @@ TEST_F(PrinterDestination, CtrlCWhileClosingDownKillsTheJob) {
     PrinterLineEnd(state->console.printer, state->console.screen);
     const pid_t command = state->console.printer.pid;
     ASSERT_GT(command, 0);
-    struct sigaction sa {}, old {};
-    sa.sa_handler = NoteBreakOnAlarm;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGALRM, &sa, &old);
-    itimerval once{{0, 0}, {0, 300000}}, off{};
-    ::setitimer(ITIMER_REAL, &once, nullptr);
-    PrinterShutdown(state->console.printer, state->console.screen);
-    ::setitimer(ITIMER_REAL, &off, nullptr);
-    ::sigaction(SIGALRM, &old, nullptr);
+    {
+        BreakByAlarm ctrl_c(300000, 0);
+        PrinterShutdown(state->console.printer, state->console.screen);
+    }
     EXPECT_EQ(state->console.printer.pid, -1);
     int ignored = 0;
     EXPECT_EQ(::waitpid(command, &ignored, WNOHANG), -1);
