@@ -12,7 +12,7 @@
 
 #include "ingest/station_table.h"
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
 

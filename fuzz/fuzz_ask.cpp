@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ask.h"
+#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "errors/failure.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
 #include "ingest/log_record.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "errors/failure.h"

@@ -7,7 +7,7 @@
 #include "analysis/analyze_stations.h"
 #include "analysis/temp_log_reader.h"
 #include "app/run_state.h"
-#include "errors/error_stop.h"
+#include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 

@@ -2,7 +2,7 @@
 // write at a buffered station's 100th record and at every overflow record.
 #include <gtest/gtest.h>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -7,7 +7,7 @@
 
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
-#include "console/questions.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 
 namespace peld {

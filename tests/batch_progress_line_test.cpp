@@ -9,7 +9,7 @@
 #include <string>
 
 #include "batch/progress_line.h"
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/line_buffer.h"

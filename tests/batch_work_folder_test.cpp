@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "batch/work_folder.h"
+#include "os/work_folder.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -10,7 +10,7 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "ingest_log_lines.h"
 #include "support/test_run.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/run_state.h"
-#include "console/ask.h"
-#include "console/upper_case.h"
+#include "dialog/ask.h"
+#include "text/upper_case.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 

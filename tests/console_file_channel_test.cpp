@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/run_state.h"
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/output_sink.h"
 #include "errors/failure.h"
 #include "support/test_run.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/ask.h"
+#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "errors/failure.h"

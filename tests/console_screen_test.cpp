@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "app/start_screen.h"
-#include "console/ask.h"
+#include "dialog/start_screen.h"
+#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/signals.h"
+#include "os/signals.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "errors/system_errors.h"
+#include "os/system_errors.h"
 
 namespace peld {
 namespace {

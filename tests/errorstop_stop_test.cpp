@@ -13,7 +13,7 @@
 #include "app/run_state.h"
 #include "console/output_sink.h"
 #include "console/printer.h"
-#include "errors/error_stop.h"
+#include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 

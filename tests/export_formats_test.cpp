@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "export/number_text.h"
 #include "export/station_export.h"
 

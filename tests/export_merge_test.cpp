@@ -4,7 +4,7 @@
 
 #include "export/merged_reports.h"
 #include "history/history_json.h"
-#include "history/sha256.h"
+#include "os/sha256.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "history/describe_source.h"
-#include "history/sha256.h"
+#include "os/sha256.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -5,8 +5,8 @@
 
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
-#include "history/replace_file.h"
-#include "history/sha256.h"
+#include "os/replace_file.h"
+#include "os/sha256.h"
 #include "support/test_run.h"
 
 namespace peld {

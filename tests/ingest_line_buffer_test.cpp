@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/split_log.h"

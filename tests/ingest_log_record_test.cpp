@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "ingest/log_record.h"
 #include "support/test_run.h"
 

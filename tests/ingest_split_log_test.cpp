@@ -7,7 +7,7 @@
 
 #include "app/run_state.h"
 #include "errors/failure.h"
-#include "console/progress.h"
+#include "ingest/progress.h"
 #include "ingest/line_buffer.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/number_form.h"
+#include "text/number_form.h"
 
 namespace peld {
 namespace {

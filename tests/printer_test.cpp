@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "app/run_state.h"
-#include "console/signals.h"
+#include "os/signals.h"
 #include "console/output_sink.h"
 #include "console/printer.h"
 #include "errors/failure.h"

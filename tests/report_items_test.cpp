@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "report/report_items.h"
 #include "support/test_run.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/run_state.h"
-#include "report/output_step.h"
+#include "dialog/output_step.h"
 #include "report/summary_table.h"
 #include "support/examples.h"
 #include "support/test_run.h"

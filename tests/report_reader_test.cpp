@@ -3,8 +3,9 @@
 #include <random>
 
 #include "app/run_state.h"
-#include "errors/error_stop.h"
+#include "dialog/error_stop.h"
 #include "errors/failure.h"
+#include "dialog/another_file.h"
 #include "report/report_reader.h"
 #include "support/examples.h"
 #include "support/test_run.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/printer.h"
 #include "console/screen.h"
 #include "report/fold_minutes.h"

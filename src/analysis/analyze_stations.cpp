@@ -1,7 +1,7 @@
 #include "analysis/analyze_stations.h"
 
 #include "analysis/temp_log_reader.h"
-#include "console/progress.h"
+#include "ingest/progress.h"
 #include "ingest/station_table.h"
 
 namespace peld {

@@ -4,8 +4,8 @@
 #include "analysis/numeric_field.h"
 #include "analysis/record_field.h"
 #include "analysis/temp_log_reader.h"
-#include "console/file_channel.h"
-#include "console/progress.h"
+#include "os/file_channel.h"
+#include "ingest/progress.h"
 #include "ingest/log_format.h"
 #include "ingest/record_reader.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "console/ask.h"
-#include "console/erase_candidates.h"
-#include "console/questions.h"
-#include "console/file_channel.h"
+#include "dialog/ask.h"
+#include "ingest/erase_candidates.h"
+#include "dialog/questions.h"
+#include "os/file_channel.h"
 #include "console/output_sink.h"
-#include "console/upper_case.h"
+#include "text/upper_case.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 

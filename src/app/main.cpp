@@ -13,10 +13,10 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
-#include "batch/work_folder.h"
+#include "os/work_folder.h"
 #include "check/check_command.h"
 #include "errors/exit_status.h"
-#include "console/erase_candidates.h"
+#include "ingest/erase_candidates.h"
 #include "export/command_line.h"
 
 namespace {

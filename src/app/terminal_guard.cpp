@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "console/signals.h"
+#include "os/signals.h"
 
 namespace peld {
 

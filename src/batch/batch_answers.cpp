@@ -1,6 +1,6 @@
 #include "batch/batch_answers.h"
 
-#include "console/questions.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 
 namespace peld {

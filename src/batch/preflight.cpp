@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "batch/work_folder.h"
+#include "os/work_folder.h"
 #include "history/history_file.h"
 
 namespace peld {

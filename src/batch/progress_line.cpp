@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "console/number_form.h"
-#include "console/printable_text.h"
+#include "text/number_form.h"
+#include "text/printable_text.h"
 #include "ingest/log_format.h"
 
 namespace peld {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/progress.h"
+#include "ingest/progress.h"
 
 namespace peld {
 

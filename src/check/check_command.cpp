@@ -5,8 +5,8 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "console/erase_candidates.h"
-#include "console/file_channel.h"
+#include "ingest/erase_candidates.h"
+#include "os/file_channel.h"
 #include "errors/exit_status.h"
 
 namespace peld {

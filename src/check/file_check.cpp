@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "check/check_report.h"
-#include "console/erase_candidates.h"
-#include "console/file_channel.h"
+#include "ingest/erase_candidates.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/log_format.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/erase_candidates.h"
+#include "ingest/erase_candidates.h"
 
 namespace peld {
 

@@ -2,7 +2,7 @@
 // each the only holder of its own state.
 #pragma once
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "console/screen.h"

@@ -8,7 +8,8 @@
 
 #include "console/line_editor.h"
 #include "console/screen.h"
-#include "console/signals.h"
+#include "console/break_exit.h"
+#include "os/signals.h"
 
 namespace peld {
 

@@ -7,7 +7,8 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/signals.h"
+#include "console/break_exit.h"
+#include "os/signals.h"
 
 namespace peld {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/file_channel.h"
-#include "console/number_form.h"
+#include "os/file_channel.h"
+#include "text/number_form.h"
 #include "console/printer.h"
 #include "console/screen.h"
 

@@ -14,10 +14,11 @@
 #include <utility>
 
 #include "console/screen.h"
-#include "console/signals.h"
+#include "console/break_exit.h"
+#include "os/signals.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "errors/system_errors.h"
+#include "os/system_errors.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 // stands. The only place that knows these rows.
 #pragma once
 
-#include "console/progress.h"
+#include "ingest/progress.h"
 
 namespace peld {
 

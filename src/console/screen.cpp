@@ -10,8 +10,9 @@
 
 #include <cerrno>
 
-#include "console/cp437.h"
-#include "console/signals.h"
+#include "text/cp437.h"
+#include "console/break_exit.h"
+#include "os/signals.h"
 
 namespace peld {
 

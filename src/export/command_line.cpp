@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printable_text.h"
+#include "text/printable_text.h"
 #include "export/export_command.h"
 #include "page/page_command.h"
 

@@ -6,7 +6,7 @@
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/record_reader.h"
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
 

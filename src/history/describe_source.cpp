@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "history/sha256.h"
+#include "os/sha256.h"
 
 namespace peld {
 

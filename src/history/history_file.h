@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "history/file_bytes.h"
+#include "os/file_bytes.h"
 #include "history/history.h"
 
 namespace peld {

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "history/sha256.h"
+#include "os/sha256.h"
 
 namespace peld {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "history/describe_source.h"
-#include "history/file_bytes.h"
+#include "os/file_bytes.h"
 
 namespace peld {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "console/output_sink.h"
-#include "console/progress.h"
+#include "ingest/progress.h"
 #include "ingest/station_table.h"
 
 namespace peld {

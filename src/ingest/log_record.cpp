@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 

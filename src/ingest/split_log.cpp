@@ -1,11 +1,7 @@
 #include "ingest/split_log.h"
 
-#include "console/ask.h"
-#include "console/questions.h"
-#include "console/file_channel.h"
-#include "console/progress.h"
-#include "console/screen.h"
-#include "console/upper_case.h"
+#include "os/file_channel.h"
+#include "ingest/progress.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_format.h"
@@ -59,12 +55,6 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
     }
     CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
-}
-
-std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard) {
-    if (UpperCase(Ask(screen, keyboard, kAskAnotherLog)) != "Y") return std::nullopt;
-    ClearScreen(screen);
-    return Ask(screen, keyboard, kAskLogFile);
 }
 
 Pass1Record ClassifyRecord(std::string_view record) {

@@ -8,10 +8,8 @@
 namespace peld {
 
 struct FileChannels;
-struct Keyboard;
 struct LineBuffer;
 struct RecordReader;
-struct Screen;
 struct StationTable;
 class ProgressReporter;
 
@@ -37,8 +35,6 @@ struct Pass1 {
 };
 
 void SplitLog(const Pass1& pass, const std::string& log_name);
-// "DO YOU WISH TO PROCESS ANOTHER LOG? ": the next log's name, or none.
-std::optional<std::string> AskAnotherLog(Screen& screen, Keyboard& keyboard);
 // The column (1-based) after the first blank in columns 27 to 40, or none
 // (ingest/log_format.h).
 std::optional<std::size_t> FindCallsignStart(std::string_view record);

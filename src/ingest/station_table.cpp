@@ -1,7 +1,7 @@
 #include "ingest/station_table.h"
 
-#include "console/progress.h"
-#include "console/upper_case.h"
+#include "ingest/progress.h"
+#include "text/upper_case.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 

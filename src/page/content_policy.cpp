@@ -1,6 +1,6 @@
 #include "page/content_policy.h"
 
-#include "history/sha256.h"
+#include "os/sha256.h"
 
 namespace peld {
 

@@ -10,7 +10,7 @@
 #include "export/merged_reports.h"
 #include "history/history_file.h"
 #include "page/period_label.h"
-#include "history/replace_file.h"
+#include "os/replace_file.h"
 #include "page/station_page.h"
 
 namespace peld {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 

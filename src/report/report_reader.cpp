@@ -2,12 +2,8 @@
 
 #include <cmath>
 
-#include "console/ask.h"
-#include "console/questions.h"
-#include "console/file_channel.h"
-#include "console/progress_display.h"
-#include "console/screen.h"
-#include "console/upper_case.h"
+#include "os/file_channel.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
 #include "errors/failure.h"
@@ -68,13 +64,6 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     }
     CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
-}
-
-std::optional<std::string> AskAnotherReport(Screen& screen, Keyboard& keyboard) {
-    MoveToAnotherReportRow(screen);
-    if (UpperCase(Ask(screen, keyboard, kAskAnotherReportFile)) != "Y") return std::nullopt;
-    ClearScreen(screen);
-    return Ask(screen, keyboard, kAskNextReportFile);
 }
 
 }  // namespace peld

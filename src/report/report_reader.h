@@ -8,9 +8,7 @@ namespace peld {
 
 struct FileChannel;
 struct FileChannels;
-struct Keyboard;
 struct RecordReader;
-struct Screen;
 struct StationTable;
 class ProgressReporter;
 struct ReportRecord;
@@ -45,8 +43,5 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
 
 // Reads one report file into the station table and totals.
 void ReadReportFile(const ReportPass& pass, const std::string& file_name);
-
-// "ANOTHER ? (y/N)" on row 21: the next report's name, or none.
-std::optional<std::string> AskAnotherReport(Screen& screen, Keyboard& keyboard);
 
 }  // namespace peld

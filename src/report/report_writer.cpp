@@ -1,7 +1,7 @@
 #include "report/report_writer.h"
 
-#include "console/file_channel.h"
-#include "console/number_form.h"
+#include "os/file_channel.h"
+#include "text/number_form.h"
 #include "console/output_sink.h"
 #include "ingest/station_table.h"
 

@@ -44,7 +44,7 @@ wait_for fsize "Please enter OUTPUT filename ? " || exit 1
 printf 'OUT.RPT\nL\nBIG.LOG\n' >fsize.answers
 wait_for fsize "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)? " || exit 1
 # EFBIG is 61 (like a full disk) where the file layer maps it.
-if grep -q EFBIG "$src/src/errors/system_errors.cpp"; then
+if grep -q EFBIG "$src/src/os/system_errors.cpp"; then
     T capture-pane -p -t fsize | grep -qE '^ 61( |$)' || say_fail "fsize: the error stop does not show 61"
 fi
 printf 'N\n' >fsize.answers

@@ -1,4 +1,4 @@
-#include "console/upper_case.h"
+#include "text/upper_case.h"
 
 namespace peld {
 

@@ -1,13 +1,9 @@
-// What the signal handlers tell the rest of the program, and the two ways a
-// question or long work ends the program at once: Ctrl-C ("*Break*", status 0)
-// and the answers running out (status 1).
+// What the signal handlers tell the rest of the program.
 #pragma once
 
 #include <vector>
 
 namespace peld {
-
-struct Screen;
 
 // Called from signal handlers, so all are async-signal-safe: the terminal hung
 // up (a waiting question ends as if the answers ran out), the program was
@@ -37,12 +33,5 @@ bool BreakWaiting() noexcept;
 // run answers in ways of its own: SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, ... and
 // the real-time signals.
 std::vector<int> EndingSignals();
-
-// Shows "*Break*" on a line of its own and ends the program with status 0.
-[[noreturn]] void ThrowBreak(Screen& screen);
-
-// Shows "*Break*" on a line of its own, says on standard error that the answers
-// ran out, and ends the program with status 1.
-[[noreturn]] void ThrowAnswersRanOut(Screen& screen);
 
 }  // namespace peld

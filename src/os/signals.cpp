@@ -1,10 +1,6 @@
-#include "console/signals.h"
+#include "os/signals.h"
 
 #include <csignal>
-#include <cstdio>
-
-#include "console/screen.h"
-#include "errors/failure.h"
 
 namespace peld {
 
@@ -14,13 +10,6 @@ volatile std::sig_atomic_t g_hung_up = 0;
 volatile std::sig_atomic_t g_resumed = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_break = 0;
-
-void ShowBreak(Screen& screen) {
-    if (screen.col != 1) ScreenLineEnd(screen);
-    ScreenWrite(screen, "*Break*");
-    ScreenLineEnd(screen);
-    FlushScreen(screen);
-}
 
 }  // namespace
 
@@ -63,17 +52,6 @@ std::vector<int> EndingSignals() {
 #endif
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
     return signals;
-}
-
-void ThrowBreak(Screen& screen) {
-    ShowBreak(screen);
-    throw ProgramEnd{0};
-}
-
-void ThrowAnswersRanOut(Screen& screen) {
-    ShowBreak(screen);
-    std::fputs("peld: the answers ran out while a question was waiting\n", stderr);
-    throw ProgramEnd{1};
 }
 
 }  // namespace peld

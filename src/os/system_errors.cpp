@@ -1,4 +1,4 @@
-#include "errors/system_errors.h"
+#include "os/system_errors.h"
 
 #include <cerrno>
 

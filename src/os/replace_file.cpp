@@ -1,4 +1,4 @@
-#include "history/replace_file.h"
+#include "os/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

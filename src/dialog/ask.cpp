@@ -1,4 +1,4 @@
-#include "console/ask.h"
+#include "dialog/ask.h"
 
 #include "console/keyboard.h"
 #include "console/screen.h"

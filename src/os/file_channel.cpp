@@ -1,4 +1,4 @@
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "errors/system_errors.h"
+#include "os/system_errors.h"
 
 namespace peld {
 

@@ -1,4 +1,4 @@
-#include "console/number_form.h"
+#include "text/number_form.h"
 
 #include <cmath>
 #include <cstdio>

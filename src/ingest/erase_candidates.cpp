@@ -1,4 +1,4 @@
-#include "console/erase_candidates.h"
+#include "ingest/erase_candidates.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
-#include "console/file_channel.h"
+#include "os/file_channel.h"
 #include "errors/failure.h"
-#include "errors/system_errors.h"
+#include "os/system_errors.h"
 
 namespace peld {
 

@@ -1,4 +1,4 @@
-#include "batch/work_folder.h"
+#include "os/work_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

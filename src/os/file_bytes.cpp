@@ -1,4 +1,4 @@
-#include "history/file_bytes.h"
+#include "os/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

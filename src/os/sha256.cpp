@@ -1,4 +1,4 @@
-#include "history/sha256.h"
+#include "os/sha256.h"
 
 #include <fcntl.h>
 #include <nettle/sha2.h>

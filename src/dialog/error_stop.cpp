@@ -1,14 +1,14 @@
-#include "errors/error_stop.h"
+#include "dialog/error_stop.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "console/ask.h"
-#include "console/questions.h"
+#include "dialog/ask.h"
+#include "dialog/questions.h"
 #include "console/console.h"
 #include "console/output_sink.h"
 #include "console/progress_display.h"
-#include "console/upper_case.h"
+#include "text/upper_case.h"
 #include "errors/error_state.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"

@@ -1,4 +1,4 @@
-#include "console/printable_text.h"
+#include "text/printable_text.h"
 
 namespace peld {
 

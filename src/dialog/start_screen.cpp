@@ -1,7 +1,7 @@
-#include "app/start_screen.h"
+#include "dialog/start_screen.h"
 
-#include "console/ask.h"
-#include "console/questions.h"
+#include "dialog/ask.h"
+#include "dialog/questions.h"
 #include "console/output_sink.h"
 #include "console/screen.h"
 
