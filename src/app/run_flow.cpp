@@ -8,7 +8,7 @@
 #include "dialog/start_screen.h"
 #include "dialog/ask.h"
 #include "dialog/questions.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "text/upper_case.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
@@ -17,7 +17,7 @@
 namespace peld {
 
 MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard) {
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     for (;;) {
         WriteText(out, "Do not process any logs once a report has been processed.");
         EndLine(out);

@@ -2,7 +2,6 @@
 
 #include "os/file_channel.h"
 #include "text/number_form.h"
-#include "console/output_sink.h"
 #include "ingest/station_table.h"
 
 namespace peld {
@@ -23,7 +22,7 @@ void AppendLine(std::string& line, std::string_view label, const Counters& count
 
 void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
     OpenChannel(files, kMainChannel, file_name, ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kMainChannel));
+    FileChannel& file = Channel(files, kMainChannel);
     std::string line;
     WriteFileLine(file, "\"START\"");
     for (const Station& s : stations.stations) {
