@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 #include "app/run_flow.h"
+#include "dialog/menu.h"
 #include "app/run_state.h"
 #include "console/console_sinks.h"
 #include "os/file_sink.h"

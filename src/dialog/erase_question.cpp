@@ -1,4 +1,4 @@
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 
 #include <string>
 #include <vector>
