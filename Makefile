@@ -13,13 +13,13 @@ WERROR     ?=
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
 # nettle-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
-# w3m: the page read in a text browser.
-PACKAGES = g++ cmake make libgtest-dev tmux python3 pkg-config nettle-dev nlohmann-json3-dev w3m
+# w3m: the page read in a text browser; clang-format: CI's format check.
+PACKAGES = g++ cmake make libgtest-dev tmux python3 pkg-config nettle-dev nlohmann-json3-dev w3m clang-format
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
 
-.PHONY: all deps fuzz-deps browser-deps build run test test-asan bench fuzz install clean
+.PHONY: all deps fuzz-deps browser-deps build run test test-asan bench fuzz install clean format check-format
 
 all: build
 
@@ -45,7 +45,7 @@ endef
 
 deps:
 	@missing=""; \
-	for c in g++ cmake tmux python3 w3m; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	for c in g++ cmake tmux python3 w3m clang-format; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/nettle/sha2.h ] || missing="$$missing nettle-dev"; \
 	command -v pkg-config >/dev/null 2>&1 || missing="$$missing pkg-config"; \
@@ -105,6 +105,13 @@ bench: deps
 # libFuzzer targets (clang), each run for FUZZ_SECONDS (default 30).
 fuzz: deps fuzz-deps
 	PELD_WERROR=$(WERROR) bash fuzz/run.sh
+
+# The code's one style (.clang-format), applied to the whole tree, and CI's check of it.
+FORMATTED = $(shell git ls-files 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+format:
+	clang-format -i $(FORMATTED)
+check-format: deps
+	clang-format --dry-run --Werror $(FORMATTED)
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
