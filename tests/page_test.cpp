@@ -189,10 +189,10 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         {false, {"--xml", "A.RPT"}, "peld: unknown argument '--xml'\n"},
         {false, {"-c", "A.RPT"}, "peld: unknown argument '-c'\n"},
         {true, {"A.RPT"}, "peld: -o PAGE.html is missing\n"},
-        {true, {"-o"}, "peld: -o needs the name of the page\n"},
+        {true, {"-o"}, "peld: option '-o' needs a value\n"},
         {true, {"-o", "P.html"}, "peld: no report file given\n"},
-        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld: give the page only once (-o)\n"},
-        {true, {"--output=", "A.RPT"}, "peld: --output= needs the name of the page\n"},
+        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld: option '-o' given twice\n"},
+        {true, {"--output=", "A.RPT"}, "peld: option '--output' needs a value\n"},
         {true, {"--colour", "-o", "P.html", "A.RPT"}, "peld: unknown argument '--colour'\n"},
     };
     for (const Case& c : cases) {
