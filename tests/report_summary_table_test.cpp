@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sstream>
+
 #include "os/file_channel.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
@@ -55,6 +57,17 @@ TEST(SummaryTable, WorkedExampleOnFileAndPrinter) {
     FoldStationMinutes(table);
     EXPECT_EQ(TextTable(table), kExampleTable);
     EXPECT_EQ(PrintedTable(table), kExampleTable);
+}
+
+// The header keeps its own text, but its headings are the counters' names,
+// the names the export and the page show.
+TEST(SummaryTable, HeaderHeadingsAreTheCounterNames) {
+    std::vector<std::string> headings;
+    std::istringstream words{std::string(kSummaryHeader)};
+    for (std::string w; words >> w;) headings.push_back(w);
+    std::vector<std::string> names{std::string(kCallsignName)};
+    for (std::string_view n : kCounterNames) names.emplace_back(n);
+    EXPECT_EQ(headings, names);
 }
 
 TEST(SummaryTable, EmptyTableIsHeaderAndTotals) {
