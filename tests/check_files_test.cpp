@@ -220,7 +220,7 @@ TEST(CheckLog, RefusedCallsignsWithTheirFailure) {
     EXPECT_FALSE(WouldGoThrough(r));
     const std::string text = CheckReportText(r);
     EXPECT_TRUE(Holds(text, "  refused callsigns: \"X.LOG\" (64), \"A/B\" (64), \"\" (52), \"Q*\" (64)\n")) << text;
-    EXPECT_TRUE(Holds(text, "  would stop with failure 64 at the temp log of \"X.LOG\"\n")) << text;
+    EXPECT_TRUE(Holds(text, "  line 2: would stop with failure 64 at the temp log of \"X.LOG\"\n")) << text;
 }
 
 TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
@@ -244,11 +244,14 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
     // as the run reads them.
     EXPECT_EQ(cut.files.at(1).stations.at(0), "START");
 
-    // A record cut short: failure 62, as the reader stops with.
+    // A record cut short: the line in another layout, then failure 62, as
+    // the reader stops with.
     WriteFile("SHORT.RPT", "\"START\"\r\n\"Q1ABC\",3,0\r\n");
     const FileCheck shorter = Check({"SHORT.RPT"}).files.at(0);
     EXPECT_EQ(shorter.failure, 62);
-    EXPECT_EQ(shorter.findings.at(0).effect, Effect::Stops);
+    ASSERT_EQ(shorter.findings.size(), 2u);
+    EXPECT_EQ(shorter.findings[0].line, 2);
+    EXPECT_EQ(shorter.findings[1].effect, Effect::Stops);
 }
 
 // 10001 records of report files together are taken in, the 10002nd stops.
@@ -343,6 +346,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "  records: 3 (limit 100000 for the logs of one pass together)\n"
               "  stations: 2 (limit 100)\n"
               "  time stamps: Sun Dec 01 00:01:02 2026 to Thu Dec 31 23:59:01 2026\n"
+              "  line 2: warning: 1 short line (under 40 characters), which a run shows and skips\n"
               "NOV.RPT: report file\n"
               "  line ends: 3 CR LF\n"
               "  records: 2 (limit 10000 for the report files of one cycle together)\n"
@@ -352,7 +356,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "erase step in " +
                   folder +
                   " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
-                  "result: a run would go through\n");
+                  "result: a run would go through, 1 warning\n");
 
     // A callsign with a quote or a control character is shown escaped.
     EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");
