@@ -13,6 +13,9 @@
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
+#include "batch/input_refusals.h"
+#include "check/file_check.h"
+#include "os/file_channel.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
@@ -112,6 +115,31 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         return false;
     }
     return true;
+}
+
+// The inputs as `peld check` finds them: refused when the run would count one
+// wrongly (each finding said in the check's words, with its file and line),
+// unless --force runs them anyway, which is said too.
+bool AcceptInputs(const BatchOptions& options) {
+    auto files = std::make_unique<FileChannels>();
+    const CheckResult result = CheckInputs(*files, options.inputs);
+    CloseAllChannels(*files);
+    const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
+    if (refusals.empty()) return true;
+    for (const InputRefusal& r : refusals) {
+        if (options.force) {
+            Say("--force: running " + r.file + " all the same: " + r.lines.front());
+            continue;
+        }
+        Say(r.file + ": " + r.lines.front());
+        for (std::size_t i = 1; i < r.lines.size(); ++i) Say("    " + r.lines[i]);
+    }
+    if (options.force) return true;
+    std::string names;
+    for (std::size_t i = 0; i < refusals.size(); ++i)
+        if (i == 0 || refusals[i].file != refusals[i - 1].file) names += (names.empty() ? "" : ", ") + refusals[i].file;
+    Say("refused before any work: a run would count " + names + " wrongly; --force runs it anyway");
+    return false;
 }
 
 // The history of the report file just written: the sources of its counts,
@@ -214,6 +242,8 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         Say(refusal);
         return kStatusRefused;
     }
+
+    if (!AcceptInputs(options)) return kStatusRefused;
 
     std::vector<MergeInput> inputs;
     if (!DescribeInputs(options, inputs)) return kStatusRefused;

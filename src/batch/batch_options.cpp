@@ -6,7 +6,8 @@ namespace peld {
 
 const char* const kBatchUsage =
     "usage: peld batch --report NAME [--table NAME] [--print] [--reports]\n"
-    "                  [--work-dir DIR] [--keep-temp] [--allow-twice] [--quiet] FILE...\n"
+    "                  [--work-dir DIR] [--keep-temp] [--allow-twice] [--force] [--quiet]\n"
+    "                  FILE...\n"
     "\n"
     "Runs one cycle without questions: reads the logs FILE... in the order given\n"
     "(with --reports: merges the report files FILE...), then writes the report\n"
@@ -22,6 +23,10 @@ const char* const kBatchUsage =
     "                  private folder next to the report file\n"
     "  --keep-temp     keep the temp logs (and print the private folder's name)\n"
     "  --allow-twice   count a log or report file that is already counted\n"
+    "  --force         run inputs that peld check says would count wrongly\n"
+    "                  (LF-only lines, empty, no log, a report file without its\n"
+    "                  END line, a station called END, a counter that is no\n"
+    "                  number), which are otherwise refused\n"
     "  --quiet         no progress line\n"
     "  -h, --help      show this text and exit\n"
     "  --              the arguments after it are FILEs, also when they begin with -\n"
@@ -35,6 +40,7 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
     static const std::vector<OptionSpec> kOptions = {
         {"--report", true},   {"--table", true},     {"--work-dir", true}, {"--print"},
         {"--reports"},        {"--keep-temp"},       {"--quiet"},          {"--allow-twice"},
+        {"--force"},
     };
     const CommandLine line = ParseCommandLine(args, kOptions, true);
     if (!line.error.empty()) return "peld: " + line.error;
@@ -48,6 +54,7 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
     o.keep_temp = line.Has("--keep-temp");
     o.quiet = line.Has("--quiet");
     o.allow_twice = line.Has("--allow-twice");
+    o.force = line.Has("--force");
     o.inputs = line.operands;
     if (o.report.empty()) return "peld: batch needs --report NAME";
     if (o.inputs.empty()) return "peld: batch needs at least one FILE";

@@ -15,6 +15,7 @@ struct BatchOptions {
     bool keep_temp = false;            // --keep-temp: keep the temp logs
     bool quiet = false;                // --quiet: no progress line
     bool allow_twice = false;          // --allow-twice: count a source twice
+    bool force = false;                // --force: run inputs that would count wrongly
     bool help = false;                 // --help
     std::vector<std::string> inputs;   // FILE...: logs or report files, in order
 };

@@ -221,6 +221,11 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountText(scan.records, "record", "records") + " of it"});
 
+    if (file.kind == FileKind::Neither) {
+        file.other = OtherKindOf(file.name);
+        file.findings.push_back({Effect::CountsWrong, NotALogText(file.other) + "\na run counts nothing from it"});
+        return;  // what it holds are no callsigns
+    }
     for (std::size_t i = 0; i < file.stations.size(); ++i)
         if (int n = TempLogNameFailure(file.stations[i]); n != 0)
             file.refused.push_back({file.stations[i], n, scan.station_lines[i]});
@@ -230,11 +235,6 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
                                  "with failure " + std::to_string(first.failure) + " at the temp log of " +
                                      QuotedText(first.callsign),
                                  first.line});
-    }
-    if (file.kind == FileKind::Neither) {
-        file.other = OtherKindOf(file.name);
-        file.findings.push_back({Effect::CountsWrong, NotALogText(file.other) + "\na run counts nothing from it"});
-        return;
     }
     for (std::size_t i = 0; i < file.stations.size(); ++i)
         if (IsReportEnd(file.stations[i]))
