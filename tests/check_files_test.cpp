@@ -10,7 +10,10 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "history/history.h"
+#include "history/history_json.h"
 #include "os/file_channel.h"
+#include "os/sha256.h"
 #include "ingest_log_lines.h"
 #include "support/test_run.h"
 
@@ -254,6 +257,32 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
     EXPECT_EQ(shorter.findings[1].effect, Effect::Stops);
 }
 
+// A report file's history, as a batch that merges it takes it: its sources
+// with their periods; a history of other bytes is named as such.
+TEST(CheckReport, TheHistoryBesideIt) {
+    ScratchDir dir;
+    const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";
+    WriteFile("YEAR.RPT", report);
+    History h;
+    h.report_name = "YEAR.RPT";
+    h.report_sha256 = Sha256Hex(report);
+    h.sources.push_back({SourceKind::Log, "NOV.LOG", 10, std::string(64, 'b'), "Sun Nov 01 00:00:10 2026",
+                         "Mon Nov 30 23:59:01 2026", 4567, "NOV.RPT"});
+    h.sources.push_back({SourceKind::Report, "OLD.RPT", 99, std::string(64, 'c'), "", "", 0, ""});
+    WriteFile("YEAR.RPT.history", HistoryToJson(h));
+    const std::string text = CheckReportText(Check({"YEAR.RPT"}));
+    EXPECT_TRUE(Holds(text, "  history: 2 sources\n"
+                            "    log \"NOV.LOG\" (through \"NOV.RPT\"), Sun Nov 01 00:00:10 2026 to Mon Nov 30 23:59:01 "
+                            "2026, 4567 records\n"
+                            "    report file \"OLD.RPT\"\n"))
+        << text;
+
+    WriteFile("YEAR.RPT", report + "\r\n");
+    const FileCheck stale = Check({"YEAR.RPT"}).files.at(0);
+    EXPECT_FALSE(stale.history);
+    EXPECT_FALSE(stale.history_note.empty());
+}
+
 // 10001 records of report files together are taken in, the 10002nd stops.
 TEST(CheckReport, RecordLimitOfTheCycle) {
     ScratchDir dir;
@@ -327,6 +356,98 @@ TEST(CheckFolder, TheEraseStepsFilesAndTempLogsInTheWay) {
     EXPECT_TRUE(Holds(r.folder_findings[1].text, "failure 75 at the temp log of \"Q3KLM\""))
         << r.folder_findings[1].text;
     EXPECT_FALSE(WouldGoThrough(r));
+}
+
+// A line of a log at a time of its own.
+std::string At(const std::string& stamp, const std::string& event_and_call) {
+    std::string line = LogLine(event_and_call, 0);
+    return line.replace(0, 24, stamp);
+}
+
+// Two warnings that change no count: a connection across a restart, and one
+// longer than 24 hours, each with the station, its start and end and what
+// the run credits it with (the run's own rule: over two days and an hour, the
+// days are not counted).
+TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> warnings;  // the texts' starts, in order
+    };
+    const std::string bbs = At("Mon Dec 20 10:00:00 2026", "BBS Q1ABC");
+    const Case cases[] = {
+        {"a plain connection", {bbs, At("Mon Dec 20 10:30:00 2026", "BYE Q1ABC")}, {}},
+        {"across a restart",
+         {bbs, At("Mon Dec 20 10:10:00 2026", "Rest  system restarted"), At("Mon Dec 20 11:05:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" runs across a restart of the board (Rest at line 2)\n"
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Mon Dec 20 11:05:00 2026 (line 3), credited with 65 minutes"}},
+        {"a restart after it ended",
+         {bbs, At("Mon Dec 20 10:30:00 2026", "BYE Q1ABC"), At("Mon Dec 20 10:40:00 2026", "Rest  system restarted")},
+         {}},
+        {"longer than 24 hours",
+         {bbs, At("Wed Dec 22 11:04:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" lasts longer than 24 hours\n"
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes"}},
+        {"exactly 24 hours", {bbs, At("Tue Dec 21 10:00:00 2026", "BYE Q1ABC")}, {}},
+        {"both, a BBS inside it passed over",
+         {bbs, At("Mon Dec 20 12:00:00 2026", "Rest  system restarted"), At("Mon Dec 20 12:01:00 2026", "BBS Q1ABC"),
+          At("Tue Dec 21 12:00:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" runs across a restart", "the connection of \"Q1ABC\" lasts longer"}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteFile("DEC.LOG", CrLfLines(c.lines));
+        CheckResult r = Check({"DEC.LOG"});
+        std::vector<std::string> got;
+        for (const Finding& f : r.files.at(0).findings) {
+            EXPECT_EQ(f.effect, Effect::Warning) << c.what << ": " << f.text;
+            got.push_back(f.text);
+        }
+        ASSERT_EQ(got.size(), c.warnings.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].substr(0, c.warnings[i].size()), c.warnings[i]) << c.what;
+        EXPECT_TRUE(WouldGoThrough(r)) << c.what;
+    }
+
+    // A connection goes on from one log of the pass to the next, as the
+    // station's temp log does: its start is named with its file.
+    ScratchDir dir;
+    WriteFile("A.LOG", CrLfLines({bbs, At("Mon Dec 20 10:10:00 2026", "Rest  system restarted")}));
+    WriteFile("B.LOG", CrLfLines({At("Mon Dec 20 10:20:00 2026", "BBS Q2XY"), At("Mon Dec 20 11:00:00 2026", "BYE Q1ABC")}));
+    CheckResult two = Check({"A.LOG", "B.LOG"});
+    ASSERT_EQ(two.files.at(1).findings.size(), 1u);
+    EXPECT_EQ(two.files.at(1).findings[0].line, 2);
+    EXPECT_TRUE(Holds(two.files.at(1).findings[0].text, "(Rest at A.LOG line 2)\nfrom Mon Dec 20 10:00:00 2026 (A.LOG line 1)"))
+        << two.files.at(1).findings[0].text;
+    const std::string text = CheckReportText(two);
+    EXPECT_TRUE(Holds(text, "  line 2: warning: the connection of \"Q1ABC\" runs across")) << text;
+    EXPECT_TRUE(Holds(text, "result: a run would go through, 1 warning\n")) << text;
+}
+
+// Short lines and lines without a valid stamp, by their line numbers (lines
+// joined by an LF alone counted as the lines they are).
+TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
+    ScratchDir dir;
+    std::string bad = LogLine("BBS Q1ABC", 1);
+    bad.replace(0, 3, "Xyz");
+    WriteFile("DEC.LOG", CrLfLines({"short", LogLine("BBS Q1ABC", 1), "x", bad, "y", "z", "v", "w", bad}));
+    const FileCheck f = Check({"DEC.LOG"}).files.at(0);
+    ASSERT_EQ(f.findings.size(), 2u);
+    EXPECT_EQ(f.findings[0].line, 1);
+    EXPECT_TRUE(Holds(f.findings[0].text, "6 short lines (under 40 characters), which a run shows and skips: "
+                                          "lines 1, 3, 5, 6, 7 and 1 more"))
+        << f.findings[0].text;
+    EXPECT_EQ(f.findings[1].line, 4);
+    EXPECT_TRUE(Holds(f.findings[1].text, "2 lines without a valid time stamp in columns 1 to 24: lines 4 and 9"))
+        << f.findings[1].text;
+
+    WriteFile("MIXED.LOG", "short\r\n" + LogLine("BBS Q1ABC", 1) + "\r\nab\ncd\r\n" + LogLine("BBS Q2XY", 1) +
+                               "\nmore\r\n" + LogLine("BBS X.LOG", 2) + "\r\n");
+    const FileCheck m = Check({"MIXED.LOG"}).files.at(0);
+    ASSERT_FALSE(m.findings.empty());
+    EXPECT_EQ(m.findings[0].line, 3);  // "ab", joined to "cd"
+    ASSERT_EQ(m.refused.size(), 1u);
+    EXPECT_EQ(m.refused[0].line, 7);
 }
 
 // The whole text of a small check, line for line.
