@@ -13,8 +13,9 @@ WERROR     ?=
 
 # Debian packages the build and the tests need, and those of the fuzz targets.
 # nettle-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
-# w3m: the page read in a text browser; clang-format: CI's format check.
-PACKAGES = g++ cmake make libgtest-dev tmux python3 pkg-config nettle-dev nlohmann-json3-dev w3m clang-format
+# w3m: the page read in a text browser; clang-format: CI's format check;
+# shellcheck: the month-end script's test.
+PACKAGES = g++ cmake make libgtest-dev tmux python3 pkg-config nettle-dev nlohmann-json3-dev w3m clang-format shellcheck
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
@@ -45,7 +46,7 @@ endef
 
 deps:
 	@missing=""; \
-	for c in g++ cmake tmux python3 w3m clang-format; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
+	for c in g++ cmake tmux python3 w3m clang-format shellcheck; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/nettle/sha2.h ] || missing="$$missing nettle-dev"; \
 	command -v pkg-config >/dev/null 2>&1 || missing="$$missing pkg-config"; \
