@@ -422,6 +422,18 @@ TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
     const std::string text = CheckReportText(two);
     EXPECT_TRUE(Holds(text, "  line 2: warning: the connection of \"Q1ABC\" runs across")) << text;
     EXPECT_TRUE(Holds(text, "result: a run would go through, 1 warning\n")) << text;
+    // Past the first five of a kind in a file, the rest are counted in one.
+    std::vector<std::string> many;
+    for (int i = 0; i < 7; ++i) {
+        many.push_back(At("Mon Dec 20 10:00:00 2026", "BBS Q" + std::to_string(i) + "AB"));
+        many.push_back(At("Mon Dec 20 10:01:00 2026", "Rest  system restarted"));
+        many.push_back(At("Mon Dec 20 10:02:00 2026", "BYE Q" + std::to_string(i) + "AB"));
+    }
+    WriteFile("MANY.LOG", CrLfLines(many));
+    const FileCheck counted = Check({"MANY.LOG"}).files.at(0);
+    ASSERT_EQ(counted.findings.size(), 6u);
+    EXPECT_EQ(counted.findings[5].line, 18);
+    EXPECT_EQ(counted.findings[5].text, "2 more connections that run across a restart of the board, the first of them here");
 }
 
 // Short lines and lines without a valid stamp, by their line numbers (lines

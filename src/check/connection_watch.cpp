@@ -23,7 +23,30 @@ std::string StampText(std::string_view record) {
 
 }  // namespace
 
-void ConnectionWatch::BeginFile(const std::string& name) { file_ = name; }
+void ConnectionWatch::BeginFile(const std::string& name) {
+    file_ = name;
+    for (int k = 0; k < kKinds; ++k) counted_[k] = first_more_[k] = 0;
+}
+
+void ConnectionWatch::Warn(Kind kind, Finding finding, std::vector<Finding>& warnings) {
+    if (counted_[kind]++ < kShownPerFile)
+        warnings.push_back(std::move(finding));
+    else if (first_more_[kind] == 0)
+        first_more_[kind] = finding.line;
+}
+
+void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
+    static const char* const kWhat[kKinds] = {"that run across a restart of the board",
+                                              "that last longer than 24 hours"};
+    for (int k = 0; k < kKinds; ++k) {
+        const long more = counted_[k] - kShownPerFile;
+        if (more > 0)
+            warnings.push_back({Effect::Warning,
+                                CountText(more, "more connection ", "more connections ") + kWhat[k] +
+                                    ", the first of them here",
+                                first_more_[k]});
+    }
+}
 
 std::string ConnectionWatch::Where(const std::string& file, long line) const {
     std::string where = "line " + std::to_string(line);
@@ -63,13 +86,15 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
                              CountText(minutes, "minute", "minutes") + " of connect time";
     const std::string who = "the connection of " + QuotedText(callsign);
     if (open.restart_line != 0)
-        warnings.push_back({Effect::Warning,
-                            who + " runs across a restart of the board (Rest at " +
-                                Where(open.restart_file, open.restart_line) + ")\n" + span,
-                            line});
+        Warn(kAcrossRestart,
+             {Effect::Warning,
+              who + " runs across a restart of the board (Rest at " + Where(open.restart_file, open.restart_line) +
+                  ")\n" + span,
+              line},
+             warnings);
     const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
     if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kDaySeconds)
-        warnings.push_back({Effect::Warning, who + " lasts longer than 24 hours\n" + span, line});
+        Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
     open_.erase(it);
 }
 

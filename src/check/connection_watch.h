@@ -22,6 +22,10 @@ public:
     // The file whose records come next (its name for a connection that began
     // in an earlier file of the pass).
     void BeginFile(const std::string& name);
+    // After the file's last record: a log can hold thousands of such
+    // connections, so each kind is told one by one only for the first few of
+    // a file; the rest of them are counted in one warning.
+    void EndFile(std::vector<Finding>& warnings);
 
     // A record of the pass in the order pass 1 reads it, at line `line` of
     // the file: `callsign` is the normalised callsign of a station's record
@@ -40,6 +44,12 @@ private:
         std::string restart_file;
     };
     std::string Where(const std::string& file, long line) const;
+    enum Kind { kAcrossRestart, kOverADay, kKinds };
+    void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
+
+    static constexpr long kShownPerFile = 5;
+    long counted_[kKinds] = {};  // in the current file
+    long first_more_[kKinds] = {};  // the line of the first one not told
 
     std::string file_;
     std::unordered_map<std::string, Open> open_;  // by station

@@ -164,6 +164,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
     const bool lf_only = file.line_ends.lf_alone > 0 && file.line_ends.cr_lf == 0 && file.line_ends.cr_alone == 0;
     watch.BeginFile(file.name);
     int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch, &watch); });
+    watch.EndFile(scan.warnings);
     if (lf_only && failure == 0 && scan.failure == 0) {
         // Read once more for the records' bytes, which the scan does not keep.
         ReadFile(files, file.name, [&](FileChannel& ch) {
