@@ -71,8 +71,8 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
     if (word == kConnectEvent) {
         // A BBS inside a connection is passed over by pass 2, as here.
         if (open_.count(callsign) == 0)
-            open_.emplace(callsign, Open{StampText(record), ConnectionTimeOf(record), SecondsOfStamp(record), file_,
-                                         line, 0, {}});
+            open_.emplace(callsign, Open{std::string(FieldAt(record, kTimeStampField)), ConnectionTimeOf(record),
+                                         SecondsOfStamp(record), file_, line, 0, {}});
         return;
     }
     if (word != kDisconnectEvent) return;
@@ -81,7 +81,7 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
     const Open& open = it->second;
     const ConnectCredit credit = ConnectTimeCredit(open.start_time, ConnectionTimeOf(record));
     const long minutes = static_cast<long>(60 * credit.hours + credit.minutes);
-    const std::string span = "from " + open.start + " (" + Where(open.file, open.line) + ") to " +
+    const std::string span = "from " + ShownText(open.start) + " (" + Where(open.file, open.line) + ") to " +
                              StampText(record) + " (line " + std::to_string(line) + "), credited with " +
                              CountText(minutes, "minute", "minutes") + " of connect time";
     const std::string who = "the connection of " + QuotedText(callsign);

@@ -454,12 +454,13 @@ LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
                                                                                  '\r'));
                 scan.joined_lines += std::count(record.begin(), record.end(), '\n');
             }
-            if (StampOf(record)) scan.stamped += 1;
+            const bool stamped = StampOf(record).has_value();
+            if (stamped) scan.stamped += 1;
             if (record.size() >= kShortLine) {
                 std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
                 if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
                 scan.last_time_stamp = std::move(stamp);
-                if (!StampOf(record)) scan.bad_stamps.Add(line);
+                if (!stamped) scan.bad_stamps.Add(line);
             }
             Pass1Record use = ClassifyRecord(record);
             callsign.clear();
