@@ -57,8 +57,12 @@ TEST(BatchInputRefusals, WhatWouldCountWronglyIsRefusedInTheChecksWords) {
         {"a summary table", std::string(kSummaryHeader) + "\r\n Q1ABC      1\r\n", false,
          "would count wrongly: it is a summary table"},
         {"a history", HistoryText(), false, "would count wrongly: it is a history"},
-        {"a binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0", 11) + "Mon Dec 20", false,
-         "would count wrongly: it is a binary file"},
+        {"a binary file",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0",
+                     11) +
+             "Mon Dec 20",
+         false, "would count wrongly: it is a binary file"},
         {"no stamped line", "some notes\r\nabout the board, on lines that are long enough\r\n", false,
          "would count wrongly: it is neither a log nor a report file"},
         {"a station called END", CrLfLines({a, LogLine("BBS END", 2)}), false,

@@ -10,7 +10,8 @@ namespace {
 // An input of the kind the run does not read: it would count nothing of it.
 const char* WrongKind(const FileCheck& file, bool reports) {
     if (!reports && file.kind == FileKind::ReportFile)
-        return "it is a report file, not a log\na run of logs counts nothing from it: merge report files with --reports";
+        return "it is a report file, not a log\na run of logs counts nothing from it: merge report files with "
+               "--reports";
     if (reports && file.kind == FileKind::Log)
         return "it is a log, not a report file\nthe report reader counts nothing from it: read logs without --reports";
     if (reports && file.kind == FileKind::Neither)

@@ -17,9 +17,7 @@ std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
     return SecondsOf(*time);
 }
 
-std::string StampText(std::string_view record) {
-    return ShownText(FieldAt(record, kTimeStampField));
-}
+std::string StampText(std::string_view record) { return ShownText(FieldAt(record, kTimeStampField)); }
 
 }  // namespace
 
@@ -41,10 +39,10 @@ void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
     for (int k = 0; k < kKinds; ++k) {
         const long more = counted_[k] - kShownPerFile;
         if (more > 0)
-            warnings.push_back({Effect::Warning,
-                                CountText(more, "more connection ", "more connections ") + kWhat[k] +
-                                    ", the first of them here",
-                                first_more_[k]});
+            warnings.push_back(
+                {Effect::Warning,
+                 CountText(more, "more connection ", "more connections ") + kWhat[k] + ", the first of them here",
+                 first_more_[k]});
     }
 }
 
@@ -71,8 +69,13 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
     if (word == kConnectEvent) {
         // A BBS inside a connection is passed over by pass 2, as here.
         if (open_.count(callsign) == 0)
-            open_.emplace(callsign, Open{std::string(FieldAt(record, kTimeStampField)), ConnectionTimeOf(record),
-                                         SecondsOfStamp(record), file_, line, 0, {}});
+            open_.emplace(callsign, Open{std::string(FieldAt(record, kTimeStampField)),
+                                         ConnectionTimeOf(record),
+                                         SecondsOfStamp(record),
+                                         file_,
+                                         line,
+                                         0,
+                                         {}});
         return;
     }
     if (word != kDisconnectEvent) return;

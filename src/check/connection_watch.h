@@ -48,7 +48,7 @@ private:
     void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
 
     static constexpr long kShownPerFile = 5;
-    long counted_[kKinds] = {};  // in the current file
+    long counted_[kKinds] = {};     // in the current file
     long first_more_[kKinds] = {};  // the line of the first one not told
 
     std::string file_;

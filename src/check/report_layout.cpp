@@ -71,8 +71,8 @@ ReportLayout CheckReportLayout(FileChannel& ch, bool inside) {
         auto departs = [&](std::string what) {
             layout.findings.push_back({Effect::CountsWrong, std::move(what) + "\n" + kOutOfStep, n});
         };
-        const std::size_t close = text.size() > 1 && text[0] == kReportQuote ? text.find(kReportQuote, 1)
-                                                                             : std::string_view::npos;
+        const std::size_t close =
+            text.size() > 1 && text[0] == kReportQuote ? text.find(kReportQuote, 1) : std::string_view::npos;
         if (close == std::string_view::npos) {
             departs("a line in another layout: " + QuotedText(line));
             break;
@@ -101,10 +101,11 @@ ReportLayout CheckReportLayout(FileChannel& ch, bool inside) {
         }
         const bool end = IsReportEnd(label);
         if (counters.size() != kCounterNames.size()) {
-            const std::string count = std::to_string(counters.size()) + " numbers, not " +
-                                      std::to_string(kCounterNames.size());
+            const std::string count =
+                std::to_string(counters.size()) + " numbers, not " + std::to_string(kCounterNames.size());
             if (end && counters.size() < kCounterNames.size())
-                departs("a short END line: " + count + "\nthe reader takes the items after it for the rest of the "
+                departs("a short END line: " + count +
+                        "\nthe reader takes the items after it for the rest of the "
                         "totals");
             else
                 departs("a line in another layout: " + count + ": " + QuotedText(line));
@@ -115,8 +116,8 @@ ReportLayout CheckReportLayout(FileChannel& ch, bool inside) {
             if (counters[k].find(' ') != std::string_view::npos) blank_inside = true;
             if (BeginsLikeNumber(counters[k])) continue;
             if (not_numbers++ == 0) {
-                first_not_number = QuotedText(counters[k]) + " (" + std::string(kCounterNames[k]) + " of " +
-                                   QuotedText(label) + ")";
+                first_not_number =
+                    QuotedText(counters[k]) + " (" + std::string(kCounterNames[k]) + " of " + QuotedText(label) + ")";
                 first_not_number_line = n;
             }
         }
@@ -130,8 +131,9 @@ ReportLayout CheckReportLayout(FileChannel& ch, bool inside) {
     if (not_numbers > 0) {
         std::string text = "a counter that is not a number: " + first_not_number;
         if (not_numbers > 1) text += ", and " + std::to_string(not_numbers - 1) + " more after it";
-        layout.findings.insert(layout.findings.begin(),
-                               {Effect::CountsWrong, text + "\na run reads such a counter as 0", first_not_number_line});
+        layout.findings.insert(
+            layout.findings.begin(),
+            {Effect::CountsWrong, text + "\na run reads such a counter as 0", first_not_number_line});
     }
     return layout;
 }
