@@ -79,6 +79,12 @@ TEST(BatchInputRefusals, WhatWouldCountWronglyIsRefusedInTheChecksWords) {
          true, "line 2: would count wrongly: a quote inside a callsign"},
         {"a line in another layout", "\"START\"\r\n\"Q1\",1,0,0\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n", true,
          "line 2: would count wrongly: a line in another layout: 3 numbers, not 10"},
+        {"unquoted texts and empty counters, which read as the writer's",
+         "START\r\nQ1ABC,1,,0,0,0,0,0,0,0,0\r\nEND,1,0,0,0,0,0,0,0,0,0\r\n", true, ""},
+        {"a blank inside a number", "\"START\"\r\n\"Q1\",1 2,0,0,0,0,0,0,0,0,0\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n",
+         true, "line 2: would count wrongly: a line in another layout: a blank inside a number"},
+        {"a START inside a report", "\"START\"\r\n\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n\"START\"\r\n",
+         true, "line 3: would count wrongly: a START line inside the report begun at line 1"},
         {"a report file among logs", kGoodReport, false, "would count wrongly: it is a report file, not a log"},
         {"a log among report files", CrLfLines({a, b}), true, "would count wrongly: it is a log, not a report file"},
     };

@@ -15,8 +15,10 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // What the number reader takes for a number: a sign, then digits or a point
-// and digits. Anything else (inf, nan, &H1F, an empty item) it reads as 0.
+// and digits. Anything else (inf, nan, &H1F) it reads as 0; so it does an
+// empty item, which is taken for the 0 it reads as.
 bool BeginsLikeNumber(std::string_view item) {
+    if (item.empty()) return true;
     std::size_t i = 0;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
     if (i < item.size() && IsDigit(item[i])) return true;
@@ -71,25 +73,33 @@ ReportLayout CheckReportLayout(FileChannel& ch, bool inside) {
         auto departs = [&](std::string what) {
             layout.findings.push_back({Effect::CountsWrong, std::move(what) + "\n" + kOutOfStep, n});
         };
-        const std::size_t close =
-            text.size() > 1 && text[0] == kReportQuote ? text.find(kReportQuote, 1) : std::string_view::npos;
-        if (close == std::string_view::npos) {
-            departs("a line in another layout: " + QuotedText(line));
+        // The callsign between quotes, as the writer puts it, or up to the
+        // first comma, as the reader takes an unquoted text too.
+        std::string_view label, rest;
+        if (!text.empty() && text[0] == kReportQuote) {
+            const std::size_t close = text.find(kReportQuote, 1);
+            if (close == std::string_view::npos) {
+                departs("a line in another layout: " + QuotedText(line));
+                break;
+            }
+            label = text.substr(1, close - 1);
+            rest = Trimmed(text.substr(close + 1));
+        } else {
+            const std::size_t comma = text.find(kReportSeparator);
+            label = Trimmed(text.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : text.substr(comma);
+        }
+        if (label == kReportStart) {
+            departs("a START line inside the report begun at line " + std::to_string(layout.start_line) +
+                    ", which has no END line\nthe reader takes this START for a station");
             break;
         }
-        const std::string_view label = text.substr(1, close - 1);
-        const std::string_view rest = Trimmed(text.substr(close + 1));
         if (rest.empty() || rest[0] != kReportSeparator) {
             if (rest.find(kReportQuote) != std::string_view::npos)
                 departs("a quote inside a callsign: " + QuotedText(line) +
                         "\nthe reader ends the callsign at its second quote");
             else
                 departs("a line in another layout: " + QuotedText(line));
-            break;
-        }
-        if (label == kReportStart) {
-            departs("a START line inside the report begun at line " + std::to_string(layout.start_line) +
-                    ", which has no END line\nthe reader takes this START for a station");
             break;
         }
         std::vector<std::string_view> counters;
