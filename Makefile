@@ -147,7 +147,7 @@ install: build
 
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || { echo "make uninstall: no $(BUILD)/install_manifest.txt (nothing was installed from $(BUILD))"; exit 1; }
-	@while IFS= read -r f; do [ -e "$$f" ] || [ -L "$$f" ] || continue; rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
+	@while IFS= read -r f || [ -n "$$f" ]; do [ -e "$$f" ] || [ -L "$$f" ] || continue; rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
 	@rm -f $(BUILD)/install_manifest.txt
 
 # A Debian package, peld_VERSION_ARCH.deb, in $(DEB_DIR), built by Debian's own
