@@ -62,5 +62,19 @@ done
 run 2 "$peld" --work-dir
 grep -qx "peld: option '--work-dir' needs a value" <(head -n 1 err) || fail "--work-dir: $(cat err)"
 
+# --- Outputs refused before any work: status 4, the file named, nothing
+# written, not even a temp log in the work folder.
+mkdir FOLDER.RPT
+run 4 "$peld" batch --work-dir W --report FOLDER.RPT A.LOG
+grep -qx 'peld: the report file FOLDER.RPT is a folder' err || fail "report folder: $(cat err)"
+[ ! -e W ] || fail "report folder: the work folder was made: $(ls -A W)"
+run 4 "$peld" batch --reports --report A.RPT.history A.RPT
+grep -q '^peld: the report file A.RPT.history has the name of a history' err || fail "report history: $(cat err)"
+run 4 "$peld" page -o A.RPT.history A.RPT
+grep -q '^peld: the page A.RPT.history has the name of a history' err || fail "page history: $(cat err)"
+run 4 "$peld" batch --report C.RPT --table=C.RPT.history A.LOG
+grep -q '^peld: the text table C.RPT.history has the name of a history' err || fail "table history: $(cat err)"
+[ ! -e A.RPT.history ] && [ ! -e C.RPT ] && [ ! -e C.RPT.history ] || fail "a refused command wrote a history"
+
 [ "$failed" = 0 ] && echo ok
 exit "$failed"
