@@ -62,6 +62,15 @@ done
 run 2 "$peld" --work-dir
 grep -qx "peld: option '--work-dir' needs a value" <(head -n 1 err) || fail "--work-dir: $(cat err)"
 
+# --- Exports reach a terminal without a control: a callsign that would set
+# the title or clear the screen comes out as its glyphs.
+printf '"START"\r\n"\033]0;owned\007",1,0,0,5,0,0,0,0,0,0\r\n"\033[2J",1,0,0,5,0,0,0,0,0,0\r\n"END",2,0,0,10,0,0,0,0,0,0\r\n' > ESC.RPT
+for form in --csv --json; do
+    run 0 "$peld" export "$form" ESC.RPT
+    [ -z "$(tr -d '\r\n' < out | tr -d '\040-\176\200-\377')" ] || fail "export $form: a control reached the output: $(od -c out | head)"
+    grep -q '←\[2J' out || fail "export $form: no glyphs: $(cat out)"
+done
+
 # --- Outputs refused before any work: status 4, the file named, nothing
 # written, not even a temp log in the work folder.
 mkdir FOLDER.RPT
