@@ -236,10 +236,11 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "OLD.html", "A.RPT", "NOT.RPT"},
          "peld: NOT.RPT is not a report file (no \"START\" ... \"END\" block in it)\n"},
         {{"-o", "OLD.html", "MISSING.RPT"}, "peld: MISSING.RPT cannot be read: No such file or directory\n"},
-        {{"-o", "A.RPT", "A.RPT"}, "peld: A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"}, "peld: ./A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of no/such/folder/P.html does not exist\n"},
-        {{"-o", ".", "A.RPT"}, "peld: . is a folder\n"},
+        {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
+         "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});
     for (const Case& c : cases) {

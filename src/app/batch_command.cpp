@@ -203,7 +203,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
 int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     BatchOptions options;
     if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
-        std::fputs((error + "\n" + kBatchUsage).c_str(), stderr);
+        std::fputs((PrintableText(error) + "\n" + kBatchUsage).c_str(), stderr);
         return kStatusUsage;
     }
     if (options.help) {

@@ -10,6 +10,7 @@
 #include "ingest/erase_candidates.h"
 #include "os/work_folder.h"
 #include "text/command_line.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
@@ -34,7 +35,7 @@ int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& st
     WorkFolderError held =
         has_work_dir ? OpenWorkFolder(line.Value("--work-dir"), true, folder) : LockCurrentFolder(folder);
     if (!held.empty()) {
-        std::fprintf(stderr, "peld: %s\n", held.c_str());
+        std::fprintf(stderr, "peld: %s\n", PrintableText(held).c_str());
         return kStatusRefused;
     }
     auto state = std::make_unique<RunState>();

@@ -1,14 +1,12 @@
 #include "page/page_command.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "export/merged_reports.h"
 #include "history/history_file.h"
+#include "history/output_check.h"
 #include "page/period_label.h"
 #include "os/replace_file.h"
 #include "page/station_page.h"
@@ -55,27 +53,6 @@ std::string HistoryWords(const HistoryLookup& h) {
     return words;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Before any work: the page's folder must exist, and the page must not be one
-// of the files it is made from.
-std::optional<std::string> CheckOutput(const std::string& page, const std::vector<std::string>& names) {
-    std::filesystem::path folder = std::filesystem::path(page).parent_path();
-    if (folder.empty()) folder = ".";
-    struct stat st{};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return "the folder of " + page + " does not exist";
-    if (::stat(page.c_str(), &st) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return page + " is a folder";
-    for (const std::string& name : names) {
-        struct stat in{};
-        if (::stat(name.c_str(), &in) == 0 && SameFile(st, in)) return page + " is the report file " + name + " itself";
-        if (::stat(HistoryFileName(name).c_str(), &in) == 0 && SameFile(st, in))
-            return page + " is the history of " + name;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage) {
@@ -86,7 +63,8 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     const std::string page = line.Value("--output");
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
-    if (auto problem = CheckOutput(page, names)) return Refused(*problem);
+    if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
+        return Refused(problem);
 
     MergedReports reports = LoadReports(names, names.size() > 1);
     CommandResult r;
