@@ -336,10 +336,9 @@ LogScan ScanLog(FileChannel& ch) {
             ReadLogRecord(ch, record);
             scan.records += 1;
             scan.joined_lines += std::count(record.begin(), record.end(), '\n');
-            if (record.size() >= kShortLine) {
-                std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
-                if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
-                scan.last_time_stamp = std::move(stamp);
+            if (std::optional<std::string_view> stamp = UsedStamp(record)) {
+                if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
+                scan.last_time_stamp = *stamp;
             }
             Pass1Record use = ClassifyRecord(record);
             if (use.use != RecordUse::Station) continue;
