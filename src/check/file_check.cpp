@@ -214,10 +214,13 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     return file;
 }
 
-// Where a pass's station list passes the station limit: the failure-9 finding.
+// Where a pass's station list passes the station limit: the failure-9 finding
+// at the first station that finds the table full.
 void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind, const char* what) {
-    if (pass.stations.size() <= static_cast<std::size_t>(kMaxStations)) return;
-    const std::string& first_over = pass.stations[static_cast<std::size_t>(kMaxStations)];
+    std::size_t stop = 0;
+    while (stop < pass.stations.size() && !StationTableFull(stop)) ++stop;
+    if (stop == pass.stations.size()) return;
+    const std::string& first_over = pass.stations[stop];
     std::string where;
     for (const FileCheck& f : files)
         if (f.kind == kind && std::find(f.stations.begin(), f.stations.end(), first_over) != f.stations.end()) {
@@ -225,7 +228,7 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             break;
         }
     pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
-                                                std::to_string(kMaxStations + 1) + ", " + QuotedText(first_over) +
+                                                std::to_string(stop + 1) + ", " + QuotedText(first_over) +
                                                 " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
@@ -250,11 +253,11 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
         pass.records += f.records;
         for (const std::string& s : f.stations) stations.Add(s);
     }
-    if (static_cast<float>(pass.records) > kLogRecordLimit) {
-        long stop = static_cast<long>(kLogRecordLimit) + 1;
+    if (PastLogRecordLimit(static_cast<float>(pass.records))) {
         pass.findings.push_back(
-            {Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
-                                ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
+            {Effect::Stops, "with the time-out at record " + std::to_string(kLogRecordStop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, kLogRecordStop)) +
+                                ")\nmore than " +
                                 std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
@@ -296,11 +299,11 @@ void CheckReportPass(CheckResult& result) {
     }
     // The last record is tested with all the others counted before it.
     if (pass.records > 0 && PastReportRecordLimit(static_cast<float>(pass.records - 1))) {
-        long stop = static_cast<long>(kMaxReportRecords) + 2;
-        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(stop) + " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile, stop)) +
-                                                    ")\na cycle takes at most " +
-                                                    std::to_string(static_cast<long>(kMaxReportRecords) + 1) +
+        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(kReportRecordStop) +
+                                                    " (in " +
+                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile,
+                                                                           kReportRecordStop)) +
+                                                    ")\na cycle takes at most " + std::to_string(kReportRecordStop - 1) +
                                                     " records in one cycle"});
     }
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");

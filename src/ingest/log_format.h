@@ -106,4 +106,14 @@ inline constexpr std::string_view kPersonalReadType = "PY";
 inline constexpr float kLogRecordLimit = 100000;
 inline constexpr float kTempLogLineLimit = 100000;
 
+// Each is tested with the record just read counted: the record that passes
+// the limit is not used.
+constexpr bool PastLogRecordLimit(float records_counted) { return records_counted > kLogRecordLimit; }
+constexpr bool PastTempLogLineLimit(float lines_counted) { return lines_counted > kTempLogLineLimit; }
+
+// The record of a pass 1 that stops it: the first one past the limit.
+inline constexpr long kLogRecordStop = 100001;
+static_assert(PastLogRecordLimit(static_cast<float>(kLogRecordStop)) &&
+              !PastLogRecordLimit(static_cast<float>(kLogRecordStop - 1)));
+
 }  // namespace peld
