@@ -78,9 +78,8 @@ TEST(ProgressLine, ACallsignIsShownWithoutItsControlCharacters) {
 
 TEST(ProgressLine, QuietWritesNothing) {
     Pipe pipe;
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, pipe.fds[1], false);
+    NullProgress inner;
+    ProgressLine line(inner, pipe.fds[1], false);
     line.ReadingLog("DEC.LOG");
     line.Clear();
     EXPECT_EQ(Drain(pipe.fds[0]), "");
@@ -95,7 +94,7 @@ std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1A
 
 // The history's records and stamps of a log are what pass 1 reads of it:
 // every record counted, the stamps of the first and last record long enough
-// to be used.
+// to be used that begin with a stamp.
 TEST(ProgressLine, WhatPassOneReadOfEachLog) {
     test::ScratchDir dir;
     const std::string first = "Tue Dec  1 00:00:10 2026";
@@ -118,10 +117,11 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         {"no record long enough: no stamps", "a\r\nb\r\n", 2, "", ""},
         {"LF alone ends no record: one long record", Record(first) + "\n" + Record(last) + "\n", 1, first, first},
         {"an empty log", "", 0, "", ""},
+        {"a record without a stamp gives none",
+         Record(first) + "\r\n" + Record("line noise, where a stamp would be") + "\r\n", 2, first, first},
     };
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, -1, false);
+    NullProgress inner;
+    ProgressLine line(inner, -1, false);
     FileChannels files;
     StationTable stations;
     LineBuffer buffer;
