@@ -20,6 +20,7 @@
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -140,12 +141,12 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
                 "convert it first: sed 's/$/\\r/' " +
                 word + " > NEW   (or: unix2dos -n " + word + " NEW)";
             if (after)
-                text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
-                        CountText(static_cast<long>(after->stations.size()), "station", "stations");
+                text += "\nconverted, it reads as " + CountedWords(after->records, "record", "records") + " of " +
+                        CountedWords(static_cast<long>(after->stations.size()), "station", "stations");
             file.findings.push_back({Effect::CountsWrong, text});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
-        file.findings.push_back({Effect::CountsWrong, CountText(scan.joined_lines, "line ends", "lines end") +
+        file.findings.push_back({Effect::CountsWrong, CountedWords(scan.joined_lines, "line ends", "lines end") +
                                                           " in LF alone\n"
                                                           "a run joins each such line to the line after it\n"
                                                           "convert it first: unix2dos -n " +
@@ -153,7 +154,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
 
     for (const std::string& callsign : file.stations)
         if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
@@ -177,7 +178,7 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     file.stations = scan.stations;
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
         file.findings.push_back(
             {Effect::CountsWrong,
