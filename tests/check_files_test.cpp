@@ -11,7 +11,7 @@
 #include "check/check_report.h"
 #include "check/file_check.h"
 #include "os/file_channel.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/fault_setup.h"
 #include "support/test_run.h"
 

@@ -11,7 +11,7 @@
 #include "ingest/line_buffer.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
