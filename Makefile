@@ -19,7 +19,7 @@ FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
 
-.PHONY: all deps fuzz-deps browser-deps build run test test-asan bench fuzz install clean
+.PHONY: all deps fuzz-deps browser-deps build run test test-asan docs bench fuzz install clean
 
 all: build
 
@@ -97,6 +97,11 @@ test-asan: deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The README's picture, docs/page.png, taken anew by the page's browser test
+# (make test leaves the source tree alone: its screenshot stays in the build).
+docs: build
+	bash tests/binary/page_browser.sh "$(CURDIR)/$(BUILD)/peld" "$(CURDIR)" "$(CURDIR)/docs/page.png"
 
 # Not part of make test: times a whole log cycle at the limits against the floor.
 bench: deps
