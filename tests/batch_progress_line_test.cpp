@@ -13,9 +13,11 @@
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/line_buffer.h"
+#include "ingest/log_format.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -85,11 +87,9 @@ TEST(ProgressLine, QuietWritesNothing) {
     EXPECT_EQ(Drain(pipe.fds[0]), "");
 }
 
-// A 40-character record: the stamp and enough after it to be used.
+// A record of 40 characters: the stamp and enough after it to be used.
 std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1ABC    connected") {
-    std::string r = stamp + rest;
-    r.resize(std::max<std::size_t>(r.size(), 40), '.');
-    return r;
+    return test::PadTo(stamp + rest, kShortLine, '.');
 }
 
 // The history's records and stamps of a log are what pass 1 reads of it:
