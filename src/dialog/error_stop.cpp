@@ -31,7 +31,7 @@ void FailureLines(Screen& s, const ErrorState& errors, int n) {
     if (entry != nullptr && !entry->screen_lines.empty()) {
         std::string_view lines = entry->screen_lines;
         for (std::size_t end = lines.find('\n'); end != std::string_view::npos; end = lines.find('\n')) {
-            WriteText(screen, lines.substr(0, end));
+            if (end > 0) WriteText(screen, lines.substr(0, end));
             EndLine(screen);
             lines.remove_prefix(end + 1);
         }
