@@ -17,6 +17,7 @@
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
 
@@ -354,7 +355,7 @@ LogScan ScanLog(FileChannel& ch) {
 
 bool StartsAsReportFile(FileChannel& ch) {
     try {
-        return !AtEnd(ch) && ReadTextItem(ch) == "START";
+        return !AtEnd(ch) && ReadTextItem(ch) == kReportStart;
     } catch (const Failure&) {
         return false;
     }
@@ -367,7 +368,7 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
     try {
         while (ReadNextReportRecord(ch, reader, record)) {
             scan.records += 1;
-            if (record.text == "END") continue;
+            if (IsReportEnd(record.text)) continue;
             NormaliseCallsign(record.text);
             stations.Add(record.text);
         }

@@ -9,8 +9,19 @@ namespace peld {
 
 namespace {
 
-constexpr const char* kCsvHeader = "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES";
-constexpr const char* kJsonKeys[kCounterCount] = {"conn", "rejs", "hrs", "mns", "st", "sp", "sb", "fwd", "killed", "kt"};
+// The column of the connect time in minutes, after the counters.
+constexpr std::string_view kMinutesName = "MINUTES";
+
+std::string CsvHeader() {
+    std::string header(kCallsignName);
+    for (std::string_view name : kCounterNames) {
+        header += ',';
+        header += name;
+    }
+    header += ',';
+    header += kMinutesName;
+    return header;
+}
 
 // A JSON string; text that is not valid UTF-8 (a file name can be anything)
 // gets U+FFFD for the bytes that are not. The C0 controls are escaped by the
@@ -39,7 +50,7 @@ std::string JsonString(const std::string& text) {
 void AppendCounters(std::string& out, const Counters& c) {
     for (int k = 0; k < kCounterCount; ++k) {
         out += ",\"";
-        out += kJsonKeys[k];
+        out += CounterKey(static_cast<Counter>(k));
         out += "\":";
         out += ExactNumber(c[static_cast<std::size_t>(k)]);
     }
@@ -71,7 +82,7 @@ std::string CsvCallsign(std::string_view callsign) {
 }
 
 std::string StationsCsv(const StationTable& table) {
-    std::string out = kCsvHeader;
+    std::string out = CsvHeader();
     out += "\r\n";
     for (const Station& s : table.stations) {
         out += CsvCallsign(s.callsign);
