@@ -11,6 +11,7 @@
 #include "os/replace_file.h"
 #include "page/station_page.h"
 #include "text/command_line.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -48,8 +49,8 @@ std::string HistoryWords(const HistoryLookup& h) {
     }
     int logs = 0, reports = 0;
     for (const Source& s : h.history->sources) (s.kind == SourceKind::Log ? logs : reports) += 1;
-    std::string words = "history: " + std::to_string(logs) + (logs == 1 ? " log" : " logs");
-    if (reports > 0) words += ", " + std::to_string(reports) + (reports == 1 ? " report file" : " report files");
+    std::string words = "history: " + CountedWords(logs, "log", "logs");
+    if (reports > 0) words += ", " + CountedWords(reports, "report file", "report files");
     return words;
 }
 
