@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "os/file_channel.h"
+#include "console/console_sinks.h"
 #include "console/printer.h"
+#include "os/file_sink.h"
 #include "console/screen.h"
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
@@ -28,7 +30,7 @@ void FillExample(StationTable& t) {
 std::string TextTable(const StationTable& table) {
     FileChannels files;
     OpenChannel(files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kTextReportChannel));
+    FileSink file(Channel(files, kTextReportChannel));
     WriteSummaryTable(table, file);
     CloseChannel(files, kTextReportChannel);
     return ReadFile("TABLE.TXT");
@@ -40,7 +42,7 @@ std::string PrintedTable(const StationTable& table) {
     setenv("PELD_PRINTER", "PRINTER.OUT", 1);
     Printer lpt1;
     Screen screen;
-    OutputSink printer = PrinterSink(lpt1, screen);
+    PrinterSink printer(lpt1, screen);
     WriteSummaryTable(table, printer);
     PrinterEndTable(lpt1, screen);
     PrinterShutdown(lpt1, screen);

@@ -1,7 +1,6 @@
 #include "report/report_writer.h"
 
 #include "os/file_channel.h"
-#include "console/output_sink.h"
 #include "ingest/station_table.h"
 #include "report/report_format.h"
 
@@ -9,7 +8,7 @@ namespace peld {
 
 void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
     OpenChannel(files, kMainChannel, file_name, ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kMainChannel));
+    FileChannel& file = Channel(files, kMainChannel);
     WriteFileLine(file, ReportStartLine());
     for (const Station& s : stations.stations) WriteFileLine(file, ReportLine(s.callsign, s.counters));
     WriteFileLine(file, ReportLine(kReportEnd, stations.totals));
