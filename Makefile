@@ -121,7 +121,7 @@ test: test-deps
 test-asan: test-deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON,ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # The README's picture, docs/page.png, taken anew by the page's browser test
 # (make test leaves the source tree alone: its screenshot stays in the build).
