@@ -10,7 +10,7 @@
 #include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "os/file_channel.h"
 #include "report/summary_table.h"
 #include "support/test_run.h"

@@ -3,5 +3,10 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "os/fault_injection.h"
 
-int main(int argc, char** argv) { return peld::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    // A test seam: PELD_FAULT makes chosen system calls fail (os/fault_injection.h).
+    peld::ArmFaultsFromEnvironment();
+    return peld::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}

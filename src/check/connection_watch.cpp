@@ -3,6 +3,7 @@
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
 #include "check/check_report.h"
+#include "text/counted_words.h"
 #include "ingest/log_format.h"
 
 namespace peld {
@@ -41,7 +42,7 @@ void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
         if (more > 0)
             warnings.push_back(
                 {Effect::Warning,
-                 CountText(more, "more connection ", "more connections ") + kWhat[k] + ", the first of them here",
+                 CountedWords(more, "more connection ", "more connections ") + kWhat[k] + ", the first of them here",
                  first_more_[k]});
     }
 }
@@ -86,7 +87,7 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
     const long minutes = static_cast<long>(60 * credit.hours + credit.minutes);
     const std::string span = "from " + ShownText(open.start) + " (" + Where(open.file, open.line) + ") to " +
                              StampText(record) + " (line " + std::to_string(line) + "), credited with " +
-                             CountText(minutes, "minute", "minutes") + " of connect time";
+                             CountedWords(minutes, "minute", "minutes") + " of connect time";
     const std::string who = "the connection of " + QuotedText(callsign);
     if (open.restart_line != 0)
         Warn(kAcrossRestart,

@@ -72,7 +72,7 @@ struct LogScan {
     long first_joined_line = 0;         // the first line that ends in LF alone inside a record
     std::vector<std::string> stations;  // normalised callsigns, in the order met
     std::vector<long> station_lines;    // the line each of them is first met at
-    std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // UsedStamp of the records
     long stamped = 0;                   // records that begin with a whole, valid time stamp
     LineList short_lines;               // shown and skipped by pass 1
     LineList bad_stamps;                // 40 characters or more, without a valid stamp
