@@ -56,6 +56,7 @@ bool ReadEntry(std::string_view entry) {
     if (nth_text.empty() || *end != '\0' || nth < 1 || nth > 1000000) return false;
     int err = 0;
     if (err_text == "KILL") err = kFaultKill;
+    if (err_text == "STOP") err = kFaultStop;
     for (const ErrnoName& e : kErrnos)
         if (err_text == e.name) err = e.value;
     if (err == 0) return false;
@@ -73,6 +74,10 @@ int fault_detail::Next(FaultCall call) noexcept {
         // As a power cut or `kill -9` would: no handler, no clean-up.
         ::kill(::getpid(), SIGKILL);
         ::_exit(137);
+    }
+    if (p.err == kFaultStop) {
+        ::kill(::getpid(), SIGSTOP);
+        return 0;
     }
     return p.err;
 }
