@@ -19,6 +19,7 @@
 
 #include "app/run_state.h"
 #include "ingest_log_lines.h"
+#include "os/fault_injection.h"
 #include "support/fault_setup.h"
 #include "support/test_run.h"
 
@@ -310,6 +311,66 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         EXPECT_EQ(ReadFile(disk.path() / "OUT.RPT"), ref_report);
         if (std::string(c.failing_file) == "TABLE.TXT") {
             EXPECT_EQ(ReadFile(disk.path() / "TABLE.TXT"), ReadFile(out / "ref" / "TABLE.TXT"));
+        }
+        EXPECT_EQ(r.state->stations.stations.size(), 100u);
+    }
+}
+
+// The same stops on every machine, root or not, through the fault seam: a
+// disk that fills or fails at the sync of the new file, a rename refused. The
+// old report file stays whole with nothing beside it, and the cycle after
+// the stop writes both files whole.
+TEST(InjectedFaults, ReportFileAndTextReportStopsKeepTheOldFileAndTheCounts) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> output_answers;
+        FaultCall call;
+        int err;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"report file, full at the sync", {"N"}, FaultCall::Fsync, ENOSPC, kCauseNotKnown61},
+        {"report file, rename refused", {"N"}, FaultCall::Rename, EIO, " DEVICE IN/OUT ERROR "},
+        {"text report, I/O error at the sync", {"F", "TABLE.TXT"}, FaultCall::Fsync, EIO, " DEVICE IN/OUT ERROR "},
+        {"text report, full while writing", {"F", "TABLE.TXT"}, FaultCall::Write, EDQUOT, kCauseNotKnown61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir outside;
+        const fs::path out = outside.path();
+        WriteFile(out / "IN.RPT", LargeReport());
+        const std::string in = (out / "IN.RPT").string();
+        std::vector<std::string> ref_answers = {"OUT.RPT", "R", in, "N"};
+        ref_answers.insert(ref_answers.end(), c.output_answers.begin(), c.output_answers.end());
+        ref_answers.insert(ref_answers.end(), {"N", "N"});
+        auto ref = ReferenceRun(out / "ref", ref_answers);
+        ASSERT_EQ(ref.status, 0);
+
+        ScratchDir dir;
+        WriteFile("OUT.RPT", kOldReport);
+        std::map<std::string, std::string> at_failure;
+        FifoFeed feed(out / "EMPTY.FIFO", "", [&] { at_failure = FolderFiles(dir.path()); });
+        ASSERT_TRUE(feed.made());
+        std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
+        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
+        answers.insert(answers.end(), {"Y", "R", (out / "EMPTY.FIFO").string(), "N"});
+        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
+        answers.insert(answers.end(), {"N", "N"});
+        ClearFaults();
+        // The output step's first write goes to the new file; reading the log makes no write.
+        ArmFault(c.call, 1, c.err);
+        auto r = RunWithTranscript(answers, out / "transcript.txt");
+        ClearFaults();
+        feed.Finish();
+        ASSERT_TRUE(feed.opened());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(AllAnswersUsed(*r.state));
+        EXPECT_NE(r.transcript.find(c.shown), std::string::npos) << r.transcript;
+        EXPECT_EQ(Occurrences(r.transcript, kContinueQuestion), 1u) << r.transcript;
+        EXPECT_EQ(at_failure, (std::map<std::string, std::string>{{"OUT.RPT", kOldReport}}));
+        EXPECT_EQ(ReadFile(dir.path() / "OUT.RPT"), ReadFile(out / "ref" / "OUT.RPT"));
+        if (c.output_answers.size() > 1) {
+            EXPECT_EQ(ReadFile(dir.path() / "TABLE.TXT"), ReadFile(out / "ref" / "TABLE.TXT"));
         }
         EXPECT_EQ(r.state->stations.stations.size(), 100u);
     }
