@@ -195,6 +195,35 @@ grep -q "cannot put the new report file OUT.RPT in place: .*; the old one is sti
 [ "$(agree d/OUT.RPT | cut -d' ' -f1)" = previous ] || fail "report rename refused: $(agree d/OUT.RPT)"
 clean "refused renames"
 
+# --- A report file with a second name is overwritten in place, and only when
+# its room can be reserved: refused there, both names keep the old bytes.
+ln d/OUT.RPT SHOWN.RPT
+before=$(sha_of)
+(cd d && PELD_FAULT=fallocate:1:ENOSPC "$peld" batch --report OUT.RPT B.LOG 2> ../link.err)
+[ $? = 3 ] || fail "in place, no room: not 3: $(cat link.err)"
+[ "$(sha_of)" = "$before" ] && cmp -s d/OUT.RPT SHOWN.RPT || fail "in place, no room: the old file was touched"
+[ "$(agree d/OUT.RPT | cut -d' ' -f1)" = previous ] || fail "in place, no room: $(agree d/OUT.RPT)"
+(cd d && "$peld" batch --report OUT.RPT B.LOG 2> ../link.err) || fail "in place: $(cat link.err)"
+[ "$(sha_of)" = "${sha[B]}" ] && cmp -s d/OUT.RPT SHOWN.RPT || fail "in place: the second name does not see the new bytes"
+[ "$(stat -c %h SHOWN.RPT)" = 2 ] || fail "in place: the link was broken"
+rm SHOWN.RPT
+clean "in place"
+
+# --- A signal that comes while the pair goes in place waits for it; the
+# message says the new pair is there.
+(cd d && PELD_FAULT=rename:2:STOP exec "$peld" batch --report OUT.RPT A.LOG 2> ../signal.err) &
+pid=$!
+if stopped "$pid"; then
+    kill -TERM "$pid"
+    kill -CONT "$pid"
+fi
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || fail "signal while in place: status $status: $(cat signal.err)"
+grep -q "signal 15 came after every file was written" signal.err || fail "signal while in place: $(cat signal.err)"
+[ "$(agree d/OUT.RPT)" = "new A.LOG" ] || fail "signal while in place: $(agree d/OUT.RPT)"
+clean "signal"
+
 echo "pairs held at a step: $held_pairs, second refused with 4: $refused, all agreeing"
 echo "pairs started together: $free_pairs, one refused with 4: $free_refused, all agreeing"
 echo "kill points: $kills (old pair left: $old_pairs, new pair: $new_pairs), leftovers removed by the next batch: $cleaned"
