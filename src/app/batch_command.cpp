@@ -178,54 +178,8 @@ std::string PutReportInPlace(const std::string& report, SafeReplacement& held, s
     return {};
 }
 
-}  // namespace
-
-int RunBatchCommand(const std::vector<std::string>& args) {
-    BatchOptions options;
-    if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), kBatchUsage);
-        return kStatusUsage;
-    }
-    if (options.help) {
-        std::fputs(kBatchUsage, stdout);
-        return kStatusDone;
-    }
-    if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
-        Say(refusal);
-        return kStatusRefused;
-    }
-
-    // One batch at a time writes a report file and its history.
-    NameLock name_lock;
-    struct Release {
-        NameLock& lock;
-        ~Release() { ReleaseNameLock(lock); }
-    } release_name_lock{name_lock};
-    std::string lock_error;
-    switch (LockFileName(options.report, name_lock, lock_error)) {
-        case NameLockResult::Busy:
-            Say("the report file " + options.report + " is being written by another peld batch");
-            return kStatusRefused;
-        case NameLockResult::Failed: Say(lock_error); return kStatusRefused;
-        case NameLockResult::Held:
-        case NameLockResult::Unguarded: break;
-    }
-    // What killed runs left beside the report file goes before any work.
-    const std::string report_folder = FolderOf(options.report);
-    if (std::vector<Leftover> removed = RemoveLeftovers(report_folder); !removed.empty())
-        Say("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
-
-    std::vector<MergeInput> inputs;
-    if (!DescribeInputs(options, inputs)) return kStatusRefused;
-
-    WorkFolder folder;
-    WorkFolderError folder_error = options.work_dir.empty()
-                                       ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
-                                       : OpenWorkFolder(options.work_dir, true, folder);
-    if (!folder_error.empty()) {
-        Say(folder_error);
-        return kStatusRefused;
-    }
+// The run itself, in a work folder held: its exit status.
+int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkFolder& folder, CommandStage& stage) {
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -237,7 +191,6 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         if (!left.empty()) {
             Say("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
                 (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
-            ReleaseWorkFolder(folder);
             return kStatusRefused;
         }
     }
@@ -246,6 +199,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
+    stage.working = true;
     BatchPlan plan{options.report, options.inputs, options.reports, options.table, options.print, [&] {
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
@@ -292,6 +246,70 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         } else if (g_signal != 0) {
             Say("signal " + std::to_string(g_signal) + " came after every file was written");
         }
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
+    BatchOptions options;
+    if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
+        std::fputs((PrintableText(error) + "\n" + kBatchUsage).c_str(), stderr);
+        return kStatusUsage;
+    }
+    if (options.help) {
+        std::fputs(kBatchUsage, stdout);
+        return kStatusDone;
+    }
+    if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
+        Say(refusal);
+        return kStatusRefused;
+    }
+
+    // One batch at a time writes a report file and its history.
+    NameLock name_lock;
+    struct Release {
+        NameLock& lock;
+        ~Release() { ReleaseNameLock(lock); }
+    } release_name_lock{name_lock};
+    std::string lock_error;
+    switch (LockFileName(options.report, name_lock, lock_error)) {
+        case NameLockResult::Busy:
+            Say("the report file " + options.report + " is being written by another peld batch");
+            return kStatusRefused;
+        case NameLockResult::Failed: Say(lock_error); return kStatusRefused;
+        case NameLockResult::Held:
+        case NameLockResult::Unguarded: break;
+    }
+    // What killed runs left beside the report file goes before any work.
+    const std::string report_folder = FolderOf(options.report);
+    if (std::vector<Leftover> removed = RemoveLeftovers(report_folder); !removed.empty())
+        Say("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
+
+    std::vector<MergeInput> inputs;
+    if (!DescribeInputs(options, inputs)) return kStatusRefused;
+
+    WorkFolder folder;
+    WorkFolderError folder_error = options.work_dir.empty()
+                                       ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
+                                       : OpenWorkFolder(options.work_dir, true, folder);
+    if (!folder_error.empty()) {
+        Say(folder_error);
+        return kStatusRefused;
+    }
+    // Whatever escapes the run (out of memory outside its cycle) still takes
+    // the private folder away and gives the folder up; the catch around every
+    // command says what it was.
+    const bool private_folder = folder.is_private;
+    const bool keep = options.keep_temp;
+    int status = kStatusDone;
+    try {
+        status = RunBatch(options, inputs, folder, stage);
+    } catch (...) {
+        if (private_folder && !keep) RemovePrivateWorkFolder(folder);
+        ReleaseWorkFolder(folder);
+        throw;
     }
     if (private_folder && !keep) {
         if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);

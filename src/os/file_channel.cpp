@@ -258,6 +258,13 @@ void OpenTempLog(FileChannels& files, int number, const std::string& callsign, C
     });
 }
 
+void WriteFileLine(FileChannel& ch, std::string_view text) {
+    ch.out.append(text);
+    ch.out.append("\r\n", 2);
+    ch.column = 1;
+    if (ch.out.size() >= kWriteBufferSize) FlushChannel(ch);
+}
+
 void FlushChannel(FileChannel& ch) {
     if (ch.out.empty()) return;
     if (ch.replacement) {

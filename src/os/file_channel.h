@@ -148,6 +148,8 @@ bool FillReadBuffer(FileChannel& ch);
 // the caller still holds them whole and writes them again later.
 void WriteBytes(FileChannel& ch, std::string_view bytes);
 void FlushChannel(FileChannel& ch);
+// A record written as one line: the bytes unchanged, then CR LF.
+void WriteFileLine(FileChannel& ch, std::string_view text);
 
 // A channel that reads `bytes` held in memory as a channel opened for reading
 // reads a file that holds them, the buffer refilled `chunk` bytes at a time
