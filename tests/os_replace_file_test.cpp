@@ -159,7 +159,8 @@ TEST(SafeReplacement, InPlaceWriteTouchesTheOldFileOnlyWhenItCanFinish) {
         EXPECT_EQ(r.Commit(), c.err) << c.what;
         EXPECT_EQ(r.Damaged(), c.damaged) << c.what;
         if (!c.damaged) {
-            EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"SHOWN.RPT", old_bytes}, {"YEAR.RPT", old_bytes}}))
+            EXPECT_EQ(Entries(),
+                      (std::map<std::string, std::string>{{"SHOWN.RPT", old_bytes}, {"YEAR.RPT", old_bytes}}))
                 << c.what;
         }
         EXPECT_EQ(Entries().size(), 2u) << c.what << ": a temporary file is left";

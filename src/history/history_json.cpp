@@ -163,8 +163,8 @@ std::string HistoryToJson(const History& history) {
         Json previous_report;
         previous_report["name"] = history.report_name;
         previous_report["sha256"] = history.previous->report_sha256;
-        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) + ",\n    \"sources\": " +
-               SourcesJson(history.previous->sources, "    ") + "\n  }";
+        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) +
+               ",\n    \"sources\": " + SourcesJson(history.previous->sources, "    ") + "\n  }";
     }
     out += "\n}\n";
     return out;

@@ -36,10 +36,10 @@ struct ErrnoName {
     const char* name;
     int value;
 };
-constexpr ErrnoName kErrnos[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG},
-                                 {"EACCES", EACCES}, {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
-                                 {"EMFILE", EMFILE}, {"EINTR", EINTR},   {"ENOENT", ENOENT}, {"EBUSY", EBUSY},
-                                 {"EOPNOTSUPP", EOPNOTSUPP}};
+constexpr ErrnoName kErrnos[] = {
+    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},        {"EFBIG", EFBIG},   {"EACCES", EACCES},
+    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},          {"EMFILE", EMFILE}, {"EINTR", EINTR},
+    {"ENOENT", ENOENT}, {"EBUSY", EBUSY},   {"EOPNOTSUPP", EOPNOTSUPP}};
 
 bool ReadEntry(std::string_view entry) {
     std::size_t a = entry.find(':');
@@ -105,7 +105,8 @@ bool ArmFaultsFromEnvironment() {
         std::size_t comma = rest.find(',');
         std::string_view entry = rest.substr(0, comma);
         if (!ReadEntry(entry)) {
-            std::fprintf(stderr, "peld: PELD_FAULT: cannot read '%.*s'\n", static_cast<int>(entry.size()), entry.data());
+            std::fprintf(stderr, "peld: PELD_FAULT: cannot read '%.*s'\n", static_cast<int>(entry.size()),
+                         entry.data());
             all = false;
         }
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);

@@ -105,7 +105,8 @@ std::vector<Leftover> Scan(const std::string& folder, bool remove) {
             candidates.push_back({name, false});
     }
     ::closedir(dir);
-    std::sort(candidates.begin(), candidates.end(), [](const Leftover& a, const Leftover& b) { return a.name < b.name; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Leftover& a, const Leftover& b) { return a.name < b.name; });
     for (const Leftover& c : candidates) {
         int lock = LockIfDead(dir_fd, c.name, c.folder);
         if (lock < 0) continue;

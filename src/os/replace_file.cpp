@@ -119,9 +119,8 @@ std::string NameBeside(const std::string& target, std::string_view suffix) {
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (limit <= 0) limit = 255;
-    const std::size_t room = static_cast<std::size_t>(limit) > suffix.size() + 2
-                                 ? static_cast<std::size_t>(limit) - suffix.size() - 1
-                                 : 1;
+    const std::size_t room =
+        static_cast<std::size_t>(limit) > suffix.size() + 2 ? static_cast<std::size_t>(limit) - suffix.size() - 1 : 1;
     if (base.size() > room) base.resize(room);
     return folder + "." + base + std::string(suffix);
 }
@@ -133,8 +132,7 @@ int SafeReplacement::Fail(int err) {
     return err;
 }
 
-int SafeReplacement::Start(const std::string& name, int target_fd, const struct stat& st, bool made,
-                           int spare_dir_fd) {
+int SafeReplacement::Start(const std::string& name, int target_fd, const struct stat& st, bool made, int spare_dir_fd) {
     Abandon();
     damaged_ = false;
     old_dev_ = st.st_dev;
@@ -174,8 +172,7 @@ int SafeReplacement::Start(const std::string& name, int target_fd, const struct 
         // The new file gets the old one's permission bits, and its owner where
         // the system allows that (else it stays the run's own).
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            if (::fchown(temp, st.st_uid, st.st_gid) != 0) {
-            }
+            if (::fchown(temp, st.st_uid, st.st_gid) != 0) {}
         }
         if (::fchmod(temp, st.st_mode & 07777) != 0) {
             int err = errno;
