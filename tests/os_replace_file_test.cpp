@@ -276,11 +276,12 @@ TEST(Leftovers, OnlyWhatNoLiveRunHoldsIsRemoved) {
     ASSERT_EQ(::flock(live_folder, LOCK_EX), 0);
     ASSERT_EQ(::flock(live_temp, LOCK_EX), 0);
 
-    const std::string dead = ".PAGE.HTML.peld-Zz9900, .YEAR.RPT.peld-a1B2c3, .YEAR.RPT.peld-lock, .peld-dead01/";
+    const std::string dead = ".PAGE.HTML.peld-Zz9900, .YEAR.RPT.peld-a1B2c3, .peld-dead01/";
     EXPECT_EQ(LeftoverList(FindLeftovers(".")), dead);
     EXPECT_EQ(LeftoverList(RemoveLeftovers(".")), dead);
     EXPECT_TRUE(FindLeftovers(".").empty());
     const std::map<std::string, std::string> left = {{".LIVE.RPT.peld-xyzXYZ", "being written"},
+                                                     {".YEAR.RPT.peld-lock", ""},
                                                      {".YEAR.RPT.peld-toolong1", "not a temporary name"},
                                                      {".peld-kept01", "<folder>"},
                                                      {".peld-live01", "<folder>"},

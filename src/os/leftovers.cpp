@@ -23,10 +23,12 @@ bool LooksLikeWorkFolder(std::string_view name) {
     return name.size() == std::strlen(kPrivateFolderPrefix) + kRandomPart && name.starts_with(kPrivateFolderPrefix);
 }
 
-// ".NAME.peld-XXXXXX", or the lock file ".NAME.peld-lock" of a run that was killed.
+// ".NAME.peld-XXXXXX". Not a report name's lock file ".NAME.peld-lock": a
+// cleaner holding one for a moment would turn away a batch starting on that
+// name; a killed run's lock file is harmless and goes at the end of the next
+// batch on the name.
 bool LooksLikeTempFile(std::string_view name) {
     if (name.size() < 2 + kTempMark.size() + kRandomPart || name[0] != '.') return false;
-    if (name.ends_with(".peld-lock")) return true;
     std::string_view tail = name.substr(name.size() - kRandomPart - kTempMark.size());
     if (!tail.starts_with(kTempMark)) return false;
     std::string_view random = tail.substr(kTempMark.size());
