@@ -127,13 +127,15 @@ done
 
 # --- A kill at every call point: the nth call of each kind, until a run goes
 # through without reaching it.
-kills=0 old_pairs=0 new_pairs=0 cleaned=0
+kills=0 old_pairs=0 new_pairs=0 cleaned=0 per_kind=""
 for kind in lock open write fsync rename fallocate ftruncate; do
     for n in $(seq 1 200); do
+        [ "$n" -gt 1 ] || per_kind="$per_kind $kind"
         (cd d && PELD_FAULT="$kind:$n:KILL" exec "$peld" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
         status=$?
         if [ "$status" != 137 ]; then
             [ "$status" = 0 ] || fail "$kind:$n: a run past the last point ended with $status"
+            per_kind="$per_kind $((n - 1))"
             t=$cur; cur=$other; other=$t
             break
         fi
@@ -160,6 +162,44 @@ for kind in lock open write fsync rename fallocate ftruncate; do
     done
 done
 [ "$kills" -ge 10 ] || fail "only $kills kill points were reached"
+
+# --- The same with a report file that has a second name, overwritten in
+# place: a kill before the copy leaves the old pair, after it the new pair;
+# a kill in the middle of the copy cannot be undone (it is counted), and the
+# next batch still goes through.
+ln d/OUT.RPT SHOWN.RPT
+in_place_kills=0 in_place_old=0 in_place_new=0 in_place_cut=0 in_place_kinds=""
+for kind in open write fsync rename fallocate ftruncate; do
+    for n in $(seq 1 200); do
+        [ "$n" -gt 1 ] || in_place_kinds="$in_place_kinds $kind"
+        (cd d && PELD_FAULT="$kind:$n:KILL" exec "$peld" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
+        status=$?
+        if [ "$status" != 137 ]; then
+            [ "$status" = 0 ] || fail "in place $kind:$n: a run past the last point ended with $status"
+            in_place_kinds="$in_place_kinds $((n - 1))"
+            t=$cur; cur=$other; other=$t
+            break
+        fi
+        in_place_kills=$((in_place_kills + 1))
+        case "$(sha_of)" in
+            "${sha[$cur]}") in_place_old=$((in_place_old + 1)) ;;
+            "${sha[$other]}") in_place_new=$((in_place_new + 1)); t=$cur; cur=$other; other=$t ;;
+            *) in_place_cut=$((in_place_cut + 1)) ;;
+        esac
+        case "$(agree d/OUT.RPT | cut -d' ' -f1)" in
+            new | previous) ;;
+            *) [ "$(sha_of)" = "${sha[$cur]}" ] && fail "in place $kind:$n: the history does not describe the report file" ;;
+        esac
+        (cd d && "$peld" batch --report OUT.RPT "$other.LOG" 2> ../next.err)
+        status=$?
+        [ "$status" = 0 ] || fail "in place $kind:$n: the next batch ended with $status: $(cat next.err)"
+        [ "$(agree d/OUT.RPT)" = "new $other.LOG" ] || fail "in place $kind:$n: after the next batch: $(agree d/OUT.RPT)"
+        cmp -s d/OUT.RPT SHOWN.RPT || fail "in place $kind:$n: the second name lost the file"
+        clean "in place $kind:$n"
+        t=$cur; cur=$other; other=$t
+    done
+done
+rm SHOWN.RPT
 
 # --- peld check lists a leftover; the next batch says it removed it.
 : > d/.OUT.RPT.peld-AbC123
@@ -224,7 +264,20 @@ grep -q "signal 15 came after every file was written" signal.err || fail "signal
 [ "$(agree d/OUT.RPT)" = "new A.LOG" ] || fail "signal while in place: $(agree d/OUT.RPT)"
 clean "signal"
 
+# --- The longest names: the temporary names are cut to fit the name limit, so
+# a 244-byte report name gets its history and a 250-byte page is written.
+long=$(printf 'R%.0s' $(seq 244))
+(cd d && "$peld" batch --report "$long" A.LOG 2> ../long.err) || fail "244-byte report name: $(cat long.err)"
+[ -s "d/$long.history" ] || fail "244-byte report name: no history"
+page=$(printf 'P%.0s' $(seq 250))
+(cd d && "$peld" page -o "$page" OUT.RPT 2> ../long.err) || fail "250-byte page name: $(cat long.err)"
+[ -s "d/$page" ] || fail "250-byte page name: no page"
+rm -f "d/$long" "d/$long.history" "d/$page"
+clean "longest names"
+
 echo "pairs held at a step: $held_pairs, second refused with 4: $refused, all agreeing"
 echo "pairs started together: $free_pairs, one refused with 4: $free_refused, all agreeing"
+echo "kill points by kind:$per_kind"
+echo "kill points overwriting in place by kind:$in_place_kinds; old pair left: $in_place_old, new pair: $in_place_new, cut in the copy: $in_place_cut"
 echo "kill points: $kills (old pair left: $old_pairs, new pair: $new_pairs), leftovers removed by the next batch: $cleaned"
 exit $failed
