@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "os/signals.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -30,12 +31,8 @@ constexpr char kReset[] = "\x1b[0m\x1b[r\x1b[25;1H\r\n";
 constexpr char kRetake[] = "\x1b[1;24r";
 
 void WriteRaw(const char* text, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(g_saved.out_fd, text, size);
-        if (n <= 0) return;
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    std::size_t written = 0;
+    WriteAll(g_saved.out_fd, text, size, written);
 }
 
 // Only async-signal-safe calls from here on.

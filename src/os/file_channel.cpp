@@ -12,6 +12,7 @@
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "os/system_errors.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -30,21 +31,6 @@ void Naming(const std::string& name, Work&& work) {
         if (f.subject.empty()) f.subject = name;
         throw;
     }
-}
-
-// Writes everything or reports the system error.
-int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written) {
-    written = 0;
-    while (written < size) {
-        ssize_t n = ::write(fd, data + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // Where appending starts: the first Ctrl-Z among the last 128 bytes, else the end.
@@ -348,6 +334,7 @@ void FlushChannel(FileChannel& ch) {
     if (ch.out.empty()) return;
     std::size_t written = 0;
     int err = WriteAll(ch.fd, ch.out.data(), ch.out.size(), written);
+    if (err == kWroteNothing) err = ENOSPC;
     if (ch.append_start >= 0) {
         ch.appended += static_cast<off_t>(written);
         if (std::memchr(ch.out.data(), 0x1A, written) != nullptr) ch.tail_clean = false;
