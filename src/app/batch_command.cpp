@@ -1,9 +1,7 @@
 #include "app/batch_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
 #include "os/file_bytes.h"
+#include "os/is_terminal.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
@@ -33,30 +32,6 @@
 namespace peld {
 
 namespace {
-
-volatile std::sig_atomic_t g_signal = 0;
-
-// Ctrl-C, a hang-up, a termination or any other signal that would end the
-// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at
-// its next step and closes its files, so a report file half written never
-// replaces the old one and the private work folder is still removed.
-void OnStopSignal(int sig) {
-    g_signal = sig;
-    NoteBreak();
-}
-
-void InstallSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    std::vector<int> signals = EndingSignals();
-    signals.push_back(SIGINT);
-    signals.push_back(SIGHUP);
-    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
-    // A file size limit or a reader that went away fail the write instead.
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::signal(SIGPIPE, SIG_IGN);
-}
 
 void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", PrintableText(message).c_str()); }
 
@@ -148,6 +123,12 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         std::fputs(kBatchUsage, stdout);
         return kStatusDone;
     }
+    // Ctrl-C, a hang-up, a termination or any other signal that would end the
+    // program end a batch run the way Ctrl-C ends a typed one: the run unwinds
+    // at its next step and closes its files, so a report file half written
+    // never replaces the old one and the private work folder is still removed.
+    // From before the first file is made.
+    InstallUnwindingSignals();
     if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
         Say(refusal);
         return kStatusRefused;
@@ -164,6 +145,13 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         Say(folder_error);
         return kStatusRefused;
     }
+    if (int sig = EndingSignal(); sig != 0) {
+        // Came before the run: nothing was read or written.
+        if (folder.is_private) RemovePrivateWorkFolder(folder);
+        ReleaseWorkFolder(folder);
+        Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
+        return 128 + sig;
+    }
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -178,7 +166,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         }
     }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
@@ -192,7 +180,6 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     state->console.keyboard.mode = KeyboardMode::Answered;
     state->console.keyboard.answers = &answers;
 
-    InstallSignals();
     int run_status = RunProgram(*state);
     progress.Clear();
 
@@ -200,9 +187,9 @@ int RunBatchCommand(const std::vector<std::string>& args) {
     if (!answers.output_done()) {
         // Stopped before the output step was through: the old report file is
         // as it was, and there is no new history.
-        if (g_signal != 0) {
-            Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
-            status = 128 + g_signal;
+        if (EndingSignal() != 0) {
+            Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
+            status = 128 + EndingSignal();
         } else {
             Say(StopMessage(*state, progress, answers.outcome()));
             status = kStatusStopped;
@@ -217,8 +204,8 @@ int RunBatchCommand(const std::vector<std::string>& args) {
         if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
             Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)");
             status = kStatusStopped;
-        } else if (g_signal != 0) {
-            Say("signal " + std::to_string(g_signal) + " came after every file was written");
+        } else if (EndingSignal() != 0) {
+            Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
         }
     }
     if (private_folder && !keep) {

@@ -13,6 +13,7 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
+#include "os/signals.h"
 #include "os/work_folder.h"
 #include "check/check_command.h"
 #include "errors/exit_status.h"
@@ -50,6 +51,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is made: see os/signals for each command's policy.
+    peld::InstallEndingSignals();
     if (peld::IsScreenlessCommand(argc, argv)) return peld::RunScreenlessCommand(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "check") return peld::RunCheckCommand(std::vector<std::string>(args.begin() + 1, args.end()));

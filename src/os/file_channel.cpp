@@ -11,6 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/signals.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
 
@@ -120,6 +121,8 @@ void RemoveIfStill(const std::string& name, FileId file) {
 void AbandonReplacement(FileChannel& ch) {
     if (ch.fd >= 0) ::close(ch.fd);
     ::unlink(ch.temp_name.c_str());
+    ForgetTempFile(ch.temp_signal_slot);
+    ch.temp_signal_slot = -1;
     if (ch.target_made) RemoveIfStill(ch.target, FileId{ch.dev, ch.ino});
     ch.fd = -1;
     ch.mode = ChannelMode::Closed;
@@ -190,6 +193,7 @@ int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, co
     ::close(target_fd);
     ch.target = std::move(target);
     ch.temp_name = std::move(temp_name);
+    ch.temp_signal_slot = NameTempFile(ch.temp_name);
     ch.temp_id = FileId{temp_st.st_dev, temp_st.st_ino};
     ch.target_made = made;
     return temp;
@@ -306,6 +310,8 @@ void CommitReplacement(FileChannels& files, FileChannel& ch) {
     ch.fd = -1;
     if (::close(fd) != 0 && errno != EINTR) AbandonReplacementAndFail(ch, errno);
     if (::rename(ch.temp_name.c_str(), ch.target.c_str()) != 0) AbandonReplacementAndFail(ch, errno);
+    ForgetTempFile(ch.temp_signal_slot);
+    ch.temp_signal_slot = -1;
     ch.mode = ChannelMode::Closed;
     // The old file is gone (a file with other links is never replaced); the
     // new one is the operator's now.

@@ -60,6 +60,7 @@ struct FileChannel {
     std::string temp_name;
     FileId temp_id;             // the new file, which takes the target's place
     bool target_made = false;   // the open made the target: an empty file, removed when abandoned
+    int temp_signal_slot = -1;  // temp_name as NameTempFile has it, for an ending signal to remove
 
     // A channel over bytes in memory (MemoryChannel) has no descriptor: its
     // buffer is refilled from `memory`, `chunk` bytes at a time.

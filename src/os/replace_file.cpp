@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "os/signals.h"
+
 namespace peld {
 
 namespace {
@@ -55,12 +57,15 @@ int ReplaceFile(const std::string& name, std::string_view bytes) {
 
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
+    // An ending signal from here on removes the temporary file first.
+    const int slot = NameTempFile(temp);
     int error = WriteAll(fd, bytes);
     if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
+    ForgetTempFile(slot);
     return error;
 }
 
