@@ -101,9 +101,11 @@ std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inp
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
     }
-    FileRead written = ReadWholeFile(report);
-    if (written.error != 0) return "cannot read the report file " + report + " back: " + std::strerror(written.error);
-    History history = JoinHistories(report, Sha256Hex(written.bytes), inputs);
+    std::string written_sha256;
+    std::uint64_t written_size = 0;
+    if (int err = Sha256OfFile(report, written_sha256, written_size); err != 0)
+        return "cannot read the report file " + report + " back: " + ReadErrorText(err);
+    History history = JoinHistories(report, written_sha256, inputs);
     std::string name = HistoryFileName(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);

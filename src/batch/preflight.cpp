@@ -1,10 +1,9 @@
 #include "batch/preflight.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "os/file_status.h"
 #include "os/work_folder.h"
 #include "history/history_file.h"
 
@@ -12,13 +11,9 @@ namespace peld {
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // An output's folder must exist: the run makes no folders for its files.
 std::string CheckOutputFolder(const std::string& what, const std::string& name) {
-    std::string folder = FolderOf(name);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (StatusOf(FolderOf(name)).type != FileType::Folder)
         return "the folder of the " + what + " " + name + " does not exist";
     return {};
 }
@@ -26,17 +21,17 @@ std::string CheckOutputFolder(const std::string& what, const std::string& name) 
 }  // namespace
 
 std::string CheckBeforeWork(const BatchOptions& o) {
-    std::vector<struct stat> inputs;
+    std::vector<FileStatus> inputs;
     for (const std::string& input : o.inputs) {
-        struct stat st {};
-        if (::stat(input.c_str(), &st) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return "input not found: " + input;
-            return "cannot read the input " + input + ": " + std::strerror(errno);
+        FileStatus st = StatusOf(input);
+        if (st.error != 0) {
+            if (st.error == ENOENT || st.error == ENOTDIR) return "input not found: " + input;
+            return "cannot read the input " + input + ": " + std::strerror(st.error);
         }
-        if (S_ISDIR(st.st_mode)) return "the input " + input + " is a folder, not a file";
+        if (st.type == FileType::Folder) return "the input " + input + " is a folder, not a file";
         // A pipe or a device could be read only once, and a batch reads an
         // input for its history before the run reads it.
-        if (!S_ISREG(st.st_mode)) return "the input " + input + " is not a regular file";
+        if (st.type != FileType::Regular) return "the input " + input + " is not a regular file";
         inputs.push_back(st);
     }
     struct Output {
@@ -45,25 +40,29 @@ std::string CheckBeforeWork(const BatchOptions& o) {
     };
     std::vector<Output> outputs{{"report file", o.report}};
     if (!o.table.empty()) outputs.push_back({"text table", o.table});
-    std::vector<struct stat> existing;
+    std::vector<FileStatus> existing;
     for (const Output& out : outputs) {
         if (std::string e = CheckOutputFolder(out.what, out.name); !e.empty()) return e;
-        struct stat st {};
-        if (::stat(out.name.c_str(), &st) != 0) continue;
+        FileStatus st = StatusOf(out.name);
+        if (st.error != 0) continue;
+        // The report file is read back for its history, and a named pipe
+        // would hold the run until something reads it: outputs are files.
+        if (st.type == FileType::Folder) return std::string("the ") + out.what + " " + out.name + " is a folder";
+        if (st.type != FileType::Regular)
+            return std::string("the ") + out.what + " " + out.name + " is not a regular file";
         for (std::size_t i = 0; i < inputs.size(); ++i)
             if (SameFile(st, inputs[i]))
                 return std::string("the ") + out.what + " " + out.name + " is the input " + o.inputs[i] +
                        ": it would be replaced while it is read";
-        for (const struct stat& other : existing)
+        for (const FileStatus& other : existing)
             if (SameFile(st, other)) return "the text table " + o.table + " is the report file " + o.report;
         existing.push_back(st);
     }
     if (o.table == o.report) return "the text table " + o.table + " is the report file " + o.report;
     // The history is written after the report file: a name it cannot take
     // would leave a report file without its history.
-    struct stat hist {};
     const std::string history = HistoryFileName(o.report);
-    if (::stat(history.c_str(), &hist) == 0 && !S_ISREG(hist.st_mode))
+    if (FileStatus hist = StatusOf(history); hist.error == 0 && hist.type != FileType::Regular)
         return "the history " + history + " of the report file is not a file";
     return {};
 }

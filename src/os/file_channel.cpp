@@ -207,7 +207,10 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     FileChannel& ch = Channel(files, number);
     if (ch.mode != ChannelMode::Closed) throw Failure{kFileAlreadyOpen};
 
-    int flags = O_CLOEXEC;
+    // Never waiting in the open: a named pipe nobody writes to (or reads
+    // from) would hold the run for ever. The descriptor is made blocking again
+    // once it is known what it is.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (kind == NameKind::TempLog) flags |= O_NOFOLLOW;
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
@@ -239,6 +242,12 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     };
     if (::fstat(fd, &st) != 0) refuse(FileFailure(errno));
     if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
+    // What is read (a log, a report file) must be a file: a named pipe or a
+    // device would wait for ever or never end, and it can be read only once.
+    // A temp log must be one too, in every mode, as a link must not be one.
+    if ((mode == ChannelMode::Read || kind == NameKind::TempLog) && !S_ISREG(st.st_mode)) refuse(kPathAccessError);
+    if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
+        refuse(FileFailure(errno));
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
     if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)

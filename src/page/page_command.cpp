@@ -1,16 +1,15 @@
 #include "page/page_command.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "export/merged_reports.h"
 #include "history/history_file.h"
 #include "page/period_label.h"
+#include "os/file_status.h"
 #include "os/replace_file.h"
+#include "os/work_folder.h"
 #include "page/station_page.h"
 
 namespace peld {
@@ -53,23 +52,16 @@ std::string HistoryWords(const HistoryLookup& h) {
     return words;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // Before any work: the page's folder must exist, and the page must not be one
 // of the files it is made from.
 std::optional<std::string> CheckOutput(const std::string& page, const std::vector<std::string>& names) {
-    std::filesystem::path folder = std::filesystem::path(page).parent_path();
-    if (folder.empty()) folder = ".";
-    struct stat st{};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return "the folder of " + page + " does not exist";
-    if (::stat(page.c_str(), &st) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return page + " is a folder";
+    if (StatusOf(FolderOf(page)).type != FileType::Folder) return "the folder of " + page + " does not exist";
+    FileStatus st = StatusOf(page);
+    if (st.error != 0) return std::nullopt;
+    if (st.type == FileType::Folder) return page + " is a folder";
     for (const std::string& name : names) {
-        struct stat in{};
-        if (::stat(name.c_str(), &in) == 0 && SameFile(st, in)) return page + " is the report file " + name + " itself";
-        if (::stat(HistoryFileName(name).c_str(), &in) == 0 && SameFile(st, in))
-            return page + " is the history of " + name;
+        if (SameFile(st, StatusOf(name))) return page + " is the report file " + name + " itself";
+        if (SameFile(st, StatusOf(HistoryFileName(name)))) return page + " is the history of " + name;
     }
     return std::nullopt;
 }
