@@ -14,7 +14,8 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "text/printable_text.h"
 #include "os/signals.h"
 #include "errors/exit_status.h"
@@ -176,7 +177,8 @@ int RunBatchCommand(const std::vector<std::string>& args) {
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
-                       return !ErasableFiles(state->console.files, state->own_executable).empty();
+                       return !ErasableFiles(state->console.files, state->own_executable,
+                                             state->console.printer.printed_file).empty();
                    }};
     BatchAnswers answers(plan);
     state->console.keyboard.mode = KeyboardMode::Answered;

@@ -17,7 +17,8 @@
 #include "os/work_folder.h"
 #include "check/check_command.h"
 #include "errors/exit_status.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "export/command_line.h"
 
 namespace {

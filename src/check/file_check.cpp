@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "check/check_report.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_status.h"
 #include "os/work_folder.h"

@@ -11,6 +11,7 @@
 #include "os/signals.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/file_status.h"
 #include "os/print_process.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
@@ -130,6 +131,8 @@ void Start(Printer& p, Screen& screen) {
             int fd = OpenPrintDevice(dest);
             if (fd >= 0) {
                 p.fd = fd;
+                if (FileStatus st = StatusOfDescriptor(fd); st.error == 0 && st.type == FileType::Regular)
+                    p.printed_file = FileId{st.dev, st.ino};
                 break;
             }
             // Missing, a folder, no permission, no such device: none of them

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "os/file_channel.h"
 #include "os/print_process.h"
 
 namespace peld {
@@ -21,6 +22,9 @@ inline constexpr std::size_t kMaxPrinterMessages = 4096;
 struct Printer {
     int fd = -1;        // the open destination: a device, or the job's input
     PrintProcess job;   // the spooler or command, while a job is open
+    // The regular file the printer was pointed at (PELD_PRINTER naming a
+    // file), once it has been opened: the operator's, which the erase step keeps.
+    FileId printed_file;
     bool is_command = false;
     int column = 1;     // printed characters on the current line, plus one
     std::string out;    // bytes not yet sent

@@ -199,7 +199,7 @@ int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, co
     return temp;
 }
 
-// Opens `name`; see OpenChannel and OpenTempLog.
+// Opens `name`; see OpenChannel and OpenInTempLogFolder.
 void Open(FileChannels& files, int number, const std::string& name, ChannelMode mode, NameKind kind) {
     if (name.empty()) throw Failure{kBadFileNumber};
     // The system would take the name only up to its NUL.
@@ -338,11 +338,8 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
     Naming(name, [&] { Open(files, number, name, mode, NameKind::Operator); });
 }
 
-void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {
-    Naming(callsign, [&] {
-        CheckDerivedFileName(callsign);
-        Open(files, number, callsign, mode, NameKind::TempLog);
-    });
+void OpenInTempLogFolder(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
+    Naming(name, [&] { Open(files, number, name, mode, NameKind::TempLog); });
 }
 
 void FlushChannel(FileChannel& ch) {
@@ -489,14 +486,6 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
     ch.memory.assign(bytes);
     ch.in.resize(chunk > 0 ? chunk : 1);
     return ch;
-}
-
-void CheckDerivedFileName(const std::string& name) {
-    if (name.empty()) throw Failure{kBadFileNumber};
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName, {}, name};
-    }
 }
 
 void DeleteFile(FileChannels& files, const std::string& name) {

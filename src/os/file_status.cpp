@@ -28,6 +28,20 @@ FileStatus Status(const std::string& name, bool follow) {
 }  // namespace
 
 FileStatus StatusOf(const std::string& name) { return Status(name, true); }
+
+FileStatus StatusOfDescriptor(int fd) {
+    FileStatus s;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.type = S_ISREG(st.st_mode) ? FileType::Regular : S_ISDIR(st.st_mode) ? FileType::Folder : FileType::Other;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    return s;
+}
 FileStatus StatusOfName(const std::string& name) { return Status(name, false); }
 
 bool SameFile(const FileStatus& a, const FileStatus& b) {

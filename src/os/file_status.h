@@ -24,6 +24,9 @@ FileStatus StatusOf(const std::string& name);
 // The name itself: a link is Link.
 FileStatus StatusOfName(const std::string& name);
 
+// The file a descriptor is open on.
+FileStatus StatusOfDescriptor(int fd);
+
 // Both name the same existing file (its device and inode).
 bool SameFile(const FileStatus& a, const FileStatus& b);
 
