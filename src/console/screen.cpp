@@ -13,6 +13,7 @@
 #include "text/cp437.h"
 #include "console/break_exit.h"
 #include "os/clock.h"
+#include "os/is_terminal.h"
 #include "os/signals.h"
 #include "os/write_all.h"
 
@@ -330,7 +331,7 @@ void FlushScreen(Screen& s) {
 
 void StartRendering(Screen& s) {
     const char* term = std::getenv("TERM");
-    bool tty = ::isatty(s.out_fd) == 1;
+    bool tty = IsTerminal(s.out_fd);
     s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal
                                                                  : RenderMode::Transcript;
     const char* no_color = std::getenv("NO_COLOR");
