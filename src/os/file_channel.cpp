@@ -246,8 +246,14 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     // device would wait for ever or never end, and it can be read only once.
     // A temp log must be one too, in every mode, as a link must not be one.
     if ((mode == ChannelMode::Read || kind == NameKind::TempLog) && !S_ISREG(st.st_mode)) refuse(kPathAccessError);
-    if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
-        refuse(FileFailure(errno));
+    // Reading and writing a regular file never wait whatever the flag says, so
+    // only a device or a pipe (written in place) is made blocking again: a
+    // temp log is opened for every block of lines appended to it, and two more
+    // calls each time would cost a run a third more calls.
+    if (!S_ISREG(st.st_mode)) {
+        if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
+            refuse(FileFailure(errno));
+    }
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
     if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
