@@ -7,10 +7,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "os/file_channel.h"
 #include "os/signals.h"
+#include "support/test_run.h"
 
 namespace peld {
 namespace {
@@ -62,6 +67,27 @@ TEST(EndingSignals, RemoveTheTemporaryFilesNamedThenEndByTheSignal) {
         std::remove(named.c_str());
         std::remove(forgotten.c_str());
     }
+}
+
+// The report file being replaced when the signal comes: the old one stays, and
+// the new one beside it is gone with the program.
+TEST(EndingSignals, RemoveTheNewFileOfAReplacementOnAChannel) {
+    test::ScratchDir dir;
+    test::WriteFile("OUT.RPT", "the old report file\r\n");
+    int status = InChild([] {
+        InstallEndingSignals();
+        auto files = std::make_unique<FileChannels>();
+        OpenChannel(*files, kMainChannel, "OUT.RPT", ChannelMode::Write);
+        WriteBytes(Channel(*files, kMainChannel), "half of the new one");
+        FlushChannel(Channel(*files, kMainChannel));
+        ::raise(SIGTERM);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"OUT.RPT"});
+    EXPECT_EQ(test::ReadFile("OUT.RPT"), "the old report file\r\n");
 }
 
 TEST(EndingSignals, FileSizeLimitIsIgnoredByEveryPolicy) {
