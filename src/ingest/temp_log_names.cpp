@@ -15,7 +15,8 @@ void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{kBadFileNumber};
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName, {}, name};
+        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr)
+            throw Failure{kBadFileName, {}, name};
     }
 }
 

@@ -113,8 +113,7 @@ void EndPrintProcess(PrintProcess& job, int grace_ms) {
         SleepMs(kLookMs);
     }
     ::kill(-job.pid, SIGKILL);  // also what the command left running
-    while (!reaped && ::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (!reaped && ::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {}
     job.pid = -1;
 }
 
