@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 #include "app/run_state.h"
 #include "errors/failure.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -37,13 +38,10 @@ void MakeRunFolder() {
 
 // Failure number of the erase, 0 when it succeeded.
 int Erase(RunState& state) {
-    try {
+    return test::FailureOf([&] {
         EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.console.printer,
                       state.own_executable);
-    } catch (const Failure& f) {
-        return f.number;
-    }
-    return 0;
+    });
 }
 
 TEST(RunFlowErase, WarningAndQuestion) {

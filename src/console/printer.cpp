@@ -11,7 +11,7 @@
 #include "os/signals.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "os/file_status.h"
+#include "os/file_identity.h"
 #include "os/print_process.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
@@ -131,8 +131,8 @@ void Start(Printer& p, Screen& screen) {
             int fd = OpenPrintDevice(dest);
             if (fd >= 0) {
                 p.fd = fd;
-                if (FileStatus st = StatusOfDescriptor(fd); st.error == 0 && st.type == FileType::Regular)
-                    p.printed_file = FileId{st.dev, st.ino};
+                if (FileIdentity id = IdentifyDescriptor(fd); id.is_regular)
+                    p.printed_file = FileId{static_cast<dev_t>(id.device), static_cast<ino_t>(id.inode)};
                 break;
             }
             // Missing, a folder, no permission, no such device: none of them

@@ -6,12 +6,13 @@
 #include "dialog/ask.h"
 #include "dialog/questions.h"
 #include "console/console.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "console/progress_display.h"
 #include "text/upper_case.h"
 #include "errors/error_state.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "errors/failure_text.h"
 
 namespace peld {
 
@@ -22,35 +23,26 @@ void Line(OutputSink& screen, const char* text) {
     EndLine(screen);
 }
 
-// The lines that explain failure n.
+// The lines that explain failure n: the table's screen lines, else that the
+// cause is not known, with the number and the device name.
 void FailureLines(Screen& s, const ErrorState& errors, int n) {
-    OutputSink screen = ScreenSink(s);
-    switch (n) {
-        case kOutOfMemory:
-            Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
-            Line(screen, "CONTACT PROGRAMMER");
-            break;
-        case kTooManyStations: Line(screen, "TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE)"); break;
-        case kPrinterNotReady:
-            Line(screen, " LPT1: OUT OF PAPER OR NOT TURNED ON ");
+    ScreenSink screen(s);
+    const FailureWords* entry = FindFailureWords(n);
+    if (entry != nullptr && !entry->screen_lines.empty()) {
+        std::string_view lines = entry->screen_lines;
+        for (std::size_t end = lines.find('\n'); end != std::string_view::npos; end = lines.find('\n')) {
+            if (end > 0) WriteText(screen, lines.substr(0, end));
             EndLine(screen);
-            break;
-        case kPrinterNotAvailable: Line(screen, " PRINTER NOT AVAILABLE"); break;
-        case kBadFileNumber: Line(screen, " BAD FILE NUMBER "); break;
-        case kFileNotFound: Line(screen, " FILE NOT FOUND "); break;
-        case kBadFileMode: Line(screen, " BAD FILE MODE "); break;
-        case kFileAlreadyOpen: Line(screen, " FILE ALREADY OPEN "); break;
-        case kDeviceIoError: Line(screen, " DEVICE IN/OUT ERROR "); break;
-        case kDeviceUnavailable: Line(screen, " DEVICE UNAVAILABLE "); break;
-        default:
-            WriteText(screen, " CAUSE NOT KNOWN, ERROR NUMBER IS ");
-            WriteInteger(screen, static_cast<std::int16_t>(n));
-            EndLine(screen);
-            WriteText(screen, " DEVICE NAME IS ");
-            WriteText(screen, errors.device_name);
-            EndLine(screen);
-            break;
+            lines.remove_prefix(end + 1);
+        }
+        return;
     }
+    WriteText(screen, " CAUSE NOT KNOWN, ERROR NUMBER IS ");
+    WriteInteger(screen, static_cast<std::int16_t>(n));
+    EndLine(screen);
+    WriteText(screen, " DEVICE NAME IS ");
+    WriteText(screen, errors.device_name);
+    EndLine(screen);
 }
 
 // A failure met while a failure is being handled ends the program at once.
@@ -78,7 +70,7 @@ void EndHandling(ErrorState& errors) {
 
 // Failure number, device name, the record being processed and the question.
 void ContinueDialog(Console& console, ErrorState& errors, const std::string& current_record) {
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     WriteInteger(screen, static_cast<std::int16_t>(errors.failure_number));
     NextZone(screen);
     WriteText(screen, errors.device_name);
@@ -118,7 +110,7 @@ void PrinterNotReadyStop(Screen& screen, ErrorState& errors, const Failure& fail
 void RecordErrorStop(Console& console, ErrorState& errors, const std::string& current_record,
                      const std::string& stop_text) {
     errors.last_stop = ErrorState::Stop{errors.failure_number, {}, stop_text};
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     Bell(console.screen);
     MoveToMessageRow(console.screen);
     WriteText(screen, "Last record inputed -->");

@@ -6,24 +6,31 @@
 #include "errors/failure_text.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
+#include "report/report_format.h"
 #include "report/report_reader.h"
 
 namespace peld {
 
 namespace {
 
+std::string Quoted(std::string_view item) { return kReportQuote + std::string(item) + kReportQuote; }
+
 std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
     switch (r.fault) {
         case ReportFault::None: return {};
-        case ReportFault::NoBlock: return name + " is not a report file (no \"START\" ... \"END\" block in it)";
-        case ReportFault::Unclosed: return name + " is not a report file (its last block has no \"END\" line)";
+        case ReportFault::NoBlock:
+            return name + " is not a report file (no " + Quoted(kReportStart) + " ... " + Quoted(kReportEnd) +
+                   " block in it)";
+        case ReportFault::Unclosed:
+            return name + " is not a report file (its last block has no " + Quoted(kReportEnd) + " line)";
         case ReportFault::TooManyRecords:
             return name + " takes the files past " + std::to_string(static_cast<int>(kMaxReportRecords)) +
                    " records (TOO MANY RECORDS)";
         case ReportFault::Failure: break;
     }
     const std::string why = " (error " + FailureText(r.failure) + ")";
-    if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
+    if (r.failure == kTooManyStations)
+        return name + " takes the merged files past " + std::to_string(kMaxStations) + " stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
     if (r.failure == kInputPastEnd || r.failure == kOverflow) return name + " is not a report file" + why;

@@ -33,13 +33,20 @@ void NormaliseCallsign(std::string& callsign) {
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
 
+std::string CounterKey(Counter counter) {
+    std::string key;
+    for (char c : kCounterNames[static_cast<std::size_t>(counter)])
+        if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
     const int count = StationCount(table);
     for (int n = 1; n <= count; ++n)
         if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
 
-    if (count >= kMaxStations) throw Failure{kTooManyStations};
+    if (StationTableFull(table.stations.size())) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace peld {
@@ -10,12 +12,25 @@ namespace peld {
 class ProgressReporter;
 
 inline constexpr int kMaxStations = 100;
+// Tested before a new station is added: with 100 stations the 101st fails.
+constexpr bool StationTableFull(std::size_t stations) { return stations >= static_cast<std::size_t>(kMaxStations); }
 inline constexpr int kCounterCount = 10;
 
 // The ten counters, in the order of the summary table and the report file.
 enum Counter : int { kConn, kRejs, kHrs, kMns, kSt, kSp, kSb, kFwd, kKilled, kKt };
 
 using Counters = std::array<float, kCounterCount>;
+
+// The counters' names, in the same order: the summary table's headings, the
+// CSV header and the page's columns show them, the JSON keys are made from
+// them (CounterKey).
+inline constexpr std::array<std::string_view, kCounterCount> kCounterNames = {
+    "CONN", "REJ'S", "HRS", "MNS", "ST", "SP", "SB", "FWD", "KILLED", "KT"};
+// The heading of the callsign column beside them.
+inline constexpr std::string_view kCallsignName = "CALL";
+
+// A counter's name as a key: its letters in lower case ("REJ'S" is "rejs").
+std::string CounterKey(Counter counter);
 
 struct Station {
     std::string callsign;

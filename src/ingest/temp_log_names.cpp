@@ -5,7 +5,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "os/file_status.h"
+#include "os/file_identity.h"
 #include "os/folder_listing.h"
 #include "os/system_errors.h"
 
@@ -34,15 +34,14 @@ std::vector<EraseCandidate> ListEraseCandidates(const FileChannels& files, const
                                                 FileId printer_file) {
     std::vector<ListedFile> listed;
     if (int err = ListRegularFiles(files.work_dir_fd, listed); err != 0) throw Failure{FileFailure(err)};
-    FileStatus own;
-    own.error = ENOENT;
-    if (!own_executable.empty()) own = StatusOf(own_executable);
+    FileIdentity own;
+    if (!own_executable.empty()) own = IdentifyFile(own_executable);
     std::vector<EraseCandidate> candidates;
     for (ListedFile& file : listed) {
         if (file.name.find('.') != std::string::npos) continue;
         const FileId id{file.dev, file.ino};
         EraseFate fate = EraseFate::Erased;
-        if (own.error == 0 && own.dev == file.dev && own.ino == file.ino)
+        if (own.exists && own.device == file.dev && own.inode == file.ino)
             fate = EraseFate::KeptProgram;
         else if (IsOperatorFile(files, id) || (printer_file.ino != 0 && id == printer_file))
             fate = EraseFate::KeptOperatorFile;

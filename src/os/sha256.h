@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,22 @@ namespace peld {
 using Sha256Digest = std::array<unsigned char, 32>;
 
 Sha256Digest Sha256(std::string_view bytes);
+
+// The SHA-256 of bytes handed over a piece at a time, as they are written.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(Sha256Stream&&) noexcept;
+    Sha256Stream& operator=(Sha256Stream&&) noexcept;
+    void Add(std::string_view bytes);
+    // The digest of everything added, as 64 lower-case hexadecimal digits.
+    std::string Hex() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);

@@ -17,7 +17,11 @@ struct ReportRecord;
 inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
-inline bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+// The record of a cycle that stops it, the 10002nd.
+inline constexpr long kReportRecordStop = 10002;
+static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
+              !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {

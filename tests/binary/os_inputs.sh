@@ -53,13 +53,15 @@ done
 rm -f JAN.RPT.history
 cp saved.history JAN.RPT.history
 
-# --- Outputs of a batch that are named pipes: refused before any work.
+# --- Outputs of a batch that are named pipes: the report file, read back for
+# its history, is refused before any work; a text table is written as it is
+# when something reads the pipe, and fails at once (57) when nothing does.
 mkfifo PIPE.TXT
 run 4 "$peld" batch --report PIPE.RPT A.LOG
 grep -qF "the report file PIPE.RPT is not a regular file" err || fail "batch --report pipe: $(cat err)"
-run 4 "$peld" batch --report OUT.RPT --table PIPE.TXT A.LOG
-grep -qF "the text table PIPE.TXT is not a regular file" err || fail "batch --table pipe: $(cat err)"
-[ ! -e OUT.RPT ] || fail "a refused batch wrote its report file"
+run 3 "$peld" batch --report OUT.RPT --table PIPE.TXT A.LOG
+grep -qF "peld: error 57 DEVICE IN/OUT ERROR: PIPE.TXT" err || fail "batch --table pipe: $(cat err)"
+[ ! -e OUT.RPT ] || fail "a stopped batch wrote its report file"
 
 # --- A named pipe where a station's temp log goes: failure 75, as a link.
 mkdir W
