@@ -13,6 +13,7 @@
 
 #include "os/fault_injection.h"
 #include "os/signals.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -20,17 +21,13 @@ namespace {
 
 constexpr std::string_view kTempSuffix = ".peld-XXXXXX";
 
-// Writes everything at the descriptor's position, or gives the errno.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (int err = InjectedFault(FaultCall::Write)) return err;
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+// Writes everything at the descriptor's position (os/write_all), or gives the
+// errno; a write that takes nothing is a full disk. The fault seam may fail it
+// first.
+int WriteBytes(int fd, std::string_view bytes) {
+    if (int err = InjectedFault(FaultCall::Write)) return err;
+    int err = WriteAll(fd, bytes);
+    return err == kWroteNothing ? ENOSPC : err;
 }
 
 int WriteAllAt(int fd, const char* data, std::size_t len, off_t at) {
@@ -223,7 +220,7 @@ int SafeReplacement::Write(std::string_view bytes) {
         memory_.append(bytes);
         return 0;
     }
-    if (int err = WriteAll(temp_fd_, bytes)) return Fail(err);
+    if (int err = WriteBytes(temp_fd_, bytes)) return Fail(err);
     return 0;
 }
 
@@ -352,7 +349,7 @@ int ReplaceFile(const std::string& name, std::string_view bytes) {
     if (err == 0 && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
     if (err == 0 && !S_ISREG(st.st_mode)) {
         // A device or a pipe is written as it is.
-        err = WriteAll(fd, bytes);
+        err = WriteBytes(fd, bytes);
         if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
         return err;
     }
