@@ -1,9 +1,7 @@
 #include "app/batch_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,7 +14,9 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/is_terminal.h"
+#include "os/running_program.h"
 #include "text/printable_text.h"
 #include "os/signals.h"
 #include "errors/exit_status.h"
@@ -35,30 +35,6 @@
 namespace peld {
 
 namespace {
-
-volatile std::sig_atomic_t g_signal = 0;
-
-// Ctrl-C, a hang-up, a termination or any other signal that would end the
-// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at
-// its next step and closes its files, so a report file half written never
-// replaces the old one and the private work folder is still removed.
-void OnStopSignal(int sig) {
-    g_signal = sig;
-    NoteBreak();
-}
-
-void InstallSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    std::vector<int> signals = EndingSignals();
-    signals.push_back(SIGINT);
-    signals.push_back(SIGHUP);
-    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
-    // A file size limit or a reader that went away fail the write instead.
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::signal(SIGPIPE, SIG_IGN);
-}
 
 void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", PrintableText(message).c_str()); }
 
@@ -195,7 +171,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         }
     }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
@@ -204,13 +180,14 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
-                       return !ErasableFiles(state->console.files, state->own_executable).empty();
+                       return !ErasableFiles(state->console.files, state->own_executable,
+                                             state->console.printer.printed_file)
+                                   .empty();
                    }};
     BatchAnswers answers(plan);
     state->console.keyboard.mode = KeyboardMode::Answered;
     state->console.keyboard.answers = &answers;
 
-    InstallSignals();
     int run_status = RunProgram(*state);
     progress.Clear();
 
@@ -219,9 +196,9 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         // Stopped before the output step was through: the old report file is
         // as it was (the new one, held, is dropped), and there is no new history.
         state->console.files.held_report.reset();
-        if (g_signal != 0) {
-            Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
-            status = 128 + g_signal;
+        if (EndingSignal() != 0) {
+            Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
+            status = 128 + EndingSignal();
         } else {
             Say(StopMessage(*state, progress, answers.outcome()) + DamagedNote(state->console.files));
             status = kStatusStopped;
@@ -243,8 +220,8 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
             Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)" +
                 DamagedNote(state->console.files));
             status = kStatusStopped;
-        } else if (g_signal != 0) {
-            Say("signal " + std::to_string(g_signal) + " came after every file was written");
+        } else if (EndingSignal() != 0) {
+            Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
         }
     }
     return status;
@@ -262,6 +239,12 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         std::fputs(kBatchUsage, stdout);
         return kStatusDone;
     }
+    // Ctrl-C, a hang-up, a termination or any other signal that would end the
+    // program end a batch run the way Ctrl-C ends a typed one: the run unwinds
+    // at its next step and closes its files, so a report file half written
+    // never replaces the old one and the private work folder is still removed.
+    // From before the first file is made or removed.
+    InstallUnwindingSignals();
     if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
         Say(refusal);
         return kStatusRefused;
@@ -305,7 +288,13 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     const bool keep = options.keep_temp;
     int status = kStatusDone;
     try {
-        status = RunBatch(options, inputs, folder, stage);
+        if (int sig = EndingSignal(); sig != 0) {
+            // Came before the run: nothing was read or written.
+            Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
+            status = 128 + sig;
+        } else {
+            status = RunBatch(options, inputs, folder, stage);
+        }
     } catch (...) {
         if (private_folder && !keep) RemovePrivateWorkFolder(folder);
         ReleaseWorkFolder(folder);

@@ -1,16 +1,15 @@
 #include "check/file_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 
 #include "check/check_report.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/work_folder.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/log_format.h"
@@ -191,8 +190,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
     // its bytes to the first reading only, and the check would say wrong.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
             {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
@@ -266,8 +264,7 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
     // A file that stands where a station's temp log goes would be appended to.
     for (const std::string& callsign : pass.stations) {
         if (TempLogNameFailure(callsign) != 0) continue;
-        struct stat st {};
-        if (::lstat(callsign.c_str(), &st) != 0) continue;
+        if (!IdentifyName(callsign).exists) continue;
         int failure = 0;
         try {
             OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
@@ -388,8 +385,7 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
     CheckLogPass(result, files);
     CheckReportPass(result);
 
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) result.folder = cwd;
+    result.folder = CurrentFolderPath();
     try {
         result.folder_files = ListEraseCandidates(files, own_executable);
     } catch (const Failure& f) {

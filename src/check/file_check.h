@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 
 namespace peld {
 

@@ -42,6 +42,9 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         const FileIdentity id = IdentifyFile(out.name);
         if (!id.folder_exists) return "the folder of " + words + " does not exist";
         if (id.is_folder) return words + " is a folder";
+        // A file with a history is read back for its digest: a named pipe or a
+        // device there would hold the command or never end.
+        if (out.with_history && id.exists && !id.is_regular) return words + " is not a regular file";
         if (IsHistoryName(out.name))
             return words + " has the name of a history: it would stand for the history of " +
                    out.name.substr(0, out.name.size() - kHistorySuffix.size());

@@ -33,6 +33,36 @@ FileIdentity IdentifyFile(const std::string& name) {
     return id;
 }
 
+namespace {
+
+FileIdentity FromStat(int result, const struct stat& st) {
+    FileIdentity id;
+    if (result != 0) {
+        id.error = errno;
+        return id;
+    }
+    id.exists = true;
+    id.is_folder = S_ISDIR(st.st_mode);
+    id.is_regular = S_ISREG(st.st_mode);
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+    return id;
+}
+
+}  // namespace
+
+FileIdentity IdentifyName(const std::string& name) {
+    struct stat st {};
+    const int result = ::lstat(name.c_str(), &st);
+    return FromStat(result, st);
+}
+
+FileIdentity IdentifyDescriptor(int fd) {
+    struct stat st {};
+    const int result = ::fstat(fd, &st);
+    return FromStat(result, st);
+}
+
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
     if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
     return !a.place.empty() && a.place == b.place;
