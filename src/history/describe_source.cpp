@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "history/records_digest.h"
 #include "os/sha256.h"
 
 namespace peld {
@@ -21,6 +22,7 @@ DescribedLog DescribeLogFile(const std::string& name) {
         return {std::nullopt, name + " cannot be read: " + std::strerror(err)};
     s.kind = SourceKind::Log;
     s.name = name;
+    DigestLogRecords(name, s.records_sha256);
     return {std::move(s), {}};
 }
 

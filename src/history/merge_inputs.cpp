@@ -4,8 +4,19 @@
 
 #include "history/describe_source.h"
 #include "os/file_bytes.h"
+#include "os/file_identity.h"
 
 namespace peld {
+
+namespace {
+
+std::optional<FileIdentity> Identity(const std::string& name) {
+    FileIdentity id;
+    if (IdentityOfFile(name, id) != 0) return std::nullopt;
+    return id;
+}
+
+}  // namespace
 
 DescribedInput DescribeReportInput(const std::string& name) {
     DescribedInput d;
@@ -20,7 +31,7 @@ DescribedInput DescribeReportInput(const std::string& name) {
         d.error = d.history.message;
         return d;
     }
-    d.input = MergeInput{std::move(report), d.history.history};
+    d.input = MergeInput{std::move(report), d.history.history, Identity(name)};
     return d;
 }
 
@@ -31,7 +42,7 @@ DescribedInput DescribeLogInput(const std::string& name) {
         d.error = log.error;
         return d;
     }
-    d.input = MergeInput{std::move(*log.source), std::nullopt};
+    d.input = MergeInput{std::move(*log.source), std::nullopt, Identity(name)};
     return d;
 }
 

@@ -36,6 +36,24 @@ std::string HexOf(const Sha256Digest& digest) {
 
 std::string Sha256Hex(std::string_view bytes) { return HexOf(Sha256(bytes)); }
 
+struct Sha256Stream::State {
+    sha256_ctx ctx;
+};
+
+Sha256Stream::Sha256Stream() : state_(std::make_unique<State>()) { sha256_init(&state_->ctx); }
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::Add(std::string_view bytes) {
+    sha256_update(&state_->ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+}
+
+std::string Sha256Stream::Hex() const {
+    sha256_ctx copy = state_->ctx;  // taking the digest resets the context it is taken from
+    Sha256Digest digest{};
+    sha256_digest(&copy, digest.size(), digest.data());
+    return HexOf(digest);
+}
+
 int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size) {
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;

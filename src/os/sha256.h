@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,24 @@ Sha256Digest Sha256(std::string_view bytes);
 
 // The digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);
+
+// A digest taken a piece at a time: the same as Sha256Hex of the pieces
+// joined.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+
+    void Add(std::string_view bytes);
+    // The digest of everything added so far; more may be added after it.
+    std::string Hex() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // True for exactly 64 lower-case hexadecimal digits.
 bool IsSha256Hex(std::string_view text);
