@@ -125,11 +125,12 @@ std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inp
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
+        log.records_sha256 = logs_read[k].digest.Hex();
     }
     FileRead written = ReadWholeFile(report);
     if (written.error != 0) return "cannot read the report file " + report + " back: " + std::strerror(written.error);
     History history = JoinHistories(report, Sha256Hex(written.bytes), inputs);
-    std::string name = HistoryFileName(report);
+    std::string name = HistoryFileOf(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);
     return {};

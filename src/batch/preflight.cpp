@@ -62,7 +62,7 @@ std::string CheckBeforeWork(const BatchOptions& o) {
     // The history is written after the report file: a name it cannot take
     // would leave a report file without its history.
     struct stat hist {};
-    const std::string history = HistoryFileName(o.report);
+    const std::string history = HistoryFileOf(o.report);
     if (::stat(history.c_str(), &hist) == 0 && !S_ISREG(hist.st_mode))
         return "the history " + history + " of the report file is not a file";
     return {};

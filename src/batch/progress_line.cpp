@@ -51,6 +51,7 @@ void ProgressLine::LogRecordRead(std::string_view record) {
     if (logs_.empty()) return;
     LogRead& log = logs_.back();
     ++log.records;
+    log.digest.Add(record);
     if (record.size() < kShortLine) return;
     std::string_view stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
     if (log.first.empty()) log.first.assign(stamp);
