@@ -93,8 +93,9 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
 
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when one log or report file would be
-// counted twice (unless that is allowed).
+// or its history cannot be read, or when a log or report file would be
+// counted more than once (unless that is allowed): by its name, its file, its
+// SHA-256 or a log's records (see FindAllCountedTwice).
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
@@ -107,11 +108,10 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         inputs.push_back(std::move(*d.input));
     }
     if (options.allow_twice) return true;
-    if (std::optional<CountedTwice> twice = FindCountedTwice(inputs)) {
-        Say(twice->message + " (--allow-twice counts it again)");
-        return false;
-    }
-    return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
 }
 
 // The history of the report file just written: the sources of its counts,

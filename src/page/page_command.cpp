@@ -68,7 +68,7 @@ std::optional<std::string> CheckOutput(const std::string& page, const std::vecto
     for (const std::string& name : names) {
         struct stat in{};
         if (::stat(name.c_str(), &in) == 0 && SameFile(st, in)) return page + " is the report file " + name + " itself";
-        if (::stat(HistoryFileName(name).c_str(), &in) == 0 && SameFile(st, in))
+        if (::stat(HistoryFileOf(name).c_str(), &in) == 0 && SameFile(st, in))
             return page + " is the history of " + name;
     }
     return std::nullopt;
