@@ -426,8 +426,8 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
                   "result: a run would go through\n");
 
     // A callsign with a quote or a control character is shown escaped.
-    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");
-    EXPECT_EQ(ShownText("x\ty"), "x\\x09y");
+    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");
+    EXPECT_EQ(ShownText("x\ty"), "x?y");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "app/run_state.h"
 #include "os/file_channel.h"
-#include "console/output_sink.h"
+#include "os/file_sink.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 
@@ -123,7 +123,7 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
         RunState state;
         if (!c.before.empty()) WriteFile("K1ABC", c.before);
         OpenChannel(state.console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
-        OutputSink temp = FileSink(Channel(state.console.files, kTempLogChannel));
+        FileChannel& temp = Channel(state.console.files, kTempLogChannel);
         WriteFileLine(temp, "new");
         CloseChannel(state.console.files, kTempLogChannel);
         EXPECT_EQ(ReadFile("K1ABC"), c.after) << c.what;
@@ -138,7 +138,7 @@ TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
     RunState state;
     auto append = [&](const char* name, const char* line) {
         OpenChannel(state.console.files, kTempLogChannel, name, ChannelMode::Append);
-        OutputSink temp = FileSink(Channel(state.console.files, kTempLogChannel));
+        FileChannel& temp = Channel(state.console.files, kTempLogChannel);
         WriteFileLine(temp, line);
         CloseChannel(state.console.files, kTempLogChannel);
     };
@@ -152,7 +152,7 @@ TEST(FileChannel, AppendsAfterTheRunReplacedOrErasedTheFile) {
 
     // Replaced under another name: its Ctrl-Z is found.
     OpenChannel(state.console.files, kMainChannel, "./K1ABC", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(state.console.files, kMainChannel));
+    FileSink file(Channel(state.console.files, kMainChannel));
     WriteText(file, "old\r\n\x1a");
     CloseChannel(state.console.files, kMainChannel);
     append("K1ABC", "new");
@@ -169,7 +169,7 @@ TEST(FileChannel, WriteReplacesTheFile) {
     RunState state;
     WriteFile("REPORT.OUT", std::string(500, 'o'));
     OpenChannel(state.console.files, kMainChannel, "REPORT.OUT", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(state.console.files, kMainChannel));
+    FileSink file(Channel(state.console.files, kMainChannel));
     WriteText(file, "short");
     EndLine(file);
     CloseChannel(state.console.files, kMainChannel);

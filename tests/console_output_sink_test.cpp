@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
+#include "os/file_sink.h"
 #include "console/printer.h"
 #include "support/test_run.h"
 
@@ -94,7 +95,7 @@ TEST(OutputSink, ScreenFitZoneAndTabRules) {
     };
     for (const ScreenCase& c : cases) {
         Console console;
-        OutputSink screen = ScreenSink(console.screen);
+        ScreenSink screen(console.screen);
         Apply(screen, c.ops);
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             EXPECT_EQ(test::Row(console.screen, static_cast<int>(r) + 1), c.rows[r]) << c.what << ", row " << r + 1;
@@ -106,7 +107,7 @@ TEST(OutputSink, ScreenFitZoneAndTabRules) {
 
 TEST(OutputSink, ScreenLineEndScrollsRowsOneToTwentyFour) {
     Console console;
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     MoveCursor(console.screen, 25, 1);
     WriteText(screen, "BOTTOM");  // row 25 stays where it is
     for (int i = 1; i <= 26; ++i) {
@@ -151,7 +152,7 @@ TEST(OutputSink, TextFileHasNoWidth) {
         ScratchDir dir;
         Console console;
         OpenChannel(console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-        OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
+        FileSink file(Channel(console.files, kTextReportChannel));
         Apply(file, c.ops);
         CloseChannel(console.files, kTextReportChannel);
         EXPECT_EQ(ReadFile("TABLE.TXT"), c.bytes) << c.what;
@@ -161,10 +162,10 @@ TEST(OutputSink, TextFileHasNoWidth) {
 TEST(OutputSink, FileSinkColumnIsItsOwn) {
     ScratchDir dir;
     Console console;
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     WriteText(screen, "screen text");
     OpenChannel(console.files, kTextReportChannel, "T.TXT", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
+    FileSink file(Channel(console.files, kTextReportChannel));
     TabTo(file, 5);
     WriteText(file, "F");
     TabTo(screen, 15);
@@ -202,7 +203,7 @@ TEST(OutputSink, PrinterEndsItsLineAtColumnEighty) {
         ::setenv("PELD_PRINTER", path.c_str(), 1);
         {
             Console console;
-            OutputSink printer = PrinterSink(console.printer, console.screen);
+            PrinterSink printer(console.printer, console.screen);
             Apply(printer, c.ops);
             PrinterEndTable(console.printer, console.screen);
             PrinterShutdown(console.printer, console.screen);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 #include "app/run_flow.h"
+#include "dialog/menu.h"
 #include "app/run_state.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
+#include "os/file_sink.h"
 #include "console/printer.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
@@ -80,7 +82,7 @@ TEST(ErrorStop, LinesForEachFailureNumber) {
 
 TEST(ErrorStop, FileNotFoundScreenFromTheCursor) {
     auto state = ScriptedState({"n"});
-    OutputSink screen = ScreenSink(state->console.screen);
+    ScreenSink screen(state->console.screen);
     WriteText(screen, " Please enter LOG Filename. ? NOSUCH.LOG");
     EndLine(screen);
     EXPECT_EQ(Stop(*state, 53), 0);
@@ -146,10 +148,10 @@ TEST(ErrorStop, DialogClosesTheChannelsKeepsAppendedLinesAndDropsAnUnfinishedRep
     OpenChannel(state->console.files, kMainChannel, "IN.LOG", ChannelMode::Read);
     OpenChannel(state->console.files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
     OpenChannel(state->console.files, kTempLogChannel, "K1ABC", ChannelMode::Append);
-    OutputSink table = FileSink(Channel(state->console.files, kTextReportChannel));
+    FileSink table(Channel(state->console.files, kTextReportChannel));
     WriteText(table, "counted so far");
     EndLine(table);
-    OutputSink temp = FileSink(Channel(state->console.files, kTempLogChannel));
+    FileSink temp(Channel(state->console.files, kTempLogChannel));
     WriteText(temp, "appended");
     EndLine(temp);
     EXPECT_EQ(Stop(*state, 61), -1);
@@ -170,7 +172,7 @@ TEST(ErrorStop, DeviceNameOutlivesTheStop) {
     std::string missing = (dir.path() / "no-such-dir" / "lp0").string();
     ::setenv("PELD_PRINTER", missing.c_str(), 1);
     auto state = ScriptedState({"Y", "N"});
-    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
+    PrinterSink printer(state->console.printer, state->console.screen);
     Failure failure{0, ""};
     try {
         WriteText(printer, "header");

@@ -2,6 +2,7 @@
 // read as a clear message instead of a crash.
 #include <gtest/gtest.h>
 
+#include "history/history_file.h"
 #include "history/history_json.h"
 
 namespace peld {
@@ -70,8 +71,29 @@ TEST(HistoryJson, WritesTheReportFilesItCameThroughAfterTheSources) {
         << text;
 }
 
+// A batch's history also holds the generation its report file replaced.
+History WithPrevious() {
+    History h = Sample();
+    h.report_sha256 = kShaB;
+    h.previous = Generation{kShaA, {Sample().sources[1]}};
+    return h;
+}
+
+TEST(HistoryJson, ThePreviousGenerationFollowsTheFieldsAnOlderReaderKnows) {
+    const std::string text = HistoryToJson(WithPrevious());
+    // Everything up to the sources is as before; "previous" comes last.
+    const std::string plain = HistoryToJson(History{"YEAR.RPT", kShaB, Sample().sources});
+    EXPECT_EQ(text.substr(0, plain.size() - 3), plain.substr(0, plain.size() - 3));
+    EXPECT_NE(text.find(",\n  \"previous\": {\n    \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" + kShaA +
+                        "\"},\n    \"sources\": [\n      {\"kind\":\"report\""),
+              std::string::npos)
+        << text;
+}
+
 TEST(HistoryJson, ReadsBackWhatItWrites) {
-    for (const History& h : {Sample(), Joined()}) {
+    History both = Joined();
+    both.previous = Generation{kShaB, Sample().sources, Joined().through};
+    for (const History& h : {Sample(), Joined(), WithPrevious(), both}) {
         HistoryParse p = ParseHistory(HistoryToJson(h));
         ASSERT_TRUE(p.history) << p.error;
         EXPECT_EQ(*p.history, h);
@@ -101,6 +123,7 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
     const std::string head = "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "},";
     auto with_source = [&](const std::string& source) { return head + "\"sources\":[" + source + "]}"; };
     const std::string log_ok = "\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha;
+    const std::string one = "\"sources\":[{\"kind\":\"report\",\"name\":\"A\",\"size\":1,\"sha256\":" + sha + "}],";
     struct Case {
         std::string text;
         const char* error_part;
@@ -144,6 +167,12 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\"}"), "sources[0].records is missing"},
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\",\"records\":1,\"via\":null}"),
          "sources[0].via is not a string"},
+        {head + one + "\"previous\":[]}", "previous is not an object"},
+        {head + one + "\"previous\":{\"sources\":[]}}", "previous.report is missing"},
+        {head + one + "\"previous\":{\"report\":{\"sha256\":\"x\"},\"sources\":[]}}",
+         "previous.report.sha256 is not 64 hexadecimal digits"},
+        {head + one + "\"previous\":{\"report\":{\"sha256\":" + sha + "},\"sources\":[1]}}",
+         "previous.sources[0] is not an object"},
     };
     for (const Case& c : cases) {
         HistoryParse p;
@@ -209,6 +238,32 @@ TEST(HistoryJson, HostileHistoriesAreRefusedWithoutShowingTheirValues) {
         EXPECT_LT(p.error.size(), 200u) << c.what;
         EXPECT_EQ(p.error.find("HIDDEN"), std::string::npos) << c.what;
         EXPECT_EQ(p.error.find('\x1b'), std::string::npos) << c.what;
+    }
+}
+
+// The report file in place is described by either generation: the new one, or
+// the one it replaced when a batch was killed between the two renames.
+TEST(HistoryJson, EitherGenerationDescribesItsReportFile) {
+    const std::string text = HistoryToJson(WithPrevious());
+    const std::string kShaC(64, 'c');
+    struct Case {
+        const std::string* in_place;
+        HistoryState state;
+        std::vector<Source> sources;
+    };
+    const Case cases[] = {
+        {&kShaB, HistoryState::Used, Sample().sources},
+        {&kShaA, HistoryState::Used, {Sample().sources[1]}},
+        {&kShaC, HistoryState::Stale, {}},
+    };
+    for (const Case& c : cases) {
+        HistoryLookup lookup = ResolveHistory("YEAR.RPT", *c.in_place, FileRead{text, 0});
+        EXPECT_EQ(lookup.state, c.state) << *c.in_place;
+        if (c.state != HistoryState::Used) continue;
+        ASSERT_TRUE(lookup.history);
+        EXPECT_EQ(lookup.history->report_sha256, *c.in_place);
+        EXPECT_EQ(lookup.history->sources, c.sources);
+        EXPECT_FALSE(lookup.history->previous);
     }
 }
 

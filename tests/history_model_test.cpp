@@ -123,7 +123,11 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
 }
 
 MergeInput On(MergeInput in, std::uint64_t inode) {
-    in.identity = FileIdentity{1, inode};
+    FileIdentity id;
+    id.exists = true;
+    id.device = 1;
+    id.inode = inode;
+    in.identity = id;
     return in;
 }
 

@@ -189,10 +189,10 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         {false, {"--xml", "A.RPT"}, "peld: unknown argument '--xml'\n"},
         {false, {"-c", "A.RPT"}, "peld: unknown argument '-c'\n"},
         {true, {"A.RPT"}, "peld: -o PAGE.html is missing\n"},
-        {true, {"-o"}, "peld: -o needs the name of the page\n"},
+        {true, {"-o"}, "peld: option '-o' needs a value\n"},
         {true, {"-o", "P.html"}, "peld: no report file given\n"},
-        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld: give the page only once (-o)\n"},
-        {true, {"--output=", "A.RPT"}, "peld: --output= needs the name of the page\n"},
+        {true, {"-o", "P.html", "-o", "Q.html", "A.RPT"}, "peld: option '-o' given twice\n"},
+        {true, {"--output=", "A.RPT"}, "peld: option '--output' needs a value\n"},
         {true, {"--colour", "-o", "P.html", "A.RPT"}, "peld: unknown argument '--colour'\n"},
     };
     for (const Case& c : cases) {
@@ -236,10 +236,11 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "OLD.html", "A.RPT", "NOT.RPT"},
          "peld: NOT.RPT is not a report file (no \"START\" ... \"END\" block in it)\n"},
         {{"-o", "OLD.html", "MISSING.RPT"}, "peld: MISSING.RPT cannot be read: No such file or directory\n"},
-        {{"-o", "A.RPT", "A.RPT"}, "peld: A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"}, "peld: ./A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of no/such/folder/P.html does not exist\n"},
-        {{"-o", ".", "A.RPT"}, "peld: . is a folder\n"},
+        {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
+         "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});
     for (const Case& c : cases) {

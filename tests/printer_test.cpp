@@ -14,7 +14,7 @@
 
 #include "app/run_state.h"
 #include "os/signals.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "console/printer.h"
 #include "errors/failure.h"
 #include "support/examples.h"
@@ -155,7 +155,7 @@ private:
 TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     setenv("PELD_PRINTER", "|exec sleep 5", 1);
     auto state = test::ScriptedState({});
-    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
+    PrinterSink printer(state->console.printer, state->console.screen);
     const std::string line(79, 'x');
     int status = -1;
     {
@@ -208,7 +208,7 @@ TEST_F(PrinterDestination, PrinterEndsLinesItselfAfterEightyCharacters) {
     WriteFile("PRN.OUT", "");
     setenv("PELD_PRINTER", "PRN.OUT", 1);
     auto state = test::ScriptedState({});
-    OutputSink printer = PrinterSink(state->console.printer, state->console.screen);
+    PrinterSink printer(state->console.printer, state->console.screen);
     WriteText(printer, std::string(72, 'a'));
     WriteText(printer, "12345678");  // fits exactly, then the printer ends the line
     EndLine(printer);                // an empty printed line

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sstream>
+
 #include "os/file_channel.h"
+#include "console/console_sinks.h"
 #include "console/printer.h"
+#include "os/file_sink.h"
 #include "console/screen.h"
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
@@ -26,7 +30,7 @@ void FillExample(StationTable& t) {
 std::string TextTable(const StationTable& table) {
     FileChannels files;
     OpenChannel(files, kTextReportChannel, "TABLE.TXT", ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kTextReportChannel));
+    FileSink file(Channel(files, kTextReportChannel));
     WriteSummaryTable(table, file);
     CloseChannel(files, kTextReportChannel);
     return ReadFile("TABLE.TXT");
@@ -38,7 +42,7 @@ std::string PrintedTable(const StationTable& table) {
     setenv("PELD_PRINTER", "PRINTER.OUT", 1);
     Printer lpt1;
     Screen screen;
-    OutputSink printer = PrinterSink(lpt1, screen);
+    PrinterSink printer(lpt1, screen);
     WriteSummaryTable(table, printer);
     PrinterEndTable(lpt1, screen);
     PrinterShutdown(lpt1, screen);
@@ -53,6 +57,17 @@ TEST(SummaryTable, WorkedExampleOnFileAndPrinter) {
     FoldStationMinutes(table);
     EXPECT_EQ(TextTable(table), kExampleTable);
     EXPECT_EQ(PrintedTable(table), kExampleTable);
+}
+
+// The header keeps its own text, but its headings are the counters' names,
+// the names the export and the page show.
+TEST(SummaryTable, HeaderHeadingsAreTheCounterNames) {
+    std::vector<std::string> headings;
+    std::istringstream words{std::string(kSummaryHeader)};
+    for (std::string w; words >> w;) headings.push_back(w);
+    std::vector<std::string> names{std::string(kCallsignName)};
+    for (std::string_view n : kCounterNames) names.emplace_back(n);
+    EXPECT_EQ(headings, names);
 }
 
 TEST(SummaryTable, EmptyTableIsHeaderAndTotals) {

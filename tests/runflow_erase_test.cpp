@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 #include "app/run_state.h"
 #include "errors/failure.h"
 #include "support/test_run.h"

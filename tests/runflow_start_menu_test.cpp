@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/run_flow.h"
+#include "dialog/menu.h"
 #include "app/run_state.h"
 #include "support/test_run.h"
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "errors/exit_status.h"
+
 namespace peld {
 
 // The arguments after `batch`; returns the exit status: 0 every file written,
 // 3 an error stop, 4 refused before any work, 2 a wrong command line.
-int RunBatchCommand(const std::vector<std::string>& args);
+int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage);
 
 }  // namespace peld

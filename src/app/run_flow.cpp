@@ -3,33 +3,15 @@
 #include <new>
 
 #include "app/branches.h"
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 #include "app/run_state.h"
 #include "dialog/start_screen.h"
-#include "dialog/ask.h"
-#include "dialog/questions.h"
-#include "console/output_sink.h"
-#include "text/upper_case.h"
+#include "dialog/menu.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 
 namespace peld {
-
-MenuAnswer AskMainMenu(Screen& screen, Keyboard& keyboard) {
-    OutputSink out = ScreenSink(screen);
-    for (;;) {
-        WriteText(out, "Do not process any logs once a report has been processed.");
-        EndLine(out);
-        std::string answer = UpperCase(Ask(screen, keyboard, kAskMenu));
-        if (answer == "R") return {MenuChoice::Report, Ask(screen, keyboard, kAskReportFile)};
-        if (answer == "L") return {MenuChoice::Log, Ask(screen, keyboard, kAskLogFile)};
-    }
-}
-
-bool AskAnotherCycle(Screen& screen, Keyboard& keyboard) {
-    return UpperCase(Ask(screen, keyboard, kAskAnotherCycle)) == "Y";
-}
 
 int RunProgram(RunState& state) {
     Console& console = state.console;

@@ -1,5 +1,7 @@
 #include "batch/batch_options.h"
 
+#include "text/command_line.h"
+
 namespace peld {
 
 const char* const kBatchUsage =
@@ -21,47 +23,32 @@ const char* const kBatchUsage =
     "  --keep-temp     keep the temp logs (and print the private folder's name)\n"
     "  --allow-twice   count a log or report file that is already counted\n"
     "  --quiet         no progress line\n"
-    "  --help          show this text and exit\n"
+    "  -h, --help      show this text and exit\n"
+    "  --              the arguments after it are FILEs, also when they begin with -\n"
+    "\n"
+    "An option's value may follow it or '=' (--report=NAME).\n"
     "\n"
     "Exit status: 0 every file written; 3 an error stop (one line on standard\n"
     "error); 4 refused before any work; 2 a wrong command line.\n";
 
-namespace {
-
-// The value of an option that takes one: the next argument.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value, std::string& error) {
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = "peld: option '" + args[i] + "' needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
-}
-
-}  // namespace
-
 std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o) {
-    std::string error;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_ended || a.empty() || a[0] != '-' || a == "-") {
-            o.inputs.push_back(a);
-            continue;
-        }
-        if (a == "--") options_ended = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--report") { if (!TakeValue(args, i, o.report, error)) return error; }
-        else if (a == "--table") { if (!TakeValue(args, i, o.table, error)) return error; }
-        else if (a == "--work-dir") { if (!TakeValue(args, i, o.work_dir, error)) return error; }
-        else if (a == "--print") o.print = true;
-        else if (a == "--reports") o.reports = true;
-        else if (a == "--keep-temp") o.keep_temp = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--allow-twice") o.allow_twice = true;
-        else return "peld: unknown argument '" + a + "'";
-    }
+    static const std::vector<OptionSpec> kOptions = {
+        {"--report", true},   {"--table", true},     {"--work-dir", true}, {"--print"},
+        {"--reports"},        {"--keep-temp"},       {"--quiet"},          {"--allow-twice"},
+    };
+    const CommandLine line = ParseCommandLine(args, kOptions, true);
+    if (!line.error.empty()) return "peld: " + line.error;
+    o.help = line.help;
     if (o.help) return {};
+    o.report = line.Value("--report");
+    o.table = line.Value("--table");
+    o.work_dir = line.Value("--work-dir");
+    o.print = line.Has("--print");
+    o.reports = line.Has("--reports");
+    o.keep_temp = line.Has("--keep-temp");
+    o.quiet = line.Has("--quiet");
+    o.allow_twice = line.Has("--allow-twice");
+    o.inputs = line.operands;
     if (o.report.empty()) return "peld: batch needs --report NAME";
     if (o.inputs.empty()) return "peld: batch needs at least one FILE";
     return {};

@@ -1,5 +1,7 @@
 #include "check/check_command.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 
@@ -7,13 +9,14 @@
 #include "check/file_check.h"
 #include "ingest/erase_candidates.h"
 #include "os/file_channel.h"
+#include "os/leftovers.h"
+#include "os/work_folder.h"
 #include "errors/exit_status.h"
+#include "text/command_line.h"
 
 namespace peld {
 
-namespace {
-
-constexpr const char* kCheckUsage =
+const char* const kCheckUsage =
     "usage: peld check [-h | --help] [--] FILE...\n"
     "\n"
     "Reads logs and report files as a run would read them, writes nothing, and\n"
@@ -28,36 +31,32 @@ constexpr const char* kCheckUsage =
     "(10000 records, 100 stations).\n"
     "\n"
     "Status: 0 when a run would go through, 1 when it would stop or count\n"
-    "wrongly (a FILE that cannot be read included), 2 for wrong arguments.\n"
+    "wrongly (a FILE that cannot be read included), 2 for wrong arguments, 3\n"
+    "when the check itself could not finish (out of memory).\n"
     "\n"
     "  -h, --help  show this text and exit\n"
     "  --          the arguments after it are FILEs, also when they begin with -\n";
 
+namespace {
+
 // A wrong argument is named, then the usage follows.
 int WrongArguments(const std::string& message) {
-    std::fprintf(stderr, "peld: %s\n", message.c_str());
-    std::fputs(kCheckUsage, stderr);
+    std::fputs(UsageErrorText(message, kCheckUsage).c_str(), stderr);
     return kStatusUsage;
 }
 
 }  // namespace
 
-int RunCheckCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> names;
-    bool options = true;
-    for (const std::string& arg : args) {
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && (arg == "-h" || arg == "--help")) {
-            std::fputs(kCheckUsage, stdout);
-            return 0;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return WrongArguments("unknown argument '" + arg + "'");
-        } else {
-            names.push_back(arg);
-        }
+int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
+    const CommandLine line = ParseCommandLine(args, {}, true);
+    if (!line.error.empty()) return WrongArguments(line.error);
+    if (line.help) {
+        std::fputs(kCheckUsage, stdout);
+        return 0;
     }
+    const std::vector<std::string>& names = line.operands;
     if (names.empty()) return WrongArguments("check needs at least one FILE");
+    stage.working = true;
 
     // Channels of the check's own: a run opens its files the same way, and the
     // files opened here are the operator's files that the erase step keeps.
@@ -71,6 +70,15 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         else if (file.kind == FileKind::Unreadable)
             std::fprintf(stderr, "peld: cannot read %s (failure %d)\n", QuotedText(file.name).c_str(), file.failure);
     std::string text = CheckReportText(result);
+    // What killed runs left beside the files and here; the next batch there
+    // removes it. It changes no count, so not the status either.
+    std::vector<std::string> folders = {"."};
+    for (const std::string& name : names)
+        if (std::find(folders.begin(), folders.end(), FolderOf(name)) == folders.end()) folders.push_back(FolderOf(name));
+    for (const std::string& folder : folders)
+        if (std::vector<Leftover> left = FindLeftovers(folder); !left.empty())
+            text += "leftovers of killed runs in " + ShownText(folder) + " (the next batch there removes them): " +
+                    ShownText(LeftoverList(left)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) {
         std::perror("peld: standard output");

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "errors/exit_status.h"
+
 namespace peld {
 
 // The arguments after `check`. The findings go to standard output, messages to
 // standard error. Status 0 when a run would go through, 1 when it would stop
 // or count wrongly (a file that cannot be read included), 2 for wrong
 // arguments.
-int RunCheckCommand(const std::vector<std::string>& args);
+int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage);
+
+extern const char* const kCheckUsage;
 
 }  // namespace peld

@@ -8,6 +8,7 @@
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
@@ -134,29 +135,8 @@ void AddResult(std::string& out, const CheckResult& result) {
 
 }  // namespace
 
-namespace {
-
-std::string Escaped(std::string_view text, bool quoted) {
-    std::string out;
-    if (quoted) out += '"';
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c > 126 || (quoted && (c == '"' || c == '\\'))) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    if (quoted) out += '"';
-    return out;
-}
-
-}  // namespace
-
-std::string ShownText(std::string_view text) { return Escaped(text, false); }
-std::string QuotedText(std::string_view text) { return Escaped(text, true); }
+std::string ShownText(std::string_view text) { return PrintableText(text); }
+std::string QuotedText(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
 
 std::string CountText(long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);

@@ -20,6 +20,7 @@
 #include "history/history.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
+#include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
 
@@ -177,12 +178,13 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     file.kind = FileKind::ReportFile;
     file.records = scan.records;
     file.stations = scan.stations;
-    if (!scan.overflow.empty())
-        file.findings.push_back(
-            {Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
-                                std::to_string(scan.records + 1) + " of it\n" +
-                                (scan.overflow == "END" ? std::string("the totals") : "the sums of " + QuotedText(scan.overflow)) +
-                                " pass the largest number a report file's counter holds"});
+    if (scan.overflow != ReportScan::Overflow::None)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
+                                                    std::to_string(scan.records + 1) + " of it\n" +
+                                                    (scan.overflow == ReportScan::Overflow::Totals
+                                                         ? std::string("the totals")
+                                                         : "the sums of " + QuotedText(scan.overflow_station)) +
+                                                    " pass the largest number a report file's counter holds"});
     else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountText(scan.records, "record", "records") + " of it"});
@@ -405,7 +407,7 @@ LogScan ScanLog(FileChannel& ch) {
 
 bool StartsAsReportFile(FileChannel& ch) {
     try {
-        return !AtEnd(ch) && ReadTextItem(ch) == "START";
+        return !AtEnd(ch) && ReadTextItem(ch) == kReportStart;
     } catch (const Failure&) {
         return false;
     }
@@ -417,9 +419,10 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sum
     ReportRecord record;
     try {
         while (ReadNextReportRecord(ch, reader, record)) {
-            if (record.text != "END") NormaliseCallsign(record.text);
+            const bool end = IsReportEnd(record.text);
             Counters* row = &sums.table.totals;
-            if (record.text != "END") {
+            if (!end) {
+                NormaliseCallsign(record.text);
                 auto [it, added] = sums.index.emplace(record.text, sums.table.stations.size());
                 if (added) sums.table.stations.push_back({record.text, {}});
                 row = &sums.table.stations[it->second].counters;
@@ -427,11 +430,12 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sum
             try {
                 AddReportNumbers(*row, record.numbers);
             } catch (const Failure&) {
-                scan.overflow = record.text;
+                scan.overflow = end ? ReportScan::Overflow::Totals : ReportScan::Overflow::Station;
+                scan.overflow_station = record.text;
                 throw;
             }
             scan.records += 1;
-            if (record.text != "END") stations.Add(record.text);
+            if (!end) stations.Add(record.text);
         }
     } catch (const Failure& f) {
         scan.failure = f.number;

@@ -69,7 +69,10 @@ struct ReportScan {
     long records = 0;                   // station and end records, as the reader counts them
     std::vector<std::string> stations;  // record texts normalised, in the order met
     int failure = 0;
-    std::string overflow;  // failure 6 from a sum: the row it was added to ("END": the totals)
+    // Failure 6 from a sum rather than from reading a number: the row it was
+    // added to.
+    enum class Overflow { None, Station, Totals } overflow = Overflow::None;
+    std::string overflow_station;
 };
 ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums);
 

@@ -1,6 +1,6 @@
 #include "console/progress_display.h"
 
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "console/screen.h"
 
 namespace peld {
@@ -30,7 +30,7 @@ const char* WriteWords(TempLogWrite write) {
 // The words, the station number, the next zone and the callsign.
 void StationLine(Screen& screen, int row, const char* words, int station, std::string_view callsign) {
     MoveCursor(screen, row, 1);
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     WriteText(out, words);
     WriteNumber(out, static_cast<float>(station));
     NextZone(out);
@@ -42,7 +42,7 @@ void StationLine(Screen& screen, int row, const char* words, int station, std::s
 
 void ProgressDisplay::ReadingLogLine(float records_read) {
     MoveCursor(screen_, kLogLineRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "READING LOG LINE #  ");
     WriteNumber(out, records_read);
     EndLine(out);
@@ -50,7 +50,7 @@ void ProgressDisplay::ReadingLogLine(float records_read) {
 
 void ProgressDisplay::ShortLine(std::string_view record) {
     // At the cursor: below the log line row, one line per short record.
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "SHORT LINE  :");
     WriteText(out, record);
     WriteText(out, "        ");
@@ -59,7 +59,7 @@ void ProgressDisplay::ShortLine(std::string_view record) {
 
 void ProgressDisplay::NewStation(int number, std::string_view callsign) {
     MoveCursor(screen_, kNewStationRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteNumber(out, static_cast<float>(number));
     WriteText(out, "users, last user so far is ");
     WriteText(out, callsign);
@@ -78,28 +78,28 @@ void ProgressDisplay::StationStarted(int station, std::string_view callsign) {
 void ProgressDisplay::Working(float records_read) {
     // No line end: the cursor stays on the row.
     MoveCursor(screen_, kWorkingRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "WORKING ");
     WriteNumber(out, records_read);
 }
 
 void ProgressDisplay::DuplicateLines(float duplicates) {
     MoveCursor(screen_, kDuplicatesRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "DUPE LINES ");
     WriteNumber(out, duplicates);
 }
 
 void ProgressDisplay::UserConnects(float connects) {
     MoveCursor(screen_, kUserConnectsRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "USER CONNECTS  ");
     WriteNumber(out, connects);
     EndLine(out);
 }
 
 void ProgressDisplay::ReadingReport(std::string_view file_name) {
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, " WORKING ON REPORT WITH FILENAME OF ");
     WriteText(out, file_name);
     EndLine(out);
@@ -107,7 +107,7 @@ void ProgressDisplay::ReadingReport(std::string_view file_name) {
 
 void ProgressDisplay::ReportRecordRead(float records_read) {
     MoveCursor(screen_, kWorkingRow, 1);
-    OutputSink out = ScreenSink(screen_);
+    ScreenSink out(screen_);
     WriteText(out, "WORKING ");
     WriteNumber(out, records_read);
     EndLine(out);

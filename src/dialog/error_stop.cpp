@@ -6,7 +6,7 @@
 #include "dialog/ask.h"
 #include "dialog/questions.h"
 #include "console/console.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "console/progress_display.h"
 #include "text/upper_case.h"
 #include "errors/error_state.h"
@@ -24,7 +24,7 @@ void Line(OutputSink& screen, const char* text) {
 
 // The lines that explain failure n.
 void FailureLines(Screen& s, const ErrorState& errors, int n) {
-    OutputSink screen = ScreenSink(s);
+    ScreenSink screen(s);
     switch (n) {
         case kOutOfMemory:
             Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
@@ -78,7 +78,7 @@ void EndHandling(ErrorState& errors) {
 
 // Failure number, device name, the record being processed and the question.
 void ContinueDialog(Console& console, ErrorState& errors, const std::string& current_record) {
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     WriteInteger(screen, static_cast<std::int16_t>(errors.failure_number));
     NextZone(screen);
     WriteText(screen, errors.device_name);
@@ -118,7 +118,7 @@ void PrinterNotReadyStop(Screen& screen, ErrorState& errors, const Failure& fail
 void RecordErrorStop(Console& console, ErrorState& errors, const std::string& current_record,
                      const std::string& stop_text) {
     errors.last_stop = ErrorState::Stop{errors.failure_number, {}, stop_text};
-    OutputSink screen = ScreenSink(console.screen);
+    ScreenSink screen(console.screen);
     Bell(console.screen);
     MoveToMessageRow(console.screen);
     WriteText(screen, "Last record inputed -->");

@@ -3,7 +3,8 @@
 #include "dialog/ask.h"
 #include "dialog/questions.h"
 #include "console/console.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
+#include "os/file_sink.h"
 #include "console/progress_display.h"
 #include "text/upper_case.h"
 #include "dialog/error_stop.h"
@@ -18,7 +19,7 @@ namespace peld {
 namespace {
 
 OutputChoice AskOutputChoice(Screen& screen, Keyboard& keyboard) {
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     Bell(screen);
     MoveToMessageRow(screen);
     WriteText(out, "If you wish to have a printout make sure your printer is ready");
@@ -31,13 +32,13 @@ void WriteTextReport(Console& console, const StationTable& stations) {
     Bell(console.screen);
     std::string name = Ask(console.screen, console.keyboard, kAskTextReportFile);
     OpenChannel(console.files, kTextReportChannel, name, ChannelMode::Write);
-    OutputSink file = FileSink(Channel(console.files, kTextReportChannel));
+    FileSink file(Channel(console.files, kTextReportChannel));
     WriteSummaryTable(stations, file);
     CloseChannel(console.files, kTextReportChannel);
 }
 
 void PrintTable(Printer& printer, Screen& screen, const StationTable& stations) {
-    OutputSink out = PrinterSink(printer, screen);
+    PrinterSink out(printer, screen);
     WriteSummaryTable(stations, out);
     PrinterEndTable(printer, screen);
     Bell(screen);

@@ -1,5 +1,17 @@
 // The questions the run asks, each in one place. A batch run answers them by
 // their text, so the askers and the batch answers share these.
+//
+// The order in which a run asks them (batch/batch_answers follows it):
+//   kAskOutputFile                      once, on the start screen
+//   each cycle:
+//     kAskMenu, then kAskLogFile or kAskReportFile
+//     after each log:     kAskAnotherLog, and kAskLogFile on Y
+//     after each report:  kAskAnotherReportFile, and kAskNextReportFile on Y
+//     kAskOutputChoice                  again after a printer that was not ready
+//     kAskTextReportFile                for F and B
+//     kAskAnotherCycle                  back to the menu on Y
+//   kAskErase                           at the end of the run
+//   kAskContinue                        after an error stop, whenever it comes
 #pragma once
 
 #include <string_view>

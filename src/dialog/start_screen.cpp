@@ -2,7 +2,7 @@
 
 #include "dialog/ask.h"
 #include "dialog/questions.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "console/screen.h"
 
 namespace peld {
@@ -11,7 +11,7 @@ namespace {
 
 void BarLine(Screen& screen, int fg, int bg, const char* text) {
     SetColours(screen, fg, bg);
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     WriteText(out, text);
     EndLine(out);
 }
@@ -28,7 +28,7 @@ std::string ShowStartScreen(Screen& screen, Keyboard& keyboard) {
     BarLine(screen, 4, 7, " WARNING - RUN IN SUB-DIRECTORY WITH ONLY THE LOG FILE AND THIS PROGRAM ");
     SetColours(screen, 10, 0);
     Bell(screen);
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     WriteText(out, " NOTE - THIS IS A DISK INTENSIVE PROGRAM. YOU MUST HAVE AT LEAST DOUBLE THE");
     EndLine(out);
     WriteText(out, " FREE SPACE AS THE LOG YOU PLAN TO ANALYZE, IN A SEPARATE SUB-DIRECTORY.   ");

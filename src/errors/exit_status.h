@@ -10,4 +10,12 @@ inline constexpr int kStatusUsage = 2;    // a wrong command line
 inline constexpr int kStatusStopped = 3;  // an error stop, or an output that could not be written
 inline constexpr int kStatusRefused = 4;  // refused before any work
 
+// Where a command stands, for the one catch around every command: a failure
+// that escapes it (out of memory) before `working` is set has changed nothing
+// and ends with kStatusRefused; after, with kStatusStopped. A command sets it
+// once its refusals are behind it and it starts on its outputs.
+struct CommandStage {
+    bool working = false;
+};
+
 }  // namespace peld

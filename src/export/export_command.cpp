@@ -1,9 +1,8 @@
 #include "export/export_command.h"
 
-#include <optional>
-
 #include "export/merged_reports.h"
 #include "export/station_export.h"
+#include "text/command_line.h"
 
 namespace peld {
 
@@ -15,44 +14,31 @@ const char* const kExportUsage =
     "hours): one row per station with its callsign, the ten counters and its\n"
     "connect time in minutes (60 x HRS + MNS).\n"
     "\n"
-    "  --csv    CSV (RFC 4180, CR LF line ends) with a header row; the default\n"
-    "  --json   one JSON object: the stations, and the totals of the END line\n"
-    "  --help   show this text and exit\n"
+    "  --csv       CSV (RFC 4180, CR LF line ends) with a header row; the default\n"
+    "  --json      one JSON object: the stations, and the totals of the END line\n"
+    "  -h, --help  show this text and exit\n"
+    "  --          the arguments after it are REPORTs, also when they begin with -\n"
     "\n"
-    "Callsigns are written in UTF-8, bytes 127 to 255 as code page 437 glyphs.\n"
+    "Callsigns are written in UTF-8, bytes 127 to 255 and control characters as\n"
+    "their code page 437 glyphs, so that none reaches a terminal as a control;\n"
+    "in CSV a callsign that begins with =, +, -, @, a tab or CR gets a leading '\n"
+    "so that a spreadsheet takes it as text.\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing printed.\n";
 
 namespace {
 
-CommandResult Usage(const std::string& problem) {
-    return {{}, "peld: " + problem + "\n" + kExportUsage, kStatusUsage};
-}
+CommandResult Usage(const std::string& problem) { return {{}, UsageErrorText(problem, kExportUsage), kStatusUsage}; }
 
 }  // namespace
 
-CommandResult RunExportCommand(const std::vector<std::string>& args) {
-    enum class Format { Csv, Json };
-    std::optional<Format> format;
-    std::vector<std::string> names;
-    bool options_done = false;
-    for (const std::string& a : args) {
-        if (!options_done && a.size() > 1 && a[0] == '-') {
-            if (a == "--") {
-                options_done = true;
-            } else if (a == "--help" || a == "-h") {
-                return {kExportUsage, {}, kStatusDone};
-            } else if (a == "--csv" || a == "--json") {
-                Format f = a == "--csv" ? Format::Csv : Format::Json;
-                if (format && *format != f) return Usage("give only one of --csv and --json");
-                format = f;
-            } else {
-                return Usage("unknown argument '" + a + "'");
-            }
-            continue;
-        }
-        names.push_back(a);
-    }
+CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStage& stage) {
+    const CommandLine line = ParseCommandLine(args, {{"--csv"}, {"--json"}}, true);
+    if (!line.error.empty()) return Usage(line.error);
+    if (line.help) return {kExportUsage, {}, kStatusDone};
+    if (line.Has("--csv") && line.Has("--json")) return Usage("give only one of --csv and --json");
+    const bool json = line.Has("--json");
+    const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
 
     MergedReports reports = LoadReports(names, false);
@@ -63,7 +49,8 @@ CommandResult RunExportCommand(const std::vector<std::string>& args) {
         r.status = kStatusRefused;
         return r;
     }
-    r.out = format == Format::Json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
+    stage.working = true;
+    r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
     return r;
 }
 

@@ -11,6 +11,10 @@ namespace peld {
 extern const char* const kExportUsage;
 
 // `args` are the arguments after "export".
-CommandResult RunExportCommand(const std::vector<std::string>& args);
+CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStage& stage);
+inline CommandResult RunExportCommand(const std::vector<std::string>& args) {
+    CommandStage stage;
+    return RunExportCommand(args, stage);
+}
 
 }  // namespace peld

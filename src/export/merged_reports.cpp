@@ -6,17 +6,23 @@
 #include "errors/failure_text.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
+#include "report/report_format.h"
 #include "report/report_reader.h"
 
 namespace peld {
 
 namespace {
 
+std::string Quoted(std::string_view item) { return kReportQuote + std::string(item) + kReportQuote; }
+
 std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
     switch (r.fault) {
         case ReportFault::None: return {};
-        case ReportFault::NoBlock: return name + " is not a report file (no \"START\" ... \"END\" block in it)";
-        case ReportFault::Unclosed: return name + " is not a report file (its last block has no \"END\" line)";
+        case ReportFault::NoBlock:
+            return name + " is not a report file (no " + Quoted(kReportStart) + " ... " + Quoted(kReportEnd) +
+                   " block in it)";
+        case ReportFault::Unclosed:
+            return name + " is not a report file (its last block has no " + Quoted(kReportEnd) + " line)";
         case ReportFault::TooManyRecords:
             return name + " takes the files past " + std::to_string(static_cast<int>(kMaxReportRecords)) +
                    " records (TOO MANY RECORDS)";

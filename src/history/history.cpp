@@ -51,6 +51,21 @@ History JoinHistories(const std::string& report_name, const std::string& report_
     return h;
 }
 
+std::optional<History> GenerationFor(const History& history, const std::string& sha256) {
+    std::optional<History> found;
+    if (history.report_sha256 == sha256) {
+        found.emplace(history);
+        found->previous.reset();
+    } else if (history.previous && history.previous->report_sha256 == sha256) {
+        found.emplace();
+        found->report_name = history.report_name;
+        found->report_sha256 = sha256;
+        found->sources = history.previous->sources;
+        found->through = history.previous->through;
+    }
+    return found;
+}
+
 namespace {
 
 // One place where a merge would take in counts.
@@ -67,13 +82,15 @@ std::string HistoryPlace(const MergeInput& in, const Source& s) {
     return where + ")";
 }
 
+bool OneFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
+
 std::vector<Place> PlacesOf(const std::vector<MergeInput>& inputs) {
     std::vector<Place> places;
     std::vector<FileIdentity> given;
     for (const MergeInput& in : inputs) {
         bool again = false;
         if (in.identity) {
-            for (const FileIdentity& id : given) again = again || id == *in.identity;
+            for (const FileIdentity& id : given) again = again || OneFile(id, *in.identity);
             given.push_back(*in.identity);
         }
         const bool with_history = in.history.has_value();
@@ -147,7 +164,7 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
         if (s.size == 0) continue;
         if (p.identity) {
             for (const auto& [id, k] : by_identity)
-                if (id == *p.identity) groups.Join(k, j);
+                if (OneFile(id, *p.identity)) groups.Join(k, j);
             by_identity.emplace_back(*p.identity, j);
         }
         // A report file standing for its history meets the same bytes only

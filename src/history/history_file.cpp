@@ -22,10 +22,13 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
     // A report file written again without its history (by the interactive
     // run, or by hand) keeps the old history beside it: its counts are no
     // longer those sources, so it stands for itself.
-    if (parsed.history->report_sha256 != report_sha256)
+    // A batch killed between writing the history and renaming the report file
+    // leaves the old report file with a history whose previous generation is it.
+    std::optional<History> describing = GenerationFor(*parsed.history, report_sha256);
+    if (!describing)
         return {HistoryState::Stale, std::nullopt,
                 file + " describes another version of " + report_name + "; it counts as one source itself"};
-    return {HistoryState::Used, std::move(parsed.history), {}};
+    return {HistoryState::Used, std::move(describing), {}};
 }
 
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256) {

@@ -138,6 +138,17 @@ private:
     }
 };
 
+// A list of sources, one a line, indented by `indent` (the line of the list itself).
+std::string SourcesJson(const std::vector<Source>& sources, const std::string& indent) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        out += i == 0 ? "\n  " + indent : ",\n  " + indent;
+        out += Dump(SourceJson(sources[i]));
+    }
+    out += sources.empty() ? "]" : "\n" + indent + "]";
+    return out;
+}
+
 // Reading: every check names the member it looks at, so a hand-edited or
 // damaged file says where it went wrong.
 struct Reader {
@@ -226,20 +237,46 @@ struct Reader {
         if (!sources->is_array()) return Fail("sources", "is not an array");
         // Every report file a batch writes has its counts from at least one
         // file: an empty list could only hide what the report file holds.
-        if (sources->empty()) return Fail("sources", "is empty: a history names at least one source");
-        h.sources.resize(sources->size());
-        for (std::size_t i = 0; i < sources->size(); ++i)
-            if (!ReadSource((*sources)[i], "sources[" + std::to_string(i) + "]", h.sources[i])) return false;
-        // Written since histories keep the report files their sources came
-        // through; older ones have none.
-        auto through = top.find("through");
-        if (through == top.end()) return true;
-        if (!through->is_array()) return Fail("through", "is not an array");
-        h.through.resize(through->size());
+        if (!ReadSources(*sources, "sources", h.sources) || !ReadThrough(top, "", h.through)) return false;
+        // Written by a batch since it keeps the generation it replaces; older
+        // histories have none.
+        if (auto previous = top.find("previous"); previous != top.end()) {
+            if (!previous->is_object()) return Fail("previous", "is not an object");
+            Generation g;
+            const Json* prev_report = Member(*previous, "report", "previous");
+            if (!prev_report) return false;
+            if (!prev_report->is_object()) return Fail("previous.report", "is not an object");
+            if (!Sha(*prev_report, "previous.report", g.report_sha256)) return false;
+            const Json* prev_sources = Member(*previous, "sources", "previous");
+            if (!prev_sources) return false;
+            if (!prev_sources->is_array()) return Fail("previous.sources", "is not an array");
+            if (!ReadSources(*prev_sources, "previous.sources", g.sources) ||
+                !ReadThrough(*previous, "previous.", g.through))
+                return false;
+            h.previous = std::move(g);
+        }
+        return true;
+    }
+
+    bool ReadSources(const Json& list, const std::string& where, std::vector<Source>& out) {
+        if (list.empty()) return Fail(where, "is empty: a history names at least one source");
+        out.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!ReadSource(list[i], where + "[" + std::to_string(i) + "]", out[i])) return false;
+        return true;
+    }
+
+    // Written since histories keep the report files their sources came
+    // through; older ones have none.
+    bool ReadThrough(const Json& object, const std::string& prefix, std::vector<Source>& out) {
+        auto through = object.find("through");
+        if (through == object.end()) return true;
+        if (!through->is_array()) return Fail(prefix + "through", "is not an array");
+        out.resize(through->size());
         for (std::size_t i = 0; i < through->size(); ++i) {
-            const std::string where = "through[" + std::to_string(i) + "]";
-            if (!ReadSource((*through)[i], where, h.through[i])) return false;
-            if (h.through[i].kind != SourceKind::Report) return Fail(where + ".kind", "is not \"report\"");
+            const std::string where = prefix + "through[" + std::to_string(i) + "]";
+            if (!ReadSource((*through)[i], where, out[i])) return false;
+            if (out[i].kind != SourceKind::Report) return Fail(where + ".kind", "is not \"report\"");
         }
         return true;
     }
@@ -254,21 +291,20 @@ std::string HistoryToJson(const History& history) {
     std::string out = "{\n  \"format\": \"";
     out += kFormat;
     out += "\",\n  \"version\": " + std::to_string(kVersion) + ",\n  \"report\": " + Dump(report) + ",\n";
-    out += "  \"sources\": [";
-    for (std::size_t i = 0; i < history.sources.size(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += Dump(SourceJson(history.sources[i]));
+    out += "  \"sources\": " + SourcesJson(history.sources, "  ");
+    if (!history.through.empty()) out += ",\n  \"through\": " + SourcesJson(history.through, "  ");
+    if (history.previous) {
+        Json previous_report;
+        previous_report["name"] = history.report_name;
+        previous_report["sha256"] = history.previous->report_sha256;
+        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) + ",\n    \"sources\": " +
+               SourcesJson(history.previous->sources, "    ");
+        if (!history.previous->through.empty())
+            out += ",\n    \"through\": " + SourcesJson(history.previous->through, "    ");
+        out += "\n  }";
     }
-    out += history.sources.empty() ? "]" : "\n  ]";
-    if (!history.through.empty()) {
-        out += ",\n  \"through\": [";
-        for (std::size_t i = 0; i < history.through.size(); ++i) {
-            out += i == 0 ? "\n    " : ",\n    ";
-            out += Dump(SourceJson(history.through[i]));
-        }
-        out += "\n  ]";
-    }
-    return out + "\n}\n";
+    out += "\n}\n";
+    return out;
 }
 
 HistoryParse ParseHistory(std::string_view bytes) {

@@ -11,8 +11,8 @@ namespace peld {
 namespace {
 
 std::optional<FileIdentity> Identity(const std::string& name) {
-    FileIdentity id;
-    if (IdentityOfFile(name, id) != 0) return std::nullopt;
+    FileIdentity id = IdentifyFile(name);
+    if (!id.exists) return std::nullopt;
     return id;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "os/file_channel.h"
-#include "console/output_sink.h"
 #include "ingest/progress.h"
 #include "ingest/station_table.h"
 
@@ -25,7 +24,7 @@ void AppendToTempLog(FileChannels& files, const std::string& callsign) {
 void WriteRow(const TempLogWriter& out, int station, const std::string& callsign) {
     LineBuffer& buf = out.buffer;
     AppendToTempLog(out.files, callsign);
-    OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
+    FileChannel& file = Channel(out.files, kTempLogChannel);
     const auto& row = buf.rows[static_cast<std::size_t>(station - 1)];
     const int count = buf.counts[static_cast<std::size_t>(station)];
     for (int k = 0; k < count; ++k) {
@@ -44,7 +43,7 @@ void WriteStationBuffer(const TempLogWriter& out, int station, const std::string
 void AppendOverflowLine(const TempLogWriter& out, int station, const std::string& callsign, std::string_view record) {
     out.progress.TempLogWritten(TempLogWrite::Overflow, station, callsign);
     AppendToTempLog(out.files, callsign);
-    OutputSink file = FileSink(Channel(out.files, kTempLogChannel));
+    FileChannel& file = Channel(out.files, kTempLogChannel);
     WriteFileLine(file, record);
     CloseChannel(out.files, kTempLogChannel);
 }

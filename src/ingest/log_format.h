@@ -6,7 +6,10 @@
 //   1        9  12 15        26   the callsign after the first blank in 27-40
 #pragma once
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace peld {
@@ -17,12 +20,37 @@ struct LogField {
     std::size_t width;
 };
 
-// The whole time stamp, "Mon Dec 20 10:00:09 2026", and its day, hour and
-// minute.
+// The whole time stamp, "Mon Dec 20 10:00:09 2026" (Www Mmm dd hh:mm:ss
+// yyyy, the day with a leading blank or zero), and its fields.
 inline constexpr LogField kTimeStampField{1, 24};
+inline constexpr LogField kWeekdayField{1, 3};
+inline constexpr LogField kMonthField{5, 3};
 inline constexpr LogField kDayField{9, 2};
 inline constexpr LogField kHourField{12, 2};
 inline constexpr LogField kMinuteField{15, 2};
+inline constexpr LogField kSecondField{18, 2};
+inline constexpr LogField kYearField{21, 4};
+
+// A line's time as its stamp gives it (the board's local time, as written).
+struct LineTime {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;    // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    friend auto operator<=>(const LineTime&, const LineTime&) = default;
+};
+
+// The time of a line that begins with a whole, valid stamp: a weekday and a
+// month by their English abbreviations, a day that the month has, 00:00:00 to
+// 23:59:59, a four-digit year. None for anything else (a short line, line
+// noise, a summary table's row).
+std::optional<LineTime> StampOf(std::string_view line);
+
+// Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
+// 86400 seconds: for spans between stamps (24 hours), not for time zones.
+std::int64_t SecondsOf(const LineTime& time);
 
 // The event word, columns 26 to 29.
 inline constexpr LogField kEventWordField{26, 4};

@@ -33,6 +33,13 @@ void NormaliseCallsign(std::string& callsign) {
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
 
+std::string CounterKey(Counter counter) {
+    std::string key;
+    for (char c : kCounterNames[static_cast<std::size_t>(counter)])
+        if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
     const int count = StationCount(table);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace peld {
@@ -16,6 +17,17 @@ inline constexpr int kCounterCount = 10;
 enum Counter : int { kConn, kRejs, kHrs, kMns, kSt, kSp, kSb, kFwd, kKilled, kKt };
 
 using Counters = std::array<float, kCounterCount>;
+
+// The counters' names, in the same order: the summary table's headings, the
+// CSV header and the page's columns show them, the JSON keys are made from
+// them (CounterKey).
+inline constexpr std::array<std::string_view, kCounterCount> kCounterNames = {
+    "CONN", "REJ'S", "HRS", "MNS", "ST", "SP", "SB", "FWD", "KILLED", "KT"};
+// The heading of the callsign column beside them.
+inline constexpr std::string_view kCallsignName = "CALL";
+
+// A counter's name as a key: its letters in lower case ("REJ'S" is "rejs").
+std::string CounterKey(Counter counter);
 
 struct Station {
     std::string callsign;

@@ -11,6 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/fault_injection.h"
 #include "os/system_errors.h"
 
 namespace peld {
@@ -36,6 +37,7 @@ void Naming(const std::string& name, Work&& work) {
 int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written) {
     written = 0;
     while (written < size) {
+        if (int injected = InjectedFault(FaultCall::Write)) return injected;
         ssize_t n = ::write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -104,109 +106,14 @@ bool FolderMissing(const std::string& name) {
     throw Failure{FileFailure(err, err == ENOENT && FolderMissing(name))};
 }
 
-// Opens the file that is to be written without changing it, making it (empty)
-// when it does not exist, so that every failure the name gives comes now;
-// `made` tells whether this open made it.
-int OpenWriteTarget(const std::string& name, int flags, bool& made) {
-    made = false;
-    int fd = ::open(name.c_str(), flags & ~O_CREAT);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(name.c_str(), flags | O_EXCL, 0666);
-    if (fd >= 0) {
-        made = true;
-        return fd;
-    }
-    // EEXIST: a link to a file that does not exist yet, which is made where
-    // the link points (or a file that appeared in between).
-    if (errno != EEXIST) return fd;
-    return ::open(name.c_str(), flags, 0666);
-}
-
-// Removes a file this run made, if it is still that file and still empty.
-void RemoveIfStill(const std::string& name, FileId file) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && st.st_dev == file.dev && st.st_ino == file.ino && st.st_size == 0)
-        ::unlink(name.c_str());
-}
-
-// Drops a replacement that will not be finished: the new file goes, the old
-// one is left as it was (and a target the open made goes too).
+// Drops a replacement that will not be finished: the new bytes go, the old
+// file is left as it was (and a target the open made goes too).
 void AbandonReplacement(FileChannel& ch) {
-    if (ch.fd >= 0) ::close(ch.fd);
-    ::unlink(ch.temp_name.c_str());
-    if (ch.target_made) RemoveIfStill(ch.target, FileId{ch.dev, ch.ino});
+    if (ch.replacement) ch.replacement->Abandon();
+    ch.replacement.reset();
     ch.fd = -1;
     ch.mode = ChannelMode::Closed;
     ch.out.clear();
-    ch.temp_name.clear();
-    ch.target.clear();
-}
-
-[[noreturn]] void AbandonReplacementAndFail(FileChannel& ch, int err) {
-    AbandonReplacement(ch);
-    FailWithErrno(err);
-}
-
-// A new file beside `target`, made exclusively, for the target's new content.
-// Its name starts with a dot, so that the erase step never takes it, and holds
-// at most 200 characters of the target's name, so that it stays a name the
-// system takes.
-int MakeFileBeside(const std::string& target, std::string& temp_name) {
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    temp_name = folder + "." + base.substr(0, 200) + ".peld-XXXXXX";
-    return ::mkostemp(temp_name.data(), O_CLOEXEC);
-}
-
-// Prepares the replacement of the regular file `target_fd` is open on (`st`):
-// the descriptor the new content goes to, a new file beside the old one, which
-// is closed then. A file with further hard links, or in a folder where no file
-// may be made, is emptied and written in place instead. Fails with the system's number, leaving
-// `target_fd` open.
-int StartReplacement(FileChannel& ch, const std::string& name, int target_fd, const struct stat& st, bool made) {
-    // A link keeps its link: the file it points to is replaced.
-    std::string target = name;
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* real = ::realpath(name.c_str(), nullptr);
-        if (real == nullptr) FailWithErrno(errno);
-        target = real;
-        std::free(real);
-    }
-    // A file with further hard links is written in place, as it always was:
-    // a new file would leave its other names with the old content.
-    if (st.st_nlink > 1) {
-        if (::ftruncate(target_fd, 0) != 0) FailWithErrno(errno);
-        return target_fd;
-    }
-    std::string temp_name;
-    int temp = MakeFileBeside(target, temp_name);
-    if (temp < 0) {
-        // Refused by the folder: nothing else can take the file's place.
-        if (errno != EACCES && errno != EPERM) FailWithErrno(errno);
-        if (::ftruncate(target_fd, 0) != 0) FailWithErrno(errno);
-        return target_fd;
-    }
-    // The new file gets the old one's permission bits, and its owner where the
-    // system allows that (else it stays the run's own).
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        if (::fchown(temp, st.st_uid, st.st_gid) != 0) {
-        }
-    }
-    struct stat temp_st {};
-    if (::fchmod(temp, st.st_mode & 07777) != 0 || ::fstat(temp, &temp_st) != 0) {
-        int err = errno;
-        ::close(temp);
-        ::unlink(temp_name.c_str());
-        FailWithErrno(err);
-    }
-    ::close(target_fd);
-    ch.target = std::move(target);
-    ch.temp_name = std::move(temp_name);
-    ch.temp_id = FileId{temp_st.st_dev, temp_st.st_ino};
-    ch.target_made = made;
-    return temp;
 }
 
 // Opens `name`; see OpenChannel and OpenTempLog.
@@ -244,7 +151,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     // Refuses the opening: the descriptor is closed and a file it made removed.
     auto refuse = [&](int failure) {
         ::close(fd);
-        if (made) RemoveIfStill(name, FileId{st.st_dev, st.st_ino});
+        if (made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
         throw Failure{failure};
     };
     if (::fstat(fd, &st) != 0) refuse(FileFailure(errno));
@@ -260,15 +167,14 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
             refuse(kFileAlreadyOpen);
     }
 
-    ch.target.clear();
-    ch.temp_name.clear();
-    ch.target_made = false;
+    ch.replacement.reset();
     if (mode == ChannelMode::Write && S_ISREG(st.st_mode)) {
-        try {
-            fd = StartReplacement(ch, name, fd, st, made);
-        } catch (const Failure& f) {
-            refuse(f.number);
-        }
+        // A file in a folder where no new file may be made keeps its new bytes
+        // in the work folder until they are complete.
+        auto replacement = std::make_unique<SafeReplacement>();
+        if (int err = replacement->Start(name, fd, st, made, files.work_dir_fd)) FailWithErrno(err);
+        ch.replacement = std::move(replacement);
+        fd = -1;  // the replacement holds the descriptors now
         // The replaced file may be one the run appended to, under this or any
         // other name: every append looks at its file afresh from here on.
         files.appended.clear();
@@ -310,25 +216,33 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
 
-// Puts a finished replacement in place of the old file: on the disk first
-// (so a failure that the system reports late, at the sync, still leaves the
-// old file), then renamed over it.
-void CommitReplacement(FileChannels& files, FileChannel& ch) {
+// Puts a finished replacement in place of the old file (or, for the report
+// file of a batch, makes it complete and hands it over).
+void CommitReplacement(FileChannels& files, int number, FileChannel& ch) {
     FlushChannel(ch);  // a failure there abandons the replacement
-    if (::fsync(ch.fd) != 0) AbandonReplacementAndFail(ch, errno);
-    int fd = ch.fd;
-    ch.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) AbandonReplacementAndFail(ch, errno);
-    if (::rename(ch.temp_name.c_str(), ch.target.c_str()) != 0) AbandonReplacementAndFail(ch, errno);
-    ch.mode = ChannelMode::Closed;
-    // The old file is gone (a file with other links is never replaced); the
-    // new one is the operator's now.
-    ForgetOperatorFile(files, FileId{ch.dev, ch.ino});
-    NoteOperatorFile(files, ch.temp_id);
-    ch.dev = ch.temp_id.dev;
-    ch.ino = ch.temp_id.ino;
-    ch.temp_name.clear();
-    ch.target.clear();
+    SafeReplacement& r = *ch.replacement;
+    if (number == kMainChannel && files.hold_report) {
+        if (int err = r.Complete()) {
+            AbandonReplacement(ch);
+            FailWithErrno(err);
+        }
+        NoteOperatorFile(files, FileId{r.NewDev(), r.NewIno()});
+        files.held_report = std::move(ch.replacement);
+        AbandonReplacement(ch);
+        return;
+    }
+    if (int err = r.Commit()) {
+        if (r.Damaged()) files.damaged = r.Target();
+        AbandonReplacement(ch);
+        FailWithErrno(err);
+    }
+    // The old file is gone, unless it was overwritten in place; the new one is
+    // the operator's now.
+    if (!r.InPlace()) ForgetOperatorFile(files, FileId{ch.dev, ch.ino});
+    NoteOperatorFile(files, FileId{r.NewDev(), r.NewIno()});
+    ch.dev = r.NewDev();
+    ch.ino = r.NewIno();
+    AbandonReplacement(ch);
 }
 
 }  // namespace
@@ -344,8 +258,26 @@ void OpenTempLog(FileChannels& files, int number, const std::string& callsign, C
     });
 }
 
+void WriteFileLine(FileChannel& ch, std::string_view text) {
+    ch.out.append(text);
+    ch.out.append("\r\n", 2);
+    ch.column = 1;
+    if (ch.out.size() >= kWriteBufferSize) FlushChannel(ch);
+}
+
 void FlushChannel(FileChannel& ch) {
     if (ch.out.empty()) return;
+    if (ch.replacement) {
+        int err = ch.replacement->Write(ch.out);
+        ch.out.clear();
+        if (err != 0) {
+            // A replacement that cannot be written whole is dropped at once:
+            // the old file stays and the space of the new one is given back.
+            AbandonReplacement(ch);
+            FailWithErrno(err, ch.name);
+        }
+        return;
+    }
     std::size_t written = 0;
     int err = WriteAll(ch.fd, ch.out.data(), ch.out.size(), written);
     if (ch.append_start >= 0) {
@@ -355,9 +287,6 @@ void FlushChannel(FileChannel& ch) {
     ch.out.erase(0, written);
     if (err != 0) {
         ch.out.clear();
-        // A replacement that cannot be written whole is dropped at once: the
-        // old file stays and the space of the new one is given back.
-        if (!ch.temp_name.empty()) AbandonReplacementAndFail(ch, err);
         // A failed append takes back what it had written of its lines (cutting
         // back frees space, so it works on a full disk too).
         if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
@@ -366,20 +295,20 @@ void FlushChannel(FileChannel& ch) {
 }
 
 namespace {
-void CloseOpenChannel(FileChannels& files, FileChannel& ch);
+void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch);
 }  // namespace
 
 void CloseChannel(FileChannels& files, int number) {
     FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
-    Naming(ch.name, [&] { CloseOpenChannel(files, ch); });
+    Naming(ch.name, [&] { CloseOpenChannel(files, number, ch); });
 }
 
 namespace {
 
-void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
-    if (!ch.temp_name.empty()) {
-        CommitReplacement(files, ch);
+void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch) {
+    if (ch.replacement) {
+        CommitReplacement(files, number, ch);
         return;
     }
     int err = 0;
@@ -411,7 +340,7 @@ void CloseAllChannels(FileChannels& files) {
     for (int n = 1; n <= 3; ++n) {
         FileChannel& ch = Channel(files, n);
         // An unfinished replacement is never put in place of the old file.
-        if (ch.mode != ChannelMode::Closed && !ch.temp_name.empty()) {
+        if (ch.mode != ChannelMode::Closed && ch.replacement) {
             AbandonReplacement(ch);
             continue;
         }

@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "os/replace_file.h"
 
 namespace peld {
 
@@ -52,14 +55,11 @@ struct FileChannel {
     off_t appended = 0;       // bytes this opening has appended
     bool tail_clean = true;   // and none of them was a Ctrl-Z
 
-    // Writing a regular file replaces it whole or not at all: the bytes go to
-    // `temp_name`, a new file beside `target`, renamed over it at the close.
-    // Both are empty when the file is written in place (a device or a pipe,
-    // or a file in a folder where no new file may be made).
-    std::string target;
-    std::string temp_name;
-    FileId temp_id;             // the new file, which takes the target's place
-    bool target_made = false;   // the open made the target: an empty file, removed when abandoned
+    // Writing a regular file replaces it whole or not at all (see
+    // os/replace_file.h): the bytes go to `replacement`, which takes the
+    // file's place at the close. Null when the file is written as it is (a
+    // device or a pipe).
+    std::unique_ptr<SafeReplacement> replacement;
 
     // A channel over bytes in memory (MemoryChannel) has no descriptor: its
     // buffer is refilled from `memory`, `chunk` bytes at a time.
@@ -88,6 +88,15 @@ struct FileChannels {
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.
     int work_dir_fd = AT_FDCWD;
+    // Set by a batch, which puts the history beside the report file before
+    // the report file itself: the close of channel 1 after writing makes the
+    // new bytes complete and durable and leaves them in `held_report`, for the
+    // batch to commit (or abandon). The interactive run renames at the close.
+    bool hold_report = false;
+    std::unique_ptr<SafeReplacement> held_report;
+    // The file whose overwriting in place failed part of the way (its old
+    // bytes are no longer whole), for the message that tells it; else empty.
+    std::string damaged;
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
@@ -139,6 +148,8 @@ bool FillReadBuffer(FileChannel& ch);
 // the caller still holds them whole and writes them again later.
 void WriteBytes(FileChannel& ch, std::string_view bytes);
 void FlushChannel(FileChannel& ch);
+// A record written as one line: the bytes unchanged, then CR LF.
+void WriteFileLine(FileChannel& ch, std::string_view text);
 
 // A channel that reads `bytes` held in memory as a channel opened for reading
 // reads a file that holds them, the buffer refilled `chunk` bytes at a time

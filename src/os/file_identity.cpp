@@ -4,15 +4,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <vector>
+
+#include "os/work_folder.h"
 
 namespace peld {
 
-int IdentityOfFile(const std::string& name, FileIdentity& identity) {
+FileIdentity IdentifyFile(const std::string& name) {
+    FileIdentity id;
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return errno;
-    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    return 0;
+    if (::stat(name.c_str(), &st) == 0) {
+        id.exists = true;
+        id.is_folder = S_ISDIR(st.st_mode);
+        id.is_regular = S_ISREG(st.st_mode);
+        id.device = static_cast<unsigned long long>(st.st_dev);
+        id.inode = static_cast<unsigned long long>(st.st_ino);
+    } else {
+        id.error = errno;
+    }
+    const std::string folder = FolderOf(name);
+    char resolved[PATH_MAX];
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && ::realpath(folder.c_str(), resolved)) {
+        id.folder_exists = true;
+        const std::size_t slash = name.find_last_of('/');
+        id.place = std::string(resolved) + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
+    }
+    return id;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+    return !a.place.empty() && a.place == b.place;
 }
 
 std::string FollowLinks(const std::string& name) {

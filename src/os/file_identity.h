@@ -1,24 +1,27 @@
-// Which file a name stands for: its device and inode, and the name of the
-// file at the end of its symbolic links.
+// What a name stands for on the file system, so that two names can be told to
+// be one file (a hard link, a symbolic link, `./A` and `A`) or one place for a
+// file not made yet.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace peld {
 
-// Two names of one file (a hard link, a symbolic link, "./DEC.RPT" beside
-// "DEC.RPT") have one identity.
 struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    bool exists = false;     // the name leads to something (links followed)
+    bool is_folder = false;
+    bool is_regular = false;
+    int error = 0;           // the errno when it does not exist (ENOENT and the rest)
+    unsigned long long device = 0, inode = 0;
+    bool folder_exists = false;  // the folder the name is in
+    std::string place;       // that folder resolved, "/", and the last part of the name
 };
 
-// The identity of the file `name` leads to, symbolic links followed. Returns
-// 0, or the errno of the call that failed.
-int IdentityOfFile(const std::string& name, FileIdentity& identity);
+FileIdentity IdentifyFile(const std::string& name);
+
+// One file by device and inode when both exist, else one place: writing one
+// would change or make the other.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 // The name of the file a symbolic link points to, followed link by link (a
 // relative link taken from the link's own folder); `name` itself when it is

@@ -50,7 +50,7 @@ void Sha256Stream::Add(std::string_view bytes) {
 }
 
 std::string Sha256Stream::Hex() const {
-    sha256_ctx copy = state_->ctx;  // taking the digest resets the context it is taken from
+    sha256_ctx copy = state_->ctx;  // the digest resets its context
     Sha256Digest digest{};
     sha256_digest(&copy, digest.size(), digest.data());
     return HexOf(digest);

@@ -14,26 +14,24 @@ using Sha256Digest = std::array<unsigned char, 32>;
 
 Sha256Digest Sha256(std::string_view bytes);
 
-// The digest as 64 lower-case hexadecimal digits.
-std::string Sha256Hex(std::string_view bytes);
-
-// A digest taken a piece at a time: the same as Sha256Hex of the pieces
-// joined.
+// The SHA-256 of bytes handed over a piece at a time, as they are written.
 class Sha256Stream {
 public:
     Sha256Stream();
     ~Sha256Stream();
     Sha256Stream(Sha256Stream&&) noexcept;
     Sha256Stream& operator=(Sha256Stream&&) noexcept;
-
     void Add(std::string_view bytes);
-    // The digest of everything added so far; more may be added after it.
+    // The digest of everything added, as 64 lower-case hexadecimal digits.
     std::string Hex() const;
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view bytes);
 
 // True for exactly 64 lower-case hexadecimal digits.
 bool IsSha256Hex(std::string_view text);

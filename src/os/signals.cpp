@@ -1,6 +1,9 @@
 #include "os/signals.h"
 
+#include <signal.h>
+
 #include <csignal>
+#include <cstring>
 
 namespace peld {
 
@@ -52,6 +55,26 @@ std::vector<int> EndingSignals() {
 #endif
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
     return signals;
+}
+
+static_assert(sizeof(sigset_t) <= 128, "the saved mask must hold a sigset_t");
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t hold;
+    sigemptyset(&hold);
+    for (int sig : EndingSignals()) sigaddset(&hold, sig);
+    sigaddset(&hold, SIGINT);
+    sigaddset(&hold, SIGHUP);
+    sigset_t old;
+    sigemptyset(&old);
+    ::sigprocmask(SIG_BLOCK, &hold, &old);
+    std::memcpy(saved_, &old, sizeof old);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    sigset_t old;
+    std::memcpy(&old, saved_, sizeof old);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace peld

@@ -34,4 +34,19 @@ bool BreakWaiting() noexcept;
 // the real-time signals.
 std::vector<int> EndingSignals();
 
+// Holds the ending signals, SIGINT and SIGHUP for its lifetime (they wait,
+// blocked) and lets them through at its end, where their handlers run: for a
+// step that must not be cut in two, such as putting a report file and its
+// history in place.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    unsigned char saved_[128];  // the signal mask before, a sigset_t
+};
+
 }  // namespace peld

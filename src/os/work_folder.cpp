@@ -128,6 +128,12 @@ bool RemovePrivateWorkFolder(WorkFolder& folder) {
     return true;
 }
 
+void MarkKept(WorkFolder& folder) {
+    if (folder.dir_fd < 0) return;
+    int fd = ::openat(folder.dir_fd, ".peld.kept", O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) ::close(fd);
+}
+
 void ReleaseWorkFolder(WorkFolder& folder) {
     if (folder.lock_fd >= 0) ::close(folder.lock_fd);
     if (folder.dir_fd >= 0) ::close(folder.dir_fd);

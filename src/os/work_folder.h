@@ -41,6 +41,10 @@ WorkFolderError LockCurrentFolder(WorkFolder& folder);
 // false when something could not be removed (the folder is then kept).
 bool RemovePrivateWorkFolder(WorkFolder& folder);
 
+// Marks a private folder as kept on purpose (--keep-temp): a later batch does
+// not take it for a leftover of a killed run (see os/leftovers.h).
+void MarkKept(WorkFolder& folder);
+
 // Closes the folder and gives up its lock.
 void ReleaseWorkFolder(WorkFolder& folder);
 

@@ -1,17 +1,17 @@
 #include "page/page_command.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "export/merged_reports.h"
 #include "history/history_file.h"
+#include "history/output_check.h"
 #include "page/period_label.h"
 #include "os/replace_file.h"
 #include "page/station_page.h"
+#include "text/command_line.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -25,17 +25,18 @@ const char* const kPageUsage =
     "full station table, sortable by any column. The page loads nothing and\n"
     "reads in light and dark colour schemes, and without scripts or styles.\n"
     "\n"
-    "  -o, --output PAGE.html  the page to write (replaced safely)\n"
-    "  --help                  show this text and exit\n"
+    "  -o, --output PAGE.html  the page to write (replaced safely); also\n"
+    "                          -oPAGE.html and --output=PAGE.html\n"
+    "  -h, --help              show this text and exit\n"
+    "  --                      the arguments after it are REPORTs, also when\n"
+    "                          they begin with -\n"
     "\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing written.\n";
 
 namespace {
 
-CommandResult Usage(const std::string& problem) {
-    return {{}, "peld: " + problem + "\n" + kPageUsage, kStatusUsage};
-}
+CommandResult Usage(const std::string& problem) { return {{}, UsageErrorText(problem, kPageUsage), kStatusUsage}; }
 
 CommandResult Refused(const std::string& message) { return {{}, "peld: " + message + "\n", kStatusRefused}; }
 
@@ -48,67 +49,23 @@ std::string HistoryWords(const HistoryLookup& h) {
     }
     int logs = 0, reports = 0;
     for (const Source& s : h.history->sources) (s.kind == SourceKind::Log ? logs : reports) += 1;
-    std::string words = "history: " + std::to_string(logs) + (logs == 1 ? " log" : " logs");
-    if (reports > 0) words += ", " + std::to_string(reports) + (reports == 1 ? " report file" : " report files");
+    std::string words = "history: " + CountedWords(logs, "log", "logs");
+    if (reports > 0) words += ", " + CountedWords(reports, "report file", "report files");
     return words;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Before any work: the page's folder must exist, and the page must not be one
-// of the files it is made from.
-std::optional<std::string> CheckOutput(const std::string& page, const std::vector<std::string>& names) {
-    std::filesystem::path folder = std::filesystem::path(page).parent_path();
-    if (folder.empty()) folder = ".";
-    struct stat st{};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return "the folder of " + page + " does not exist";
-    if (::stat(page.c_str(), &st) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return page + " is a folder";
-    for (const std::string& name : names) {
-        struct stat in{};
-        if (::stat(name.c_str(), &in) == 0 && SameFile(st, in)) return page + " is the report file " + name + " itself";
-        if (::stat(HistoryFileOf(name).c_str(), &in) == 0 && SameFile(st, in))
-            return page + " is the history of " + name;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
 
-CommandResult RunPageCommand(const std::vector<std::string>& args) {
-    std::optional<std::string> page;
-    std::vector<std::string> names;
-    bool options_done = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!options_done && a.size() > 1 && a[0] == '-') {
-            std::optional<std::string> value;
-            if (a == "--") {
-                options_done = true;
-                continue;
-            } else if (a == "--help" || a == "-h") {
-                return {kPageUsage, {}, kStatusDone};
-            } else if (a == "-o" || a == "--output") {
-                if (i + 1 == args.size()) return Usage(a + " needs the name of the page");
-                value = args[++i];
-            } else if (a.rfind("--output=", 0) == 0) {
-                value = a.substr(9);
-            } else if (a.rfind("-o", 0) == 0) {
-                value = a.substr(2);
-            } else {
-                return Usage("unknown argument '" + a + "'");
-            }
-            if (page) return Usage("give the page only once (" + a + ")");
-            if (value->empty()) return Usage(a + " needs the name of the page");
-            page = *value;
-            continue;
-        }
-        names.push_back(a);
-    }
-    if (!page) return Usage("-o PAGE.html is missing");
+CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage) {
+    const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}}, true);
+    if (!line.error.empty()) return Usage(line.error);
+    if (line.help) return {kPageUsage, {}, kStatusDone};
+    if (!line.Has("--output")) return Usage("-o PAGE.html is missing");
+    const std::string page = line.Value("--output");
+    const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
-    if (auto problem = CheckOutput(*page, names)) return Refused(*problem);
+    if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
+        return Refused(problem);
 
     MergedReports reports = LoadReports(names, names.size() > 1);
     CommandResult r;
@@ -119,6 +76,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args) {
         return r;
     }
 
+    stage.working = true;
     PageContent content;
     content.merged = std::move(reports.merged);
     content.notes = reports.warnings;
@@ -133,8 +91,8 @@ CommandResult RunPageCommand(const std::vector<std::string>& args) {
         pf.stations = StationCount(own);
         content.files.push_back(std::move(pf));
     }
-    if (int error = ReplaceFile(*page, StationPage(content)); error != 0) {
-        r.err += "peld: " + *page + " cannot be written: " + std::strerror(error) + "\n";
+    if (int error = ReplaceFile(page, StationPage(content)); error != 0) {
+        r.err += "peld: " + page + " cannot be written: " + std::strerror(error) + "\n";
         r.status = kStatusStopped;
     }
     return r;

@@ -11,6 +11,10 @@ namespace peld {
 extern const char* const kPageUsage;
 
 // `args` are the arguments after "page".
-CommandResult RunPageCommand(const std::vector<std::string>& args);
+CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage);
+inline CommandResult RunPageCommand(const std::vector<std::string>& args) {
+    CommandStage stage;
+    return RunPageCommand(args, stage);
+}
 
 }  // namespace peld

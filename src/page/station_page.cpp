@@ -97,7 +97,6 @@ constexpr const char* kScript = R"(
 })();
 )";
 
-constexpr const char* kColumns[kCounterCount] = {"CONN", "REJ'S", "HRS", "MNS", "ST", "SP", "SB", "FWD", "KILLED", "KT"};
 constexpr const char* kColumnTitles[kCounterCount] = {
     "connects", "rejected forwards", "connect time, hours", "connect time, minutes",
     "messages entered, type TN", "messages entered, type PN", "messages entered, type B$",
@@ -239,12 +238,14 @@ void StationTableSection(std::string& out, const StationTable& t) {
     out += "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
            "<caption>Every station in the order of the report, with the connect time also in minutes "
            "(60 &#215; HRS + MNS).</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
-           "<th scope=\"col\" title=\"callsign\">CALL</th>";
+           "<th scope=\"col\" title=\"callsign\">";
+    out += kCallsignName;
+    out += "</th>";
     for (int k = 0; k < kCounterCount; ++k) {
         out += "<th scope=\"col\" title=\"";
         out += kColumnTitles[k];
         out += "\">";
-        out += HtmlEscape(kColumns[k]);
+        out += HtmlEscape(kCounterNames[static_cast<std::size_t>(k)]);
         out += "</th>";
     }
     out += "<th scope=\"col\" title=\"connect time in minutes\">MINUTES</th></tr></thead>\n<tbody>\n";

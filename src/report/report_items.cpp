@@ -6,6 +6,7 @@
 #include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "report/report_format.h"
 
 namespace peld {
 
@@ -42,7 +43,7 @@ int ItemStart(FileChannel& ch) {
 // a line end is taken; anything else begins the next item.
 void TakeSeparator(FileChannel& ch) {
     int c = SkipBlanks(ch);
-    if (c == ',')
+    if (c == kReportSeparator)
         NextByte(ch);
     else if (IsLineEnd(c))
         TakeLineEnd(ch);
@@ -54,7 +55,7 @@ void TakeSeparator(FileChannel& ch) {
 std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
     std::string text;
     for (int c = PeekByte(ch); c >= 0; c = PeekByte(ch)) {
-        if (c == ',') {
+        if (c == kReportSeparator) {
             NextByte(ch);
             break;
         }
@@ -81,10 +82,10 @@ std::string ReadTextItem(FileChannel& ch) {
         TakeLineEnd(ch);
         return text;
     }
-    if (c == '"') {
+    if (c == kReportQuote) {
         NextByte(ch);
-        for (c = NextByte(ch); c >= 0 && c != '"'; c = NextByte(ch)) text += static_cast<char>(c);
-        if (c == '"') TakeSeparator(ch);
+        for (c = NextByte(ch); c >= 0 && c != kReportQuote; c = NextByte(ch)) text += static_cast<char>(c);
+        if (c == kReportQuote) TakeSeparator(ch);
         return text;
     }
     text = ReadUnquoted(ch, false);

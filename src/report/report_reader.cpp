@@ -8,6 +8,7 @@
 #include "ingest/station_table.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "report/report_format.h"
 #include "report/report_items.h"
 
 namespace peld {
@@ -23,11 +24,11 @@ void AddReportNumbers(Counters& row, const Counters& numbers) {
 bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record) {
     while (!AtEnd(ch)) {
         if (!reader.inside_report) {
-            if (ReadTextItem(ch) != "START") continue;
+            if (ReadTextItem(ch) != kReportStart) continue;
             reader.inside_report = true;
         }
         ReadReportRecord(ch, record);
-        if (record.text == "END") reader.inside_report = false;
+        if (IsReportEnd(record.text)) reader.inside_report = false;
         return true;
     }
     return false;
@@ -44,10 +45,10 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         if (PastReportRecordLimit(records.record_counter)) {
             // The stop comes before the record is taken in: an end record
             // has not ended the report.
-            if (record.text == "END") pass.reader.inside_report = true;
+            if (IsReportEnd(record.text)) pass.reader.inside_report = true;
             throw RecordLimit{kTooManyRecordsText};
         }
-        if (record.text == "END") {
+        if (IsReportEnd(record.text)) {
             AddReportNumbers(pass.stations.totals, record.numbers);
         } else {
             int number = FindOrAddStation(pass.stations, pass.progress, record.text);

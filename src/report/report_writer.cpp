@@ -1,39 +1,17 @@
 #include "report/report_writer.h"
 
 #include "os/file_channel.h"
-#include "text/number_form.h"
-#include "console/output_sink.h"
 #include "ingest/station_table.h"
+#include "report/report_format.h"
 
 namespace peld {
 
-namespace {
-
-void AppendLine(std::string& line, std::string_view label, const Counters& counters) {
-    line += '"';
-    line += label;
-    line += '"';
-    for (float v : counters) {
-        line += ',';
-        line += CompactNumber(v);
-    }
-}
-
-}  // namespace
-
 void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
     OpenChannel(files, kMainChannel, file_name, ChannelMode::Write);
-    OutputSink file = FileSink(Channel(files, kMainChannel));
-    std::string line;
-    WriteFileLine(file, "\"START\"");
-    for (const Station& s : stations.stations) {
-        line.clear();
-        AppendLine(line, s.callsign, s.counters);
-        WriteFileLine(file, line);
-    }
-    line.clear();
-    AppendLine(line, "END", stations.totals);
-    WriteFileLine(file, line);
+    FileChannel& file = Channel(files, kMainChannel);
+    WriteFileLine(file, ReportStartLine());
+    for (const Station& s : stations.stations) WriteFileLine(file, ReportLine(s.callsign, s.counters));
+    WriteFileLine(file, ReportLine(kReportEnd, stations.totals));
     CloseChannel(files, kMainChannel);
 }
 

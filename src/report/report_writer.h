@@ -9,10 +9,8 @@ namespace peld {
 struct FileChannels;
 struct StationTable;
 
-// Writes the report file on channel 1, replacing an existing file: the
-// "START" line, one line per station with its quoted callsign and ten compact
-// numbers, the "END" line with the totals; every line ended by CR LF, nothing
-// after the last one.
+// Writes the report file on channel 1, replacing an existing file, in the
+// layout of report/report_format.h.
 void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name);
 
 }  // namespace peld

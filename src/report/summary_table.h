@@ -2,7 +2,7 @@
 // fixed columns 7k+3, for the printer or the text report.
 #pragma once
 
-#include "console/output_sink.h"
+#include "text/output_sink.h"
 #include "ingest/station_table.h"
 
 namespace peld {

@@ -28,7 +28,7 @@ grep -q '^usage: peld' err || { echo "FAIL: bad argument shows no usage on stder
 check "bad argument named" "peld: unknown argument '--bogus'" "$(head -n 1 err)"
 "$peld" -x >out 2>err; check "-x status" 2 $?
 check "-x named" "peld: unknown argument '-x'" "$(head -n 1 err)"
-"$peld" --help extra >out 2>err; check "two arguments status" 2 $?
+"$peld" --version extra >out 2>err; check "two arguments status" 2 $?
 check "two arguments named" "peld: unexpected argument 'extra'" "$(head -n 1 err)"
 
 # A NUL byte in an answer: the file name is refused with 64, and neither the

@@ -1,4 +1,4 @@
-#include "app/erase_temp_logs.h"
+#include "dialog/erase_question.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "ingest/erase_candidates.h"
 #include "dialog/questions.h"
 #include "os/file_channel.h"
-#include "console/output_sink.h"
+#include "console/console_sinks.h"
 #include "text/upper_case.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
@@ -15,7 +15,7 @@
 namespace peld {
 
 void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable) {
-    OutputSink out = ScreenSink(screen);
+    ScreenSink out(screen);
     WriteText(out, " WARNING -  the next step will erase ALL files in this SUB-directory with ");
     EndLine(out);
     WriteText(out, "            no filename EXTENSION. Failure to erase temp logs will make   ");

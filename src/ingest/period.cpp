@@ -1,0 +1,120 @@
+#include "ingest/period.h"
+
+#include <cstdio>
+
+#include "ingest/split_log.h"
+#include "ingest/station_table.h"
+
+namespace peld {
+
+namespace {
+
+// A connection's records keep the time of its BBS for this long at most: a
+// lost BYE must not hold a station's records in one month for ever.
+constexpr std::int64_t kLongestConnection = 24 * 3600;
+
+std::optional<int> Digits(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// "YYYY-MM": the year and month, checked.
+std::optional<Date> ParseYearMonth(std::string_view text) {
+    if (text.size() != 7 || text[4] != '-') return std::nullopt;
+    auto year = Digits(text.substr(0, 4));
+    auto month = Digits(text.substr(5, 2));
+    if (!year || !month || *month < 1 || *month > 12) return std::nullopt;
+    return Date{*year, *month, 1};
+}
+
+std::string_view EventWord(std::string_view record) {
+    return record.substr(kEventWordField.column - 1, kEventWordField.width);
+}
+
+}  // namespace
+
+std::optional<Period> ParseMonth(std::string_view text) {
+    std::optional<Date> first = ParseYearMonth(text);
+    if (!first) return std::nullopt;
+    Date last = *first;
+    last.day = DaysInMonth(last.year, last.month);
+    return Period{first, last};
+}
+
+std::optional<Date> ParseDay(std::string_view text) {
+    if (text.size() != 10 || text[7] != '-') return std::nullopt;
+    std::optional<Date> date = ParseYearMonth(text.substr(0, 7));
+    auto day = Digits(text.substr(8, 2));
+    if (!date || !day || *day < 1 || *day > DaysInMonth(date->year, date->month)) return std::nullopt;
+    date->day = *day;
+    return date;
+}
+
+std::string MonthText(const Date& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", date.year % 10000, date.month % 100);
+    return text;
+}
+
+std::string DayText(const Date& date) { return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day); }
+
+Date DateOf(const LineTime& time) { return Date{time.year, time.month, time.day}; }
+
+bool Contains(const Period& period, const LineTime& time) {
+    const Date date = DateOf(time);
+    return (!period.from || *period.from <= date) && (!period.to || date <= *period.to);
+}
+
+bool Overlap(const Period& a, const Period& b) {
+    // Whole days, both ends inclusive: a begins on or before the day b ends,
+    // and b on or before the day a ends. An open end reaches every day.
+    const bool a_before_b_ends = !a.from || !b.to || *a.from <= *b.to;
+    const bool b_before_a_ends = !b.from || !a.to || *b.from <= *a.to;
+    return a_before_b_ends && b_before_a_ends;
+}
+
+std::optional<LineTime> PeriodRule::TimeOf(std::string_view record) {
+    if (std::optional<LineTime> own = StampOf(record)) {
+        last_ = own;
+        if (!first_) first_ = own;
+    }
+    if (!last_) return std::nullopt;
+    const LineTime now = *last_;
+
+    // Only a station's records (those pass 1 puts in a temp log) take part in
+    // its connections.
+    Pass1Record use = ClassifyRecord(record);
+    if (use.use != RecordUse::Station) return now;
+    callsign_.assign(use.callsign_field);
+    NormaliseCallsign(callsign_);
+    const std::string_view event = EventWord(record);
+    const std::int64_t seconds = SecondsOf(now);
+
+    auto open = open_.find(callsign_);
+    if (open != open_.end() && seconds - open->second.start_seconds > kLongestConnection) {
+        open_.erase(open);  // its BYE was lost: the connection ends here
+        open = open_.end();
+    }
+    if (open != open_.end()) {
+        // Inside the connection, a BBS again included, up to its BYE.
+        const LineTime start = open->second.start;
+        if (event == kDisconnectEvent) open_.erase(open);
+        return start;
+    }
+    if (event == kConnectEvent) open_.emplace(callsign_, Open{now, seconds});
+    return now;
+}
+
+}  // namespace peld

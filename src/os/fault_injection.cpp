@@ -1,0 +1,111 @@
+#include "os/fault_injection.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace peld {
+
+namespace fault_detail {
+bool g_armed = false;
+}  // namespace fault_detail
+
+namespace {
+
+struct Point {
+    int nth = 0;  // 0: not armed
+    int err = 0;
+    int made = 0;
+};
+
+std::array<Point, kFaultCallKinds> g_points;
+
+Point& PointOf(FaultCall call) { return g_points[static_cast<std::size_t>(call)]; }
+
+constexpr std::array<const char*, kFaultCallKinds> kKindNames = {"open",      "write",     "fsync", "rename",
+                                                                 "fallocate", "ftruncate", "lock"};
+
+struct ErrnoName {
+    const char* name;
+    int value;
+};
+constexpr ErrnoName kErrnos[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG},
+                                 {"EACCES", EACCES}, {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
+                                 {"EMFILE", EMFILE}, {"EINTR", EINTR},   {"ENOENT", ENOENT}, {"EBUSY", EBUSY},
+                                 {"EOPNOTSUPP", EOPNOTSUPP}};
+
+bool ReadEntry(std::string_view entry) {
+    std::size_t a = entry.find(':');
+    std::size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+    if (b == std::string_view::npos) return false;
+    std::string_view kind = entry.substr(0, a);
+    std::string nth_text(entry.substr(a + 1, b - a - 1));
+    std::string_view err_text = entry.substr(b + 1);
+    int k = 0;
+    while (k < kFaultCallKinds && kind != kKindNames[static_cast<std::size_t>(k)]) ++k;
+    if (k == kFaultCallKinds) return false;
+    char* end = nullptr;
+    long nth = std::strtol(nth_text.c_str(), &end, 10);
+    if (nth_text.empty() || *end != '\0' || nth < 1 || nth > 1000000) return false;
+    int err = 0;
+    if (err_text == "KILL") err = kFaultKill;
+    for (const ErrnoName& e : kErrnos)
+        if (err_text == e.name) err = e.value;
+    if (err == 0) return false;
+    ArmFault(static_cast<FaultCall>(k), static_cast<int>(nth), err);
+    return true;
+}
+
+}  // namespace
+
+int fault_detail::Next(FaultCall call) noexcept {
+    Point& p = PointOf(call);
+    ++p.made;
+    if (p.nth == 0 || p.made != p.nth) return 0;
+    if (p.err == kFaultKill) {
+        // As a power cut or `kill -9` would: no handler, no clean-up.
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(137);
+    }
+    return p.err;
+}
+
+void ArmFault(FaultCall call, int nth, int err) {
+    Point& p = PointOf(call);
+    p.nth = p.made + nth;
+    p.err = err;
+    fault_detail::g_armed = true;
+}
+
+void ClearFaults() {
+    g_points = {};
+    fault_detail::g_armed = false;
+}
+
+int FaultCallsMade(FaultCall call) { return PointOf(call).made; }
+
+bool ArmFaultsFromEnvironment() {
+    const char* value = std::getenv("PELD_FAULT");
+    if (value == nullptr || *value == '\0') return true;
+    bool all = true;
+    std::string_view rest = value;
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view entry = rest.substr(0, comma);
+        if (!ReadEntry(entry)) {
+            std::fprintf(stderr, "peld: PELD_FAULT: cannot read '%.*s'\n", static_cast<int>(entry.size()), entry.data());
+            all = false;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return all;
+}
+
+}  // namespace peld

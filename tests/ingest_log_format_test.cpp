@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ingest/log_format.h"
+
+namespace peld {
+namespace {
+
+TEST(LogFormat, StampOfReadsTheStampOrNothing) {
+    struct Case {
+        const char* line;
+        std::optional<LineTime> time;
+    };
+    const Case cases[] = {
+        {"Mon Dec 20 10:00:09 2026 BBS  Q1ABC", LineTime{2026, 12, 20, 10, 0, 9}},
+        {"Thu Jan  1 00:00:00 2026", LineTime{2026, 1, 1, 0, 0, 0}},      // a blank before the day
+        {"Thu Jan 01 23:59:59 2026", LineTime{2026, 1, 1, 23, 59, 59}},   // a zero before it
+        {"Sat Feb 29 12:00:00 2028 BBS", LineTime{2028, 2, 29, 12, 0, 0}}, // a leap day
+        {"Sun Feb 29 12:00:00 2026 BBS", std::nullopt},                     // not in 2026
+        {"Mon Apr 31 12:00:00 2026", std::nullopt},
+        {"Mon Dec  0 10:00:09 2026", std::nullopt},
+        {"Mon Dec 20 24:00:00 2026", std::nullopt},
+        {"Mon Dec 20 10:60:00 2026", std::nullopt},
+        {"Mon Dec 20 10:00:09 202", std::nullopt},  // short
+        {"Mon Dek 20 10:00:09 2026", std::nullopt},
+        {"Mxn Dec 20 10:00:09 2026", std::nullopt},
+        {"Mon Dec 20 10.00.09 2026", std::nullopt},
+        {"Mon Dec 2x 10:00:09 2026", std::nullopt},
+        {" CALL   CONN   REJ'S   HRS    MNS    ST", std::nullopt},  // a summary table's header
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StampOf(c.line), c.time) << c.line;
+}
+
+TEST(LogFormat, SecondsOfCountsAcrossMonthsAndYears) {
+    const LineTime new_year_eve{2026, 12, 31, 23, 0, 0};
+    const LineTime new_year{2027, 1, 1, 1, 0, 0};
+    EXPECT_EQ(SecondsOf(new_year) - SecondsOf(new_year_eve), 2 * 3600);
+    EXPECT_EQ(SecondsOf(LineTime{1970, 1, 1, 0, 0, 1}), 1);
+    EXPECT_EQ(SecondsOf(LineTime{2028, 3, 1, 0, 0, 0}) - SecondsOf(LineTime{2028, 2, 28, 0, 0, 0}), 2 * 86400);
+}
+
+}  // namespace
+}  // namespace peld

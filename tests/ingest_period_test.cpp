@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ingest/period.h"
+
+namespace peld {
+namespace {
+
+// A record of `event` ("BBS", "BYE", "MSGI") for a callsign at a stamp.
+std::string Rec(const char* stamp, const char* event, const char* call) {
+    return std::string(stamp) + " " + event + " " + call + " ...........";
+}
+
+std::string Shown(const std::optional<LineTime>& t) {
+    if (!t) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t->year, t->month, t->day, t->hour, t->minute);
+    return text;
+}
+
+TEST(PeriodRule, EachRecordTakesItsTime) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<std::string> times;  // "-": not known until the first stamp
+    };
+    const Case cases[] = {
+        {"own stamps, and unstamped lines between take the one before",
+         {Rec("Mon Nov  2 10:00:00 2026", "MSGF", "Q1ABC"), "line noise", "short",
+          Rec("Tue Nov  3 10:00:00 2026", "MSGF", "Q1ABC"), std::string(45, 'x')},
+         {"2026-11-02 10:00", "2026-11-02 10:00", "2026-11-02 10:00", "2026-11-03 10:00", "2026-11-03 10:00"}},
+        {"lines before the first stamp wait for it",
+         {"noise", "more noise", Rec("Mon Nov  2 10:00:00 2026", "MSGF", "Q1ABC")},
+         {"-", "-", "2026-11-02 10:00"}},
+        {"a connection across a month's end keeps its BBS's time; other stations keep theirs",
+         {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 00:05:00 2026", "MSGI", "Q2XYZ"),
+          Rec("Tue Dec  1 00:06:00 2026", "MSGI", "Q1ABC"), "noise inside it",
+          Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC"), Rec("Tue Dec  1 00:11:00 2026", "MSGI", "Q1ABC")},
+         {"2026-11-30 23:50", "2026-12-01 00:05", "2026-11-30 23:50", "2026-12-01 00:06", "2026-11-30 23:50",
+          "2026-12-01 00:11"}},
+        {"across a year's end and midnight, the callsign as pass 1 finds it (q1abc-1 and Q1ABC 1 are both Q1ABC)",
+         {Rec("Thu Dec 31 23:59:00 2026", "BBS", "q1abc-1"), Rec("Fri Jan  1 00:01:00 2027", "BYE", "Q1ABC 1")},
+         {"2026-12-31 23:59", "2026-12-31 23:59"}},
+        {"a BBS inside a connection stays in it, up to the next BYE",
+         {Rec("Mon Nov 30 23:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 01:00:00 2026", "BBS", "Q1ABC"),
+          Rec("Tue Dec  1 02:00:00 2026", "BYE", "Q1ABC"), Rec("Tue Dec  1 03:00:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 23:00", "2026-11-30 23:00", "2026-11-30 23:00", "2026-12-01 03:00"}},
+        {"exactly 24 hours is still inside",
+         {Rec("Mon Nov 30 12:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 12:00:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 12:00", "2026-11-30 12:00"}},
+        {"a lost BYE: past 24 hours the station's records take their own time again",
+         {Rec("Mon Nov 30 12:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 12:00:01 2026", "MSGI", "Q1ABC"),
+          Rec("Tue Dec  1 12:05:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 12:00", "2026-12-01 12:00", "2026-12-01 12:05"}},
+        {"Rest and Quit are no station's records",
+         {Rec("Mon Nov 30 23:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 00:30:00 2026", "Rest", "Q1ABC")},
+         {"2026-11-30 23:00", "2026-12-01 00:30"}},
+    };
+    for (const Case& c : cases) {
+        PeriodRule rule;
+        std::vector<std::string> got;
+        for (const std::string& r : c.records) got.push_back(Shown(rule.TimeOf(r)));
+        EXPECT_EQ(got, c.times) << c.what;
+    }
+}
+
+TEST(Period, MonthsDaysAndOverlaps) {
+    EXPECT_EQ(ParseMonth("2026-02"), (Period{Date{2026, 2, 1}, Date{2026, 2, 28}}));
+    EXPECT_EQ(ParseMonth("2028-02"), (Period{Date{2028, 2, 1}, Date{2028, 2, 29}}));
+    for (const char* bad : {"2026-13", "2026-00", "2026-1", "26-01", "2026/01", "2026-01-01", ""})
+        EXPECT_EQ(ParseMonth(bad), std::nullopt) << bad;
+    EXPECT_EQ(ParseDay("2026-12-31"), (Date{2026, 12, 31}));
+    for (const char* bad : {"2026-02-30", "2026-04-31", "2026-12-00", "2026-12-1", "2026-12-01x"})
+        EXPECT_EQ(ParseDay(bad), std::nullopt) << bad;
+    EXPECT_EQ(MonthText(Date{2026, 3, 1}), "2026-03");
+    EXPECT_EQ(DayText(Date{2026, 3, 7}), "2026-03-07");
+
+    const Period nov = *ParseMonth("2026-11"), dec = *ParseMonth("2026-12");
+    const Period from_nov_30{Date{2026, 11, 30}, std::nullopt}, up_to_oct{std::nullopt, Date{2026, 10, 31}};
+    EXPECT_FALSE(Overlap(nov, dec));
+    EXPECT_TRUE(Overlap(nov, nov));
+    EXPECT_TRUE(Overlap(nov, from_nov_30));
+    EXPECT_TRUE(Overlap(dec, from_nov_30));
+    EXPECT_FALSE(Overlap(nov, up_to_oct));
+    EXPECT_TRUE(Overlap(Period{}, nov));
+    EXPECT_TRUE(Contains(nov, LineTime{2026, 11, 30, 23, 59, 59}));
+    EXPECT_FALSE(Contains(nov, LineTime{2026, 12, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace peld
