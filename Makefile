@@ -23,7 +23,7 @@ FUZZ_PACKAGES = clang libclang-rt-14-dev
 # The page's browser test (make browser-deps): Debian's chromium, driven from
 # Node.js by the playwright-core of tests/browser/package-lock.json.
 
-.PHONY: all deps build-deps test-deps deb-deps fuzz-deps browser-deps build run test test-asan bench fuzz \
+.PHONY: all deps build-deps test-deps deb-deps fuzz-deps browser-deps build run test test-asan docs bench fuzz \
 	install uninstall deb clean format check-format
 
 all: build
@@ -122,6 +122,11 @@ test-asan: test-deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELD_SANITIZE=ON,ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
+
+# The README's picture, docs/page.png, taken anew by the page's browser test
+# (make test leaves the source tree alone: its screenshot stays in the build).
+docs: build
+	bash tests/binary/page_browser.sh "$(CURDIR)/$(BUILD)/peld" "$(CURDIR)" "$(CURDIR)/docs/page.png"
 
 # Not part of make test: times a whole log cycle at the limits against the floor.
 bench: test-deps

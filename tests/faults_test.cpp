@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/fault_setup.h"
 #include "support/test_run.h"
 
@@ -47,11 +47,7 @@ const char* const kMenuLine = "Do not process any logs once a report has been pr
 // A log record: the time stamp, the event word and the callsign, blanks up to
 // column 39 and the rest, so that a message's colon stands in column 40.
 std::string Event(int hour, int minute, const std::string& word, const std::string& call, const std::string& rest) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "Mon Dec 20 %02d:%02d:00 2026 ", hour, minute);
-    std::string r = stamp + word + " " + call;
-    if (r.size() < 39) r.resize(39, ' ');
-    return r + rest;
+    return test::PadTo(test::Stamp(20, hour, minute) + word + " " + call, 39) + rest;
 }
 
 // One connection: connect, two messages, disconnect.

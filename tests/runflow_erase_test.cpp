@@ -9,6 +9,7 @@
 #include "dialog/erase_question.h"
 #include "app/run_state.h"
 #include "errors/failure.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -36,12 +37,9 @@ void MakeRunFolder() {
 
 // Failure number of the erase, 0 when it succeeded.
 int Erase(RunState& state) {
-    try {
+    return test::FailureOf([&] {
         EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.own_executable);
-    } catch (const Failure& f) {
-        return f.number;
-    }
-    return 0;
+    });
 }
 
 TEST(RunFlowErase, WarningAndQuestion) {

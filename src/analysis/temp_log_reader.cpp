@@ -68,7 +68,7 @@ bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& st
         }
         ReadLogRecord(temp_log, records.line_just_read);
         records.record_counter += 1;
-        if (records.record_counter > kTempLogLineLimit) throw RecordLimit{kTimeOutText};
+        if (PastTempLogLineLimit(records.record_counter)) throw RecordLimit{kTimeOutText};
         if (records.line_just_read == records.current_record) {
             state.duplicate_counter += 1;
             progress.DuplicateLines(state.duplicate_counter);

@@ -52,10 +52,10 @@ void ProgressLine::LogRecordRead(std::string_view record) {
     LogRead& log = logs_.back();
     ++log.records;
     log.digest.Add(record);
-    if (record.size() < kShortLine) return;
-    std::string_view stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
-    if (log.first.empty()) log.first.assign(stamp);
-    log.last.assign(stamp);
+    std::optional<std::string_view> stamp = UsedStamp(record);
+    if (!stamp) return;
+    if (log.first.empty()) log.first.assign(*stamp);
+    log.last.assign(*stamp);
 }
 
 void ProgressLine::StationStarted(int station, std::string_view callsign) {

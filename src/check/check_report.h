@@ -18,7 +18,4 @@ std::string CheckReportText(const CheckResult& result);
 std::string ShownText(std::string_view text);
 std::string QuotedText(std::string_view text);
 
-// "1 record", "2 records": a count with its word.
-std::string CountText(long n, const char* one, const char* many);
-
 }  // namespace peld
