@@ -8,6 +8,7 @@
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
+#include "support/test_run.h"
 
 namespace peld {
 namespace {
@@ -204,6 +205,28 @@ TEST(HistoryJoin, FindsEveryFileCountedMoreThanOnceWithAllItsPlaces) {
 TEST(HistoryFile, NameIsTheReportNameWithHistoryAdded) {
     EXPECT_EQ(HistoryFileName("YEAR.RPT"), "YEAR.RPT.history");
     EXPECT_EQ(HistoryFileName("reports/2026.rpt"), "reports/2026.rpt.history");
+}
+
+// A link's history is the one beside the file it leads to, link by link, a
+// relative link taken from its own folder; where it leads nowhere, the
+// history goes where the file will be.
+TEST(HistoryFile, ALinkHasTheHistoryOfTheFileItLeadsTo) {
+    test::ScratchDir dir;
+    std::filesystem::create_directories("months/old");
+    test::WriteFile("months/old/DEC.RPT", "x");
+    std::filesystem::create_symlink("old/DEC.RPT", "months/DEC.RPT");
+    std::filesystem::create_symlink("months/DEC.RPT", "DEC.RPT");
+    std::filesystem::create_symlink("/nowhere/NEW.RPT", "NEW.RPT");
+    std::filesystem::create_symlink("LOOP.RPT", "LOOP.RPT");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"months/old/DEC.RPT", "months/old/DEC.RPT.history"},
+        {"DEC.RPT", "months/old/DEC.RPT.history"},
+        {"./months/DEC.RPT", "./months/old/DEC.RPT.history"},
+        {"NEW.RPT", "/nowhere/NEW.RPT.history"},
+        {"LOOP.RPT", "LOOP.RPT.history"},
+        {"NONE.RPT", "NONE.RPT.history"},
+    };
+    for (const auto& [name, history] : cases) EXPECT_EQ(HistoryFileOf(name), history) << name;
 }
 
 TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {
