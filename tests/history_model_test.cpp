@@ -185,6 +185,8 @@ TEST(HistoryJoin, FindsEveryFileCountedMoreThanOnceWithAllItsPlaces) {
          {"DEC.LOG is counted twice: given as input, and as DEC-NUL.LOG given as input (the same records)"}},
         {"the year and a copy, without its history, of a month it came through", {year, Given(dec_copy)},
          {"DEC.RPT is counted twice: in YEAR.RPT (its history), and as DEC-COPY.RPT given as input"}},
+        {"a report file and its copy without its history", {year, Given(Report("YEAR-COPY.RPT", 'y'))},
+         {"YEAR.RPT is counted twice: given as input, and as YEAR-COPY.RPT given as input"}},
         {"every file counted twice, each once", {Given(dec), Given(nov), year},
          {"DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history, through DEC.RPT)",
           "NOV.LOG is counted twice: given as input, and in YEAR.RPT (its history)"}},
