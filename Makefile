@@ -125,7 +125,7 @@ test-asan: test-deps
 
 # The README's picture, docs/page.png, taken anew by the page's browser test
 # (make test leaves the source tree alone: its screenshot stays in the build).
-docs: build
+docs: build browser-deps
 	bash tests/binary/page_browser.sh "$(CURDIR)/$(BUILD)/peld" "$(CURDIR)" "$(CURDIR)/docs/page.png"
 
 # Not part of make test: times a whole log cycle at the limits against the floor.

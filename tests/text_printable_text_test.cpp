@@ -18,9 +18,13 @@ TEST(PrintableText, ControlsOfEveryKindBecomeAQuestionMark) {
         {std::string("a\0b\tc\rd\x7f", 8), "a?b?c?d?"},
         {"line\nnext", "line?next"},
         // C1 as UTF-8 (CSI, U+009B) is one '?'; as a byte alone too.
-        {"\xC2\x9B" "2J", "?2J"},
+        {"\xC2\x9B"
+         "2J",
+         "?2J"},
         {"\xC2\x80\xC2\x9F", "??"},
-        {"\x9B" "2J\x85", "?2J?"},
+        {"\x9B"
+         "2J\x85",
+         "?2J?"},
         // UTF-8 names stay readable, also where a continuation byte lies in
         // 0x80-0x9F; other lone bytes stay as they are.
         {"M\xC3\xBCller.LOG", "M\xC3\xBCller.LOG"},

@@ -29,7 +29,8 @@ std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
         case ReportFault::Failure: break;
     }
     const std::string why = " (error " + FailureText(r.failure) + ")";
-    if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
+    if (r.failure == kTooManyStations)
+        return name + " takes the merged files past " + std::to_string(kMaxStations) + " stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
     if (r.failure == kInputPastEnd || r.failure == kOverflow) return name + " is not a report file" + why;

@@ -255,6 +255,7 @@ void OpenTempLog(FileChannels& files, int number, const std::string& callsign, C
     Naming(callsign, [&] {
         CheckDerivedFileName(callsign);
         Open(files, number, callsign, mode, NameKind::TempLog);
+        if (mode == ChannelMode::Append) files.temp_logs.insert(callsign);
     });
 }
 

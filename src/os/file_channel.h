@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,6 +85,7 @@ struct FileChannels {
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
     std::vector<FileId> operator_files;  // read or written under names the operator gave
+    std::set<std::string> temp_logs;     // the temp logs the run appended to, by name
     // The folder the temp logs are made, read and erased in: the current
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.

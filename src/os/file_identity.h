@@ -8,13 +8,13 @@
 namespace peld {
 
 struct FileIdentity {
-    bool exists = false;     // the name leads to something (links followed)
+    bool exists = false;  // the name leads to something (links followed)
     bool is_folder = false;
     bool is_regular = false;
-    int error = 0;           // the errno when it does not exist (ENOENT and the rest)
+    int error = 0;  // the errno when it does not exist (ENOENT and the rest)
     unsigned long long device = 0, inode = 0;
     bool folder_exists = false;  // the folder the name is in
-    std::string place;       // that folder resolved, "/", and the last part of the name
+    std::string place;           // that folder resolved, "/", and the last part of the name
 };
 
 FileIdentity IdentifyFile(const std::string& name);
