@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "check/file_check.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"

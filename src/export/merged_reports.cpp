@@ -89,7 +89,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone
         }
     }
 
-    if (auto twice = FindCountedTwice(inputs)) m.warnings.push_back(twice->message);
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
     return m;
 }
 

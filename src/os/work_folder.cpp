@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +55,14 @@ WorkFolderError OpenDir(const std::string& path, WorkFolder& folder) {
 }
 
 }  // namespace
+
+std::string CurrentFolderPath() {
+    char* path = ::getcwd(nullptr, 0);
+    if (path == nullptr) return {};
+    std::string folder = path;
+    std::free(path);
+    return folder;
+}
 
 std::string FolderOf(const std::string& file_name) {
     std::size_t slash = file_name.find_last_of('/');

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "ingest/station_table.h"
+
 namespace peld {
 
 struct FileChannel;
 struct FileChannels;
 struct RecordReader;
-struct StationTable;
 class ProgressReporter;
 struct ReportRecord;
 
@@ -22,6 +23,11 @@ constexpr bool PastReportRecordLimit(float records_counted) { return records_cou
 inline constexpr long kReportRecordStop = 10002;
 static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
               !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
+
+// Adds a record's numbers to a row (a station's, or the totals): a sum beyond
+// the single-precision range fails with 6 (overflow), as a number beyond it
+// does on reading; the row is then as it was before that counter.
+void AddReportNumbers(Counters& row, const Counters& numbers);
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {
