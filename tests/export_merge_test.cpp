@@ -56,8 +56,6 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
 TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
     test::ScratchDir dir;
     test::WriteFile("GOOD.RPT", kA);
-    std::string many;
-    for (int i = 0; i < 99; ++i) many += "\"S" + std::to_string(i) + "\",1,0,0,0,0,0,0,0,0,0\r\n";
     struct Case {
         const char* what;
         std::string bytes;
@@ -73,8 +71,6 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
          "BAD.RPT is not a report file (error 62 INPUT PAST END)"},
         {"a number beyond single precision", Rpt("\"Q1\",1E+39,0,0,0,0,0,0,0,0,0\r\n") + ",0,0,0,0,0,0,0,0,0,0\r\n",
          "BAD.RPT is not a report file (error 6 OVERFLOW)"},
-        {"past 100 stations with the good one", Rpt(many) + ",0,0,0,0,0,0,0,0,0,0\r\n",
-         "BAD.RPT takes the merged files past 100 stations (error 9 TOO MANY STATIONS)"},
     };
     for (const Case& c : cases) {
         test::WriteFile("BAD.RPT", c.bytes);
@@ -83,6 +79,30 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
     }
     MergedReports missing = LoadReports({"GOOD.RPT", "NONE.RPT"}, false);
     EXPECT_EQ(missing.error, "NONE.RPT cannot be read: No such file or directory");
+}
+
+// A year: more stations than a report cycle holds (100) and more records
+// (10000), merged whole. Each file holds 150 stations, 50 of them new.
+TEST(MergedReports, AYearBeyondTheLimitsOfACycle) {
+    test::ScratchDir dir;
+    std::vector<std::string> names;
+    for (int f = 0; f < 70; ++f) {
+        std::string body = "\"START\"\r\n";
+        for (int j = 0; j < 150; ++j) body += "\"S" + std::to_string(f * 50 + j) + "\",1,0,0,30,1,0,0,0,0,0\r\n";
+        body += "\"END\",150,0,0,4500,150,0,0,0,0,0\r\n";
+        names.push_back("M" + std::to_string(f) + ".RPT");
+        test::WriteFile(names.back(), body);
+    }
+    MergedReports m = LoadReports(names, false);
+    ASSERT_EQ(m.error, "");
+    ASSERT_EQ(m.merged.stations.size(), 69u * 50 + 150);
+    EXPECT_EQ(m.merged.stations[0].callsign, "S0");
+    EXPECT_EQ(m.merged.stations[0].counters[kConn], 1);
+    EXPECT_EQ(m.merged.stations[100].counters[kConn], 3);  // in the first three files
+    EXPECT_EQ(m.merged.stations[100].counters[kHrs], 1);   // 90 minutes, folded
+    EXPECT_EQ(m.merged.stations[100].counters[kMns], 30);
+    EXPECT_EQ(m.merged.totals[kConn], 70 * 150);
+    EXPECT_EQ(m.merged.totals[kHrs], 70 * 75);
 }
 
 TEST(MergedReports, HistoriesBesideTheFiles) {

@@ -1,6 +1,7 @@
 #include "export/export_command.h"
 
 #include "export/merged_reports.h"
+#include "export/number_text.h"
 #include "export/station_export.h"
 #include "text/command_line.h"
 
@@ -47,6 +48,7 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
         return r;
     }
     stage.working = true;
+    HoldAsReportFile(reports.merged);
     r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
     return r;
 }

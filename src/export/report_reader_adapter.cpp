@@ -23,6 +23,7 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names) {
     ProgressDisplay progress{*screen};
     FileChannels files;
     StationTable stations;
+    stations.limits = kNoStationLimits;  // a year merges any number of stations and records
     RecordReader records;
     ReportReader reader;
     const ReportPass pass{files, stations, records, reader, progress};

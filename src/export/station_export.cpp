@@ -37,7 +37,7 @@ void AppendCounters(std::string& out, const Counters& c) {
         out += ExactNumber(c[static_cast<std::size_t>(k)]);
     }
     out += ",\"minutes\":";
-    out += ExactNumber(ConnectMinutes(c));
+    out += ConnectMinutesText(c);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::string StationsCsv(const StationTable& table) {
             out += ExactNumber(v);
         }
         out += ',';
-        out += ExactNumber(ConnectMinutes(s.counters));
+        out += ConnectMinutesText(s.counters);
         out += "\r\n";
     }
     return out;

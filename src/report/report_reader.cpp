@@ -48,7 +48,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     RecordReader& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
-        if (PastReportRecordLimit(records.record_counter)) {
+        if (PastReportRecordLimit(records.record_counter, pass.stations.limits)) {
             // The stop comes before the record is taken in: an end record
             // has not ended the report.
             if (IsReportEnd(record.text)) pass.reader.inside_report = true;

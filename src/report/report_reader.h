@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "ingest/station_table.h"
+
 namespace peld {
 
 struct FileChannel;
 struct FileChannels;
 struct RecordReader;
-struct StationTable;
 class ProgressReporter;
 struct ReportRecord;
 
@@ -18,6 +19,11 @@ inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
 inline bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+// The same test against a table's own limit (see StationLimits).
+inline bool PastReportRecordLimit(float records_counted, const StationLimits& limits) {
+    return records_counted > limits.report_records;
+}
+static_assert(StationLimits{}.report_records == kMaxReportRecords, "a run's table holds the cycle's record limit");
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {
