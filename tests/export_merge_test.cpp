@@ -42,15 +42,32 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
     EXPECT_EQ(m.merged.totals[kHrs], 2);  // 1 h 75 min and 40.5 min, folded on their own
     EXPECT_EQ(m.merged.totals[kMns], 55.5f);
 
-    // Each file by itself, for the page's periods.
+    // Each file's part, for the page's periods: its totals folded on their
+    // own, its stations, and each station's connect time in it.
     ASSERT_EQ(m.files.size(), 2u);
     EXPECT_EQ(m.files[0].source.sha256, Sha256Hex(kA));
     EXPECT_EQ(m.files[0].history.state, HistoryState::None);
-    EXPECT_EQ(m.files[0].table.stations.size(), 2u);
-    EXPECT_EQ(m.files[0].table.totals[kHrs], 2);
-    EXPECT_EQ(m.files[0].table.totals[kMns], 15);
-    EXPECT_EQ(m.files[1].table.stations.size(), 2u);
-    EXPECT_EQ(m.files[1].table.stations[1].callsign, "Q3ZZ");
+    ASSERT_EQ(m.periods.FileCount(), 2u);
+    EXPECT_EQ(m.periods.FileStations(0), 2);
+    EXPECT_EQ(m.periods.FileTotals(0)[kHrs], 2);
+    EXPECT_EQ(m.periods.FileTotals(0)[kMns], 15);
+    EXPECT_EQ(m.periods.FileStations(1), 2);
+    EXPECT_EQ(m.periods.FileTotals(1)[kMns], 40.5f);
+    struct Seen {
+        int station;
+        std::vector<std::uint32_t> files;
+        float hours, minutes;  // in its last file
+    };
+    for (const Seen& s : std::vector<Seen>{{1, {0}, 1, 25}, {2, {0, 1}, 0, 40}, {3, {1}, 0, 0.5f}}) {
+        const std::vector<PeriodTime>& times = m.periods.Times(s.station);
+        std::vector<std::uint32_t> files;
+        for (const PeriodTime& t : times) files.push_back(t.file);
+        EXPECT_EQ(files, s.files) << s.station;
+        ASSERT_FALSE(times.empty());
+        EXPECT_EQ(times.back().hours, s.hours) << s.station;
+        EXPECT_EQ(times.back().minutes, s.minutes) << s.station;
+    }
+    EXPECT_TRUE(m.periods.Times(4).empty());
 }
 
 TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {

@@ -104,12 +104,19 @@ TEST(PageText, Base64AndTheInlineHash) {
     EXPECT_EQ(InlineHashSource("alert('Hello, world.');"), "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
 }
 
-TEST(PageText, Durations) {
-    EXPECT_EQ(DurationText(0), "0 h 00 min");
-    EXPECT_EQ(DurationText(725), "12 h 05 min");
-    EXPECT_EQ(DurationText(60), "1 h 00 min");
-    EXPECT_EQ(DurationText(90.5), "1 h 30.5 min");
-    EXPECT_EQ(DurationText(-61), "-1 h 01 min");
+TEST(PageText, DurationsShowHoursAndMinutesAsHeld) {
+    auto time = [](float hours, float minutes) {
+        Counters c{};
+        c[kHrs] = hours;
+        c[kMns] = minutes;
+        return DurationText(c);
+    };
+    EXPECT_EQ(time(0, 0), "0 h 00 min");
+    EXPECT_EQ(time(12, 5), "12 h 05 min");
+    EXPECT_EQ(time(1, 30.5f), "1 h 30.5 min");
+    EXPECT_EQ(time(4, 50.8f), "4 h 50.8 min");  // not 50.79999923706055
+    EXPECT_EQ(time(4, 0.3f), "4 h 00.3 min");
+    EXPECT_EQ(time(3.266649E+07f, 0), "32666490 h 00 min");
 }
 
 PageContent Content(int stations) {
@@ -200,7 +207,7 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         EXPECT_EQ(r.status, kStatusUsage) << c.message;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html REPORT..." : "usage: peld export"),
+        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html [--title TEXT] REPORT..." : "usage: peld export"),
                   std::string::npos);
     }
     for (const char* help : {"--help", "-h"}) {

@@ -54,12 +54,14 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
             if (IsReportEnd(record.text)) pass.reader.inside_report = true;
             throw RecordLimit{kTooManyRecordsText};
         }
+        int number = 0;
         if (IsReportEnd(record.text)) {
             AddNumbers(pass.stations.totals, record.numbers);
         } else {
-            int number = FindOrAddStation(pass.stations, pass.progress, record.text);
+            number = FindOrAddStation(pass.stations, pass.progress, record.text);
             AddNumbers(StationAt(pass.stations, number).counters, record.numbers);
         }
+        if (pass.observer != nullptr) pass.observer->RecordTaken(number, record.numbers);
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }

@@ -32,6 +32,17 @@ struct ReportReader {
     bool inside_report = false;
 };
 
+// Told of each record as it is taken into the table: the station's number,
+// or 0 for an END record (the totals), and the record's numbers. The page
+// learns from it in which files each station was seen.
+class ReportRecordObserver {
+public:
+    virtual void RecordTaken(int station, const Counters& numbers) = 0;
+
+protected:
+    ~ReportRecordObserver() = default;
+};
+
 // The parts of the run that reading a report file reads and writes. Each
 // belongs to the run and must remain live while the file is read.
 struct ReportPass {
@@ -40,6 +51,7 @@ struct ReportPass {
     RecordReader& records;       // its counter counts the records read
     ReportReader& reader;
     ProgressReporter& progress;
+    ReportRecordObserver* observer = nullptr;  // none in a run
 };
 
 // The next record of a report file: outside a report, items are dropped one
