@@ -2,7 +2,11 @@
 // merges them, and every file that is not a report file refused by name.
 #include <gtest/gtest.h>
 
+#include "export/export_command.h"
 #include "export/merged_reports.h"
+#include "export/number_text.h"
+#include "page/page_command.h"
+#include "report/report_items.h"
 #include "history/history_json.h"
 #include "os/sha256.h"
 #include "support/test_run.h"
@@ -120,6 +124,56 @@ TEST(MergedReports, AYearBeyondTheLimitsOfACycle) {
     EXPECT_EQ(m.merged.stations[100].counters[kMns], 30);
     EXPECT_EQ(m.merged.totals[kConn], 70 * 150);
     EXPECT_EQ(m.merged.totals[kHrs], 70 * 75);
+}
+
+// The exports show what the report cycle on the same files writes, to the
+// last digit: sums beyond seven digits are rounded through the report file's
+// number form, fractions come out short, MINUTES is 60 x HRS + MNS of them.
+TEST(MergedReports, TheExportShowsWhatTheCycleWrites) {
+    test::ScratchDir dir;
+    test::WriteFile("A.RPT",
+                    "\"START\"\r\n\"Q1ABC\",16777215,0,4,50.8,2,0,4,12,1,0\r\n\"Q2XY\",1,2,0,0.3,0,1,0,0,0,0\r\n"
+                    "\"END\",16777216,2,4,51.1,2,1,4,12,1,0\r\n");
+    test::WriteFile("B.RPT",
+                    "\"START\"\r\n\"Q1ABC\",16777217,0,1,30.7,1,1,1,1,1,1\r\n\"END\",16777217,0,1,30.7,1,1,1,1,1,1\r\n");
+    test::RunResult cycle = test::RunScripted({"OUT.RPT", "R", "A.RPT", "Y", "B.RPT", "N", "N", "N", "N"});
+    ASSERT_EQ(cycle.status, 0) << test::ScreenText(*cycle.state);
+
+    // The cycle's report file, each value read back and shown shortest.
+    std::vector<std::string> want;
+    std::string rpt = test::ReadFile("OUT.RPT");
+    for (std::size_t at = 0; (at = rpt.find("\r\n", at)) != std::string::npos && at + 2 < rpt.size();) {
+        std::size_t end = rpt.find("\r\n", at + 2);
+        std::string line = rpt.substr(at + 2, end - at - 2);
+        at = end;
+        if (line.rfind("\"END\"", 0) == 0) break;
+        std::string row = line.substr(1, line.find('"', 1) - 1);
+        Counters c{};
+        std::size_t k = 0;
+        for (std::size_t p = line.find(',', 1); p != std::string::npos && k < c.size(); p = line.find(',', p + 1))
+            c[k++] = ParseNumberText(line.substr(p + 1, line.find(',', p + 1) - p - 1));
+        for (float v : c) row += "," + ExactNumber(v);
+        want.push_back(row + "," + ConnectMinutesText(c));
+    }
+    ASSERT_EQ(want.size(), 2u) << rpt;
+    EXPECT_EQ(want[0], "Q1ABC,33554430,0,6,21.5,3,1,5,13,2,1,381.5") << rpt;
+    EXPECT_EQ(want[1], "Q2XY,1,2,0,0.3,0,1,0,0,0,0,0.3");
+
+    CommandResult csv = RunExportCommand({"A.RPT", "B.RPT"});
+    ASSERT_EQ(csv.status, kStatusDone) << csv.err;
+    EXPECT_EQ(csv.out, "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r\n" + want[0] + "\r\n" + want[1] + "\r\n");
+    CommandResult json = RunExportCommand({"--json", "A.RPT", "B.RPT"});
+    EXPECT_NE(json.out.find("\"conn\":33554430,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"mns\":21.5,"), std::string::npos) << json.out;
+
+    // The page shows the same values.
+    CommandResult page = RunPageCommand({"-o", "P.html", "A.RPT", "B.RPT"});
+    ASSERT_EQ(page.status, kStatusDone) << page.err;
+    const std::string html = test::ReadFile("P.html");
+    EXPECT_NE(html.find("<th scope=\"row\">Q1ABC</th><td>33554430</td><td>0</td><td>6</td><td>21.5</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>381.5</td>"), std::string::npos);
+    EXPECT_NE(html.find("6 h 21.5 min"), std::string::npos);
 }
 
 TEST(MergedReports, HistoriesBesideTheFiles) {
