@@ -17,6 +17,8 @@ python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --od
 SOURCE_DATE_EPOCH=1798761600 "$peld" page --title 'Club <b>year</b> & "2026"' -o page.html $(cat names.txt)
 # shellcheck disable=SC2046
 "$peld" export --json $(cat names.txt) > stations.json
+size=$(stat -c %s page.html)
+[ "$size" -lt $((400 * 1024)) ] || { echo "FAIL: the page of a year is $size bytes, not under 400 KB" >&2; exit 1; }
 w3m -dump -cols 80 -O UTF-8 -T text/html page.html > page.txt
 python3 - page.txt stations.json <<'PY'
 import json, sys, unicodedata
