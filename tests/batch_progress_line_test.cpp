@@ -13,9 +13,11 @@
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/line_buffer.h"
+#include "ingest/log_format.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -78,24 +80,21 @@ TEST(ProgressLine, ACallsignIsShownWithoutItsControlCharacters) {
 
 TEST(ProgressLine, QuietWritesNothing) {
     Pipe pipe;
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, pipe.fds[1], false);
+    NullProgress inner;
+    ProgressLine line(inner, pipe.fds[1], false);
     line.ReadingLog("DEC.LOG");
     line.Clear();
     EXPECT_EQ(Drain(pipe.fds[0]), "");
 }
 
-// A 40-character record: the stamp and enough after it to be used.
+// A record of 40 characters: the stamp and enough after it to be used.
 std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1ABC    connected") {
-    std::string r = stamp + rest;
-    r.resize(std::max<std::size_t>(r.size(), 40), '.');
-    return r;
+    return test::PadTo(stamp + rest, kShortLine, '.');
 }
 
 // The history's records and stamps of a log are what pass 1 reads of it:
 // every record counted, the stamps of the first and last record long enough
-// to be used.
+// to be used that begin with a stamp.
 TEST(ProgressLine, WhatPassOneReadOfEachLog) {
     test::ScratchDir dir;
     const std::string first = "Tue Dec  1 00:00:10 2026";
@@ -118,10 +117,11 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         {"no record long enough: no stamps", "a\r\nb\r\n", 2, "", ""},
         {"LF alone ends no record: one long record", Record(first) + "\n" + Record(last) + "\n", 1, first, first},
         {"an empty log", "", 0, "", ""},
+        {"a record without a stamp gives none",
+         Record(first) + "\r\n" + Record("line noise, where a stamp would be") + "\r\n", 2, first, first},
     };
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, -1, false);
+    NullProgress inner;
+    ProgressLine line(inner, -1, false);
     FileChannels files;
     StationTable stations;
     LineBuffer buffer;

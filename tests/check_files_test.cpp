@@ -11,7 +11,7 @@
 #include "check/check_report.h"
 #include "check/file_check.h"
 #include "os/file_channel.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -80,7 +80,8 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
 
 // Pass 1's rules: short lines and restarts count as records but bring no
 // station; callsigns are normalised before they are told apart; the time
-// stamps come from the first and last record of 40 characters or more.
+// stamps come from the first and last record of 40 characters or more that
+// begins with a stamp.
 TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
     std::string first = LogLine("Rest  system restarted", 0);
     first.replace(11, 8, "09:58:03");
@@ -93,11 +94,12 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
         "a short line",
         LogLine("Quit  by sysop", 3),
         last,  // the same station as the first BBS, in lower case
+        std::string(45, '.'),  // used, but no stamp
         "short at the end",
     });
     FileChannel ch = MemoryChannel(log);
     LogScan scan = ScanLog(ch);
-    EXPECT_EQ(scan.records, 7);
+    EXPECT_EQ(scan.records, 8);
     EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
     EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
@@ -355,8 +357,8 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
                   "result: a run would go through\n");
 
     // A callsign with a quote or a control character is shown escaped.
-    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");
-    EXPECT_EQ(ShownText("x\ty"), "x\\x09y");
+    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");
+    EXPECT_EQ(ShownText("x\ty"), "x?y");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // read as a clear message instead of a crash.
 #include <gtest/gtest.h>
 
+#include "history/history_file.h"
 #include "history/history_json.h"
 
 namespace peld {
@@ -45,8 +46,27 @@ TEST(HistoryJson, WritesTheDocumentedLayout) {
     EXPECT_NE(HistoryToJson(History{"E.RPT", kShaA, {}}).find("\"sources\": []\n}\n"), std::string::npos);
 }
 
+// A batch's history also holds the generation its report file replaced.
+History WithPrevious() {
+    History h = Sample();
+    h.report_sha256 = kShaB;
+    h.previous = Generation{kShaA, {Sample().sources[1]}};
+    return h;
+}
+
+TEST(HistoryJson, ThePreviousGenerationFollowsTheFieldsAnOlderReaderKnows) {
+    const std::string text = HistoryToJson(WithPrevious());
+    // Everything up to the sources is as before; "previous" comes last.
+    const std::string plain = HistoryToJson(History{"YEAR.RPT", kShaB, Sample().sources});
+    EXPECT_EQ(text.substr(0, plain.size() - 3), plain.substr(0, plain.size() - 3));
+    EXPECT_NE(text.find(",\n  \"previous\": {\n    \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" + kShaA +
+                        "\"},\n    \"sources\": [\n      {\"kind\":\"report\""),
+              std::string::npos)
+        << text;
+}
+
 TEST(HistoryJson, ReadsBackWhatItWrites) {
-    for (const History& h : {Sample(), History{"E.RPT", kShaB, {}}}) {
+    for (const History& h : {Sample(), History{"E.RPT", kShaB, {}}, WithPrevious()}) {
         HistoryParse p = ParseHistory(HistoryToJson(h));
         ASSERT_TRUE(p.history) << p.error;
         EXPECT_EQ(*p.history, h);
@@ -118,12 +138,44 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\"}"), "sources[0].records is missing"},
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\",\"records\":1,\"via\":null}"),
          "sources[0].via is not a string"},
+        {head + "\"sources\":[],\"previous\":[]}", "previous is not an object"},
+        {head + "\"sources\":[],\"previous\":{\"sources\":[]}}", "previous.report is missing"},
+        {head + "\"sources\":[],\"previous\":{\"report\":{\"sha256\":\"x\"},\"sources\":[]}}",
+         "previous.report.sha256 is not 64 hexadecimal digits"},
+        {head + "\"sources\":[],\"previous\":{\"report\":{\"sha256\":" + sha + "},\"sources\":[1]}}",
+         "previous.sources[0] is not an object"},
     };
     for (const Case& c : cases) {
         HistoryParse p;
         ASSERT_NO_THROW(p = ParseHistory(c.text)) << c.text.substr(0, 80);
         EXPECT_FALSE(p.history) << c.text.substr(0, 80);
         EXPECT_NE(p.error.find(c.error_part), std::string::npos) << c.text.substr(0, 80) << "\n  gave: " << p.error;
+    }
+}
+
+// The report file in place is described by either generation: the new one, or
+// the one it replaced when a batch was killed between the two renames.
+TEST(HistoryJson, EitherGenerationDescribesItsReportFile) {
+    const std::string text = HistoryToJson(WithPrevious());
+    const std::string kShaC(64, 'c');
+    struct Case {
+        const std::string* in_place;
+        HistoryState state;
+        std::vector<Source> sources;
+    };
+    const Case cases[] = {
+        {&kShaB, HistoryState::Used, Sample().sources},
+        {&kShaA, HistoryState::Used, {Sample().sources[1]}},
+        {&kShaC, HistoryState::Stale, {}},
+    };
+    for (const Case& c : cases) {
+        HistoryLookup lookup = ResolveHistory("YEAR.RPT", *c.in_place, FileRead{text, 0});
+        EXPECT_EQ(lookup.state, c.state) << *c.in_place;
+        if (c.state != HistoryState::Used) continue;
+        ASSERT_TRUE(lookup.history);
+        EXPECT_EQ(lookup.history->report_sha256, *c.in_place);
+        EXPECT_EQ(lookup.history->sources, c.sources);
+        EXPECT_FALSE(lookup.history->previous);
     }
 }
 

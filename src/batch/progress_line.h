@@ -13,8 +13,9 @@
 
 namespace peld {
 
-// What pass 1 read of one log: its records, and columns 1 to 24 of the first
-// and last record long enough to be used (empty when there is none).
+// What pass 1 read of one log: its records, and the stamps of the first and
+// last record that is used and has a stamp (UsedStamp; empty when there is
+// none).
 struct LogRead {
     std::uint64_t records = 0;
     std::string first;

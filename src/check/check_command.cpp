@@ -1,12 +1,17 @@
 #include "check/check_command.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "os/file_channel.h"
+#include "os/leftovers.h"
+#include "os/work_folder.h"
 #include "errors/exit_status.h"
 #include "text/command_line.h"
 
@@ -66,6 +71,15 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
         else if (file.kind == FileKind::Unreadable)
             std::fprintf(stderr, "peld: cannot read %s (failure %d)\n", QuotedText(file.name).c_str(), file.failure);
     std::string text = CheckReportText(result);
+    // What killed runs left beside the files and here; the next batch there
+    // removes it. It changes no count, so not the status either.
+    std::vector<std::string> folders = {"."};
+    for (const std::string& name : names)
+        if (std::find(folders.begin(), folders.end(), FolderOf(name)) == folders.end()) folders.push_back(FolderOf(name));
+    for (const std::string& folder : folders)
+        if (std::vector<Leftover> left = FindLeftovers(folder); !left.empty())
+            text += "leftovers of killed runs in " + ShownText(folder) + " (the next batch there removes them): " +
+                    ShownText(LeftoverList(left)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) {
         std::perror("peld: standard output");

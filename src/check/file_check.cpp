@@ -1,16 +1,15 @@
 #include "check/file_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 
 #include "check/check_report.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/work_folder.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/log_format.h"
@@ -20,6 +19,7 @@
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -140,12 +140,12 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
                 "convert it first: sed 's/$/\\r/' " +
                 word + " > NEW   (or: unix2dos -n " + word + " NEW)";
             if (after)
-                text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
-                        CountText(static_cast<long>(after->stations.size()), "station", "stations");
+                text += "\nconverted, it reads as " + CountedWords(after->records, "record", "records") + " of " +
+                        CountedWords(static_cast<long>(after->stations.size()), "station", "stations");
             file.findings.push_back({Effect::CountsWrong, text});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
-        file.findings.push_back({Effect::CountsWrong, CountText(scan.joined_lines, "line ends", "lines end") +
+        file.findings.push_back({Effect::CountsWrong, CountedWords(scan.joined_lines, "line ends", "lines end") +
                                                           " in LF alone\n"
                                                           "a run joins each such line to the line after it\n"
                                                           "convert it first: unix2dos -n " +
@@ -153,7 +153,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
 
     for (const std::string& callsign : file.stations)
         if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
@@ -177,7 +177,7 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     file.stations = scan.stations;
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
         file.findings.push_back(
             {Effect::CountsWrong,
@@ -190,8 +190,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
     // its bytes to the first reading only, and the check would say wrong.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
             {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
@@ -214,10 +213,13 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     return file;
 }
 
-// Where a pass's station list passes the station limit: the failure-9 finding.
+// Where a pass's station list passes the station limit: the failure-9 finding
+// at the first station that finds the table full.
 void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind, const char* what) {
-    if (pass.stations.size() <= static_cast<std::size_t>(kMaxStations)) return;
-    const std::string& first_over = pass.stations[static_cast<std::size_t>(kMaxStations)];
+    std::size_t stop = 0;
+    while (stop < pass.stations.size() && !StationTableFull(stop)) ++stop;
+    if (stop == pass.stations.size()) return;
+    const std::string& first_over = pass.stations[stop];
     std::string where;
     for (const FileCheck& f : files)
         if (f.kind == kind && std::find(f.stations.begin(), f.stations.end(), first_over) != f.stations.end()) {
@@ -225,7 +227,7 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             break;
         }
     pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
-                                                std::to_string(kMaxStations + 1) + ", " + QuotedText(first_over) +
+                                                std::to_string(stop + 1) + ", " + QuotedText(first_over) +
                                                 " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
@@ -250,11 +252,11 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
         pass.records += f.records;
         for (const std::string& s : f.stations) stations.Add(s);
     }
-    if (static_cast<float>(pass.records) > kLogRecordLimit) {
-        long stop = static_cast<long>(kLogRecordLimit) + 1;
+    if (PastLogRecordLimit(static_cast<float>(pass.records))) {
         pass.findings.push_back(
-            {Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
-                                ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
+            {Effect::Stops, "with the time-out at record " + std::to_string(kLogRecordStop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, kLogRecordStop)) +
+                                ")\nmore than " +
                                 std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
@@ -262,8 +264,7 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
     // A file that stands where a station's temp log goes would be appended to.
     for (const std::string& callsign : pass.stations) {
         if (TempLogNameFailure(callsign) != 0) continue;
-        struct stat st {};
-        if (::lstat(callsign.c_str(), &st) != 0) continue;
+        if (!IdentifyName(callsign).exists) continue;
         int failure = 0;
         try {
             OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
@@ -296,11 +297,11 @@ void CheckReportPass(CheckResult& result) {
     }
     // The last record is tested with all the others counted before it.
     if (pass.records > 0 && PastReportRecordLimit(static_cast<float>(pass.records - 1))) {
-        long stop = static_cast<long>(kMaxReportRecords) + 2;
-        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(stop) + " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile, stop)) +
-                                                    ")\na cycle takes at most " +
-                                                    std::to_string(static_cast<long>(kMaxReportRecords) + 1) +
+        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(kReportRecordStop) +
+                                                    " (in " +
+                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile,
+                                                                           kReportRecordStop)) +
+                                                    ")\na cycle takes at most " + std::to_string(kReportRecordStop - 1) +
                                                     " records in one cycle"});
     }
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
@@ -336,10 +337,9 @@ LogScan ScanLog(FileChannel& ch) {
             ReadLogRecord(ch, record);
             scan.records += 1;
             scan.joined_lines += std::count(record.begin(), record.end(), '\n');
-            if (record.size() >= kShortLine) {
-                std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
-                if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
-                scan.last_time_stamp = std::move(stamp);
+            if (std::optional<std::string_view> stamp = UsedStamp(record)) {
+                if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
+                scan.last_time_stamp = *stamp;
             }
             Pass1Record use = ClassifyRecord(record);
             if (use.use != RecordUse::Station) continue;
@@ -385,8 +385,7 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
     CheckLogPass(result, files);
     CheckReportPass(result);
 
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) result.folder = cwd;
+    result.folder = CurrentFolderPath();
     try {
         result.folder_files = ListEraseCandidates(files, own_executable);
     } catch (const Failure& f) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 
 namespace peld {
 
@@ -48,7 +48,7 @@ struct LogScan {
     long records = 0;                   // as ReadLogRecord delivers them
     long joined_lines = 0;              // line feeds inside records: lines joined to the next
     std::vector<std::string> stations;  // normalised callsigns, in the order met
-    std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // UsedStamp of the records
     int failure = 0;  // reading stopped with this failure (0: read to its end)
 };
 LogScan ScanLog(FileChannel& ch);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "os/file_bytes.h"
 #include "os/sha256.h"
 
 namespace peld {
@@ -18,7 +19,7 @@ Source DescribeReportBytes(const std::string& name, std::string_view bytes) {
 DescribedLog DescribeLogFile(const std::string& name) {
     Source s;
     if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)
-        return {std::nullopt, name + " cannot be read: " + std::strerror(err)};
+        return {std::nullopt, name + " cannot be read: " + ReadErrorText(err)};
     s.kind = SourceKind::Log;
     s.name = name;
     return {std::move(s), {}};

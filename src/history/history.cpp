@@ -28,6 +28,20 @@ History JoinHistories(const std::string& report_name, const std::string& report_
     return History{report_name, report_sha256, JoinSources(inputs)};
 }
 
+std::optional<History> GenerationFor(const History& history, const std::string& sha256) {
+    const std::vector<Source>* sources = nullptr;
+    if (history.report_sha256 == sha256)
+        sources = &history.sources;
+    else if (history.previous && history.previous->report_sha256 == sha256)
+        sources = &history.previous->sources;
+    if (sources == nullptr) return std::nullopt;
+    std::optional<History> found(std::in_place);
+    found->report_name = history.report_name;
+    found->report_sha256 = sha256;
+    found->sources = *sources;
+    return found;
+}
+
 namespace {
 
 struct Place {

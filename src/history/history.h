@@ -30,13 +30,30 @@ struct Source {
     friend bool operator==(const Source&, const Source&) = default;
 };
 
+// The sources of one version of the report file, keyed by its SHA-256.
+struct Generation {
+    std::string report_sha256;
+    std::vector<Source> sources;
+
+    friend bool operator==(const Generation&, const Generation&) = default;
+};
+
 struct History {
     std::string report_name;    // the report file this history describes
     std::string report_sha256;  // of that report file's bytes
     std::vector<Source> sources;
+    // The version of the report file that the one above replaces, when it had
+    // a history: a batch writes the history before it renames the new report
+    // file into place, so whichever of the two stands there after a kill, the
+    // history describes it. The next write drops it.
+    std::optional<Generation> previous = std::nullopt;
 
     friend bool operator==(const History&, const History&) = default;
 };
+
+// The history as it describes the report file whose SHA-256 is `sha256`: its
+// newer generation or its previous one; nothing when neither is that file.
+std::optional<History> GenerationFor(const History& history, const std::string& sha256);
 
 // One file given to a merge: a log, or a report file with the history found
 // beside it (none: the report counts as one source itself).

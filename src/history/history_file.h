@@ -1,6 +1,7 @@
 // The history file beside a report file: NAME.history for the report file NAME.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,10 @@
 namespace peld {
 
 std::string HistoryFileName(const std::string& report_name);
+
+// A history holds a line or so per source: one larger than this is no
+// history of ours, and is refused before it is read.
+inline constexpr std::size_t kMaxHistoryBytes = 16u << 20;
 
 enum class HistoryState {
     None,      // no history file: the report file counts as one source itself

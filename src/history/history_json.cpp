@@ -32,6 +32,17 @@ Json SourceJson(const Source& s) {
     return j;
 }
 
+// A list of sources, one a line, indented by `indent` (the line of the list itself).
+std::string SourcesJson(const std::vector<Source>& sources, const std::string& indent) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        out += i == 0 ? "\n  " + indent : ",\n  " + indent;
+        out += Dump(SourceJson(sources[i]));
+    }
+    out += sources.empty() ? "]" : "\n" + indent + "]";
+    return out;
+}
+
 // Reading: every check names the member it looks at, so a hand-edited or
 // damaged file says where it went wrong.
 struct Reader {
@@ -111,9 +122,29 @@ struct Reader {
         const Json* sources = Member(top, "sources", "the history");
         if (!sources) return false;
         if (!sources->is_array()) return Fail("sources", "is not an array");
-        h.sources.resize(sources->size());
-        for (std::size_t i = 0; i < sources->size(); ++i)
-            if (!ReadSource((*sources)[i], "sources[" + std::to_string(i) + "]", h.sources[i])) return false;
+        if (!ReadSources(*sources, "sources", h.sources)) return false;
+        // Written by a batch since it keeps the generation it replaces; older
+        // histories have none.
+        if (auto previous = top.find("previous"); previous != top.end()) {
+            if (!previous->is_object()) return Fail("previous", "is not an object");
+            Generation g;
+            const Json* prev_report = Member(*previous, "report", "previous");
+            if (!prev_report) return false;
+            if (!prev_report->is_object()) return Fail("previous.report", "is not an object");
+            if (!Sha(*prev_report, "previous.report", g.report_sha256)) return false;
+            const Json* prev_sources = Member(*previous, "sources", "previous");
+            if (!prev_sources) return false;
+            if (!prev_sources->is_array()) return Fail("previous.sources", "is not an array");
+            if (!ReadSources(*prev_sources, "previous.sources", g.sources)) return false;
+            h.previous = std::move(g);
+        }
+        return true;
+    }
+
+    bool ReadSources(const Json& list, const std::string& where, std::vector<Source>& out) {
+        out.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!ReadSource(list[i], where + "[" + std::to_string(i) + "]", out[i])) return false;
         return true;
     }
 };
@@ -127,12 +158,15 @@ std::string HistoryToJson(const History& history) {
     std::string out = "{\n  \"format\": \"";
     out += kFormat;
     out += "\",\n  \"version\": " + std::to_string(kVersion) + ",\n  \"report\": " + Dump(report) + ",\n";
-    out += "  \"sources\": [";
-    for (std::size_t i = 0; i < history.sources.size(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += Dump(SourceJson(history.sources[i]));
+    out += "  \"sources\": " + SourcesJson(history.sources, "  ");
+    if (history.previous) {
+        Json previous_report;
+        previous_report["name"] = history.report_name;
+        previous_report["sha256"] = history.previous->report_sha256;
+        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) +
+               ",\n    \"sources\": " + SourcesJson(history.previous->sources, "    ") + "\n  }";
     }
-    out += history.sources.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += "\n}\n";
     return out;
 }
 

@@ -7,11 +7,17 @@
 //     "sources": [
 //       {"kind":"log","name":"DEC.LOG","size":1234,"sha256":"…","first":"Sun Dec 01 00:00:10 2026","last":"Thu Dec 31 23:59:01 2026","records":4567,"via":"Q4.RPT"},
 //       {"kind":"report","name":"OLD.RPT","size":99,"sha256":"…"}
-//     ]
+//     ],
+//     "previous": {
+//       "report": {"name":"YEAR.RPT","sha256":"<64 hex digits>"},
+//       "sources": [ … ]
+//     }
 //   }
 //
 // UTF-8, one source a line, a line feed at the end. "via" is written only for
-// a source that came through a merged report file. Reading ignores members it
+// a source that came through a merged report file. "previous" is the
+// generation the report file replaced (see History::previous); a reader that
+// does not know it still finds the newer generation where it always was. Reading ignores members it
 // does not know, so later version-1 writers may add some.
 #pragma once
 

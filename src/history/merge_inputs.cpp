@@ -4,17 +4,21 @@
 
 #include "history/describe_source.h"
 #include "os/file_bytes.h"
+#include "os/sha256.h"
 
 namespace peld {
 
 DescribedInput DescribeReportInput(const std::string& name) {
     DescribedInput d;
-    FileRead read = ReadWholeFile(name);
-    if (read.error != 0) {
-        d.error = name + " cannot be read: " + std::strerror(read.error);
+    // Read as a stream: a report file may be large, and only its digest and
+    // size are kept.
+    Source report;
+    report.kind = SourceKind::Report;
+    report.name = name;
+    if (int err = Sha256OfFile(name, report.sha256, report.size); err != 0) {
+        d.error = name + " cannot be read: " + ReadErrorText(err);
         return d;
     }
-    Source report = DescribeReportBytes(name, read.bytes);
     d.history = LoadHistoryBeside(name, report.sha256);
     if (d.history.state == HistoryState::Refused) {
         d.error = d.history.message;

@@ -74,7 +74,7 @@ int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::strin
     if (int n = NumberOf(table, callsign); n != 0) return n;
 
     const int count = StationCount(table);
-    if (count >= table.limits.stations) throw Failure{kTooManyStations};
+    if (StationTableFull(table.stations.size(), table.limits.stations)) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;

@@ -14,6 +14,11 @@ namespace peld {
 class ProgressReporter;
 
 inline constexpr int kMaxStations = 100;
+// Tested before a new station is added: with 100 stations the 101st fails (a
+// table's own limit, StationLimits, stands for the 100 where it has one).
+constexpr bool StationTableFull(std::size_t stations, int limit = kMaxStations) {
+    return stations >= static_cast<std::size_t>(limit);
+}
 inline constexpr int kCounterCount = 10;
 
 // The ten counters, in the order of the summary table and the report file.

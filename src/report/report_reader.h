@@ -18,12 +18,16 @@ struct ReportRecord;
 inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
-inline bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
 // The same test against a table's own limit (see StationLimits).
-inline bool PastReportRecordLimit(float records_counted, const StationLimits& limits) {
+constexpr bool PastReportRecordLimit(float records_counted, const StationLimits& limits) {
     return records_counted > limits.report_records;
 }
 static_assert(StationLimits{}.report_records == kMaxReportRecords, "a run's table holds the cycle's record limit");
+// The record of a cycle that stops it, the 10002nd.
+inline constexpr long kReportRecordStop = 10002;
+static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
+              !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {

@@ -1,10 +1,7 @@
 #include "table/table_command.h"
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <system_error>
 
 #include "console/console_sinks.h"
 #include "console/printer.h"
@@ -12,7 +9,7 @@
 #include "errors/failure.h"
 #include "errors/failure_text.h"
 #include "export/merged_reports.h"
-#include "history/history_file.h"
+#include "history/output_check.h"
 #include "os/replace_file.h"
 #include "report/summary_table.h"
 #include "table/text_sink.h"
@@ -37,34 +34,15 @@ const char* const kTableUsage =
     "\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing written; so\n"
-    "does an output FILE in a missing folder or that is one of the REPORTs. A\n"
-    "file that cannot be written or a printer failure ends it with status 3.\n";
+    "does a FILE that is one of the REPORTs or a history, is named like one,\n"
+    "or is a folder or in a missing folder. A FILE that cannot be written or a\n"
+    "printer failure ends it with status 3.\n";
 
 namespace {
 
 CommandResult Usage(const std::string& problem) { return {{}, UsageErrorText(problem, kTableUsage), kStatusUsage}; }
 
 CommandResult Refused(const std::string& message) { return {{}, "peld: " + message + "\n", kStatusRefused}; }
-
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
-// Before any work: the file's folder must exist, and the file must not be one
-// of the report files it is made from, nor the history of one.
-std::optional<std::string> CheckOutput(const std::string& file, const std::vector<std::string>& names) {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    if (folder.empty()) folder = ".";
-    if (!std::filesystem::is_directory(folder, ec)) return "the folder of " + file + " does not exist";
-    if (std::filesystem::is_directory(file, ec)) return file + " is a folder";
-    for (const std::string& name : names) {
-        if (SameFile(file, name)) return file + " is the report file " + name + " itself";
-        if (SameFile(file, HistoryFileName(name))) return file + " is the history of " + name;
-    }
-    return std::nullopt;
-}
 
 // The first line of what the print command said, then forgotten.
 std::string PrinterSaid(Printer& printer) {
@@ -111,7 +89,8 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     const bool to_printer = line.Has("--print");
     const std::string file = line.Value("--output");
     if (to_file)
-        if (auto problem = CheckOutput(file, names)) return Refused(*problem);
+        if (std::string problem = CheckOutputs({{"table", file, false}}, names, true); !problem.empty())
+            return Refused(problem);
 
     MergedReports reports = LoadReports(names, false);
     CommandResult r;

@@ -3,11 +3,15 @@
 # year of twelve report files: no console error, no request but the page,
 # every station in the table by connect time, the report's order one click
 # away, sorting by a column, the heat map's cells, the escaped title, the dark
-# scheme; its screenshot becomes docs/page.png, the README's picture. Skips (77) only where chromium, Node.js or playwright-core
-# is missing and cannot be installed: not as root, where make deps installs them.
+# scheme; and a screenshot down to the heat map, written beside the binary in
+# the build folder (the test never writes into the source tree), or to the
+# third argument: make docs gives docs/page.png, the README's picture. Skips
+# (77) only where chromium, Node.js or playwright-core is missing and cannot be
+# installed: not as root, where make deps installs them.
 set -euo pipefail
 peld="$1"
 src="$2"
+screenshot="$(realpath -m "${3:-$(dirname "$peld")/page.png}")"
 missing=""
 command -v chromium >/dev/null 2>&1 || missing="$missing chromium"
 command -v node >/dev/null 2>&1 || missing="$missing node"
@@ -36,6 +40,6 @@ for name in $(cat names.txt); do
     "$peld" export --json "$name" > "$name.json"
     periods+=("$work/$name.json")
 done
-mkdir -p "$src/docs"
-HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$src/docs/page.png" \
+mkdir -p "$(dirname "$screenshot")"
+HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$screenshot" \
     "$title" "${periods[@]}"
