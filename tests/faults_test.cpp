@@ -343,22 +343,24 @@ TEST(InjectedFaults, ReportFileAndTextReportStopsKeepTheOldFileAndTheCounts) {
         ScratchDir dir;
         WriteFile("OUT.RPT", kOldReport);
         std::map<std::string, std::string> at_failure;
-        FifoFeed feed(out / "EMPTY.FIFO", "", [&] { at_failure = FolderFiles(dir.path()); });
-        ASSERT_TRUE(feed.made());
         std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
         answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
-        answers.insert(answers.end(), {"Y", "R", (out / "EMPTY.FIFO").string(), "N"});
+        answers.insert(answers.end(), {"Y", "R"});
+        // Before the next report file is named, the failed output lies behind.
+        const std::size_t next_report = answers.size();
+        answers.insert(answers.end(), {(out / "EMPTY.RPT").string(), "N"});
         answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
         answers.insert(answers.end(), {"N", "N"});
+        WriteFile(out / "EMPTY.RPT", "");
+        HookedAnswers hooked(answers, next_report, [&] { at_failure = FolderFiles(dir.path()); });
         ClearFaults();
         // The output step's first write goes to the new file; reading the log makes no write.
         ArmFault(c.call, 1, c.err);
-        auto r = RunWithTranscript(answers, out / "transcript.txt");
+        auto r = RunWithTranscript(hooked, out / "transcript.txt");
         ClearFaults();
-        feed.Finish();
-        ASSERT_TRUE(feed.opened());
+        ASSERT_TRUE(hooked.hooked());
         EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(AllAnswersUsed(*r.state));
+        EXPECT_TRUE(hooked.used_up());
         EXPECT_NE(r.transcript.find(c.shown), std::string::npos) << r.transcript;
         EXPECT_EQ(Occurrences(r.transcript, kContinueQuestion), 1u) << r.transcript;
         EXPECT_EQ(at_failure, (std::map<std::string, std::string>{{"OUT.RPT", kOldReport}}));

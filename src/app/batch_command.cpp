@@ -78,8 +78,9 @@ std::string DamagedNote(const FileChannels& files) {
 
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when one log or report file would be
-// counted twice (unless that is allowed).
+// or its history cannot be read, or when a log or report file would be
+// counted more than once (unless that is allowed): by its name, its file, its
+// SHA-256 or a log's records (see FindAllCountedTwice).
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
@@ -92,11 +93,10 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         inputs.push_back(std::move(*d.input));
     }
     if (options.allow_twice) return true;
-    if (std::optional<CountedTwice> twice = FindCountedTwice(inputs)) {
-        Say(twice->message + " (--allow-twice counts it again)");
-        return false;
-    }
-    return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
 }
 
 // The generation of the report file in place now, as its history describes
@@ -107,7 +107,7 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
     if (Sha256OfFile(report, sha, size) != 0 || sha == new_sha256) return std::nullopt;
     HistoryLookup lookup = LoadHistoryBeside(report, sha);
     if (lookup.state != HistoryState::Used || !lookup.history) return std::nullopt;
-    return Generation{sha, lookup.history->sources};
+    return Generation{sha, lookup.history->sources, lookup.history->through};
 }
 
 // The history of the new report file, made from the bytes that were written
@@ -122,10 +122,11 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
+        log.records_sha256 = logs_read[k].digest.Hex();
     }
     History history = JoinHistories(report, sha256, inputs);
     history.previous = GenerationInPlace(report, sha256);
-    std::string name = HistoryFileName(report);
+    std::string name = HistoryFileOf(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);
     return {};
@@ -138,7 +139,7 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
 // failure said, empty when both are in place.
 std::string PutReportInPlace(const std::string& report, SafeReplacement& held, std::vector<MergeInput>& inputs,
                              const std::vector<LogRead>& logs_read) {
-    const std::string history = HistoryFileName(report);
+    const std::string history = HistoryFileOf(report);
     EndingSignalsHeld hold;
     if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read); !error.empty()) {
         held.Abandon();

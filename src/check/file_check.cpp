@@ -16,6 +16,9 @@
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "history/history.h"
+#include "history/merge_inputs.h"
+#include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
@@ -167,15 +170,22 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
             {Effect::CountsWrong, "it is neither a log nor a report file\na run counts nothing from it"});
 }
 
-void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader) {
+void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
-    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader); });
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader, sums); });
     if (failure == 0) failure = scan.failure;
     file.failure = failure;
     file.kind = FileKind::ReportFile;
     file.records = scan.records;
     file.stations = scan.stations;
-    if (failure != 0)
+    if (scan.overflow != ReportScan::Overflow::None)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
+                                                    std::to_string(scan.records + 1) + " of it\n" +
+                                                    (scan.overflow == ReportScan::Overflow::Totals
+                                                         ? std::string("the totals")
+                                                         : "the sums of " + QuotedText(scan.overflow_station)) +
+                                                    " pass the largest number a report file's counter holds"});
+    else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountedWords(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
@@ -185,7 +195,7 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
              "a run adds no totals from it, and reads a report file after it as part of this report"});
 }
 
-FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
+FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
@@ -207,7 +217,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     bool report = false;
     ReadFile(files, name, [&](FileChannel& ch) { report = StartsAsReportFile(ch); });
     if (report)
-        CheckAsReportFile(files, file, reader);
+        CheckAsReportFile(files, file, reader, sums);
     else
         CheckAsLog(files, file);
     return file;
@@ -307,6 +317,48 @@ void CheckReportPass(CheckResult& result) {
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
 }
 
+// The output step folds the connect minutes of every row into hours; hours
+// whose minutes do not fit in 32 bits stop it with 6.
+void CheckFold(PassCheck& pass, const ReportSums& sums) {
+    auto folds = [](Counters row) {
+        try {
+            FoldMinutes(row[kHrs], row[kMns]);
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    };
+    std::string row;
+    for (const Station& s : sums.table.stations)
+        if (row.empty() && !folds(s.counters)) row = "of " + QuotedText(s.callsign);
+    if (row.empty() && !folds(sums.table.totals)) row = "of the totals";
+    if (row.empty()) return;
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kOverflow) +
+                                                " at the output step\nthe connect time " + row +
+                                                " is too large to be folded into hours"});
+}
+
+// What batch finds of the same files before any work: a file whose counts
+// the files hold more than once (batch's own rule), and a report file whose
+// history cannot be used.
+void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind) {
+    std::vector<MergeInput> inputs;
+    for (const FileCheck& f : files) {
+        if (f.kind != kind) continue;
+        DescribedInput d = kind == FileKind::Log ? DescribeLogInput(f.name) : DescribeReportInput(f.name);
+        if (!d.input) {
+            // A file that cannot be read is a finding of its own already.
+            if (d.history.state == HistoryState::Refused)
+                pass.findings.push_back({Effect::Stops, "before any work in peld batch (status 4)\n" + ShownText(d.error)});
+            continue;
+        }
+        inputs.push_back(std::move(*d.input));
+    }
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs))
+        pass.findings.push_back({Effect::CountsWrong, ShownText(twice.message) +
+                                                          "\npeld batch refuses it (status 4) unless --allow-twice"});
+}
+
 }  // namespace
 
 LineEnds CountLineEnds(FileChannel& ch) {
@@ -361,16 +413,29 @@ bool StartsAsReportFile(FileChannel& ch) {
     }
 }
 
-ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
     StationList stations(scan.stations);
     ReportRecord record;
     try {
         while (ReadNextReportRecord(ch, reader, record)) {
+            const bool end = IsReportEnd(record.text);
+            Counters* row = &sums.table.totals;
+            if (!end) {
+                NormaliseCallsign(record.text);
+                auto [it, added] = sums.index.emplace(record.text, sums.table.stations.size());
+                if (added) sums.table.stations.push_back({record.text, {}});
+                row = &sums.table.stations[it->second].counters;
+            }
+            try {
+                AddReportNumbers(*row, record.numbers);
+            } catch (const Failure&) {
+                scan.overflow = end ? ReportScan::Overflow::Totals : ReportScan::Overflow::Station;
+                scan.overflow_station = record.text;
+                throw;
+            }
             scan.records += 1;
-            if (IsReportEnd(record.text)) continue;
-            NormaliseCallsign(record.text);
-            stations.Add(record.text);
+            if (!end) stations.Add(record.text);
         }
     } catch (const Failure& f) {
         scan.failure = f.number;
@@ -380,10 +445,14 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
 
 CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
     CheckResult result;
-    ReportReader reader;  // one report cycle: the flag goes on from file to file
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader));
+    ReportReader reader;  // one report cycle: the flag and the sums go on from file to file
+    ReportSums sums;
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums));
     CheckLogPass(result, files);
     CheckReportPass(result);
+    CheckFold(result.reports, sums);
+    CheckCountedTwice(result.logs, result.files, FileKind::Log);
+    CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
 
     result.folder = CurrentFolderPath();
     try {

@@ -83,7 +83,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool by_period)
         }
     }
 
-    if (auto twice = FindCountedTwice(inputs)) m.warnings.push_back(twice->message);
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
     return m;
 }
 

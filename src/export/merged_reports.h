@@ -31,8 +31,8 @@ struct MergedReports {
 // stations; with `by_period` also each file's part (the page's periods), in
 // the same one read. Stops at the first file
 // that cannot be read, has a history that cannot be used, or is not a report
-// file. A file counted twice (see FindCountedTwice) is a warning: the counts
-// are still those of a report cycle on the same files.
+// file. Each file counted more than once (see FindAllCountedTwice) is a
+// warning: the counts are still those of a report cycle on the same files.
 MergedReports LoadReports(const std::vector<std::string>& names, bool by_period);
 
 }  // namespace peld

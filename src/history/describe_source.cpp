@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "os/file_bytes.h"
+#include "history/records_digest.h"
 #include "os/sha256.h"
 
 namespace peld {
@@ -22,6 +23,7 @@ DescribedLog DescribeLogFile(const std::string& name) {
         return {std::nullopt, name + " cannot be read: " + ReadErrorText(err)};
     s.kind = SourceKind::Log;
     s.name = name;
+    DigestLogRecords(name, s.records_sha256);
     return {std::move(s), {}};
 }
 

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "history/history_json.h"
+#include "os/file_identity.h"
 
 namespace peld {
 
 std::string HistoryFileName(const std::string& report_name) { return report_name + ".history"; }
+
+std::string HistoryFileOf(const std::string& report_name) { return HistoryFileName(FollowLinks(report_name)); }
 
 HistoryLookup ResolveHistory(const std::string& report_name, const std::string& report_sha256, const FileRead& read) {
     const std::string file = HistoryFileName(report_name);
@@ -29,7 +32,8 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
 }
 
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256) {
-    return ResolveHistory(report_name, report_sha256, ReadWholeFile(HistoryFileName(report_name), kMaxHistoryBytes));
+    const std::string file = FollowLinks(report_name);
+    return ResolveHistory(file, report_sha256, ReadWholeFile(HistoryFileName(file), kMaxHistoryBytes));
 }
 
 }  // namespace peld

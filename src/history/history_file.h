@@ -16,6 +16,11 @@ std::string HistoryFileName(const std::string& report_name);
 // history of ours, and is refused before it is read.
 inline constexpr std::size_t kMaxHistoryBytes = 16u << 20;
 
+// The history of the report file a name leads to: beside the file at the end
+// of its symbolic links, where the report file's replacement writes it too,
+// so that a link finds the history of the file it points to.
+std::string HistoryFileOf(const std::string& report_name);
+
 enum class HistoryState {
     None,      // no history file: the report file counts as one source itself
     Used,      // the history describes the report file as it is
@@ -34,7 +39,8 @@ struct HistoryLookup {
 // `report_sha256` are those of the report file it would describe.
 HistoryLookup ResolveHistory(const std::string& report_name, const std::string& report_sha256, const FileRead& read);
 
-// Reads HistoryFileName(report_name) and resolves it.
+// Reads HistoryFileOf(report_name) and resolves it (for the report file the
+// name leads to).
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256);
 
 }  // namespace peld

@@ -4,9 +4,20 @@
 
 #include "history/describe_source.h"
 #include "os/file_bytes.h"
+#include "os/file_identity.h"
 #include "os/sha256.h"
 
 namespace peld {
+
+namespace {
+
+std::optional<FileIdentity> Identity(const std::string& name) {
+    FileIdentity id = IdentifyFile(name);
+    if (!id.exists) return std::nullopt;
+    return id;
+}
+
+}  // namespace
 
 DescribedInput DescribeReportInput(const std::string& name) {
     DescribedInput d;
@@ -24,7 +35,7 @@ DescribedInput DescribeReportInput(const std::string& name) {
         d.error = d.history.message;
         return d;
     }
-    d.input = MergeInput{std::move(report), d.history.history};
+    d.input = MergeInput{std::move(report), d.history.history, Identity(name)};
     return d;
 }
 
@@ -35,7 +46,7 @@ DescribedInput DescribeLogInput(const std::string& name) {
         d.error = log.error;
         return d;
     }
-    d.input = MergeInput{std::move(*log.source), std::nullopt};
+    d.input = MergeInput{std::move(*log.source), std::nullopt, Identity(name)};
     return d;
 }
 

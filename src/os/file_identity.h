@@ -30,4 +30,10 @@ FileIdentity IdentifyDescriptor(int fd);
 // would change or make the other.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
+// The name of the file a symbolic link points to, followed link by link (a
+// relative link taken from the link's own folder); `name` itself when it is
+// no link. A link that leads nowhere, or round in a loop, gives the name it
+// got to last.
+std::string FollowLinks(const std::string& name);
+
 }  // namespace peld

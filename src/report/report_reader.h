@@ -29,6 +29,11 @@ inline constexpr long kReportRecordStop = 10002;
 static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
               !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
 
+// Adds a record's numbers to a row (a station's, or the totals): a sum beyond
+// the single-precision range fails with 6 (overflow), as a number beyond it
+// does on reading; the row is then as it was before that counter.
+void AddReportNumbers(Counters& row, const Counters& numbers);
+
 // What the report reader keeps from one file to the next.
 struct ReportReader {
     // Between a START and its END: a file that ends inside a report goes on
