@@ -32,7 +32,12 @@ std::string HistoryText() {
     History h;
     h.report_name = "NOV.RPT";
     h.report_sha256 = std::string(64, 'a');
-    h.sources.push_back({SourceKind::Log, "NOV.LOG", 10, std::string(64, 'b'), "", "", 1, ""});
+    Source log;
+    log.name = "NOV.LOG";
+    log.size = 10;
+    log.sha256 = std::string(64, 'b');
+    log.records = 1;
+    h.sources.push_back(log);
     return HistoryToJson(h);
 }
 

@@ -2,6 +2,8 @@
 // that a callsign cannot reach the terminal as a control sequence.
 #include <gtest/gtest.h>
 
+#include "history/records_digest.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -134,6 +136,10 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         EXPECT_EQ(read.records, c.records) << c.what;
         EXPECT_EQ(read.first, c.first) << c.what;
         EXPECT_EQ(read.last, c.last) << c.what;
+        // The digest the history keeps is the one the pre-flight takes.
+        std::string before_the_run;
+        ASSERT_TRUE(DigestLogRecords("THE.LOG", before_the_run)) << c.what;
+        EXPECT_EQ(read.digest.Hex(), before_the_run) << c.what;
     }
     EXPECT_EQ(line.logs().size(), cases.size());
 }

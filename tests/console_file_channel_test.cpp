@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/run_state.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_sink.h"
 #include "errors/failure.h"

@@ -104,6 +104,30 @@ TEST(SafeReplacement, EveryFailureLeavesTheOldFileAndNothingBesideIt) {
     }
 }
 
+// The seam as the built binary reads it from PELD_FAULT.
+TEST(FaultSeam, TheEnvironmentNamesTheCallTheCountAndTheErrno) {
+    struct Case {
+        const char* value;
+        bool read;
+        int fails_with;  // the write that follows, when read: the 2nd
+    };
+    const Case cases[] = {
+        {"write:2:ENOSPC", true, ENOSPC}, {"fsync:9:EIO,write:2:EIO", true, EIO},
+        {"write:0:EIO", false, 0},        {"write:2", false, 0},
+        {"seek:1:EIO", false, 0},         {"write:2:ENOTANERRNO", false, 0},
+        {"write:x:EIO", false, 0},
+    };
+    for (const Case& c : cases) {
+        Faults faults;
+        ::setenv("PELD_FAULT", c.value, 1);
+        EXPECT_EQ(ArmFaultsFromEnvironment(), c.read) << c.value;
+        ::unsetenv("PELD_FAULT");
+        EXPECT_EQ(InjectedFault(FaultCall::Write), 0) << c.value;
+        EXPECT_EQ(InjectedFault(FaultCall::Write), c.fails_with) << c.value;
+        EXPECT_EQ(InjectedFault(FaultCall::Write), 0) << c.value;
+    }
+}
+
 // A page or history over a file with further names is written in place, as
 // the report file is: every name sees the new bytes.
 TEST(SafeReplacement, FileWithFurtherHardLinksIsOverwrittenInPlaceByEveryWriter) {
@@ -159,7 +183,8 @@ TEST(SafeReplacement, InPlaceWriteTouchesTheOldFileOnlyWhenItCanFinish) {
         EXPECT_EQ(r.Commit(), c.err) << c.what;
         EXPECT_EQ(r.Damaged(), c.damaged) << c.what;
         if (!c.damaged) {
-            EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"SHOWN.RPT", old_bytes}, {"YEAR.RPT", old_bytes}}))
+            EXPECT_EQ(Entries(),
+                      (std::map<std::string, std::string>{{"SHOWN.RPT", old_bytes}, {"YEAR.RPT", old_bytes}}))
                 << c.what;
         }
         EXPECT_EQ(Entries().size(), 2u) << c.what << ": a temporary file is left";
@@ -275,11 +300,12 @@ TEST(Leftovers, OnlyWhatNoLiveRunHoldsIsRemoved) {
     ASSERT_EQ(::flock(live_folder, LOCK_EX), 0);
     ASSERT_EQ(::flock(live_temp, LOCK_EX), 0);
 
-    const std::string dead = ".PAGE.HTML.peld-Zz9900, .YEAR.RPT.peld-a1B2c3, .YEAR.RPT.peld-lock, .peld-dead01/";
+    const std::string dead = ".PAGE.HTML.peld-Zz9900, .YEAR.RPT.peld-a1B2c3, .peld-dead01/";
     EXPECT_EQ(LeftoverList(FindLeftovers(".")), dead);
     EXPECT_EQ(LeftoverList(RemoveLeftovers(".")), dead);
     EXPECT_TRUE(FindLeftovers(".").empty());
     const std::map<std::string, std::string> left = {{".LIVE.RPT.peld-xyzXYZ", "being written"},
+                                                     {".YEAR.RPT.peld-lock", ""},
                                                      {".YEAR.RPT.peld-toolong1", "not a temporary name"},
                                                      {".peld-kept01", "<folder>"},
                                                      {".peld-live01", "<folder>"},

@@ -10,6 +10,7 @@
 #include "page/page_command.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
+#include "export/station_periods.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -83,12 +84,19 @@ TEST(PageText, Base64AndTheInlineHash) {
     EXPECT_EQ(InlineHashSource("alert('Hello, world.');"), "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
 }
 
-TEST(PageText, Durations) {
-    EXPECT_EQ(DurationText(0), "0 h 00 min");
-    EXPECT_EQ(DurationText(725), "12 h 05 min");
-    EXPECT_EQ(DurationText(60), "1 h 00 min");
-    EXPECT_EQ(DurationText(90.5), "1 h 30.5 min");
-    EXPECT_EQ(DurationText(-61), "-1 h 01 min");
+TEST(PageText, DurationsShowHoursAndMinutesAsHeld) {
+    auto time = [](float hours, float minutes) {
+        Counters c{};
+        c[kHrs] = hours;
+        c[kMns] = minutes;
+        return DurationText(c);
+    };
+    EXPECT_EQ(time(0, 0), "0 h 00 min");
+    EXPECT_EQ(time(12, 5), "12 h 05 min");
+    EXPECT_EQ(time(1, 30.5f), "1 h 30.5 min");
+    EXPECT_EQ(time(4, 50.8f), "4 h 50.8 min");  // not 50.79999923706055
+    EXPECT_EQ(time(4, 0.3f), "4 h 00.3 min");
+    EXPECT_EQ(time(3.266649E+07f, 0), "32666490 h 00 min");
 }
 
 PageContent Content(int stations) {
@@ -114,7 +122,7 @@ TEST(Page, HoldsEveryStationAndNothingThatLoads) {
     // Every station is a row of the table, its callsign escaped.
     std::size_t rows = 0;
     for (std::size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) ++rows;
-    EXPECT_EQ(rows, 42u + 1u);  // and the totals row
+    EXPECT_EQ(rows, 42u);  // no totals row: the totals are their own section
     EXPECT_NE(page.find("<th scope=\"row\">Q39</th>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;&amp;&quot;"), std::string::npos);
     EXPECT_EQ(page.find("<script>x"), std::string::npos);
@@ -156,6 +164,87 @@ TEST(Page, TopChartsHoldTheLargestFifteenWithAValue) {
     EXPECT_NE(empty.find("<p>None recorded.</p>"), std::string::npos);
 }
 
+// Two periods: station 1 in both, 2 only in the second, 3 in the first with
+// no connect time, and the merged table as the report cycle holds it.
+struct TwoPeriods {
+    StationPeriods periods;
+    PageContent content;
+    TwoPeriods() {
+        Counters a{}, b{};
+        periods.StartFile(0);
+        a[kHrs] = 1;
+        a[kMns] = 50.8f;
+        periods.RecordTaken(1, a);
+        periods.RecordTaken(3, Counters{});
+        periods.StartFile(1);
+        b[kMns] = 70.5f;  // folded: 1 h 10.5 min
+        periods.RecordTaken(1, b);
+        b[kMns] = 0.3f;
+        periods.RecordTaken(2, b);
+        periods.Finish();
+        content.title = "The <b>club</b>'s year\x1b[2J";
+        content.made = "2026-12-21 03:50 UTC";
+        content.files.push_back({"A.RPT", "", "no history", {}, 2});
+        content.files.push_back({"B.RPT", "", "no history", {}, 2});
+        content.merged.stations.push_back({"Q1ABC", {2, 0, 3, 1.3f, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q2XY", {1, 0, 0, 0.3f, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q3Z", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q4NEW", {1, 0, 4, 50.8f, 0, 0, 0, 0, 0, 0}});  // not in `periods`
+        content.periods = &periods;
+    }
+};
+
+TEST(Page, TheClubsPage) {
+    TwoPeriods two;
+    const std::string page = StationPage(two.content);
+    // The title as text, in the title and the heading.
+    const std::string title = "The &lt;b&gt;club&lt;/b&gt;&#39;s year\u241B[2J";
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>club"), std::string::npos);
+    EXPECT_NE(page.find("Made on 2026-12-21 03:50 UTC by peld " PELD_VERSION "."), std::string::npos);
+    // One line of the legend for each column.
+    for (std::string_view name : kCounterNames)
+        EXPECT_NE(page.find("<li><b>" + HtmlEscape(name) + "</b> "), std::string::npos) << name;
+    // Values as held: no binary tails.
+    EXPECT_NE(page.find("<td>50.8</td><td>0</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>290.8</td>"), std::string::npos);  // MINUTES of 4 h 50.8 min
+    EXPECT_EQ(page.find("50.799"), std::string::npos);
+
+    // The heat map: the stations with connect time, most first; a cell per
+    // period with its exact value as its label, a dash where not seen.
+    const std::size_t heat = page.find("<h2>Connect time by period</h2>");
+    ASSERT_NE(heat, std::string::npos);
+    const std::string map = page.substr(heat, page.find("</table>", heat) - heat);
+    EXPECT_LT(map.find(">Q4NEW<"), map.find(">Q1ABC<"));
+    EXPECT_LT(map.find(">Q1ABC<"), map.find(">Q2XY<"));
+    EXPECT_EQ(map.find(">Q3Z<"), std::string::npos);  // no connect time
+    EXPECT_NE(map.find(">Q1ABC</th><td class=\"h5\" title=\"1 h 50.8 min\" aria-label=\"1 h 50.8 min\">1.8</td>"
+                       "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1.2</td></tr>"),
+              std::string::npos)
+        << map;
+    EXPECT_NE(map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
+              std::string::npos)
+        << map;
+
+    // The table: most connect time first, each with its number in the report
+    // and the periods it was seen in.
+    const std::size_t table = page.find("<table id=\"stations\"");
+    const std::string rows = page.substr(table);
+    EXPECT_LT(rows.find("<tr><td>4</td><th scope=\"row\">Q4NEW"), rows.find("<tr><td>1</td><th scope=\"row\">Q1ABC"));
+    EXPECT_LT(rows.find(">Q1ABC<"), rows.find(">Q2XY<"));
+    EXPECT_LT(rows.find(">Q2XY<"), rows.find(">Q3Z<"));
+    EXPECT_NE(rows.find("<td>1&#8211;2</td></tr>"), std::string::npos);  // Q1ABC
+    EXPECT_NE(rows.find("<td>2&#8211;2</td></tr>"), std::string::npos);  // Q2XY
+    EXPECT_NE(rows.find("aria-sort=\"descending\">MINUTES</th>"), std::string::npos);
+
+    // One file: no periods, no heat map, no SEEN column.
+    two.content.files.pop_back();
+    const std::string one = StationPage(two.content);
+    EXPECT_EQ(one.find("Connect time by period"), std::string::npos);
+    EXPECT_EQ(one.find("SEEN"), std::string::npos);
+}
+
 TEST(Commands, WrongCommandLinesNameTheArgument) {
     struct Case {
         bool page;
@@ -179,7 +268,7 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         EXPECT_EQ(r.status, kStatusUsage) << c.message;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html REPORT..." : "usage: peld export"),
+        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html [--title TEXT] REPORT..." : "usage: peld export"),
                   std::string::npos);
     }
     for (const char* help : {"--help", "-h"}) {

@@ -6,6 +6,7 @@
 #include "analysis/credit.h"
 #include "analysis/pass2_state.h"
 #include "analysis/record_field.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "ingest/progress.h"
 #include "errors/failure.h"

@@ -1,9 +1,7 @@
 #include "app/batch_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,7 +17,9 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/is_terminal.h"
+#include "os/running_program.h"
 #include "text/printable_text.h"
 #include "os/signals.h"
 #include "errors/exit_status.h"
@@ -38,30 +38,6 @@
 namespace peld {
 
 namespace {
-
-volatile std::sig_atomic_t g_signal = 0;
-
-// Ctrl-C, a hang-up, a termination or any other signal that would end the
-// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at
-// its next step and closes its files, so a report file half written never
-// replaces the old one and the private work folder is still removed.
-void OnStopSignal(int sig) {
-    g_signal = sig;
-    NoteBreak();
-}
-
-void InstallSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    std::vector<int> signals = EndingSignals();
-    signals.push_back(SIGINT);
-    signals.push_back(SIGHUP);
-    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
-    // A file size limit or a reader that went away fail the write instead.
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::signal(SIGPIPE, SIG_IGN);
-}
 
 void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", PrintableText(message).c_str()); }
 
@@ -105,8 +81,9 @@ std::string DamagedNote(const FileChannels& files) {
 
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when one log or report file would be
-// counted twice (unless that is allowed).
+// or its history cannot be read, or when a log or report file would be
+// counted more than once (unless that is allowed): by its name, its file, its
+// SHA-256 or a log's records (see FindAllCountedTwice).
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
@@ -119,11 +96,10 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         inputs.push_back(std::move(*d.input));
     }
     if (options.allow_twice) return true;
-    if (std::optional<CountedTwice> twice = FindCountedTwice(inputs)) {
-        Say(twice->message + " (--allow-twice counts it again)");
-        return false;
-    }
-    return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
 }
 
 // The inputs as `peld check` finds them: refused when the run would count one
@@ -159,7 +135,7 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
     if (Sha256OfFile(report, sha, size) != 0 || sha == new_sha256) return std::nullopt;
     HistoryLookup lookup = LoadHistoryBeside(report, sha);
     if (lookup.state != HistoryState::Used || !lookup.history) return std::nullopt;
-    return Generation{sha, lookup.history->sources};
+    return Generation{sha, lookup.history->sources, lookup.history->through};
 }
 
 // The history of the new report file, made from the bytes that were written
@@ -174,10 +150,11 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
+        log.records_sha256 = logs_read[k].digest.Hex();
     }
     History history = JoinHistories(report, sha256, inputs);
     history.previous = GenerationInPlace(report, sha256);
-    std::string name = HistoryFileName(report);
+    std::string name = HistoryFileOf(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);
     return {};
@@ -190,7 +167,7 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
 // failure said, empty when both are in place.
 std::string PutReportInPlace(const std::string& report, SafeReplacement& held, std::vector<MergeInput>& inputs,
                              const std::vector<LogRead>& logs_read) {
-    const std::string history = HistoryFileName(report);
+    const std::string history = HistoryFileOf(report);
     EndingSignalsHeld hold;
     if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read); !error.empty()) {
         held.Abandon();
@@ -223,7 +200,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         }
     }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
@@ -232,13 +209,14 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
-                       return !ErasableFiles(state->console.files, state->own_executable).empty();
+                       return !ErasableFiles(state->console.files, state->own_executable,
+                                             state->console.printer.printed_file)
+                                   .empty();
                    }};
     BatchAnswers answers(plan);
     state->console.keyboard.mode = KeyboardMode::Answered;
     state->console.keyboard.answers = &answers;
 
-    InstallSignals();
     int run_status = RunProgram(*state);
     progress.Clear();
 
@@ -247,9 +225,9 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         // Stopped before the output step was through: the old report file is
         // as it was (the new one, held, is dropped), and there is no new history.
         state->console.files.held_report.reset();
-        if (g_signal != 0) {
-            Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
-            status = 128 + g_signal;
+        if (EndingSignal() != 0) {
+            Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
+            status = 128 + EndingSignal();
         } else {
             Say(StopMessage(*state, progress, answers.outcome()) + DamagedNote(state->console.files));
             status = kStatusStopped;
@@ -271,8 +249,8 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
             Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)" +
                 DamagedNote(state->console.files));
             status = kStatusStopped;
-        } else if (g_signal != 0) {
-            Say("signal " + std::to_string(g_signal) + " came after every file was written");
+        } else if (EndingSignal() != 0) {
+            Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
         }
     }
     return status;
@@ -290,6 +268,12 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         std::fputs(kBatchUsage, stdout);
         return kStatusDone;
     }
+    // Ctrl-C, a hang-up, a termination or any other signal that would end the
+    // program end a batch run the way Ctrl-C ends a typed one: the run unwinds
+    // at its next step and closes its files, so a report file half written
+    // never replaces the old one and the private work folder is still removed.
+    // From before the first file is made or removed.
+    InstallUnwindingSignals();
     if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
         Say(refusal);
         return kStatusRefused;
@@ -335,7 +319,13 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     const bool keep = options.keep_temp;
     int status = kStatusDone;
     try {
-        status = RunBatch(options, inputs, folder, stage);
+        if (int sig = EndingSignal(); sig != 0) {
+            // Came before the run: nothing was read or written.
+            Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
+            status = 128 + sig;
+        } else {
+            status = RunBatch(options, inputs, folder, stage);
+        }
     } catch (...) {
         if (private_folder && !keep) RemovePrivateWorkFolder(folder);
         ReleaseWorkFolder(folder);

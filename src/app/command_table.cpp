@@ -12,6 +12,7 @@
 #include "export/command_result.h"
 #include "export/export_command.h"
 #include "page/page_command.h"
+#include "table/table_command.h"
 #include "text/printable_text.h"
 
 namespace peld {
@@ -42,6 +43,10 @@ int RunPage(const std::vector<std::string>& args, CommandStage& stage) {
     return WriteResult(RunPageCommand(args, stage));
 }
 
+int RunTable(const std::vector<std::string>& args, CommandStage& stage) {
+    return WriteResult(RunTableCommand(args, stage));
+}
+
 void SayFailure(const std::string& what, const CommandStage& stage) {
     const std::string line =
         "peld: " + what +
@@ -57,7 +62,8 @@ const std::vector<Command>& CommandTable() {
         {"batch", "batch --report NAME [OPTION...] FILE...", RunBatchCommand},
         {"check", "check FILE...", RunCheckCommand},
         {"export", "export [--csv | --json] REPORT...", RunExport},
-        {"page", "page -o PAGE.html REPORT...", RunPage},
+        {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
+        {"table", "table [-o FILE] [--print] REPORT...", RunTable},
     };
     return table;
 }
@@ -84,8 +90,8 @@ std::string ProgramUsage() {
         "  --version       show the version and exit\n"
         "\n"
         "peld batch runs one cycle without questions; check tells what a run would\n"
-        "make of logs and report files; export and page show the stations of report\n"
-        "files. peld COMMAND --help tells more of each. Every command takes an\n"
+        "make of logs and report files; export, page and table show the stations of\n"
+        "report files. peld COMMAND --help tells more of each. Every command takes an\n"
         "option's value after it or after '=' (--work-dir=DIR), and '--' before\n"
         "file names that begin with '-'.\n"
         "\n"

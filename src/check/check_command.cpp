@@ -7,7 +7,8 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
 #include "os/work_folder.h"

@@ -5,7 +5,7 @@
 
 #include "check/file_check.h"
 #include "history/history.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"

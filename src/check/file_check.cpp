@@ -1,8 +1,5 @@
 #include "check/file_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <string_view>
@@ -16,14 +13,19 @@
 #include "os/file_bytes.h"
 #include "os/sha256.h"
 #include "report/summary_table.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/work_folder.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "history/history.h"
+#include "history/merge_inputs.h"
+#include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
@@ -122,9 +124,10 @@ std::string LinesText(const LineList& lines) {
 }
 
 // What a file that is no log is, from its first bytes (and, for what may be a
-// history, its whole text).
+// history, its whole text). A file larger than a history may be is not looked
+// into.
 OtherKind OtherKindOf(const std::string& name) {
-    FileRead read = ReadWholeFile(name);
+    FileRead read = ReadWholeFile(name, kMaxHistoryBytes);
     if (read.error != 0) return OtherKind::Unknown;
     const std::string_view bytes = std::string_view(read.bytes).substr(0, 64 * 1024);
     std::size_t text_end = bytes.find('\x1A');
@@ -262,19 +265,26 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
     for (Finding& w : scan.warnings) file.findings.push_back(std::move(w));
 }
 
-void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader) {
+void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
     ReportLayout layout;
     const bool inside_before = reader.inside_report;
     ReadFile(files, file.name, [&](FileChannel& ch) { layout = CheckReportLayout(ch, inside_before); });
-    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader); });
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader, sums); });
     if (failure == 0) failure = scan.failure;
     file.failure = failure;
     file.kind = FileKind::ReportFile;
     file.records = scan.records;
     file.stations = scan.stations;
     for (Finding& f : layout.findings) file.findings.push_back(std::move(f));
-    if (failure != 0)
+    if (scan.overflow != ReportScan::Overflow::None)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
+                                                    std::to_string(scan.records + 1) + " of it\n" +
+                                                    (scan.overflow == ReportScan::Overflow::Totals
+                                                         ? std::string("the totals")
+                                                         : "the sums of " + QuotedText(scan.overflow_station)) +
+                                                    " pass the largest number a report file's counter holds"});
+    else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountedWords(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report && layout.findings.empty())
@@ -285,22 +295,23 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
              layout.start_line});
 
     // Its history, as a batch that merges it would take it.
-    FileRead read = ReadWholeFile(file.name);
-    if (read.error != 0) return;
-    HistoryLookup lookup = LoadHistoryBeside(file.name, Sha256Hex(read.bytes));
+    std::string sha256;
+    std::uint64_t size = 0;
+    if (Sha256OfFile(file.name, sha256, size) != 0) return;
+    HistoryLookup lookup = LoadHistoryBeside(file.name, sha256);
     if (lookup.state == HistoryState::Used)
         file.history = std::move(lookup.history);
     else if (lookup.state != HistoryState::None)
         file.history_note = lookup.message;
 }
 
-FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ConnectionWatch& watch) {
+FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums,
+                    ConnectionWatch& watch) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
     // its bytes to the first reading only, and the check would say wrong.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
             {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
@@ -317,7 +328,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     bool report = false;
     ReadFile(files, name, [&](FileChannel& ch) { report = StartsAsReportFile(ch); });
     if (report)
-        CheckAsReportFile(files, file, reader);
+        CheckAsReportFile(files, file, reader, sums);
     else
         CheckAsLog(files, file, watch);
     return file;
@@ -377,8 +388,7 @@ void CheckLogPass(CheckResult& result) {
 void CheckTempLogsInTheWay(CheckResult& result, FileChannels& files) {
     for (const std::string& callsign : result.logs.stations) {
         if (TempLogNameFailure(callsign) != 0) continue;
-        struct stat st {};
-        if (::lstat(callsign.c_str(), &st) != 0) continue;
+        if (!IdentifyName(callsign).exists) continue;
         int failure = 0;
         try {
             OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
@@ -419,6 +429,48 @@ void CheckReportPass(CheckResult& result) {
                                                     " records in one cycle"});
     }
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
+}
+
+// The output step folds the connect minutes of every row into hours; hours
+// whose minutes do not fit in 32 bits stop it with 6.
+void CheckFold(PassCheck& pass, const ReportSums& sums) {
+    auto folds = [](Counters row) {
+        try {
+            FoldMinutes(row[kHrs], row[kMns]);
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    };
+    std::string row;
+    for (const Station& s : sums.table.stations)
+        if (row.empty() && !folds(s.counters)) row = "of " + QuotedText(s.callsign);
+    if (row.empty() && !folds(sums.table.totals)) row = "of the totals";
+    if (row.empty()) return;
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kOverflow) +
+                                                " at the output step\nthe connect time " + row +
+                                                " is too large to be folded into hours"});
+}
+
+// What batch finds of the same files before any work: a file whose counts
+// the files hold more than once (batch's own rule), and a report file whose
+// history cannot be used.
+void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind) {
+    std::vector<MergeInput> inputs;
+    for (const FileCheck& f : files) {
+        if (f.kind != kind) continue;
+        DescribedInput d = kind == FileKind::Log ? DescribeLogInput(f.name) : DescribeReportInput(f.name);
+        if (!d.input) {
+            // A file that cannot be read is a finding of its own already.
+            if (d.history.state == HistoryState::Refused)
+                pass.findings.push_back({Effect::Stops, "before any work in peld batch (status 4)\n" + ShownText(d.error)});
+            continue;
+        }
+        inputs.push_back(std::move(*d.input));
+    }
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs))
+        pass.findings.push_back({Effect::CountsWrong, ShownText(twice.message) +
+                                                          "\npeld batch refuses it (status 4) unless --allow-twice"});
 }
 
 }  // namespace
@@ -491,16 +543,29 @@ bool StartsAsReportFile(FileChannel& ch) {
     }
 }
 
-ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
     StationList stations(scan.stations);
     ReportRecord record;
     try {
         while (ReadNextReportRecord(ch, reader, record)) {
+            const bool end = IsReportEnd(record.text);
+            Counters* row = &sums.table.totals;
+            if (!end) {
+                NormaliseCallsign(record.text);
+                auto [it, added] = sums.index.emplace(record.text, sums.table.stations.size());
+                if (added) sums.table.stations.push_back({record.text, {}});
+                row = &sums.table.stations[it->second].counters;
+            }
+            try {
+                AddReportNumbers(*row, record.numbers);
+            } catch (const Failure&) {
+                scan.overflow = end ? ReportScan::Overflow::Totals : ReportScan::Overflow::Station;
+                scan.overflow_station = record.text;
+                throw;
+            }
             scan.records += 1;
-            if (IsReportEnd(record.text)) continue;
-            NormaliseCallsign(record.text);
-            stations.Add(record.text);
+            if (!end) stations.Add(record.text);
         }
     } catch (const Failure& f) {
         scan.failure = f.number;
@@ -510,11 +575,15 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
 
 CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names) {
     CheckResult result;
-    ReportReader reader;    // one report cycle: the flag goes on from file to file
+    ReportReader reader;    // one report cycle: the flag and the sums go on from file to file
+    ReportSums sums;
     ConnectionWatch watch;  // one pass: the connections go on from log to log
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, watch));
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch));
     CheckLogPass(result);
     CheckReportPass(result);
+    CheckFold(result.reports, sums);
+    CheckCountedTwice(result.logs, result.files, FileKind::Log);
+    CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
     return result;
 }
 
@@ -522,8 +591,7 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
     CheckResult result = CheckInputs(files, names);
     CheckTempLogsInTheWay(result, files);
 
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) result.folder = cwd;
+    result.folder = CurrentFolderPath();
     try {
         result.folder_files = ListEraseCandidates(files, own_executable);
     } catch (const Failure& f) {

@@ -5,11 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "history/history.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
 
 namespace peld {
 
@@ -82,14 +84,26 @@ struct LogScan {
 // `watch`, when given, follows the connections over the logs of a pass.
 LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
 
+// The sums a report cycle adds up, carried from file to file: each station's
+// row (by its normalised callsign, in the order met) and the totals.
+struct ReportSums {
+    StationTable table;
+    std::unordered_map<std::string, std::size_t> index;  // callsign to its row in table.stations
+};
+
 // Report files read by the report reader, the flag carried from file to file
-// as a report cycle carries it.
+// as a report cycle carries it, each record added to the sums as the cycle
+// adds it.
 struct ReportScan {
     long records = 0;                   // station and end records, as the reader counts them
     std::vector<std::string> stations;  // record texts normalised, in the order met
     int failure = 0;
+    // Failure 6 from a sum rather than from reading a number: the row it was
+    // added to.
+    enum class Overflow { None, Station, Totals } overflow = Overflow::None;
+    std::string overflow_station;
 };
-ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader);
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums);
 
 // True when the first text item is START: what the report reader looks for.
 bool StartsAsReportFile(FileChannel& ch);
@@ -117,7 +131,9 @@ struct FileCheck {
     std::vector<Finding> findings;
 };
 
-// The logs of one pass together, or the report files of one cycle together.
+// The logs of one pass together, or the report files of one cycle together,
+// with what batch's pre-flight finds of them (a file counted twice, a history
+// that cannot be used).
 struct PassCheck {
     int files = 0;
     long records = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os/file_identity.h"
+
 namespace peld {
 
 enum class SourceKind { Log, Report };
@@ -23,6 +25,12 @@ struct Source {
     std::string first;
     std::string last;
     std::uint64_t records = 0;
+    // Logs only: the SHA-256 of the records as the run reads them (see
+    // RecordsDigest), so that a log whose bytes differ only where the reader
+    // drops them (a NUL, a Ctrl-Z and what follows it, CR LF against CR) is
+    // known as the same log. Empty when it has no records, and in histories
+    // written before it was kept.
+    std::string records_sha256;
     // The report file through which a joined source came; empty for a file
     // given directly.
     std::string via;
@@ -34,6 +42,7 @@ struct Source {
 struct Generation {
     std::string report_sha256;
     std::vector<Source> sources;
+    std::vector<Source> through = {};  // as History::through
 
     friend bool operator==(const Generation&, const Generation&) = default;
 };
@@ -42,6 +51,11 @@ struct History {
     std::string report_name;    // the report file this history describes
     std::string report_sha256;  // of that report file's bytes
     std::vector<Source> sources;
+    // The report files with histories of their own that the sources came
+    // through on their way here, each once in the order met (`via` as for a
+    // source): a copy of one of them, without its history, holds counts that
+    // are here already.
+    std::vector<Source> through = {};
     // The version of the report file that the one above replaces, when it had
     // a history: a batch writes the history before it renames the new report
     // file into place, so whichever of the two stands there after a kill, the
@@ -60,6 +74,7 @@ std::optional<History> GenerationFor(const History& history, const std::string& 
 struct MergeInput {
     Source file;
     std::optional<History> history;
+    std::optional<FileIdentity> identity = {};  // none for a file not on disk (tests)
 };
 
 // The sources of the report file a merge writes: a log as itself, a report
@@ -67,22 +82,36 @@ struct MergeInput {
 // it), a report file without one as itself.
 std::vector<Source> JoinSources(const std::vector<MergeInput>& inputs);
 
+// The report files the joined sources came through: each input with a
+// history, and the report files its own history came through.
+std::vector<Source> JoinThrough(const std::vector<MergeInput>& inputs);
+
 History JoinHistories(const std::string& report_name, const std::string& report_sha256,
                       const std::vector<MergeInput>& inputs);
 
-// The first file that a merge of the inputs would count twice (the same
-// SHA-256 in two places), with both places named, e.g.
+// Every file whose counts a merge of the inputs would hold more than once,
+// with all its places named, e.g.
 //   DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history)
-// The places, in order: each input without a history itself, each input with
-// one as the sources of its history (two report files of different periods
-// may hold the same bytes). So a report file given twice is found, and so is a
-// log or report file given beside a report file whose history holds it.
-// Empty files are left out: they add nothing, and any two of them have the
-// same SHA-256.
+//   DEC.LOG is counted three times: given as input, as ./DEC.LOG given as
+//   input, and as DEC2.LOG given as input (the same records)
+// The places, in order: each input without a history itself; each input with
+// one as itself, the sources of its history and the report files those came
+// through. Two places hold the same counts when they are one file on disk,
+// have the same SHA-256 or are logs with the same records -- except two
+// report files that both stand for their histories: two report files of
+// different periods may hold the same bytes (two quiet months), and their
+// sources tell them apart. A file given a second time under any name stands
+// for itself alone (its history is not gone through again), so it is named
+// once, as that file. Empty files and logs without records are left out: they
+// add nothing, and any two of them look alike.
 struct CountedTwice {
     std::string name;
+    int times = 2;
     std::string message;
 };
+std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inputs);
+
+// The first of them, if any: what a batch run refuses.
 std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs);
 
 }  // namespace peld

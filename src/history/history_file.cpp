@@ -4,16 +4,19 @@
 #include <cstring>
 
 #include "history/history_json.h"
+#include "os/file_identity.h"
 
 namespace peld {
 
 std::string HistoryFileName(const std::string& report_name) { return report_name + ".history"; }
 
+std::string HistoryFileOf(const std::string& report_name) { return HistoryFileName(FollowLinks(report_name)); }
+
 HistoryLookup ResolveHistory(const std::string& report_name, const std::string& report_sha256, const FileRead& read) {
     const std::string file = HistoryFileName(report_name);
     if (read.error == ENOENT) return {HistoryState::None, std::nullopt, {}};
     if (read.error != 0)
-        return {HistoryState::Refused, std::nullopt, file + " cannot be read: " + std::strerror(read.error)};
+        return {HistoryState::Refused, std::nullopt, file + " cannot be read: " + ReadErrorText(read.error)};
     HistoryParse parsed = ParseHistory(read.bytes);
     if (!parsed.history) return {HistoryState::Refused, std::nullopt, file + " cannot be used: " + parsed.error};
     // A report file written again without its history (by the interactive
@@ -29,7 +32,8 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
 }
 
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256) {
-    return ResolveHistory(report_name, report_sha256, ReadWholeFile(HistoryFileName(report_name)));
+    const std::string file = FollowLinks(report_name);
+    return ResolveHistory(file, report_sha256, ReadWholeFile(HistoryFileName(file), kMaxHistoryBytes));
 }
 
 }  // namespace peld

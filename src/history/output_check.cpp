@@ -32,7 +32,7 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
     for (const std::string& in : inputs) {
         read.push_back({"the input " + in, IdentifyFile(in)});
         if (inputs_are_reports) {
-            const std::string history = HistoryFileName(in);
+            const std::string history = HistoryFileOf(in);
             read.push_back({"the history " + history + " of the input " + in, IdentifyFile(history)});
         }
     }
@@ -42,12 +42,15 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         const FileIdentity id = IdentifyFile(out.name);
         if (!id.folder_exists) return "the folder of " + words + " does not exist";
         if (id.is_folder) return words + " is a folder";
+        // A file with a history is read back for its digest: a named pipe or a
+        // device there would hold the command or never end.
+        if (out.with_history && id.exists && !id.is_regular) return words + " is not a regular file";
         if (IsHistoryName(out.name))
             return words + " has the name of a history: it would stand for the history of " +
                    out.name.substr(0, out.name.size() - kHistorySuffix.size());
         std::vector<Named> mine{{words, id}};
         if (out.with_history) {
-            const std::string history = HistoryFileName(out.name);
+            const std::string history = HistoryFileOf(out.name);
             const FileIdentity hid = IdentifyFile(history);
             const std::string hwords = "the history " + history + " of " + words;
             if (hid.exists && !hid.is_regular) return hwords + " is not a file";

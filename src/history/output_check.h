@@ -15,7 +15,8 @@ struct OutputName {
 
 // Empty when every output may be written; otherwise the refusal (without
 // "peld: "). Refused, for each output in turn:
-// - its folder does not exist, or the name is a folder;
+// - its folder does not exist, or the name is a folder (or, for an output
+//   with a history, anything but a regular file);
 // - the name of a history (NAME.history): written there, it would stand for
 //   the history of NAME;
 // - it is one of the inputs, or (when the inputs are report files) the

@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/byte_source.h"
+#include "os/file_channel.h"
 
 namespace peld {
 
@@ -14,47 +15,46 @@ void ReadRecord(FileChannel& ch, std::string& record) {
     record.clear();
     bool after_lf = false;  // the last character taken was an ordinary LF
     for (;;) {
-        if (ch.in_pos >= ch.in_len && !FillReadBuffer(ch)) return;
-        const char* data = ch.in.data();
-        std::size_t i = ch.in_pos;
-        std::size_t end = ch.in_len;
+        std::string_view bytes = Available(ch);
+        if (bytes.empty()) {
+            if (!Refill(ch)) return;
+            continue;
+        }
         // Take the run of ordinary characters in one piece.
-        std::size_t start = i;
+        std::size_t i = 0;
+        const std::size_t end = bytes.size();
         while (i < end) {
-            unsigned char c = static_cast<unsigned char>(data[i]);
+            unsigned char c = static_cast<unsigned char>(bytes[i]);
             if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
             ++i;
         }
-        if (i > start) {
-            record.append(data + start, i - start);
+        if (i > 0) {
+            record.append(bytes.data(), i);
             after_lf = false;
         }
-        ch.in_pos = i;
-        if (i == end) continue;
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c == 0) {
-            ++ch.in_pos;
+        if (i == end) {
+            Consume(ch, i);
             continue;
         }
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
-            ch.ended = true;
-            ch.in_pos = ch.in_len = 0;
+            EndHere(ch);
             return;
         }
+        Consume(ch, i + 1);
+        if (c == 0) continue;
         if (c == '\n') {
             record.push_back('\n');
             after_lf = true;
-            ++ch.in_pos;
             continue;
         }
         // A CR.
-        ++ch.in_pos;
         if (after_lf) {
             record.push_back('\r');
             after_lf = false;
             continue;
         }
-        if (PeekByte(ch) == '\n') ++ch.in_pos;
+        if (PeekByte(ch) == '\n') Consume(ch, 1);
         return;
     }
 }

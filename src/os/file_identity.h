@@ -19,8 +19,21 @@ struct FileIdentity {
 
 FileIdentity IdentifyFile(const std::string& name);
 
+// The name itself, a symbolic link not followed (is_regular and is_folder are
+// then false); without the folder's place.
+FileIdentity IdentifyName(const std::string& name);
+
+// The file a descriptor is open on; without the folder's place.
+FileIdentity IdentifyDescriptor(int fd);
+
 // One file by device and inode when both exist, else one place: writing one
 // would change or make the other.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
+// The name of the file a symbolic link points to, followed link by link (a
+// relative link taken from the link's own folder); `name` itself when it is
+// no link. A link that leads nowhere, or round in a loop, gives the name it
+// got to last.
+std::string FollowLinks(const std::string& name);
 
 }  // namespace peld

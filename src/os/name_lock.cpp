@@ -44,8 +44,7 @@ NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string
             return NameLockResult::Failed;
         }
         int locked = 0;
-        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
         if (locked != 0) {
             int err = errno;
             ::close(fd);

@@ -2,7 +2,8 @@
 // and its history. The lock file `.NAME.peld-lock` lies beside the file (its
 // name holds a dot, so the erase step never takes it). The run removes it at
 // its end; the lock itself (flock) goes with the process, so a killed batch
-// holds nothing, and the lock file it leaves is a leftover (os/leftovers.h).
+// holds nothing; the lock file it leaves goes at the end of the next batch on
+// the name.
 #pragma once
 
 #include <string>

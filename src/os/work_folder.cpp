@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,14 @@ WorkFolderError OpenDir(const std::string& path, WorkFolder& folder) {
 
 }  // namespace
 
+std::string CurrentFolderPath() {
+    char* path = ::getcwd(nullptr, 0);
+    if (path == nullptr) return {};
+    std::string folder = path;
+    std::free(path);
+    return folder;
+}
+
 std::string FolderOf(const std::string& file_name) {
     std::size_t slash = file_name.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -86,6 +95,12 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
         return e;
     }
     folder.is_private = true;
+    // The folder itself first, then its lock file: a cleaner of leftovers
+    // (os/leftovers.h) takes a folder only when it can lock both.
+    if (WorkFolderError e = LockFolder(folder); !e.empty()) {
+        RemovePrivateWorkFolder(folder);
+        return e;
+    }
     if (WorkFolderError e = LockFile(folder); !e.empty()) {
         RemovePrivateWorkFolder(folder);
         return e;

@@ -48,6 +48,9 @@ void MarkKept(WorkFolder& folder);
 // Closes the folder and gives up its lock.
 void ReleaseWorkFolder(WorkFolder& folder);
 
+// The absolute path of the current folder; empty when the system cannot tell it.
+std::string CurrentFolderPath();
+
 // The folder part of a file name: "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& file_name);
 

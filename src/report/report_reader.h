@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "ingest/station_table.h"
+
 namespace peld {
 
 struct FileChannel;
 struct FileChannels;
 struct RecordReader;
-struct StationTable;
 class ProgressReporter;
 struct ReportRecord;
 
@@ -18,16 +19,37 @@ inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
 constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+// The same test against a table's own limit (see StationLimits).
+constexpr bool PastReportRecordLimit(float records_counted, const StationLimits& limits) {
+    return records_counted > limits.report_records;
+}
+static_assert(StationLimits{}.report_records == kMaxReportRecords, "a run's table holds the cycle's record limit");
 // The record of a cycle that stops it, the 10002nd.
 inline constexpr long kReportRecordStop = 10002;
 static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
               !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
+
+// Adds a record's numbers to a row (a station's, or the totals): a sum beyond
+// the single-precision range fails with 6 (overflow), as a number beyond it
+// does on reading; the row is then as it was before that counter.
+void AddReportNumbers(Counters& row, const Counters& numbers);
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {
     // Between a START and its END: a file that ends inside a report goes on
     // with the next file's items as part of that report.
     bool inside_report = false;
+};
+
+// Told of each record as it is taken into the table: the station's number,
+// or 0 for an END record (the totals), and the record's numbers. The page
+// learns from it in which files each station was seen.
+class ReportRecordObserver {
+public:
+    virtual void RecordTaken(int station, const Counters& numbers) = 0;
+
+protected:
+    ~ReportRecordObserver() = default;
 };
 
 // The parts of the run that reading a report file reads and writes. Each
@@ -38,6 +60,7 @@ struct ReportPass {
     RecordReader& records;       // its counter counts the records read
     ReportReader& reader;
     ProgressReporter& progress;
+    ReportRecordObserver* observer = nullptr;  // none in a run
 };
 
 // The next record of a report file: outside a report, items are dropped one

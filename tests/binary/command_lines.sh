@@ -21,21 +21,29 @@ run() {
 printf '"START"\r\n"Q1ABC",3,0,1,25,2,0,4,12,1,0\r\n"END",3,0,1,25,2,0,4,12,1,0\r\n' > A.RPT
 printf 'Mon Dec 20 10:00:00 2026 BBS Q1ABC-1   connected on port 1 ......\r\n' > A.LOG
 
-# --- Out of memory: a report file larger than the memory the command may
-# take (a sparse file, read whole for its SHA-256). A sanitizer build cannot
-# run under a memory limit at all; there the case is skipped.
+# --- A report file larger than the memory the command may take (a sparse
+# file of 1 GB): it is read as a stream, for its SHA-256 and its records, so
+# no command runs out of memory on it; export and page find no report in it.
+# A sanitizer build cannot run under a memory limit at all; there the case is
+# skipped.
 if (ulimit -v 400000 && "$peld" --version > /dev/null 2>&1); then
     truncate -s 1G HUGE.RPT
     for args in "export HUGE.RPT" "page -o P.html HUGE.RPT" "batch --reports --report O.RPT HUGE.RPT"; do
         # shellcheck disable=SC2086
         (ulimit -v 400000 && exec "$peld" $args > out 2> err)
         got=$?
-        [ "$got" = 4 ] || fail "$args out of memory: status $got, want 4: $(head -c 300 err)"
-        grep -qx 'peld: out of memory before any work; nothing was written' err || fail "$args: $(head -c 300 err)"
-        [ ! -s out ] || fail "$args: printed although out of memory"
+        ! grep -q 'out of memory' err || fail "$args: out of memory: $(head -c 300 err)"
+        case $args in
+            batch*) [ "$got" = 0 ] || [ "$got" = 4 ] || fail "$args: status $got: $(head -c 300 err)" ;;
+            *)
+                [ "$got" = 4 ] || fail "$args: status $got, want 4: $(head -c 300 err)"
+                grep -qF 'peld: HUGE.RPT is not a report file' err || fail "$args: $(head -c 300 err)"
+                [ ! -s out ] || fail "$args: printed although refused"
+                ;;
+        esac
     done
-    [ -z "$(ls -A | grep -v -e '^A\.' -e '^HUGE\.RPT$' -e '^out$' -e '^err$')" ] || fail "out of memory left files: $(ls -A)"
-    rm HUGE.RPT
+    [ -z "$(ls -A | grep -v -e '^A\.' -e '^O\.RPT' -e '^HUGE\.RPT$' -e '^out$' -e '^err$')" ] || fail "a large report file left files: $(ls -A)"
+    rm -f HUGE.RPT O.RPT O.RPT.history
 else
     echo "skipped: out of memory (no memory limit under this build)"
 fi
