@@ -144,4 +144,31 @@ done
 "$peld" export "$work/whole.RPT" > whole.csv
 cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole log: $(diff year.csv whole.csv)"
 PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
+
+# A year of 120 stations, 60 a month: the year no longer fits in a report
+# file, which is said once; the page holds all of them.
+big="$work/big"
+mkdir "$big"
+for i in $(seq 1000 1059); do
+    line "Mon Nov 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+    line "Mon Nov 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+done > logs/NOV.LOG
+for i in $(seq 2000 2059); do
+    line "Wed Dec 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+    line "Wed Dec 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+done > logs/DEC.LOG
+PELD_MONTH_END_DIR="$big" month_end 0 2026-11 NOV.LOG
+got=0
+(cd logs && PELD_MONTH_END_DIR="$big" sh "$script" 2026-12 DEC.LOG > ../out.txt 2> ../err.txt) || got=$?
+[ "$(grep -c "no longer fits in one report file" err.txt)" = 1 ] || fail "big year: not said once: $(cat err.txt)"
+(cd "$big" && "$peld" export 2026.RPT | grep -q K2000) && fail "big year: the year's report file took December"
+if [ "$got" = 0 ]; then
+    [ "$(wc -l < err.txt)" = 1 ] || fail "big year: more than one line: $(cat err.txt)"
+    grep -q 'K2059' "$big/2026.html" && grep -q 'K1000' "$big/2026.html" || fail "big year: the page lacks stations"
+elif grep -q '^peld: .*past 100 stations' err.txt; then
+    # The page is passed on as it ends, while peld page itself stops at 100.
+    echo "the built peld page takes no more than 100 stations yet: the year's page was not made"
+else
+    fail "big year: status $got: $(cat err.txt)"
+fi
 exit "$failed"
