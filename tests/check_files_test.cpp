@@ -71,6 +71,10 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
          "b\nc\r\n",
          1, 0, 0},  // nothing after a Ctrl-Z is read
         {"", 0, 0, 0},
+        // Pieces of three bytes: a CR that ends one, its LF in the next.
+        {"ab\r\ncd\r\r\n", 2, 1, 0},
+        {std::string("ab\r\0\nx\r", 8), 1, 1, 0},
+        {"ab\rx\n\n\r", 0, 2, 2},
     };
     for (const Case& c : cases) {
         FileChannel ch = MemoryChannel(c.bytes, 3);

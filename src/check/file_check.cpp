@@ -14,6 +14,7 @@
 #include "os/sha256.h"
 #include "report/summary_table.h"
 #include "ingest/temp_log_names.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
 #include "os/work_folder.h"
@@ -476,18 +477,48 @@ void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, Fil
 }  // namespace
 
 LineEnds CountLineEnds(FileChannel& ch) {
+    // A piece at a time, as a log is read here once more before it is
+    // scanned: the line feeds counted in one sweep, the carriage returns found
+    // one by one. A piece with a NUL in it (which the readers drop, so that
+    // CR NUL LF is a CR LF) is taken byte by byte.
     LineEnds ends;
     bool after_cr = false;
-    for (int c = NextByte(ch); c >= 0; c = NextByte(ch)) {
-        if (c == '\n') {
-            if (after_cr)
-                ends.cr_lf += 1;
-            else
-                ends.lf_alone += 1;
-        } else if (after_cr) {
-            ends.cr_alone += 1;
+    auto by_byte = [&](std::string_view bytes) {
+        for (char c : bytes) {
+            if (c == '\0') continue;
+            if (c == '\n')
+                (after_cr ? ends.cr_lf : ends.lf_alone) += 1;
+            else if (after_cr)
+                ends.cr_alone += 1;
+            after_cr = c == '\r';
         }
-        after_cr = c == '\r';
+    };
+    for (;;) {
+        std::string_view piece = Available(ch);
+        if (piece.empty()) {
+            if (!Refill(ch)) break;
+            continue;
+        }
+        const std::size_t ctrl_z = piece.find('\x1A');
+        const std::string_view text = piece.substr(0, ctrl_z);
+        if (text.find('\0') != std::string_view::npos) {
+            by_byte(text);
+        } else if (!text.empty()) {
+            long pairs = 0;
+            if (after_cr) (text[0] == '\n' ? pairs : ends.cr_alone) += 1;
+            for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+                if (cr + 1 == text.size()) break;  // the next piece tells
+                (text[cr + 1] == '\n' ? pairs : ends.cr_alone) += 1;
+            }
+            ends.cr_lf += pairs;
+            ends.lf_alone += static_cast<long>(std::count(text.begin(), text.end(), '\n')) - pairs;
+            after_cr = text.back() == '\r';
+        }
+        if (ctrl_z != std::string_view::npos) {
+            EndHere(ch);
+            break;
+        }
+        Consume(ch, piece.size());
     }
     if (after_cr) ends.cr_alone += 1;
     return ends;
@@ -510,10 +541,13 @@ LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
                                                                                  '\r'));
                 scan.joined_lines += std::count(record.begin(), record.end(), '\n');
             }
-            const bool stamped = StampOf(record).has_value();
-            if (stamped) scan.stamped += 1;
-            if (record.size() >= kShortLine && !stamped) scan.bad_stamps.Add(line);
-            if (std::optional<std::string_view> stamp = UsedStamp(record)) {
+            // One reading of the stamp: a record of pass 1's length has it
+            // when UsedStamp gives it.
+            const std::optional<std::string_view> used = UsedStamp(record);
+            const bool long_enough = record.size() >= kShortLine;
+            if (used || (!long_enough && StampOf(record))) scan.stamped += 1;
+            if (long_enough && !used) scan.bad_stamps.Add(line);
+            if (const std::optional<std::string_view>& stamp = used) {
                 if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
                 scan.last_time_stamp = *stamp;
             }
@@ -582,13 +616,15 @@ CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& nam
     CheckLogPass(result);
     CheckReportPass(result);
     CheckFold(result.reports, sums);
-    CheckCountedTwice(result.logs, result.files, FileKind::Log);
-    CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
     return result;
 }
 
 CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
     CheckResult result = CheckInputs(files, names);
+    // What a batch refuses of the sources, which a batch finds itself as it
+    // describes its inputs (their digests are taken once there).
+    CheckCountedTwice(result.logs, result.files, FileKind::Log);
+    CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
     CheckTempLogsInTheWay(result, files);
 
     result.folder = CurrentFolderPath();
