@@ -226,8 +226,9 @@ TEST(Page, TheClubsPage) {
                        "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1.2</td></tr>"),
               std::string::npos)
         << map;
-    EXPECT_NE(map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
-              std::string::npos)
+    EXPECT_NE(
+        map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
+        std::string::npos)
         << map;
 
     // The table: most connect time first, each with its number in the report
@@ -348,7 +349,8 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
         {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
          "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"},
+         "peld: the folder of the page no/such/folder/P.html does not exist\n"},
         {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});
