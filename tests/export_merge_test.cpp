@@ -134,8 +134,8 @@ TEST(MergedReports, TheExportShowsWhatTheCycleWrites) {
     test::WriteFile("A.RPT",
                     "\"START\"\r\n\"Q1ABC\",16777215,0,4,50.8,2,0,4,12,1,0\r\n\"Q2XY\",1,2,0,0.3,0,1,0,0,0,0\r\n"
                     "\"END\",16777216,2,4,51.1,2,1,4,12,1,0\r\n");
-    test::WriteFile("B.RPT",
-                    "\"START\"\r\n\"Q1ABC\",16777217,0,1,30.7,1,1,1,1,1,1\r\n\"END\",16777217,0,1,30.7,1,1,1,1,1,1\r\n");
+    test::WriteFile(
+        "B.RPT", "\"START\"\r\n\"Q1ABC\",16777217,0,1,30.7,1,1,1,1,1,1\r\n\"END\",16777217,0,1,30.7,1,1,1,1,1,1\r\n");
     test::RunResult cycle = test::RunScripted({"OUT.RPT", "R", "A.RPT", "Y", "B.RPT", "N", "N", "N", "N"});
     ASSERT_EQ(cycle.status, 0) << test::ScreenText(*cycle.state);
 
@@ -161,7 +161,8 @@ TEST(MergedReports, TheExportShowsWhatTheCycleWrites) {
 
     CommandResult csv = RunExportCommand({"A.RPT", "B.RPT"});
     ASSERT_EQ(csv.status, kStatusDone) << csv.err;
-    EXPECT_EQ(csv.out, "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r\n" + want[0] + "\r\n" + want[1] + "\r\n");
+    EXPECT_EQ(csv.out,
+              "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r\n" + want[0] + "\r\n" + want[1] + "\r\n");
     CommandResult json = RunExportCommand({"--json", "A.RPT", "B.RPT"});
     EXPECT_NE(json.out.find("\"conn\":33554430,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"mns\":21.5,"), std::string::npos) << json.out;

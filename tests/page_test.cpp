@@ -2,6 +2,9 @@
 // commands' command lines and refusals.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <regex>
 
 #include "export/export_command.h"
@@ -223,8 +226,9 @@ TEST(Page, TheClubsPage) {
                        "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1.2</td></tr>"),
               std::string::npos)
         << map;
-    EXPECT_NE(map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
-              std::string::npos)
+    EXPECT_NE(
+        map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
+        std::string::npos)
         << map;
 
     // The table: most connect time first, each with its number in the report
@@ -278,8 +282,46 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
     }
 }
 
+// SOURCE_DATE_EPOCH for one test (the time a page says it was made), put
+// back afterwards.
+class FixedClock {
+public:
+    explicit FixedClock(const char* epoch) {
+        const char* v = std::getenv("SOURCE_DATE_EPOCH");
+        had_ = v != nullptr;
+        old_ = v ? v : "";
+        setenv("SOURCE_DATE_EPOCH", epoch, 1);
+    }
+    ~FixedClock() {
+        if (had_) setenv("SOURCE_DATE_EPOCH", old_.c_str(), 1);
+        else unsetenv("SOURCE_DATE_EPOCH");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(Commands, TheTitleAndTheTimeOfThePage) {
+    test::ScratchDir dir;
+    FixedClock clock("1798761600");
+    test::WriteFile("A.RPT", "\"START\"\r\n\"Q1ABC\",3,0,4,50.8,2,0,4,12,1,0\r\n\"END\",3,0,4,50.8,2,0,4,12,1,0\r\n");
+    CommandResult r = RunPageCommand({"-o", "T.html", "--title", "Q-Club <2026> & \"friends\"\r\n", "A.RPT"});
+    ASSERT_EQ(r.status, kStatusDone) << r.err;
+    const std::string page = test::ReadFile("T.html");
+    EXPECT_NE(page.find("<h1>Q-Club &lt;2026&gt; &amp; &quot;friends&quot;\u240D\u240A</h1>"), std::string::npos);
+    EXPECT_NE(page.find("Made on 2027-01-01 00:00 UTC by peld"), std::string::npos);
+    EXPECT_NE(page.find("4 h 50.8 min (290.8 minutes)"), std::string::npos);  // the totals, as held
+    EXPECT_EQ(RunPageCommand({"-o", "T.html", "--title=", "A.RPT"}).status, kStatusUsage);
+
+    // Without a title, the default one.
+    ASSERT_EQ(RunPageCommand({"-o", "D.html", "A.RPT"}).status, kStatusDone);
+    EXPECT_NE(test::ReadFile("D.html").find("<h1>Station statistics</h1>"), std::string::npos);
+}
+
 TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
     test::ScratchDir dir;
+    FixedClock clock("1798761600");  // the pages compared below say the same time
     test::WriteFile("A.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n");
     test::WriteFile("NOT.RPT", "hello\r\n");
     test::WriteFile("OLD.html", "old page");
@@ -307,7 +349,8 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
         {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
          "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"},
+         "peld: the folder of the page no/such/folder/P.html does not exist\n"},
         {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});

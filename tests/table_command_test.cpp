@@ -34,8 +34,10 @@ public:
         value_ = v ? v : "";
     }
     ~SavedEnv() {
-        if (had_) setenv(name_, value_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, value_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -48,8 +50,7 @@ TEST(TableCommand, TheOutputStepsTableOfTheMergedFiles) {
     ScratchDir dir;
     WriteFile("A.RPT", kA);
     WriteFile("B.RPT", kB);
-    test::RunResult cycle =
-        RunScripted({"OUT.RPT", "R", "A.RPT", "Y", "B.RPT", "N", "F", "CYCLE.TXT", "N", "N"});
+    test::RunResult cycle = RunScripted({"OUT.RPT", "R", "A.RPT", "Y", "B.RPT", "N", "F", "CYCLE.TXT", "N", "N"});
     ASSERT_EQ(cycle.status, 0) << test::ScreenText(*cycle.state);
     const std::string want = ReadFile("CYCLE.TXT");
     ASSERT_NE(want.find("A VERY LONG CALLSIGN \r\n"), std::string::npos) << want;  // a continuation line
@@ -81,7 +82,8 @@ TEST(TableCommand, AYearOfMoreStationsThanACycleHolds) {
     for (char c : r.out) lines += c == '\n';
     EXPECT_EQ(lines, 1u + 180u + 1u);  // header, stations, TOTALS
     EXPECT_NE(r.out.find("\r\nS179 "), std::string::npos);
-    EXPECT_NE(r.out.find("\r\nTOTALS    180    0      90     0 "), std::string::npos) << r.out.substr(r.out.size() - 200);
+    EXPECT_NE(r.out.find("\r\nTOTALS    180    0      90     0 "), std::string::npos)
+        << r.out.substr(r.out.size() - 200);
 }
 
 TEST(TableCommand, RefusedBeforeAnyWork) {
@@ -99,13 +101,18 @@ TEST(TableCommand, RefusedBeforeAnyWork) {
         {{}, kStatusUsage, "peld: no report file given\n"},
         {{"--wide", "A.RPT"}, kStatusUsage, "peld: unknown argument '--wide'\n"},
         {{"-o"}, kStatusUsage, "peld: option '-o' needs a value\n"},
-        {{"-o", "no/such/T.TXT", "A.RPT"}, kStatusRefused, "peld: the folder of the table no/such/T.TXT does not exist\n"},
-        {{"-o", "A.RPT", "A.RPT"}, kStatusRefused,
+        {{"-o", "no/such/T.TXT", "A.RPT"},
+         kStatusRefused,
+         "peld: the folder of the table no/such/T.TXT does not exist\n"},
+        {{"-o", "A.RPT", "A.RPT"},
+         kStatusRefused,
          "peld: the table A.RPT is the input A.RPT: it would be replaced while it is read\n"},
-        {{"-o", "./A.RPT.history", "A.RPT"}, kStatusRefused,
+        {{"-o", "./A.RPT.history", "A.RPT"},
+         kStatusRefused,
          "peld: the table ./A.RPT.history has the name of a history: it would stand for the history of ./A.RPT\n"},
         {{"-o", ".", "A.RPT"}, kStatusRefused, "peld: the table . is a folder\n"},
-        {{"-o", "OLD.TXT", "NOT.RPT"}, kStatusRefused,
+        {{"-o", "OLD.TXT", "NOT.RPT"},
+         kStatusRefused,
          "peld: NOT.RPT is not a report file (no \"START\" ... \"END\" block in it)\n"},
     };
     for (const Case& c : cases) {

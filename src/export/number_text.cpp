@@ -16,8 +16,8 @@ namespace {
 template <typename T>
 std::string Shortest(T value) {
     if (!std::isfinite(value)) return "0";  // never held by a counter: reading fails with 6 first
-    if (value == 0) value = 0;             // no "-0"
-    char buf[400];  // the longest fixed form of a double
+    if (value == 0) value = 0;              // no "-0"
+    char buf[400];                          // the longest fixed form of a double
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
@@ -162,9 +162,7 @@ std::string ConnectMinutesText(const Counters& c) { return ShownSum({{60, c[kHrs
 
 std::string MessagesText(const Counters& c) { return ShownSum({{1, c[kSt]}, {1, c[kSp]}, {1, c[kSb]}}); }
 
-double ConnectMinutes(const Counters& c) {
-    return 60.0 * static_cast<double>(c[kHrs]) + static_cast<double>(c[kMns]);
-}
+double ConnectMinutes(const Counters& c) { return 60.0 * static_cast<double>(c[kHrs]) + static_cast<double>(c[kMns]); }
 
 double Messages(const Counters& c) {
     return static_cast<double>(c[kSt]) + static_cast<double>(c[kSp]) + static_cast<double>(c[kSb]);

@@ -313,7 +313,8 @@ void HeatMap(std::string& out, const StationTable& t, const StationPeriods& peri
             c[kMns] = at->minutes;
             ++at;
             const double minutes = ConnectMinutes(c);
-            const int level = max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
+            const int level =
+                max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
             const std::string exact = DurationText(c);
             out += "<td class=\"h";
             out += std::to_string(level);
@@ -340,7 +341,8 @@ void Legend(std::string& out, bool with_periods) {
         out += "</li>\n";
     }
     out += "<li><b>MINUTES</b> connect time in minutes: 60 &#215; HRS + MNS</li>\n";
-    if (with_periods) out += "<li><b>SEEN</b> the first and last period it was seen in (1&#8211;12: from 1 to 12)</li>\n";
+    if (with_periods)
+        out += "<li><b>SEEN</b> the first and last period it was seen in (1&#8211;12: from 1 to 12)</li>\n";
     out += "</ul>\n</section>\n";
 }
 
