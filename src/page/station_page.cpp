@@ -287,8 +287,9 @@ void HeatMap(std::string& out, const StationTable& t, const StationPeriods& peri
     out += "<section>\n<h2>Connect time by period</h2>\n<p>The ";
     out += std::to_string(top.size());
     out += top.size() == 1 ? " station" : " stations";
-    out += " with the most connect time: hours in each period (the report files, numbered as above); "
-           "a dash where the station was not seen.</p>\n";
+    out +=
+        " with the most connect time: hours in each period (the report files, numbered as above); "
+        "a dash where the station was not seen.</p>\n";
     // Twelve periods a table, so that a table stays within 80 columns of a
     // text browser however many files there are.
     for (std::size_t first = 0; first < files; first += kHeatPeriodsPerTable) {
@@ -376,12 +377,14 @@ void CountersCells(std::string& out, const Counters& c) {
 // Every station, the most connect time first (the report's order among
 // equals); the script sorts by any other column, No. back to the report's.
 void StationTableSection(std::string& out, const StationTable& t, const StationPeriods* periods) {
-    out += "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
-           "<caption>Every station, the most connect time first, with the connect time also in minutes "
-           "(60 &#215; HRS + MNS)";
+    out +=
+        "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
+        "<caption>Every station, the most connect time first, with the connect time also in minutes "
+        "(60 &#215; HRS + MNS)";
     if (periods) out += " and the first and last period it was seen in";
-    out += ". No. is its place in the report.</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
-           "<th scope=\"col\" title=\"callsign\">";
+    out +=
+        ". No. is its place in the report.</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
+        "<th scope=\"col\" title=\"callsign\">";
     out += kCallsignName;
     out += "</th>";
     for (int k = 0; k < kCounterCount; ++k) {
