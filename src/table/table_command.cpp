@@ -93,14 +93,9 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
         if (std::string problem = CheckOutputs({{"table", file, false}}, names, true); !problem.empty())
             return Refused(problem);
 
-    MergedReports reports = LoadReports(names, false);
+    MergedReports reports;
     CommandResult r;
-    for (const std::string& w : reports.warnings) r.err += "peld: " + w + "\n";
-    if (!reports.error.empty()) {
-        r.err += "peld: " + reports.error + "\n";
-        r.status = kStatusRefused;
-        return r;
-    }
+    if (!LoadReportsFor(names, false, reports, r)) return r;
 
     stage.working = true;
     TextSink text;
