@@ -17,6 +17,7 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
+#include "report/report_reader.h"
 #include "ingest/temp_log_names.h"
 #include "os/is_terminal.h"
 #include "os/running_program.h"
@@ -51,7 +52,7 @@ std::string PrinterSaid(Printer& printer) {
 }
 
 // The one line that says why the run stopped.
-std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome) {
+std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome, bool reports) {
     if (outcome == BatchOutcome::PrinterNotReady) {
         std::string message = "error " + FailureText(kPrinterNotReady);
         std::string said = PrinterSaid(state.console.printer);
@@ -64,6 +65,10 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    // Past the station limit in a merge: which file took it there, and what
+    // to do for a year of more stations than a report file holds.
+    if (stop.number == kTooManyStations && reports && !subject.empty())
+        subject = MergePastStationLimitText(subject);
     if (!subject.empty()) message += ": " + subject;
     if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);
@@ -229,7 +234,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
             Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
             status = 128 + EndingSignal();
         } else {
-            Say(StopMessage(*state, progress, answers.outcome()) + DamagedNote(state->console.files));
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports) + DamagedNote(state->console.files));
             status = kStatusStopped;
         }
     } else {
@@ -246,7 +251,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         if (status != kStatusDone) {
             // said above: the pair that is in place
         } else if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
-            Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)" +
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports) + " (after the report file was written)" +
                 DamagedNote(state->console.files));
             status = kStatusStopped;
         } else if (EndingSignal() != 0) {
