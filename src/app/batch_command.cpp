@@ -13,6 +13,7 @@
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
+#include "batch/period_log.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
@@ -27,8 +28,10 @@
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
+#include "history/overlap.h"
 #include "os/replace_file.h"
 #include "os/sha256.h"
+#include "os/stream_replacement.h"
 
 namespace peld {
 
@@ -117,9 +120,11 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
 // The history of the report file just written: the sources of its counts,
 // each log with the records pass 1 read of it. Returns the error, empty when
 // it is written.
+// With a period, what each log gave to it is filled in already: the run read
+// one log, the period's.
 std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inputs,
-                         const std::vector<LogRead>& logs_read) {
-    for (std::size_t k = 0; k < logs_read.size() && k < inputs.size(); ++k) {
+                         const std::vector<LogRead>& logs_read, bool period) {
+    for (std::size_t k = 0; !period && k < logs_read.size() && k < inputs.size(); ++k) {
         Source& log = inputs[k].file;
         if (log.kind != SourceKind::Log) continue;
         log.records = logs_read[k].records;
@@ -137,7 +142,9 @@ std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inp
 
 
 // The run itself, in a work folder held: its exit status.
-int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkFolder& folder, CommandStage& stage) {
+// `run_logs`: the files the cycle reads (the period's log, or the inputs).
+int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
+             WorkFolder& folder, CommandStage& stage) {
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -156,7 +163,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
     stage.working = true;
-    BatchPlan plan{options.report, options.inputs, options.reports, options.table, options.print, [&] {
+    BatchPlan plan{options.report, run_logs, options.reports, options.table, options.print, [&] {
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
@@ -184,7 +191,8 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
     } else {
         // The report file is written: its history goes with it, whatever came
         // after (the erase step, a signal).
-        if (std::string error = WriteHistory(options.report, inputs, progress.logs()); !error.empty()) {
+        if (std::string error = WriteHistory(options.report, inputs, progress.logs(), options.period.has_value());
+            !error.empty()) {
             Say(error + "; the report file " + options.report + " was written without it");
             status = kStatusStopped;
         }
@@ -231,14 +239,50 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     // command says what it was.
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
-    int status = kStatusDone;
-    try {
-        status = RunBatch(options, inputs, folder, stage);
-    } catch (...) {
+    // The log of the period, in a work folder of the operator's: it goes at
+    // the end like the private folder, unless it is to be kept.
+    std::string period_log;
+    const auto give_up_folder = [&] {
+        if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
         if (private_folder && !keep) RemovePrivateWorkFolder(folder);
         ReleaseWorkFolder(folder);
+    };
+    std::vector<std::string> run_logs = options.inputs;
+    if (options.period) {
+        PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path);
+        if (!log.error.empty()) {
+            Say(log.error);
+            give_up_folder();
+            return kStatusRefused;
+        }
+        period_log = log.name;
+        run_logs = {log.name};
+        std::uint64_t records = 0;
+        for (std::size_t k = 0; k < inputs.size() && k < log.taken.size(); ++k) {
+            Source& s = inputs[k].file;
+            s.period = options.period;
+            s.records = log.taken[k].records;
+            s.first = log.taken[k].first;
+            s.last = log.taken[k].last;
+            records += s.records;
+        }
+        if (records == 0) Say("no line of the logs falls in " + PeriodText(*options.period));
+    }
+    if (!options.allow_overlap) {
+        if (std::optional<Overlapping> overlap = FindOverlap(inputs)) {
+            Say(overlap->message + " (--allow-overlap counts them anyway)");
+            give_up_folder();
+            return kStatusRefused;
+        }
+    }
+    int status = kStatusDone;
+    try {
+        status = RunBatch(options, run_logs, inputs, folder, stage);
+    } catch (...) {
+        give_up_folder();
         throw;
     }
+    if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
     if (private_folder && !keep) {
         if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);
     } else if (private_folder) {

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "ingest/period_lines.h"
+
 namespace peld {
 
 std::vector<Source> JoinSources(const std::vector<MergeInput>& inputs) {
@@ -59,7 +61,9 @@ std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inpu
     for (std::size_t j = 0; j < places.size(); ++j) {
         const Source& s = *places[j].source;
         if (s.size == 0) continue;
-        auto [it, inserted] = seen.emplace(s.sha256, j);
+        // Two periods of one log are two sources (periods that overlap
+        // without being the same are FindOverlap's).
+        auto [it, inserted] = seen.emplace(s.sha256 + (s.period ? " " + PeriodText(*s.period) : ""), j);
         if (inserted) continue;
         const Place& first = places[it->second];
         const Place& second = places[j];

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ingest/period.h"
+
 namespace peld {
 
 enum class SourceKind { Log, Report };
@@ -23,6 +25,9 @@ struct Source {
     std::string first;
     std::string last;
     std::uint64_t records = 0;
+    // Logs only: the period asked for (--month, --from, --to), whose lines
+    // alone were counted; none when the whole log was.
+    std::optional<Period> period;
     // The report file through which a joined source came; empty for a file
     // given directly.
     std::string via;
