@@ -27,6 +27,10 @@ std::string Named(const MergeInput& in, const Source& s) {
 
 bool Overlaps(const Span& a, const Span& b) { return a.from < b.to && b.from < a.to; }
 
+// The same bytes with the same period: the same source, which is counted
+// twice (FindCountedTwice, --allow-twice), not an overlap.
+bool SameSource(const Source& a, const Source& b) { return a.sha256 == b.sha256 && a.period == b.period; }
+
 Span Shared(const Span& a, const Span& b) { return Span{std::max(a.from, b.from), std::min(a.to, b.to)}; }
 
 std::string DaysText(const Span& span) {
@@ -75,14 +79,17 @@ std::optional<Overlapping> FindOverlap(const std::vector<MergeInput>& inputs) {
     }
     for (std::size_t a = 0; a < places.size(); ++a) {
         for (std::size_t b = a + 1; b < places.size(); ++b) {
-            if (places[a].input == places[b].input || !Overlaps(places[a].span, places[b].span)) continue;
+            if (places[a].input == places[b].input || SameSource(*places[a].source, *places[b].source) ||
+                !Overlaps(places[a].span, places[b].span))
+                continue;
             // The days the two share, and every further source from another
             // input that covers them too.
             Span shared = Shared(places[a].span, places[b].span);
             std::vector<const Place*> over{&places[a], &places[b]};
             for (std::size_t c = b + 1; c < places.size(); ++c) {
-                const bool other_input = std::none_of(over.begin(), over.end(),
-                                                      [&](const Place* p) { return p->input == places[c].input; });
+                const bool other_input = std::none_of(over.begin(), over.end(), [&](const Place* p) {
+                    return p->input == places[c].input || SameSource(*p->source, *places[c].source);
+                });
                 if (other_input && Overlaps(shared, places[c].span)) {
                     shared = Shared(shared, places[c].span);
                     over.push_back(&places[c]);
