@@ -13,7 +13,7 @@
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
-#include "batch/period_log.h"
+#include "ingest/period_log.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"

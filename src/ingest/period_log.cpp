@@ -1,4 +1,4 @@
-#include "batch/period_log.h"
+#include "ingest/period_log.h"
 
 #include <cstring>
 #include <memory>
