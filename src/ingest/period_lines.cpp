@@ -54,9 +54,9 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
             // A CR after an ordinary LF would be read as an ordinary character
             // too; such a record (a log whose last line ends in LF alone) is
             // joined to the next log's first one, as LF-only lines are joined.
-            if (!raw.line_end) raw.bytes += "\r\n";
+            if (!raw.line_end && k + 1 < logs.size()) raw.bytes += "\r\n";
             const std::optional<LineTime> time = rule.TimeOf(record);
-            each(TimedRecord{k, record, raw.bytes, time ? *time : *first});
+            each(TimedRecord{k, record, raw.bytes, time ? *time : *first, !raw.line_end});
             return true;
         });
     }
