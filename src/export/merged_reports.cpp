@@ -4,6 +4,7 @@
 #include "errors/failure_numbers.h"
 #include "export/report_reader_adapter.h"
 #include "errors/failure_text.h"
+#include "history/overlap.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
@@ -89,6 +90,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone
     }
 
     if (auto twice = FindCountedTwice(inputs)) m.warnings.push_back(twice->message);
+    if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
     return m;
 }
 
