@@ -79,8 +79,7 @@ void Decide(Target& t) {
         t.file.outcome = SplitOutcome::Extended;
     } else {
         t.file.outcome = SplitOutcome::Refused;
-        t.file.why = t.size < t.old_size ? "it holds more than these logs give it"
-                                          : "it holds other lines than these logs give it";
+        t.file.why = "the new one would not begin with all of it";
     }
 }
 

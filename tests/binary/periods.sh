@@ -138,7 +138,7 @@ for m in $months; do cmp -s "rot/$m.LOG" "months/$m.LOG" || fail "rotated logs: 
 expect 4 rot-alone "$peld" split --dir rot Y.LOG.0
 # The month the rotation cut is the one that would lose its first half.
 cut_month=$(grep '(extended)' grow-2.out | cut -d: -f1 | sed 's|^grow/||')
-grep -q "refused: rot/$cut_month is there and it holds other lines" rot-alone.err ||
+grep -q "refused: rot/$cut_month is there and the new one would not begin with all of it" rot-alone.err ||
     fail "rotated log alone: the month file is not named: $(cat rot-alone.err)"
 (cd rot && ls -A && md5sum ./*) > rot.after
 cmp -s rot.before rot.after || fail "rotated log alone: files were changed or left"
