@@ -37,3 +37,6 @@ python3 bench/measure.py --peld "$PWD/build-bench/peld" --floor "$PWD/build-benc
 
 python3 bench/export_page.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
   --scratch "$scratch" --runs "$runs"
+
+python3 bench/periods.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
+  --scratch "$scratch" --runs "$runs" --records "$records"

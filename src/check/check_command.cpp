@@ -85,8 +85,14 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
     if (!log.error.empty()) {
         std::fprintf(stderr, "peld: %s\n", PrintableText(log.error).c_str());
     } else {
-        std::string shown = "the lines of " + PeriodText(period) + " in";
-        for (const std::string& name : names) shown += " " + QuotedText(name);
+        // (Built up piece by piece: g++ 12 warns falsely of "text" + string&&.)
+        std::string shown = "the lines of ";
+        shown += PeriodText(period);
+        shown += " in";
+        for (const std::string& name : names) {
+            shown += ' ';
+            shown += QuotedText(name);
+        }
         std::uint64_t records = 0;
         for (const PeriodTaken& t : log.taken) records += t.records;
         if (records == 0) {

@@ -63,7 +63,9 @@ std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inpu
         if (s.size == 0) continue;
         // Two periods of one log are two sources (periods that overlap
         // without being the same are FindOverlap's).
-        auto [it, inserted] = seen.emplace(s.sha256 + (s.period ? " " + PeriodText(*s.period) : ""), j);
+        std::string key = s.sha256;
+        if (s.period) key.append(" ").append(PeriodText(*s.period));
+        auto [it, inserted] = seen.emplace(std::move(key), j);
         if (inserted) continue;
         const Place& first = places[it->second];
         const Place& second = places[j];

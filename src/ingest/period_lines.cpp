@@ -55,8 +55,9 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
             // too; such a record (a log whose last line ends in LF alone) is
             // joined to the next log's first one, as LF-only lines are joined.
             if (!raw.line_end && k + 1 < logs.size()) raw.bytes += "\r\n";
-            const std::optional<LineTime> time = rule.TimeOf(record);
-            each(TimedRecord{k, record, raw.bytes, time ? *time : *first, !raw.line_end});
+            const std::optional<LineTime> own = StampOf(record);
+            const std::optional<LineTime> time = rule.TimeOf(record, own);
+            each(TimedRecord{k, record, raw.bytes, time ? *time : *first, own.has_value(), !raw.line_end});
             return true;
         });
     }
@@ -70,7 +71,7 @@ std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::
         write(r.bytes);
         PeriodTaken& t = taken[r.log];
         ++t.records;
-        if (StampOf(r.text)) {
+        if (r.stamped) {
             std::string stamp(r.text.substr(0, kTimeStampField.width));
             if (t.first.empty()) t.first = stamp;
             t.last = std::move(stamp);

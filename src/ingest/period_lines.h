@@ -28,6 +28,7 @@ struct TimedRecord {
     // record is left as it is.
     std::string_view bytes;
     LineTime time;           // the time it is counted at (ingest/period.h)
+    bool stamped = false;    // it has a stamp of its own (columns 1 to 24)
     bool cut = false;        // the log's end, not a CR, ended it
 };
 

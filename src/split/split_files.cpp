@@ -94,28 +94,38 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
     Target* held_target = nullptr;
     std::string held_bytes;
     bool held_cut = false;
+    Target* current = nullptr;
+    Date current_date;
 
     auto files = std::make_unique<FileChannels>();
     try {
         ReadTimedRecords(*files, logs, [&](const TimedRecord& r) {
             if (held_target) Add(*held_target, held_bytes);
             held_target = nullptr;
-            const Date date = DateOf(r.time);
-            const std::string key = by == SplitBy::Month ? MonthText(date) : DayText(date);
-            std::unique_ptr<Target>& t = targets[key];
-            if (!t) {
-                t = std::make_unique<Target>();
-                t->file.name = Joined(dir, key + ".LOG");
-                Begin(*t);
-                order.push_back(t.get());
+            // Runs of records of one period are the rule: the file is looked
+            // up only when the period changes.
+            Date date = DateOf(r.time);
+            if (by == SplitBy::Month) date.day = 1;
+            if (!current || date != current_date) {
+                const std::string key = by == SplitBy::Month ? MonthText(date) : DayText(date);
+                std::unique_ptr<Target>& t = targets[key];
+                if (!t) {
+                    t = std::make_unique<Target>();
+                    t->file.name = Joined(dir, key + ".LOG");
+                    Begin(*t);
+                    order.push_back(t.get());
+                }
+                current = t.get();
+                current_date = date;
             }
+            Target* t = current;
             ++t->file.lines;
-            if (StampOf(r.text)) {
+            if (r.stamped) {
                 std::string stamp(r.text.substr(0, kTimeStampField.width));
                 if (t->file.first.empty()) t->file.first = stamp;
                 t->file.last = std::move(stamp);
             }
-            held_target = t.get();
+            held_target = t;
             held_bytes.assign(r.bytes);
             held_cut = r.cut && r.log + 1 == logs.size();
         });
