@@ -53,19 +53,21 @@ TEST(Overlap, SourcesFromDifferentInputsThatCoverTheSameTime) {
         const char* message;  // nullptr: none
     } cases[] = {
         {"two months of one log", {Report("NOV.RPT", '1', {nov}), Report("DEC.RPT", '2', {dec})}, nullptr},
-        {"a month beside the grown log whole", {Report("NOV.RPT", '1', {nov}), Given(grown)},
+        {"a month beside the grown log whole",
+         {Report("NOV.RPT", '1', {nov}), Given(grown)},
          "BBS.LOG (2026-11) in NOV.RPT and BBS.LOG overlap on 2026-11-01 to 2026-11-30: those days are counted "
          "twice"},
-        {"November from two copies of a growing log", {Given(copy), Report("NOV.RPT", '1', {nov})},
+        {"November from two copies of a growing log",
+         {Given(copy), Report("NOV.RPT", '1', {nov})},
          "COPY.LOG (2026-11) and BBS.LOG (2026-11) in NOV.RPT overlap on 2026-11-01 to 2026-11-20: those days are "
          "counted twice"},
-        {"three copies", {Given(copy), Given(copy2), Report("NOV.RPT", '1', {nov})},
+        {"three copies",
+         {Given(copy), Given(copy2), Report("NOV.RPT", '1', {nov})},
          "COPY.LOG (2026-11), COPY2.LOG (2026-11) and BBS.LOG (2026-11) in NOV.RPT overlap on 2026-11-01 to "
          "2026-11-20: those days are counted three times"},
         {"rotated pieces given apart", {Given(rot1), Given(rot)}, nullptr},
         {"the sources of one report file are not compared", {Report("TWO.RPT", '1', {copy, nov})}, nullptr},
-        {"the same source twice is counted twice, not an overlap", {Report("A.RPT", '1', {nov}), Given(nov)},
-         nullptr},
+        {"the same source twice is counted twice, not an overlap", {Report("A.RPT", '1', {nov}), Given(nov)}, nullptr},
         {"a log without stamps covers no time", {Given(noise), Given(grown)}, nullptr},
     };
     for (const auto& c : cases) {

@@ -85,8 +85,7 @@ TEST(CopyPeriod, TakesTheRecordsOfThePeriodUnchangedWithEachLogsShare) {
     EXPECT_EQ(nov[1].first, "Tue Dec 01 00:10:00 2026");
 
     // A log that cannot be read is its failure, with the channel closed again.
-    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](std::string_view) {}),
-                 Failure);
+    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](std::string_view) {}), Failure);
     EXPECT_EQ(Channel(files, kMainChannel).mode, ChannelMode::Closed);
 }
 

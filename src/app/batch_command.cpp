@@ -73,7 +73,8 @@ std::string PrinterSaid(Printer& printer) {
 }
 
 // The one line that says why the run stopped.
-std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome) {
+std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome,
+                        const std::string& period_log = {}, const std::string& period_shown = {}) {
     if (outcome == BatchOutcome::PrinterNotReady) {
         std::string message = "error " + FailureText(kPrinterNotReady);
         std::string said = PrinterSaid(state.console.printer);
@@ -86,6 +87,9 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    // The log of a period is the batch's own: the operator knows its lines
+    // by the logs they came from.
+    if (!period_log.empty() && subject == period_log) subject = period_shown;
     if (!subject.empty()) message += ": " + subject;
     if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);
@@ -145,6 +149,13 @@ std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inp
 // `run_logs`: the files the cycle reads (the period's log, or the inputs).
 int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
              WorkFolder& folder, CommandStage& stage) {
+    // With a period, the run reads the one log of its lines.
+    const std::string period_log = options.period ? run_logs.front() : std::string();
+    std::string period_shown;
+    if (options.period) {
+        period_shown = "the lines of " + PeriodText(*options.period) + " in";
+        for (const std::string& name : options.inputs) period_shown.append(" ").append(name);
+    }
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -185,7 +196,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
             Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
             status = 128 + g_signal;
         } else {
-            Say(StopMessage(*state, progress, answers.outcome()));
+            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown));
             status = kStatusStopped;
         }
     } else {
@@ -197,7 +208,8 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
             status = kStatusStopped;
         }
         if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
-            Say(StopMessage(*state, progress, answers.outcome()) + " (after the report file was written)");
+            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown) +
+                " (after the report file was written)");
             status = kStatusStopped;
         } else if (g_signal != 0) {
             Say("signal " + std::to_string(g_signal) + " came after every file was written");

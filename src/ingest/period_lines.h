@@ -19,17 +19,17 @@ struct FileChannels;
 
 // One record of the logs, as the period rule sees it.
 struct TimedRecord {
-    std::size_t log = 0;     // which of the logs it is in
-    std::string_view text;   // the record as pass 1 reads it
+    std::size_t log = 0;    // which of the logs it is in
+    std::string_view text;  // the record as pass 1 reads it
     // Its bytes in the log, NULs and line end included, so that records copied
     // one after another into a log are read back as the same records. A record
     // that a log's end cut (no CR after it) gets a CR LF here, so it stays a
     // record of its own before the next log's first one; the last log's last
     // record is left as it is.
     std::string_view bytes;
-    LineTime time;           // the time it is counted at (ingest/period.h)
-    bool stamped = false;    // it has a stamp of its own (columns 1 to 24)
-    bool cut = false;        // the log's end, not a CR, ended it
+    LineTime time;         // the time it is counted at (ingest/period.h)
+    bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
+    bool cut = false;      // the log's end, not a CR, ended it
 };
 
 // Reads the logs one after another as one sequence, on channel 1 of `files`,

@@ -41,8 +41,8 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
         flush();
     } catch (const Failure& f) {
         out.Abandon();
-        log.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) +
-                    " cannot be read: error " + FailureText(f.number);
+        log.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) + " cannot be read: error " +
+                    FailureText(f.number);
         return log;
     }
     if (write_error == 0) write_error = out.Commit();

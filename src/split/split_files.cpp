@@ -38,7 +38,8 @@ std::string Joined(const std::string& dir, const std::string& name) {
 
 void Add(Target& t, std::string_view bytes) {
     if (t.existed && t.size < t.old_size)
-        t.head.Add(bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), t.old_size - t.size))));
+        t.head.Add(
+            bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), t.old_size - t.size))));
     t.size += bytes.size();
     t.pending.append(bytes);
     if (t.pending.size() >= kPending) {
@@ -51,8 +52,7 @@ void Add(Target& t, std::string_view bytes) {
 // replacement (which leaves it as it is until committed).
 void Begin(Target& t) {
     switch (KindOfPath(t.file.name)) {
-        case PathKind::Missing:
-            break;
+        case PathKind::Missing: break;
         case PathKind::File:
             t.existed = true;
             if (int err = Sha256OfFile(t.file.name, t.old_sha256, t.old_size); err != 0) t.error = err;
@@ -130,8 +130,8 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
             held_cut = r.cut && r.log + 1 == logs.size();
         });
     } catch (const Failure& f) {
-        result.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) +
-                       " cannot be read: error " + FailureText(f.number);
+        result.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) + " cannot be read: error " +
+                       FailureText(f.number);
     }
     if (held_target) {
         if (held_cut) {

@@ -174,6 +174,15 @@ done
 expect 4 unreadable "$peld" batch --month 2026-11 --report NOV.RPT ROT.1 NONE.LOG
 grep -q NONE.LOG unreadable.err || fail "a missing log: not named"
 cmp -s NOV.RPT nov.before || fail "a refused batch changed the report file"
+# An error stop names the logs the period's lines came from, not the batch's
+# own log of them.
+python3 - <<'PY'
+with open("MANY.LOG", "wb") as f:
+    for i in range(101):
+        f.write(("Mon Dec 20 10:00:00 2026 BBS S%04d    connected on port 1 ......\r\n" % i).encode())
+PY
+expect 3 many "$peld" batch --month 2026-12 --report MANY.RPT MANY.LOG
+grep -qx 'peld: error 9 TOO MANY STATIONS: the lines of 2026-12 in MANY.LOG' many.err || fail "stop: $(cat many.err)"
 # check: the period's lines, and a period without a line.
 expect 0 check-nov "$peld" check --month 2026-11 ROT.1 ROT
 grep -q '^the lines of 2026-11 in "ROT.1" "ROT": log' check-nov.out && grep -q 'records: 7 ' check-nov.out ||
