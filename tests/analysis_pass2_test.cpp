@@ -9,6 +9,8 @@
 #include "app/run_state.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
+#include "support/failure_of.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -18,18 +20,11 @@ using test::Row;
 using test::ScratchDir;
 using test::WriteFile;
 
-// The time stamp of a log line: weekday, month, day, time and year, each
-// followed by a blank, so the event word starts at column 26.
-std::string Stamp(int day, int hour, int minute) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Mon Jan %02d %02d:%02d:00 1990 ", day, hour, minute);
-    return buf;
-}
+using test::CrLfLines;
+using test::PadTo;
 
-std::string PadTo(std::string r, std::size_t length) {
-    if (r.size() < length) r.append(length - r.size(), ' ');
-    return r;
-}
+// The time stamp of a log line, so the event word starts at column 26.
+std::string Stamp(int day, int hour, int minute) { return test::Stamp(day, hour, minute, "Jan", 1990); }
 
 std::string Rec(int day, int hour, int minute, const std::string& word, const std::string& rest = " Q1ABC") {
     return PadTo(Stamp(day, hour, minute) + word + rest, 40);
@@ -45,13 +40,6 @@ std::string Msg(const std::string& word, const std::string& type, std::size_t co
 std::string Fwd(const std::string& tag = "") { return Rec(5, 10, 20, "MSGF", " Q1ABC > Q2XYZ " + tag); }
 std::string Rej(const std::string& tag = "") { return Rec(5, 10, 20, "MSGF", "   REJ Q1ABC " + tag); }
 
-// Lines ended by CR LF, as the temp logs are written.
-std::string TempLog(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    return bytes;
-}
-
 Counters Count(std::initializer_list<std::pair<Counter, float>> values) {
     Counters c{};
     for (const auto& [k, v] : values) c[static_cast<std::size_t>(k)] = v;
@@ -65,7 +53,7 @@ struct Pass2Run {
 
     void Station(const std::string& callsign, const std::vector<std::string>& lines) {
         state.stations.stations.push_back(peld::Station{callsign, {}});
-        WriteFile(callsign, TempLog(lines));
+        WriteFile(callsign, CrLfLines(lines));
     }
     const Counters& Of(int n) { return StationAt(state.stations, n).counters; }
 };
@@ -221,7 +209,7 @@ TEST(Pass2Progress, ATempLogOfOnlyTheCarriedRecordCountsNothing) {
 
 TEST(Pass2Reader, OddBytesShortLinesAndCutFieldsNeverCrash) {
     Pass2Run run;
-    std::string bytes = TempLog({
+    std::string bytes = CrLfLines({
         "",
         "x",
         std::string("\0\0\0", 3),
@@ -236,7 +224,7 @@ TEST(Pass2Reader, OddBytesShortLinesAndCutFieldsNeverCrash) {
         "Mon Jan 05 11:00:00 1990 MSGF",
     });
     bytes += "Mon Jan 05 11:00:00 1990 MSGF   RE\r\x1a";
-    bytes += TempLog({Fwd(), Rec(5, 10, 0, "BBS ")});  // after the Ctrl-Z: never read
+    bytes += CrLfLines({Fwd(), Rec(5, 10, 0, "BBS ")});  // after the Ctrl-Z: never read
     run.state.stations.stations.push_back(Station{"Q1ABC", {}});
     WriteFile("Q1ABC", bytes);
     AnalyzeStations(Pass2Of(run.state));
@@ -284,12 +272,7 @@ TEST(Pass2Stations, AMissingTempLogFailsAfterTheStationsBeforeItAreCounted) {
     Pass2Run run;
     run.Station("Q1ABC", {Fwd()});
     run.state.stations.stations.push_back(Station{"Q2XYZ", {}});  // from a report file: no temp log
-    try {
-        AnalyzeStations(Pass2Of(run.state));
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number, 53);
-    }
+    EXPECT_EQ(test::FailureOf([&] { AnalyzeStations(Pass2Of(run.state)); }), 53);
     EXPECT_EQ(run.Of(1), Count({{kFwd, 1}}));
     EXPECT_EQ(Row(run.state, 17), "NOW WORKING ON LOG  2" + std::string(7, ' ') + "Q2XYZ");
     EXPECT_EQ(Channel(run.state.console.files, kMainChannel).mode, ChannelMode::Closed);
@@ -298,14 +281,9 @@ TEST(Pass2Stations, AMissingTempLogFailsAfterTheStationsBeforeItAreCounted) {
 TEST(Pass2Stations, ACallsignThatIsNoPlainFileNameIsRefused) {
     for (const char* callsign : {"../Q1", "Q1*", "A\\B", ""}) {
         Pass2Run run;
-        WriteFile("Q1", TempLog({Fwd()}));
+        WriteFile("Q1", CrLfLines({Fwd()}));
         run.state.stations.stations.push_back(Station{callsign, {}});
-        try {
-            AnalyzeStations(Pass2Of(run.state));
-            ADD_FAILURE() << "no failure for \"" << callsign << "\"";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number, *callsign ? 64 : 52) << callsign;
-        }
+        EXPECT_EQ(test::FailureOf([&] { AnalyzeStations(Pass2Of(run.state)); }), *callsign ? 64 : 52) << callsign;
         EXPECT_EQ(run.Of(1), Count({})) << callsign;
     }
 }

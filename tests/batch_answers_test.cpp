@@ -99,6 +99,10 @@ TEST(BatchOptions, CommandLines) {
         {{"--report"}, "peld: option '--report' needs a value"},
         {{"--report", "OUT.RPT", "--work-dir", "", "A.LOG"}, "peld: option '--work-dir' needs a value"},
         {{"--report", "OUT.RPT", "-x", "A.LOG"}, "peld: unknown argument '-x'"},
+        {{"--report=OUT.RPT", "--table=T", "--work-dir=W", "-", "A.LOG"}, ""},
+        {{"--report", "OUT.RPT", "--report=X.RPT", "A.LOG"}, "peld: option '--report' given twice"},
+        {{"--report", "OUT.RPT", "--quiet=1", "A.LOG"}, "peld: option '--quiet' takes no value"},
+        {{"--report", "OUT.RPT", "A.LOG", ""}, "peld: argument 4 is empty"},
     };
     for (const Case& c : cases) {
         BatchOptions o;

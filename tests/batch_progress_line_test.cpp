@@ -2,6 +2,8 @@
 // that a callsign cannot reach the terminal as a control sequence.
 #include <gtest/gtest.h>
 
+#include "history/records_digest.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,9 +15,11 @@
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/line_buffer.h"
+#include "ingest/log_format.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -78,24 +82,21 @@ TEST(ProgressLine, ACallsignIsShownWithoutItsControlCharacters) {
 
 TEST(ProgressLine, QuietWritesNothing) {
     Pipe pipe;
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, pipe.fds[1], false);
+    NullProgress inner;
+    ProgressLine line(inner, pipe.fds[1], false);
     line.ReadingLog("DEC.LOG");
     line.Clear();
     EXPECT_EQ(Drain(pipe.fds[0]), "");
 }
 
-// A 40-character record: the stamp and enough after it to be used.
+// A record of 40 characters: the stamp and enough after it to be used.
 std::string Record(const std::string& stamp, const std::string& rest = " BBS Q1ABC    connected") {
-    std::string r = stamp + rest;
-    r.resize(std::max<std::size_t>(r.size(), 40), '.');
-    return r;
+    return test::PadTo(stamp + rest, kShortLine, '.');
 }
 
 // The history's records and stamps of a log are what pass 1 reads of it:
 // every record counted, the stamps of the first and last record long enough
-// to be used.
+// to be used that begin with a stamp.
 TEST(ProgressLine, WhatPassOneReadOfEachLog) {
     test::ScratchDir dir;
     const std::string first = "Tue Dec  1 00:00:10 2026";
@@ -118,10 +119,11 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         {"no record long enough: no stamps", "a\r\nb\r\n", 2, "", ""},
         {"LF alone ends no record: one long record", Record(first) + "\n" + Record(last) + "\n", 1, first, first},
         {"an empty log", "", 0, "", ""},
+        {"a record without a stamp gives none",
+         Record(first) + "\r\n" + Record("line noise, where a stamp would be") + "\r\n", 2, first, first},
     };
-    Screen screen;
-    ProgressDisplay display{screen};
-    ProgressLine line(display, -1, false);
+    NullProgress inner;
+    ProgressLine line(inner, -1, false);
     FileChannels files;
     StationTable stations;
     LineBuffer buffer;
@@ -134,6 +136,10 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         EXPECT_EQ(read.records, c.records) << c.what;
         EXPECT_EQ(read.first, c.first) << c.what;
         EXPECT_EQ(read.last, c.last) << c.what;
+        // The digest the history keeps is the one the pre-flight takes.
+        std::string before_the_run;
+        ASSERT_TRUE(DigestLogRecords("THE.LOG", before_the_run)) << c.what;
+        EXPECT_EQ(read.digest.Hex(), before_the_run) << c.what;
     }
     EXPECT_EQ(line.logs().size(), cases.size());
 }

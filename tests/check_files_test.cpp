@@ -11,7 +11,7 @@
 #include "check/check_report.h"
 #include "check/file_check.h"
 #include "os/file_channel.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -80,7 +80,8 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
 
 // Pass 1's rules: short lines and restarts count as records but bring no
 // station; callsigns are normalised before they are told apart; the time
-// stamps come from the first and last record of 40 characters or more.
+// stamps come from the first and last record of 40 characters or more that
+// begins with a stamp.
 TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
     std::string first = LogLine("Rest  system restarted", 0);
     first.replace(11, 8, "09:58:03");
@@ -93,11 +94,12 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
         "a short line",
         LogLine("Quit  by sysop", 3),
         last,  // the same station as the first BBS, in lower case
+        std::string(45, '.'),  // used, but no stamp
         "short at the end",
     });
     FileChannel ch = MemoryChannel(log);
     LogScan scan = ScanLog(ch);
-    EXPECT_EQ(scan.records, 7);
+    EXPECT_EQ(scan.records, 8);
     EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
     EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
@@ -272,6 +274,77 @@ TEST(CheckReport, RecordLimitOfTheCycle) {
         << over.reports.findings[0].text;
 }
 
+// A sum the cycle cannot hold stops the run with 6 where the record is added;
+// connect minutes whose hours do not fit stop the output step with 6.
+TEST(CheckReport, SumsThatOverflowStopTheRun) {
+    ScratchDir dir;
+    WriteFile("BIG.RPT", "\"START\"\r\n\"Q1ABC\",3E38,0,0,0,0,0,0,0,0,0\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n");
+    WriteFile("ENDS.RPT", "\"START\"\r\n\"Q2XY\",1,0,0,0,0,0,0,0,0,0\r\n\"END\",0,0,0,0,0,0,3E38,0,0,0\r\n");
+    WriteFile("LONG.RPT", "\"START\"\r\n\"Q3KLM\",1,0,0,4E12,0,0,0,0,0,0\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::size_t file;  // the file whose finding it is; files.size() for the cycle's
+        std::string finding;
+    };
+    const std::vector<Case> cases = {
+        {"one station in two files", {"BIG.RPT", "BIG.RPT"}, 1,
+         "with failure 6 at record 1 of it\nthe sums of \"Q1ABC\" pass the largest number a report file's counter holds"},
+        {"the totals", {"ENDS.RPT", "BIG.RPT", "ENDS.RPT"}, 2,
+         "with failure 6 at record 2 of it\nthe totals pass the largest number a report file's counter holds"},
+        {"minutes too many to fold", {"LONG.RPT"}, 1,
+         "with failure 6 at the output step\nthe connect time of \"Q3KLM\" is too large to be folded into hours"},
+    };
+    for (const Case& c : cases) {
+        CheckResult r = Check(c.files);
+        const std::vector<Finding>& findings = c.file < c.files.size() ? r.files.at(c.file).findings : r.reports.findings;
+        EXPECT_EQ(Texts(findings), std::vector<std::string>{c.finding}) << c.what;
+        ASSERT_FALSE(findings.empty()) << c.what;
+        EXPECT_EQ(findings[0].effect, Effect::Stops) << c.what;
+        EXPECT_FALSE(WouldGoThrough(r)) << c.what;
+    }
+    EXPECT_TRUE(WouldGoThrough(Check({"BIG.RPT", "ENDS.RPT"})));
+}
+
+// What batch refuses before any work counts wrongly in any run: the same log
+// or report file twice, whatever its name, and a history batch cannot use.
+TEST(CheckPreflight, FilesCountedTwiceByBatchsRule) {
+    ScratchDir dir;
+    const std::string log = CrLfLines({LogLine("BBS Q1ABC-1", 1), LogLine("BBS Q2XY", 2)});
+    WriteFile("DEC.LOG", log);
+    WriteFile("NUL.LOG", std::string("\0", 1) + log);
+    WriteFile("NOV.LOG", CrLfLines({LogLine("BBS Q3KLM", 3)}));
+    WriteFile("NOV.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n");
+    WriteFile("BAD.RPT", "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");
+    WriteFile("BAD.RPT.history", "{\"format\":\"peld-history\",\"format\":1}");
+    const std::string refuses = "\npeld batch refuses it (status 4) unless --allow-twice";
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> logs, reports;  // the findings of each pass
+    };
+    const std::vector<Case> cases = {
+        {{"DEC.LOG", "NOV.LOG"}, {}, {}},
+        {{"DEC.LOG", "DEC.LOG"}, {"DEC.LOG is counted twice: given as input, and given as input again" + refuses}, {}},
+        {{"DEC.LOG", "NOV.LOG", "./DEC.LOG", "NUL.LOG"},
+         {"DEC.LOG is counted three times: given as input, as ./DEC.LOG given as input, and as NUL.LOG given as "
+          "input (the same records)" + refuses},
+         {}},
+        {{"NOV.RPT", "DEC.LOG", "./NOV.RPT"},
+         {},
+         {"NOV.RPT is counted twice: given as input, and as ./NOV.RPT given as input" + refuses}},
+        {{"NOV.RPT", "BAD.RPT"},
+         {},
+         {"before any work in peld batch (status 4)\nBAD.RPT.history cannot be used: the file has the member format "
+          "twice"}},
+    };
+    for (const Case& c : cases) {
+        CheckResult r = Check(c.files);
+        EXPECT_EQ(Texts(r.logs.findings), c.logs) << c.files.size();
+        EXPECT_EQ(Texts(r.reports.findings), c.reports) << c.files.size();
+        EXPECT_EQ(WouldGoThrough(r), c.logs.empty() && c.reports.empty());
+    }
+}
+
 TEST(CheckKinds, NeitherAndUnreadable) {
     ScratchDir dir;
     WriteFile("EMPTY", "");
@@ -355,8 +428,8 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
                   "result: a run would go through\n");
 
     // A callsign with a quote or a control character is shown escaped.
-    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\\x22B\\x1B\"");
-    EXPECT_EQ(ShownText("x\ty"), "x\\x09y");
+    EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");
+    EXPECT_EQ(ShownText("x\ty"), "x?y");
 }
 
 }  // namespace

@@ -15,27 +15,22 @@
 #include <string>
 
 #include "app/run_state.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_sink.h"
 #include "errors/failure.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
+using test::FailureOf;
+
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
-
-int FailureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
-}
 
 int OpenFailure(RunState& state, int channel, const std::string& name, ChannelMode mode) {
     return FailureOf([&] { OpenChannel(state.console.files, channel, name, mode); });

@@ -17,6 +17,7 @@
 #include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "os/clock.h"
 #include "os/signals.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
@@ -24,11 +25,7 @@
 namespace peld {
 namespace {
 
-long long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+long long NowMs() { return MonotonicMs(); }
 
 // A screen rendering into a pipe; Rendered() flushes and returns what was sent.
 struct PipedScreen {

@@ -204,7 +204,8 @@ TEST(ErrorStop, EraseWithNothingToEraseContinuesAtTheMenu) {
     auto state = ScriptedState({"", "Y", "R", "NEXT.REP"});
     int number = 0;
     try {
-        EraseTempLogs(state->console.screen, state->console.keyboard, state->console.files, state->own_executable);
+        EraseTempLogs(state->console.screen, state->console.keyboard, state->console.files, state->console.printer,
+                      state->own_executable);
     } catch (const Failure& f) {
         number = f.number;
     }

@@ -76,6 +76,31 @@ StationTable Table() {
     return t;
 }
 
+TEST(ExportCsv, CallsignCellsHoldNoControlAndNoFormula) {
+    struct Case {
+        std::string callsign;  // code page 437 bytes
+        const char* cell;
+    };
+    const std::vector<Case> cases = {
+        {"Q1ABC", "Q1ABC"},
+        {"\x1b]0;owned\x07", "←]0;owned•"},        // a title-setting sequence
+        {"\x1b[2J\x1b[H", "←[2J←[H"},              // clearing the screen
+        {std::string("Q\0\x7f\x9b", 4), "Q␀⌂¢"},   // NUL, DEL, and byte 0x9B (CSI where C1 counts)
+        {"Q1\r\nX", "Q1♪◙X"},
+        {"=1+2", "'=1+2"},
+        {"+Q1", "'+Q1"},
+        {"-Q1", "'-Q1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tQ1", "'○Q1"},
+        {"\rQ1", "'♪Q1"},
+        {"Q=1", "Q=1"},
+        {"=1,2", "\"'=1,2\""},  // guarded, then quoted for its comma
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CsvCallsign(c.callsign), c.cell) << c.callsign;
+    EXPECT_EQ(Cp437ToUtf8Glyphs(std::string("\0\x01\x1f A~\x7f\xff", 8)), "␀☺▼ A~⌂\xC2\xA0");
+}
+
 TEST(ExportCsv, HeaderStationsNoTotals) {
     EXPECT_EQ(StationsCsv(Table()),
               "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r\n"
@@ -94,10 +119,15 @@ TEST(ExportJson, StationsAndTheTotalsApart) {
               "\"fwd\":0,\"killed\":0,\"kt\":0,\"minutes\":50.5}],\n"
               "\"totals\":{\"conn\":4,\"rejs\":2,\"hrs\":2,\"mns\":15.5,\"st\":2,\"sp\":1,\"sb\":4,\"fwd\":12,"
               "\"killed\":1,\"kt\":0,\"minutes\":135.5}}\n");
+    // No control of a callsign reaches the JSON, apart from its glyphs; a file
+    // name's controls are escaped, C1 ones too.
     StationTable odd;
-    odd.stations.push_back({std::string("\"\\\r\n\x01", 5), {}});
-    EXPECT_NE(StationsJson(odd, {}).find("{\"call\":\"\\\"\\\\\\r\\n\\u0001\""), std::string::npos)
+    odd.stations.push_back({std::string("\"\\\r\n\x01\x1b", 6), {}});
+    EXPECT_NE(StationsJson(odd, {}).find("{\"call\":\"\\\"\\\\♪◙☺←\""), std::string::npos)
         << StationsJson(odd, {});
+    EXPECT_NE(StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B" "2J"}).find("[\"\\u001b]0;T\\u0007\\u009b2J\"]"),
+              std::string::npos)
+        << StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B" "2J"});
     EXPECT_NE(StationsJson(StationTable{}, {}).find("\"stations\":[],"), std::string::npos);
 }
 

@@ -113,6 +113,24 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     EXPECT_EQ(m.warnings[0], "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)");
     EXPECT_EQ(m.merged.totals[kConn], 7);
 
+    // Every file counted more than once is said, each once with all its
+    // places: B given again under another name is B once more.
+    Source nov = dec;
+    nov.name = "NOV.LOG";
+    nov.sha256 = Sha256Hex("nov");
+    test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {dec, nov}}));
+    test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex(kB), {dec, nov}}));
+    m = LoadReports({"A.RPT", "B.RPT", "./B.RPT"}, false);
+    ASSERT_EQ(m.error, "");
+    EXPECT_EQ(m.warnings, (std::vector<std::string>{
+                              "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
+                              "NOV.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
+                              "B.RPT is counted twice: given as input, and as ./B.RPT given as input",
+                          }));
+    m = LoadReports({"A.RPT", "B.RPT", "A.RPT"}, false);
+    ASSERT_EQ(m.warnings.size(), 3u);
+    EXPECT_EQ(m.warnings[0], "A.RPT is counted twice: given as input, and given as input again");
+
     test::WriteFile("B.RPT.history", "{\"format\":\"peld-history\",\"version\":1,\"report\":");
     m = LoadReports({"A.RPT", "B.RPT"}, false);
     EXPECT_EQ(m.error.rfind("B.RPT.history cannot be used: it is not JSON: ", 0), 0u) << m.error;

@@ -18,7 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
+#include "os/fault_injection.h"
 #include "support/fault_setup.h"
 #include "support/test_run.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 using test::AllAnswersUsed;
 using test::CrLfLines;
-using test::FifoFeed;
+using test::HookedAnswers;
 using test::Occurrences;
 using test::ReadFile;
 using test::RunScripted;
@@ -47,11 +48,7 @@ const char* const kMenuLine = "Do not process any logs once a report has been pr
 // A log record: the time stamp, the event word and the callsign, blanks up to
 // column 39 and the rest, so that a message's colon stands in column 40.
 std::string Event(int hour, int minute, const std::string& word, const std::string& call, const std::string& rest) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "Mon Dec 20 %02d:%02d:00 2026 ", hour, minute);
-    std::string r = stamp + word + " " + call;
-    if (r.size() < 39) r.resize(39, ' ');
-    return r + rest;
+    return test::PadTo(test::Stamp(20, hour, minute) + word + " " + call, 39) + rest;
 }
 
 // One connection: connect, two messages, disconnect.
@@ -122,22 +119,20 @@ TEST(FullDisk, TempLogWriteIs61AndALaterCycleWritesEveryLine) {
     const std::vector<std::string> calls = {"Q1ABC", "Q2XY", "Q3BIG", "Q4NEW"};
     std::map<std::string, std::string> at_failure;
     std::string transcript_at_failure;
-    // The second log arrives through a pipe: when the program opens it, the
-    // failed cycle lies behind, and the operator has made room.
-    FifoFeed feed(out / "TWO.FIFO", CrLfLines(log2), [&] {
+    // Before the name of the second log is given, the failed cycle lies
+    // behind, and the operator makes room.
+    WriteFile(out / "TWO.LOG", CrLfLines(log2));
+    HookedAnswers answers({"OUT.RPT", "L", one, "N", "Y", "L", (out / "TWO.LOG").string(), "N", "N", "N", "N"}, 6, [&] {
         for (const std::string& c : calls)
             if (fs::exists(disk.path() / c)) at_failure[c] = ReadFile(disk.path() / c);
         transcript_at_failure = ReadFile(out / "transcript.txt");
         disk.RemoveFiller();
     });
-    ASSERT_TRUE(feed.made());
 
-    auto r = RunWithTranscript(
-        {"OUT.RPT", "L", one, "N", "Y", "L", (out / "TWO.FIFO").string(), "N", "N", "N", "N"}, out / "transcript.txt");
-    feed.Finish();
-    ASSERT_TRUE(feed.opened());
+    auto r = RunWithTranscript(answers, out / "transcript.txt");
+    ASSERT_TRUE(answers.hooked());
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_TRUE(answers.used_up());
 
     // The failure went through the error stop, and continuing reached the menu.
     const std::string& t = transcript_at_failure;
@@ -188,19 +183,18 @@ TEST(FullDisk, OverflowLineThatDoesNotFitLeavesItsTempLogAsItWas) {
 
     std::string q16_at_failure;
     bool buffered_on_disk = false;
-    FifoFeed feed(out / "TWO.FIFO", CrLfLines(later), [&] {
-        q16_at_failure = ReadFile(disk.path() / "Q16OF");
-        buffered_on_disk = fs::exists(disk.path() / "QA01");
-        disk.RemoveFiller();
-    });
-    ASSERT_TRUE(feed.made());
-    auto r = RunWithTranscript({"OUT.RPT", "L", (out / "ONE.LOG").string(), "Y", "L", (out / "TWO.FIFO").string(), "N",
-                                "N", "N", "N"},
-                               out / "transcript.txt");
-    feed.Finish();
-    ASSERT_TRUE(feed.opened());
+    WriteFile(out / "TWO.LOG", CrLfLines(later));
+    HookedAnswers answers({"OUT.RPT", "L", (out / "ONE.LOG").string(), "Y", "L", (out / "TWO.LOG").string(), "N", "N",
+                           "N", "N"},
+                          5, [&] {
+                              q16_at_failure = ReadFile(disk.path() / "Q16OF");
+                              buffered_on_disk = fs::exists(disk.path() / "QA01");
+                              disk.RemoveFiller();
+                          });
+    auto r = RunWithTranscript(answers, out / "transcript.txt");
+    ASSERT_TRUE(answers.hooked());
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    EXPECT_TRUE(answers.used_up());
     EXPECT_NE(r.transcript.find("WRITING OFLO LOG  16"), std::string::npos) << r.transcript;
     EXPECT_EQ(Occurrences(r.transcript, kCauseNotKnown61), 1u) << r.transcript;
     EXPECT_EQ(Occurrences(r.transcript, "ERROR NUMBER IS"), 1u) << r.transcript;
@@ -279,23 +273,24 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
 
         std::map<std::string, std::string> at_failure;
         std::string transcript_at_failure;
-        FifoFeed feed(out / "EMPTY.FIFO", "", [&] {
+        std::vector<std::string> script = {"OUT.RPT", "R", in, "N"};
+        script.insert(script.end(), c.output_answers.begin(), c.output_answers.end());
+        script.insert(script.end(), {"Y", "R"});
+        // Before the next report file is named, the failed output lies behind.
+        const std::size_t next_report = script.size();
+        script.insert(script.end(), {(out / "EMPTY.RPT").string(), "N"});
+        script.insert(script.end(), c.output_answers.begin(), c.output_answers.end());
+        script.insert(script.end(), {"N", "N"});
+        WriteFile(out / "EMPTY.RPT", "");
+        HookedAnswers answers(script, next_report, [&] {
             at_failure = FolderFiles(disk.path());
             transcript_at_failure = ReadFile(out / "transcript.txt");
             disk.RemoveFiller();
         });
-        ASSERT_TRUE(feed.made());
-
-        std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
-        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
-        answers.insert(answers.end(), {"Y", "R", (out / "EMPTY.FIFO").string(), "N"});
-        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
-        answers.insert(answers.end(), {"N", "N"});
         auto r = RunWithTranscript(answers, out / "transcript.txt");
-        feed.Finish();
-        ASSERT_TRUE(feed.opened());
+        ASSERT_TRUE(answers.hooked());
         EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(AllAnswersUsed(*r.state));
+        EXPECT_TRUE(answers.used_up());
 
         const std::string& t = transcript_at_failure;
         EXPECT_NE(t.find(kCauseNotKnown61), std::string::npos) << t;
@@ -310,6 +305,68 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         EXPECT_EQ(ReadFile(disk.path() / "OUT.RPT"), ref_report);
         if (std::string(c.failing_file) == "TABLE.TXT") {
             EXPECT_EQ(ReadFile(disk.path() / "TABLE.TXT"), ReadFile(out / "ref" / "TABLE.TXT"));
+        }
+        EXPECT_EQ(r.state->stations.stations.size(), 100u);
+    }
+}
+
+// The same stops on every machine, root or not, through the fault seam: a
+// disk that fills or fails at the sync of the new file, a rename refused. The
+// old report file stays whole with nothing beside it, and the cycle after
+// the stop writes both files whole.
+TEST(InjectedFaults, ReportFileAndTextReportStopsKeepTheOldFileAndTheCounts) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> output_answers;
+        FaultCall call;
+        int err;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"report file, full at the sync", {"N"}, FaultCall::Fsync, ENOSPC, kCauseNotKnown61},
+        {"report file, rename refused", {"N"}, FaultCall::Rename, EIO, " DEVICE IN/OUT ERROR "},
+        {"text report, I/O error at the sync", {"F", "TABLE.TXT"}, FaultCall::Fsync, EIO, " DEVICE IN/OUT ERROR "},
+        {"text report, full while writing", {"F", "TABLE.TXT"}, FaultCall::Write, EDQUOT, kCauseNotKnown61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir outside;
+        const fs::path out = outside.path();
+        WriteFile(out / "IN.RPT", LargeReport());
+        const std::string in = (out / "IN.RPT").string();
+        std::vector<std::string> ref_answers = {"OUT.RPT", "R", in, "N"};
+        ref_answers.insert(ref_answers.end(), c.output_answers.begin(), c.output_answers.end());
+        ref_answers.insert(ref_answers.end(), {"N", "N"});
+        auto ref = ReferenceRun(out / "ref", ref_answers);
+        ASSERT_EQ(ref.status, 0);
+
+        ScratchDir dir;
+        WriteFile("OUT.RPT", kOldReport);
+        std::map<std::string, std::string> at_failure;
+        std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
+        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
+        answers.insert(answers.end(), {"Y", "R"});
+        // Before the next report file is named, the failed output lies behind.
+        const std::size_t next_report = answers.size();
+        answers.insert(answers.end(), {(out / "EMPTY.RPT").string(), "N"});
+        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
+        answers.insert(answers.end(), {"N", "N"});
+        WriteFile(out / "EMPTY.RPT", "");
+        HookedAnswers hooked(answers, next_report, [&] { at_failure = FolderFiles(dir.path()); });
+        ClearFaults();
+        // The output step's first write goes to the new file; reading the log makes no write.
+        ArmFault(c.call, 1, c.err);
+        auto r = RunWithTranscript(hooked, out / "transcript.txt");
+        ClearFaults();
+        ASSERT_TRUE(hooked.hooked());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(hooked.used_up());
+        EXPECT_NE(r.transcript.find(c.shown), std::string::npos) << r.transcript;
+        EXPECT_EQ(Occurrences(r.transcript, kContinueQuestion), 1u) << r.transcript;
+        EXPECT_EQ(at_failure, (std::map<std::string, std::string>{{"OUT.RPT", kOldReport}}));
+        EXPECT_EQ(ReadFile(dir.path() / "OUT.RPT"), ReadFile(out / "ref" / "OUT.RPT"));
+        if (c.output_answers.size() > 1) {
+            EXPECT_EQ(ReadFile(dir.path() / "TABLE.TXT"), ReadFile(out / "ref" / "TABLE.TXT"));
         }
         EXPECT_EQ(r.state->stations.stations.size(), 100u);
     }

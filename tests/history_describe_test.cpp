@@ -43,6 +43,43 @@ TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {
     EXPECT_EQ(d.source->sha256, Sha256Hex(bytes));  // every byte, past a Ctrl-Z too
 }
 
+TEST(DescribeSource, ALogIsKnownByItsRecordsWhateverTheReaderDrops) {
+    test::ScratchDir dir;
+    const std::string a = "Mon Dec 20 10:00:00 2026 BBS Q1ABC-1   connected on port 1";
+    const std::string b = "Mon Dec 20 10:05:00 2026 BYE Q1ABC-1   disconnected .......";
+    const std::string plain = a + "\r\n" + b + "\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool same_records;
+    };
+    const std::vector<Case> cases = {
+        {"a NUL added", a + std::string("\0", 1) + "\r\n" + b + "\r\n", true},
+        {"a Ctrl-Z and more after the end", plain + "\x1a" + "anything\r\n", true},
+        {"CR alone for CR LF", a + "\r" + b + "\r", true},
+        {"the last line without its line end", a + "\r\n" + b, true},
+        {"a record changed", a + "\r\n" + b + "!\r\n", false},
+        {"the records in another order", b + "\r\n" + a + "\r\n", false},
+        {"two records run together", a + b + "\r\n", false},
+        {"an empty line added", plain + "\r\n", false},
+        {"LF alone: one record", a + "\n" + b + "\n", false},
+    };
+    test::WriteFile("PLAIN.LOG", plain);
+    DescribedLog original = DescribeLogFile("PLAIN.LOG");
+    ASSERT_TRUE(original.source);
+    ASSERT_EQ(original.source->records_sha256.size(), 64u);
+    for (const Case& c : cases) {
+        test::WriteFile("OTHER.LOG", c.bytes);
+        DescribedLog other = DescribeLogFile("OTHER.LOG");
+        ASSERT_TRUE(other.source) << c.what;
+        EXPECT_NE(other.source->sha256, original.source->sha256) << c.what;
+        EXPECT_EQ(other.source->records_sha256 == original.source->records_sha256, c.same_records) << c.what;
+    }
+    // No records: nothing to know it by, as for an empty file.
+    test::WriteFile("NULS.LOG", std::string("\0\0\x1a", 3));
+    EXPECT_EQ(DescribeLogFile("NULS.LOG").source->records_sha256, "");
+}
+
 TEST(DescribeSource, ALogThatCannotBeReadIsAMessage) {
     test::ScratchDir dir;
     DescribedLog missing = DescribeLogFile("NONE.LOG");

@@ -2,6 +2,7 @@
 // read as a clear message instead of a crash.
 #include <gtest/gtest.h>
 
+#include "history/history_file.h"
 #include "history/history_json.h"
 
 namespace peld {
@@ -45,8 +46,54 @@ TEST(HistoryJson, WritesTheDocumentedLayout) {
     EXPECT_NE(HistoryToJson(History{"E.RPT", kShaA, {}}).find("\"sources\": []\n}\n"), std::string::npos);
 }
 
+// A history that keeps what later writers add: a log's records digest and the
+// report files its sources came through.
+History Joined() {
+    History h = Sample();
+    h.sources[0].records_sha256 = kShaA;
+    Source nov_dec;
+    nov_dec.kind = SourceKind::Report;
+    nov_dec.name = "NOV-DEC.RPT";
+    nov_dec.size = 500;
+    nov_dec.sha256 = kShaB;
+    h.through = {nov_dec};
+    return h;
+}
+
+TEST(HistoryJson, WritesTheReportFilesItCameThroughAfterTheSources) {
+    const std::string text = HistoryToJson(Joined());
+    EXPECT_NE(text.find("\"records\":4567,\"records_sha256\":\"" + kShaA + "\",\"via\":\"NOV-DEC.RPT\"}"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  ],\n  \"through\": [\n    {\"kind\":\"report\",\"name\":\"NOV-DEC.RPT\",\"size\":500,"
+                        "\"sha256\":\"" + kShaB + "\"}\n  ]\n}\n"),
+              std::string::npos)
+        << text;
+}
+
+// A batch's history also holds the generation its report file replaced.
+History WithPrevious() {
+    History h = Sample();
+    h.report_sha256 = kShaB;
+    h.previous = Generation{kShaA, {Sample().sources[1]}};
+    return h;
+}
+
+TEST(HistoryJson, ThePreviousGenerationFollowsTheFieldsAnOlderReaderKnows) {
+    const std::string text = HistoryToJson(WithPrevious());
+    // Everything up to the sources is as before; "previous" comes last.
+    const std::string plain = HistoryToJson(History{"YEAR.RPT", kShaB, Sample().sources});
+    EXPECT_EQ(text.substr(0, plain.size() - 3), plain.substr(0, plain.size() - 3));
+    EXPECT_NE(text.find(",\n  \"previous\": {\n    \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" + kShaA +
+                        "\"},\n    \"sources\": [\n      {\"kind\":\"report\""),
+              std::string::npos)
+        << text;
+}
+
 TEST(HistoryJson, ReadsBackWhatItWrites) {
-    for (const History& h : {Sample(), History{"E.RPT", kShaB, {}}}) {
+    History both = Joined();
+    both.previous = Generation{kShaB, Sample().sources, Joined().through};
+    for (const History& h : {Sample(), Joined(), WithPrevious(), both}) {
         HistoryParse p = ParseHistory(HistoryToJson(h));
         ASSERT_TRUE(p.history) << p.error;
         EXPECT_EQ(*p.history, h);
@@ -76,6 +123,7 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
     const std::string head = "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "},";
     auto with_source = [&](const std::string& source) { return head + "\"sources\":[" + source + "]}"; };
     const std::string log_ok = "\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha;
+    const std::string one = "\"sources\":[{\"kind\":\"report\",\"name\":\"A\",\"size\":1,\"sha256\":" + sha + "}],";
     struct Case {
         std::string text;
         const char* error_part;
@@ -85,15 +133,16 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
         {"{", "it is not JSON"},
         {"{\"format\":\"peld-history\",}", "it is not JSON"},
         {"\"\xFF\"", "it is not JSON"},  // not UTF-8
-        {std::string(100000, '['), "it is not JSON"},
+        {std::string(100000, '['), "the file nests deeper than 32 levels"},
         {head + "\"sources\":[]} trailing", "it is not JSON"},
         {"[]", "the file is not a JSON object"},
         {"{}", "is not a peld history"},
         {"{\"format\":\"peld-report\"}", "is not a peld history"},
         {"{\"format\":\"peld-history\"}", "the history.version is missing"},
-        {"{\"format\":\"peld-history\",\"version\":2}", "its version 2 is not the one this peld reads (1)"},
-        {"{\"format\":\"peld-history\",\"version\":\"1\"}", "its version \"1\" is not the one"},
-        {"{\"format\":\"peld-history\",\"version\":1.0}", "its version 1.0 is not the one"},
+        {"{\"format\":\"peld-history\",\"version\":2}", "its version is later than the one this peld reads (1)"},
+        {"{\"format\":\"peld-history\",\"version\":0}", "its version is not the one this peld reads (1)"},
+        {"{\"format\":\"peld-history\",\"version\":\"1\"}", "its version is not a whole number"},
+        {"{\"format\":\"peld-history\",\"version\":1.0}", "its version is not a whole number"},
         {"{\"format\":\"peld-history\",\"version\":1}", "the history.report is missing"},
         {"{\"format\":\"peld-history\",\"version\":1,\"report\":[]}", "report is not an object"},
         {"{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\"}}", "report.sha256 is missing"},
@@ -118,12 +167,103 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\"}"), "sources[0].records is missing"},
         {with_source("{" + log_ok + ",\"first\":\"\",\"last\":\"\",\"records\":1,\"via\":null}"),
          "sources[0].via is not a string"},
+        {head + one + "\"previous\":[]}", "previous is not an object"},
+        {head + one + "\"previous\":{\"sources\":[]}}", "previous.report is missing"},
+        {head + one + "\"previous\":{\"report\":{\"sha256\":\"x\"},\"sources\":[]}}",
+         "previous.report.sha256 is not 64 hexadecimal digits"},
+        {head + one + "\"previous\":{\"report\":{\"sha256\":" + sha + "},\"sources\":[1]}}",
+         "previous.sources[0] is not an object"},
     };
     for (const Case& c : cases) {
         HistoryParse p;
         ASSERT_NO_THROW(p = ParseHistory(c.text)) << c.text.substr(0, 80);
         EXPECT_FALSE(p.history) << c.text.substr(0, 80);
         EXPECT_NE(p.error.find(c.error_part), std::string::npos) << c.text.substr(0, 80) << "\n  gave: " << p.error;
+    }
+}
+
+// Files made to break the reader or to hide what a report file holds: each
+// refused with a short message that names the place and never shows what
+// stands there (the marker, an escape sequence, a long text).
+TEST(HistoryJson, HostileHistoriesAreRefusedWithoutShowingTheirValues) {
+    const std::string sha = "\"" + kShaA + "\"";
+    const std::string top = "\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "}";
+    const std::string source = "{\"kind\":\"report\",\"name\":\"A\",\"size\":9,\"sha256\":" + sha + "}";
+    const std::string sources = "\"sources\":[" + source + "]";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');  // 200 KB, well formed
+    const std::string marker = "HIDDEN\\u001b[2J" + std::string(5000, 'x');  // an escape sequence, once read
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error_part;
+    };
+    const std::vector<Case> cases = {
+        {"nested brackets as the version", "{\"format\":\"peld-history\",\"version\":" + deep + "}",
+         "the file nests deeper than 32 levels"},
+        {"nested brackets in a member no reader knows", "{" + top + "," + sources + ",\"x\":" + deep + "}",
+         "the file nests deeper than 32 levels"},
+        {"nested objects in a source", [] {
+             std::string nested = "1";
+             for (int i = 0; i < 40; ++i) nested = "{\"a\":" + nested + "}";
+             return "{\"format\":\"peld-history\",\"sources\":[" + nested + "]}";
+         }(),
+         "the file nests deeper than 32 levels"},
+        {"a second sources list that would hide the first", "{" + top + "," + sources + ",\"sources\":[]}",
+         "the file has the member sources twice"},
+        {"a second sha256 in the report", "{\"report\":{\"sha256\":" + sha + ",\"sha256\":" + sha + "}}",
+         "report has the member sha256 twice"},
+        {"a second name in a source",
+         "{" + top + ",\"sources\":[" + source + ",{\"name\":\"A\",\"name\":\"B\"}]}",
+         "sources[1] has the member name twice"},
+        {"a member twice whose name is hostile", "{\"" + marker + "\":1,\"" + marker + "\":2}",
+         "the file has the member a member whose name is not shown twice"},
+        {"no sources at all", "{" + top + ",\"sources\":[]}", "sources is empty: a history names at least one source"},
+        {"a long string that is not UTF-8", "{\"format\":\"" + marker + "\xFF\"}", "it is not JSON: parse error at line 1"},
+        {"a long string that is not JSON", "{\"format\":\"" + marker + "\\q\"}", "it is not JSON: parse error at line 1"},
+        {"a long number too large", "{\"version\":1" + std::string(5000, '0') + "e99999}", "it is not JSON"},
+        {"a log in the list of report files passed through",
+         "{" + top + "," + sources + ",\"through\":[{\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha +
+             ",\"first\":\"\",\"last\":\"\",\"records\":1}]}",
+         "through[0].kind is not \"report\""},
+        {"a records digest that is not one",
+         "{" + top + ",\"sources\":[{\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha +
+             ",\"first\":\"\",\"last\":\"\",\"records\":1,\"records_sha256\":\"" + marker + "\"}]}",
+         "sources[0].records_sha256 is not 64 hexadecimal digits"},
+    };
+    for (const Case& c : cases) {
+        HistoryParse p;
+        ASSERT_NO_THROW(p = ParseHistory(c.text)) << c.what;
+        EXPECT_FALSE(p.history) << c.what;
+        EXPECT_NE(p.error.find(c.error_part), std::string::npos) << c.what << "\n  gave: " << p.error.substr(0, 200);
+        EXPECT_LT(p.error.size(), 200u) << c.what;
+        EXPECT_EQ(p.error.find("HIDDEN"), std::string::npos) << c.what;
+        EXPECT_EQ(p.error.find('\x1b'), std::string::npos) << c.what;
+    }
+}
+
+// The report file in place is described by either generation: the new one, or
+// the one it replaced when a batch was killed between the two renames.
+TEST(HistoryJson, EitherGenerationDescribesItsReportFile) {
+    const std::string text = HistoryToJson(WithPrevious());
+    const std::string kShaC(64, 'c');
+    struct Case {
+        const std::string* in_place;
+        HistoryState state;
+        std::vector<Source> sources;
+    };
+    const Case cases[] = {
+        {&kShaB, HistoryState::Used, Sample().sources},
+        {&kShaA, HistoryState::Used, {Sample().sources[1]}},
+        {&kShaC, HistoryState::Stale, {}},
+    };
+    for (const Case& c : cases) {
+        HistoryLookup lookup = ResolveHistory("YEAR.RPT", *c.in_place, FileRead{text, 0});
+        EXPECT_EQ(lookup.state, c.state) << *c.in_place;
+        if (c.state != HistoryState::Used) continue;
+        ASSERT_TRUE(lookup.history);
+        EXPECT_EQ(lookup.history->report_sha256, *c.in_place);
+        EXPECT_EQ(lookup.history->sources, c.sources);
+        EXPECT_FALSE(lookup.history->previous);
     }
 }
 

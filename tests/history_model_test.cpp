@@ -8,6 +8,7 @@
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
+#include "support/test_run.h"
 
 namespace peld {
 namespace {
@@ -122,9 +123,112 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
     }
 }
 
+MergeInput On(MergeInput in, std::uint64_t inode) {
+    FileIdentity id;
+    id.exists = true;
+    id.device = 1;
+    id.inode = inode;
+    in.identity = id;
+    return in;
+}
+
+TEST(HistoryJoin, KeepsTheReportFilesTheSourcesCameThrough) {
+    Source nov = Log("NOV.LOG", '1');
+    Source dec = Log("DEC.LOG", '2');
+    Source q4 = Report("Q4.RPT", '4');
+    MergeInput q4_in = WithHistory(q4, {nov, dec});
+    q4_in.history->through = {Report("NOV.RPT", '5'), Report("DEC.RPT", '6')};
+    std::vector<MergeInput> inputs = {Given(Report("OLD.RPT", '3')), q4_in, WithHistory(Report("JAN.RPT", '7'), {})};
+    std::vector<Source> through = JoinThrough(inputs);
+    ASSERT_EQ(through.size(), 4u);
+    EXPECT_EQ(through[0].name, "Q4.RPT");
+    EXPECT_EQ(through[0].via, "");
+    EXPECT_EQ(through[1].name, "NOV.RPT");
+    EXPECT_EQ(through[1].via, "Q4.RPT");
+    EXPECT_EQ(through[2].name, "DEC.RPT");
+    EXPECT_EQ(through[3].name, "JAN.RPT");
+    EXPECT_EQ(JoinHistories("YEAR.RPT", Sha('9'), inputs).through, through);
+}
+
+TEST(HistoryJoin, FindsEveryFileCountedMoreThanOnceWithAllItsPlaces) {
+    Source dec = Log("DEC.LOG", 'd');
+    dec.records_sha256 = Sha('D');
+    Source nov = Log("NOV.LOG", 'n');
+    Source dec_nul = Log("DEC-NUL.LOG", 'z');  // a NUL added: other bytes, the same records
+    dec_nul.records_sha256 = Sha('D');
+    Source quiet = Log("QUIET.LOG", 'q', 0);
+    Source dec_rpt = Report("DEC.RPT", 'r');
+    Source dec_copy = Report("DEC-COPY.RPT", 'r');
+    MergeInput year = WithHistory(Report("YEAR.RPT", 'y'), {nov, dec});
+    year.history->sources[1].via = "DEC.RPT";
+    year.history->through = {dec_rpt};
+
+    struct Case {
+        const char* what;
+        std::vector<MergeInput> inputs;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"one log under two names of one file (a link, ./DEC.LOG)",
+         {On(Given(dec), 7), On(Given([&] { Source s = dec; s.name = "./DEC.LOG"; return s; }()), 7)},
+         {"DEC.LOG is counted twice: given as input, and as ./DEC.LOG given as input"}},
+        {"a report file with a history given twice under two names",
+         {On(year, 8), On([&] { MergeInput y = year; y.file.name = "./YEAR.RPT"; return y; }(), 8)},
+         {"YEAR.RPT is counted twice: given as input, and as ./YEAR.RPT given as input"}},
+        {"three times", {Given(dec), Given(dec), year},
+         {"DEC.LOG is counted three times: given as input, given as input again, and in YEAR.RPT (its history, "
+          "through DEC.RPT)"}},
+        {"four times", {Given(dec), Given(dec), Given(dec), Given(dec)},
+         {"DEC.LOG is counted 4 times: given as input, given as input again, given as input again, and given as "
+          "input again"}},
+        {"the same records with other bytes", {Given(dec), Given(dec_nul)},
+         {"DEC.LOG is counted twice: given as input, and as DEC-NUL.LOG given as input (the same records)"}},
+        {"the year and a copy, without its history, of a month it came through", {year, Given(dec_copy)},
+         {"DEC.RPT is counted twice: in YEAR.RPT (its history), and as DEC-COPY.RPT given as input"}},
+        {"a report file and its copy without its history", {year, Given(Report("YEAR-COPY.RPT", 'y'))},
+         {"YEAR.RPT is counted twice: given as input, and as YEAR-COPY.RPT given as input"}},
+        {"every file counted twice, each once", {Given(dec), Given(nov), year},
+         {"DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history, through DEC.RPT)",
+          "NOV.LOG is counted twice: given as input, and in YEAR.RPT (its history)"}},
+        {"logs without records are not known by them", {Given(quiet), Given(quiet)}, {}},
+        {"the year with a month it came through, both with their histories: its sources tell",
+         {year, WithHistory(Report("DEC.RPT", 'r'), {Log("JAN.LOG", 'j')})}, {}},
+        {"two files of one inode that are empty", {On(Given(quiet), 9), On(Given(quiet), 9)}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CountedTwice> found = FindAllCountedTwice(c.inputs);
+        std::vector<std::string> messages;
+        for (const CountedTwice& t : found) messages.push_back(t.message);
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+    EXPECT_EQ(FindAllCountedTwice({Given(dec), Given(dec), Given(dec)}).at(0).times, 3);
+}
+
 TEST(HistoryFile, NameIsTheReportNameWithHistoryAdded) {
     EXPECT_EQ(HistoryFileName("YEAR.RPT"), "YEAR.RPT.history");
     EXPECT_EQ(HistoryFileName("reports/2026.rpt"), "reports/2026.rpt.history");
+}
+
+// A link's history is the one beside the file it leads to, link by link, a
+// relative link taken from its own folder; where it leads nowhere, the
+// history goes where the file will be.
+TEST(HistoryFile, ALinkHasTheHistoryOfTheFileItLeadsTo) {
+    test::ScratchDir dir;
+    std::filesystem::create_directories("months/old");
+    test::WriteFile("months/old/DEC.RPT", "x");
+    std::filesystem::create_symlink("old/DEC.RPT", "months/DEC.RPT");
+    std::filesystem::create_symlink("months/DEC.RPT", "DEC.RPT");
+    std::filesystem::create_symlink("/nowhere/NEW.RPT", "NEW.RPT");
+    std::filesystem::create_symlink("LOOP.RPT", "LOOP.RPT");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"months/old/DEC.RPT", "months/old/DEC.RPT.history"},
+        {"DEC.RPT", "months/old/DEC.RPT.history"},
+        {"./months/DEC.RPT", "./months/old/DEC.RPT.history"},
+        {"NEW.RPT", "/nowhere/NEW.RPT.history"},
+        {"LOOP.RPT", "LOOP.RPT.history"},
+        {"NONE.RPT", "NONE.RPT.history"},
+    };
+    for (const auto& [name, history] : cases) EXPECT_EQ(HistoryFileOf(name), history) << name;
 }
 
 TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {

@@ -13,13 +13,16 @@
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/split_log.h"
-#include "ingest_log_lines.h"
+#include "support/log_lines.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;
 
 namespace peld {
 namespace {
+
+using test::FailureOf;
 
 using test::CrLfLines;
 using test::LogLine;
@@ -47,15 +50,6 @@ Lines Join(Lines a, const Lines& b) {
 void Pass1Log(RunState& state, const std::string& name, const Lines& records) {
     test::WriteFile(name, CrLfLines(records));
     SplitLog(Pass1Of(state), name);
-}
-
-int FailureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
 }
 
 std::size_t Entries(const fs::path& p) { return static_cast<std::size_t>(std::distance(fs::directory_iterator(p), {})); }

@@ -21,6 +21,9 @@ TEST(LogFormat, StampOfReadsTheStampOrNothing) {
         {"Sun Feb 29 12:00:00 2026 BBS", std::nullopt},                     // not in 2026
         {"Mon Apr 31 12:00:00 2026", std::nullopt},
         {"Mon Dec  0 10:00:09 2026", std::nullopt},
+        {"Mon Dec 00 10:00:09 2026", std::nullopt},
+        {"Mon Dec 32 10:00:09 2026", std::nullopt},
+        {"Mon Dec 20 10:00:09 20X6", std::nullopt},
         {"Mon Dec 20 24:00:00 2026", std::nullopt},
         {"Mon Dec 20 10:60:00 2026", std::nullopt},
         {"Mon Dec 20 10:00:09 202", std::nullopt},  // short
@@ -32,6 +35,18 @@ TEST(LogFormat, StampOfReadsTheStampOrNothing) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(StampOf(c.line), c.time) << c.line;
+}
+
+// A log's first and last stamp come from the records pass 1 uses, and only
+// from a stamp that reads.
+TEST(LogFormat, UsedStampIsTheStampOfAUsedRecord) {
+    const std::string used = "Mon Dec 20 10:00:09 2026 BBS  Q1ABC     #1 ";
+    ASSERT_GE(used.size(), kShortLine);
+    EXPECT_EQ(UsedStamp(used), std::optional<std::string_view>("Mon Dec 20 10:00:09 2026"));
+    EXPECT_EQ(UsedStamp(used.substr(0, kShortLine - 1)), std::nullopt);  // a short line
+    std::string noise = used;
+    noise.replace(4, 3, "Dek");
+    EXPECT_EQ(UsedStamp(noise), std::nullopt);
 }
 
 TEST(LogFormat, SecondsOfCountsAcrossMonthsAndYears) {

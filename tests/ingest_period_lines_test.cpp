@@ -72,20 +72,20 @@ TEST(CopyPeriod, TakesTheRecordsOfThePeriodUnchangedWithEachLogsShare) {
         FileChannels files;
         std::string copied;
         std::vector<PeriodTaken> taken =
-            CopyPeriod(files, logs, *ParseMonth(c.month), [&](std::string_view b) { copied.append(b); });
+            CopyPeriod(files, logs, *ParseMonth(c.month), [&](const TimedRecord& r) { copied.append(r.bytes); });
         EXPECT_EQ(copied, c.bytes) << c.month;
         ASSERT_EQ(taken.size(), 2u);
         EXPECT_EQ(taken[0].records, c.records[0]) << c.month;
         EXPECT_EQ(taken[1].records, c.records[1]) << c.month;
     }
     FileChannels files;
-    std::vector<PeriodTaken> nov = CopyPeriod(files, logs, *ParseMonth("2026-11"), [](std::string_view) {});
+    std::vector<PeriodTaken> nov = CopyPeriod(files, logs, *ParseMonth("2026-11"), [](const TimedRecord&) {});
     EXPECT_EQ(nov[0].first, "Mon Nov 30 23:50:00 2026");  // the noise has no stamp
     EXPECT_EQ(nov[0].last, "Tue Dec 01 00:05:00 2026");
     EXPECT_EQ(nov[1].first, "Tue Dec 01 00:10:00 2026");
 
     // A log that cannot be read is its failure, with the channel closed again.
-    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](std::string_view) {}), Failure);
+    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](const TimedRecord&) {}), Failure);
     EXPECT_EQ(Channel(files, kMainChannel).mode, ChannelMode::Closed);
 }
 

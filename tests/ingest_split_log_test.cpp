@@ -11,7 +11,8 @@
 #include "ingest/line_buffer.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
-#include "ingest_log_lines.h"
+#include "support/failure_of.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -176,12 +177,7 @@ TEST(SplitLog, ReportsItsEventsToAnyObserver) {
 TEST(SplitLog, MissingLogFailsWith53) {
     test::ScratchDir dir;
     RunState state;
-    try {
-        SplitLog(Pass1Of(state), "NONE.LOG");
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number, 53);
-    }
+    EXPECT_EQ(test::FailureOf([&] { SplitLog(Pass1Of(state), "NONE.LOG"); }), 53);
 }
 
 TEST(SplitLog, HundredAndFirstStationStopsTheLogWithNine) {
@@ -190,12 +186,7 @@ TEST(SplitLog, HundredAndFirstStationStopsTheLogWithNine) {
     for (int n = 1; n <= 101; ++n) records.push_back(LogLine("BBS S" + std::to_string(n), n));
     test::WriteFile("A.LOG", CrLfLines(records));
     RunState state;
-    try {
-        SplitLog(Pass1Of(state), "A.LOG");
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number, 9);
-    }
+    EXPECT_EQ(test::FailureOf([&] { SplitLog(Pass1Of(state), "A.LOG"); }), 9);
     EXPECT_EQ(StationCount(state.stations), kMaxStations);
     EXPECT_EQ(state.records.current_record, records.back());
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");

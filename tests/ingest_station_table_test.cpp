@@ -5,6 +5,7 @@
 #include "app/run_state.h"
 #include "errors/failure.h"
 #include "ingest/station_table.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -101,12 +102,7 @@ TEST(FindOrAddStation, HundredthStationIsAddedAndTheNextFailsWithNine) {
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
 
     std::string call = "S101";
-    try {
-        FindOrAddStation(state.stations, state.display, call);
-        ADD_FAILURE() << "the 101st station was added";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number, 9);
-    }
+    EXPECT_EQ(test::FailureOf([&] { FindOrAddStation(state.stations, state.display, call); }), 9);
     EXPECT_EQ(StationCount(state.stations), kMaxStations);
     EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
     // A known station is still found in the full table.

@@ -15,29 +15,6 @@
 namespace peld {
 namespace {
 
-TEST(PeriodLabel, StampDates) {
-    struct Case {
-        const char* stamp;
-        int year, month, day;  // 0: none
-    };
-    const std::vector<Case> cases = {
-        {"Sun Dec 20 10:15:02 2026", 2026, 12, 20}, {"Tue Dec  1 00:00:10 2026", 2026, 12, 1},
-        {"Thu Jan 01 00:00:00 1998", 1998, 1, 1},   {"Sun Dez 20 10:15:02 2026", 0, 0, 0},
-        {"Sun Dec 32 10:15:02 2026", 0, 0, 0},      {"Sun Dec 20 10:15:02 20X6", 0, 0, 0},
-        {"Sun Dec 20 10:15:02 2026 ", 0, 0, 0},     {"", 0, 0, 0},
-        {"Sun Dec 00 10:15:02 2026", 0, 0, 0},      {"Sun Dec 20 10-15-02 2026", 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        std::optional<StampDate> d = ParseStampDate(c.stamp);
-        if (c.year == 0) {
-            EXPECT_FALSE(d) << c.stamp;
-        } else {
-            ASSERT_TRUE(d) << c.stamp;
-            EXPECT_EQ(*d, (StampDate{c.year, c.month, c.day})) << c.stamp;
-        }
-    }
-}
-
 Source LogSpan(const char* first, const char* last) {
     Source s;
     s.kind = SourceKind::Log;
@@ -64,7 +41,16 @@ TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
           LogSpan("Sat Nov 01 00:00:00 2025", "Sun Nov 30 23:00:00 2025"), report},
          "Nov 01 2025 \u2013 Dec 31 2026"},
         {"only a last stamp that reads", {LogSpan("garbage", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
+        {"a stamp with more after it is none",
+         {LogSpan("Tue Dec  1 00:00:10 2026 ", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
         {"no log", {report}, ""},
+        {"a month taken from a log: its days, though a connection runs into the next",
+         {[] {
+             Source s = LogSpan("Sun Nov 01 00:01:00 2026", "Tue Dec 01 00:20:00 2026");
+             s.period = ParseMonth("2026-11");
+             return s;
+         }()},
+         "Nov 01 2026 \u2013 Nov 30 2026"},
         {"a log without usable records", {LogSpan("", "")}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PeriodLabel(History{"R", "", c.sources}), c.label) << c.what;
@@ -236,10 +222,11 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "OLD.html", "A.RPT", "NOT.RPT"},
          "peld: NOT.RPT is not a report file (no \"START\" ... \"END\" block in it)\n"},
         {{"-o", "OLD.html", "MISSING.RPT"}, "peld: MISSING.RPT cannot be read: No such file or directory\n"},
-        {{"-o", "A.RPT", "A.RPT"}, "peld: A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"}, "peld: ./A.RPT is the report file A.RPT itself\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of no/such/folder/P.html does not exist\n"},
-        {{"-o", ".", "A.RPT"}, "peld: . is a folder\n"},
+        {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
+         "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});
     for (const Case& c : cases) {

@@ -172,7 +172,7 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
         }
     }
     TakeBreak();
-    if (state->console.printer.pid > 0) ::kill(state->console.printer.pid, SIGKILL);
+    if (state->console.printer.job.pid > 0) ::kill(state->console.printer.job.pid, SIGKILL);
     PrinterShutdown(state->console.printer, state->console.screen);
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
@@ -279,7 +279,7 @@ TEST_F(PrinterDestination, EveryDestinationThatCannotBeStartedIs68) {
         EXPECT_EQ(number, 68) << label;
         EXPECT_EQ(device, "LPT1") << label;
         EXPECT_EQ(state->console.printer.fd, -1) << label;
-        EXPECT_EQ(state->console.printer.pid, -1) << label;
+        EXPECT_EQ(state->console.printer.job.pid, -1) << label;
         PrinterShutdown(state->console.printer, state->console.screen);
     }
 }
@@ -336,7 +336,7 @@ TEST_F(PrinterDestination, CtrlCEndsTheWaitForACommandThatNeverEnds) {
     auto state = test::ScriptedState({});
     PrinterWrite(state->console.printer, state->console.screen, "table");
     PrinterLineEnd(state->console.printer, state->console.screen);
-    const pid_t command = state->console.printer.pid;
+    const pid_t command = state->console.printer.job.pid;
     ASSERT_GT(command, 0);
     int status = -1;
     {
@@ -351,7 +351,7 @@ TEST_F(PrinterDestination, CtrlCEndsTheWaitForACommandThatNeverEnds) {
     }
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
-    EXPECT_EQ(state->console.printer.pid, -1);
+    EXPECT_EQ(state->console.printer.job.pid, -1);
     int ignored = 0;
     EXPECT_EQ(::waitpid(command, &ignored, WNOHANG), -1);  // reaped already
     EXPECT_EQ(errno, ECHILD);
@@ -369,13 +369,13 @@ TEST_F(PrinterDestination, CtrlCWhileClosingDownKillsTheJob) {
     auto state = test::ScriptedState({});
     PrinterWrite(state->console.printer, state->console.screen, "table");
     PrinterLineEnd(state->console.printer, state->console.screen);
-    const pid_t command = state->console.printer.pid;
+    const pid_t command = state->console.printer.job.pid;
     ASSERT_GT(command, 0);
     {
         BreakByAlarm ctrl_c(300000, 0);
         PrinterShutdown(state->console.printer, state->console.screen);
     }
-    EXPECT_EQ(state->console.printer.pid, -1);
+    EXPECT_EQ(state->console.printer.job.pid, -1);
     int ignored = 0;
     EXPECT_EQ(::waitpid(command, &ignored, WNOHANG), -1);
     EXPECT_TRUE(TakeBreak());

@@ -2,6 +2,7 @@
 
 #include "errors/failure.h"
 #include "report/fold_minutes.h"
+#include "support/failure_of.h"
 
 namespace peld {
 namespace {
@@ -73,12 +74,7 @@ TEST(FoldMinutes, HoursWhoseMinutesOverflowThirtyTwoBitsFailWithSix) {
     EXPECT_EQ(h, 33333334.0f);
     EXPECT_EQ(m, 0.0f);
     float h2 = 0.0f, m2 = 3.0e9f;  // 50000000 hours: their minutes overflow
-    try {
-        FoldMinutes(h2, m2);
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number, 6);
-    }
+    EXPECT_EQ(test::FailureOf([&] { FoldMinutes(h2, m2); }), 6);
     EXPECT_EQ(m2, 3.0e9f);  // nothing changed
 }
 

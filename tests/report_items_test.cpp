@@ -7,6 +7,7 @@
 #include "os/file_channel.h"
 #include "errors/failure.h"
 #include "report/report_items.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -90,25 +91,15 @@ TEST(ReportItems, EndOfFileWhileSkippingBlanksIs62) {
         for (bool text : {true, false}) {
             FileChannel ch = MemoryChannel(bytes);
             if (bytes.rfind("\"A\"", 0) == 0) ReadTextItem(ch);
-            try {
-                if (text) ReadTextItem(ch);
-                else ReadNumberItem(ch);
-                ADD_FAILURE() << Show(bytes);
-            } catch (const Failure& f) {
-                EXPECT_EQ(f.number, 62) << Show(bytes);
-            }
+            EXPECT_EQ(test::FailureOf([&] { text ? (void)ReadTextItem(ch) : (void)ReadNumberItem(ch); }), 62)
+                << Show(bytes);
         }
     }
 }
 
 TEST(ReportItems, NumbersBeyondSinglePrecisionFailWithOverflow) {
     for (const char* text : {"1E39", "-4E38", "1000000000000000000000000000000000000000", "1D99999999999999999"}) {
-        try {
-            ParseNumberText(text);
-            ADD_FAILURE() << text;
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number, 6) << text;
-        }
+        EXPECT_EQ(test::FailureOf([&] { ParseNumberText(text); }), 6) << text;
     }
     EXPECT_EQ(ParseNumberText("3.4E38"), 3.4e38f);
     EXPECT_EQ(ParseNumberText("0.00000000000000000000000000000000000000000000000000001E-5"), 0.0f);

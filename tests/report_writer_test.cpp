@@ -4,6 +4,7 @@
 #include "errors/failure.h"
 #include "report/fold_minutes.h"
 #include "report/report_writer.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -57,12 +58,10 @@ TEST(ReportWriter, EmptyTableAndFailures) {
     const std::pair<const char*, int> bad[] = {{"", 52}, {"NO/SUCH/DIR", 76}, {".", 75}};
     for (auto [name, number] : bad) {
         state->output_file_name = name;
-        try {
-            WriteReportFile(state->console.files, state->stations, state->output_file_name);
-            ADD_FAILURE() << name;
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number, number) << name;
-        }
+        EXPECT_EQ(test::FailureOf(
+                      [&] { WriteReportFile(state->console.files, state->stations, state->output_file_name); }),
+                  number)
+            << name;
         EXPECT_EQ(Channel(state->console.files, kMainChannel).mode, ChannelMode::Closed);
     }
 }

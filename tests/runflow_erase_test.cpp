@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "dialog/erase_question.h"
 #include "app/run_state.h"
 #include "errors/failure.h"
+#include "support/failure_of.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -36,12 +38,10 @@ void MakeRunFolder() {
 
 // Failure number of the erase, 0 when it succeeded.
 int Erase(RunState& state) {
-    try {
-        EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.own_executable);
-    } catch (const Failure& f) {
-        return f.number;
-    }
-    return 0;
+    return test::FailureOf([&] {
+        EraseTempLogs(state.console.screen, state.console.keyboard, state.console.files, state.console.printer,
+                      state.own_executable);
+    });
 }
 
 TEST(RunFlowErase, WarningAndQuestion) {
@@ -97,6 +97,29 @@ TEST(RunFlowErase, FilesTheRunReadOrWroteAreKept) {
     EXPECT_EQ(test::ReadFile("vornlog"), log);
     EXPECT_NE(test::ReadFile("december").find("\"Q9OLD\""), std::string::npos);
     EXPECT_NE(test::ReadFile("table").find("Q1ABC"), std::string::npos);
+}
+
+// PELD_PRINTER naming a file without an extension in the folder: the printed
+// table is the operator's, and the erase step keeps it with the temp logs gone.
+TEST(RunFlowErase, ThePrinterFileIsKept) {
+    ScratchDir dir;
+    WriteFile("vornlog",
+              "Mon Dec 20 10:00:09 2026 BBS  Q1ABC     connected on port 1 ......\r\n"
+              "Mon Dec 20 10:05:09 2026 BYE  Q1ABC     disconnected ...........\r\n");
+    WriteFile("printer", "");
+    const char* old = std::getenv("PELD_PRINTER");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("PELD_PRINTER", "printer", 1);
+    auto run = test::RunScripted({"december", "L", "vornlog", "N", "P", "N", ""});
+    if (old != nullptr)
+        ::setenv("PELD_PRINTER", saved.c_str(), 1);
+    else
+        ::unsetenv("PELD_PRINTER");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(test::AllAnswersUsed(*run.state)) << test::ScreenText(*run.state);
+    EXPECT_FALSE(fs::exists("Q1ABC"));
+    ASSERT_TRUE(fs::exists("printer"));
+    EXPECT_NE(test::ReadFile("printer").find("Q1ABC"), std::string::npos);
 }
 
 TEST(RunFlowErase, NothingToEraseIsFailure53) {

@@ -74,7 +74,8 @@ TEST(CommandLine, ValuesByName) {
     EXPECT_FALSE(line.Has("--print"));
     EXPECT_EQ(line.Value("--output"), "P");
     EXPECT_EQ(line.Value("--report"), "");
-    EXPECT_EQ(UsageErrorText("unknown argument '-x'", "usage: peld x\n"), "peld: unknown argument '-x'\nusage: peld x\n");
+    EXPECT_EQ(UsageErrorText("unknown argument '-\x1b[2J'", "usage: peld x\n"),
+              "peld: unknown argument '-?[2J'\nusage: peld x\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "analysis/credit.h"
 #include "analysis/pass2_state.h"
 #include "analysis/record_field.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "ingest/progress.h"
 #include "errors/failure.h"
@@ -68,7 +69,7 @@ bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& st
         }
         ReadLogRecord(temp_log, records.line_just_read);
         records.record_counter += 1;
-        if (records.record_counter > kTempLogLineLimit) throw RecordLimit{kTimeOutText};
+        if (PastTempLogLineLimit(records.record_counter)) throw RecordLimit{kTimeOutText};
         if (records.line_just_read == records.current_record) {
             state.duplicate_counter += 1;
             progress.DuplicateLines(state.duplicate_counter);

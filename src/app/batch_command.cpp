@@ -1,9 +1,7 @@
 #include "app/batch_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,7 +15,9 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/is_terminal.h"
+#include "os/running_program.h"
 #include "text/printable_text.h"
 #include "os/signals.h"
 #include "errors/exit_status.h"
@@ -29,6 +29,9 @@
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
 #include "history/overlap.h"
+#include "history/records_digest.h"
+#include "os/leftovers.h"
+#include "os/name_lock.h"
 #include "os/replace_file.h"
 #include "os/sha256.h"
 #include "os/stream_replacement.h"
@@ -36,30 +39,6 @@
 namespace peld {
 
 namespace {
-
-volatile std::sig_atomic_t g_signal = 0;
-
-// Ctrl-C, a hang-up, a termination or any other signal that would end the
-// program end a batch run the way Ctrl-C ends a typed one: the run unwinds at
-// its next step and closes its files, so a report file half written never
-// replaces the old one and the private work folder is still removed.
-void OnStopSignal(int sig) {
-    g_signal = sig;
-    NoteBreak();
-}
-
-void InstallSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    std::vector<int> signals = EndingSignals();
-    signals.push_back(SIGINT);
-    signals.push_back(SIGHUP);
-    for (int sig : signals) ::sigaction(sig, &sa, nullptr);
-    // A file size limit or a reader that went away fail the write instead.
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::signal(SIGPIPE, SIG_IGN);
-}
 
 void Say(const std::string& message) { std::fprintf(stderr, "peld: %s\n", PrintableText(message).c_str()); }
 
@@ -98,10 +77,18 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     return message;
 }
 
+// A file overwritten in place that a failure cut short is named: its old
+// bytes are not whole any more.
+std::string DamagedNote(const FileChannels& files) {
+    if (files.damaged.empty()) return {};
+    return "; " + files.damaged + " was overwritten in part and is damaged";
+}
+
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when one log or report file would be
-// counted twice (unless that is allowed).
+// or its history cannot be read, or when a log or report file would be
+// counted more than once (unless that is allowed): by its name, its file, its
+// SHA-256 or a log's records (see FindAllCountedTwice).
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
@@ -114,19 +101,29 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         inputs.push_back(std::move(*d.input));
     }
     if (options.allow_twice) return true;
-    if (std::optional<CountedTwice> twice = FindCountedTwice(inputs)) {
-        Say(twice->message + " (--allow-twice counts it again)");
-        return false;
-    }
-    return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
 }
 
-// The history of the report file just written: the sources of its counts,
-// each log with the records pass 1 read of it. Returns the error, empty when
-// it is written.
-// With a period, what each log gave to it is filled in already: the run read
-// one log, the period's.
-std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inputs,
+// The generation of the report file in place now, as its history describes
+// it; none when there is no such file or its history does not describe it.
+std::optional<Generation> GenerationInPlace(const std::string& report, const std::string& new_sha256) {
+    std::string sha;
+    std::uint64_t size = 0;
+    if (Sha256OfFile(report, sha, size) != 0 || sha == new_sha256) return std::nullopt;
+    HistoryLookup lookup = LoadHistoryBeside(report, sha);
+    if (lookup.state != HistoryState::Used || !lookup.history) return std::nullopt;
+    return Generation{sha, lookup.history->sources, lookup.history->through};
+}
+
+// The history of the new report file, made from the bytes that were written
+// (their SHA-256 taken as they went out): the sources of its counts, each log
+// with the records pass 1 read of it, and the generation it replaces. With a
+// period, what each log gave to it is filled in already (`period`): the run
+// read one log, the period's. Returns the error, empty when it is written.
+std::string WriteHistory(const std::string& report, const std::string& sha256, std::vector<MergeInput>& inputs,
                          const std::vector<LogRead>& logs_read, bool period) {
     for (std::size_t k = 0; !period && k < logs_read.size() && k < inputs.size(); ++k) {
         Source& log = inputs[k].file;
@@ -134,19 +131,41 @@ std::string WriteHistory(const std::string& report, std::vector<MergeInput>& inp
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
+        log.records_sha256 = logs_read[k].digest.Hex();
     }
-    FileRead written = ReadWholeFile(report);
-    if (written.error != 0) return "cannot read the report file " + report + " back: " + std::strerror(written.error);
-    History history = JoinHistories(report, Sha256Hex(written.bytes), inputs);
-    std::string name = HistoryFileName(report);
+    History history = JoinHistories(report, sha256, inputs);
+    history.previous = GenerationInPlace(report, sha256);
+    std::string name = HistoryFileOf(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);
     return {};
 }
 
+// Puts the new report file and its history in place as one: the history
+// first, holding the generation it replaces too, then the report file, with
+// the ending signals held from one to the other. After a kill at any point
+// the report file in place has a history that describes it. Returns the
+// failure said, empty when both are in place.
+std::string PutReportInPlace(const std::string& report, SafeReplacement& held, std::vector<MergeInput>& inputs,
+                             const std::vector<LogRead>& logs_read, bool period) {
+    const std::string history = HistoryFileOf(report);
+    EndingSignalsHeld hold;
+    if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read, period); !error.empty()) {
+        held.Abandon();
+        return error + "; the old report file " + report + " and its history are unchanged";
+    }
+    if (int err = held.Commit(); err != 0) {
+        if (held.Damaged())
+            return "the report file " + report + " could not be overwritten whole (" + std::strerror(err) +
+                   ") and is damaged; its history " + history + " describes the new one";
+        return "cannot put the new report file " + report + " in place: " + std::strerror(err) +
+               "; the old one is still there, and its history " + history + " still describes it";
+    }
+    return {};
+}
 
-// The run itself, in a work folder held: its exit status.
-// `run_logs`: the files the cycle reads (the period's log, or the inputs).
+// The run itself, in a work folder held: its exit status. `run_logs`: the
+// files the cycle reads (the period's log, or the inputs).
 int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
              WorkFolder& folder, CommandStage& stage) {
     // With a period, the run reads the one log of its lines.
@@ -159,6 +178,8 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
+    // The report file waits, complete, until its history is written.
+    state->console.files.hold_report = true;
     if (!folder.is_private) {
         // Files left there by an earlier run would be counted again.
         std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
@@ -169,7 +190,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
         }
     }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
@@ -178,41 +199,49 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
-                       return !ErasableFiles(state->console.files, state->own_executable).empty();
+                       return !ErasableFiles(state->console.files, state->own_executable,
+                                             state->console.printer.printed_file)
+                                   .empty();
                    }};
     BatchAnswers answers(plan);
     state->console.keyboard.mode = KeyboardMode::Answered;
     state->console.keyboard.answers = &answers;
 
-    InstallSignals();
     int run_status = RunProgram(*state);
     progress.Clear();
 
     int status = kStatusDone;
     if (!answers.output_done()) {
         // Stopped before the output step was through: the old report file is
-        // as it was, and there is no new history.
-        if (g_signal != 0) {
-            Say("ended by signal " + std::to_string(g_signal) + "; the old report file is unchanged");
-            status = 128 + g_signal;
+        // as it was (the new one, held, is dropped), and there is no new history.
+        state->console.files.held_report.reset();
+        if (EndingSignal() != 0) {
+            Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
+            status = 128 + EndingSignal();
         } else {
-            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown));
+            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown) +
+                DamagedNote(state->console.files));
             status = kStatusStopped;
         }
     } else {
-        // The report file is written: its history goes with it, whatever came
-        // after (the erase step, a signal).
-        if (std::string error = WriteHistory(options.report, inputs, progress.logs(), options.period.has_value());
-            !error.empty()) {
-            Say(error + "; the report file " + options.report + " was written without it");
-            status = kStatusStopped;
+        // The report file is written: it and its history go in place,
+        // whatever came after (the erase step, a signal). A report file that
+        // is no regular file (a device) was written as it is, with no history.
+        std::unique_ptr<SafeReplacement> held = std::move(state->console.files.held_report);
+        if (held && held->Active()) {
+            if (std::string error = PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value()); !error.empty()) {
+                Say(error);
+                status = kStatusStopped;
+            }
         }
-        if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
+        if (status != kStatusDone) {
+            // said above: the pair that is in place
+        } else if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
             Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown) +
-                " (after the report file was written)");
+                " (after the report file was written)" + DamagedNote(state->console.files));
             status = kStatusStopped;
-        } else if (g_signal != 0) {
-            Say("signal " + std::to_string(g_signal) + " came after every file was written");
+        } else if (EndingSignal() != 0) {
+            Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
         }
     }
     return status;
@@ -223,17 +252,43 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
 int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     BatchOptions options;
     if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
-        std::fputs((error + "\n" + kBatchUsage).c_str(), stderr);
+        std::fputs((PrintableText(error) + "\n" + kBatchUsage).c_str(), stderr);
         return kStatusUsage;
     }
     if (options.help) {
         std::fputs(kBatchUsage, stdout);
         return kStatusDone;
     }
+    // Ctrl-C, a hang-up, a termination or any other signal that would end the
+    // program end a batch run the way Ctrl-C ends a typed one: the run unwinds
+    // at its next step and closes its files, so a report file half written
+    // never replaces the old one and the private work folder is still removed.
+    // From before the first file is made or removed.
+    InstallUnwindingSignals();
     if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
         Say(refusal);
         return kStatusRefused;
     }
+
+    // One batch at a time writes a report file and its history.
+    NameLock name_lock;
+    struct Release {
+        NameLock& lock;
+        ~Release() { ReleaseNameLock(lock); }
+    } release_name_lock{name_lock};
+    std::string lock_error;
+    switch (LockFileName(options.report, name_lock, lock_error)) {
+        case NameLockResult::Busy:
+            Say("the report file " + options.report + " is being written by another peld batch");
+            return kStatusRefused;
+        case NameLockResult::Failed: Say(lock_error); return kStatusRefused;
+        case NameLockResult::Held:
+        case NameLockResult::Unguarded: break;
+    }
+    // What killed runs left beside the report file goes before any work.
+    const std::string report_folder = FolderOf(options.report);
+    if (std::vector<Leftover> removed = RemoveLeftovers(report_folder); !removed.empty())
+        Say("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
 
     std::vector<MergeInput> inputs;
     if (!DescribeInputs(options, inputs)) return kStatusRefused;
@@ -251,7 +306,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     // command says what it was.
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
-    // The log of the period, in a work folder of the operator's: it goes at
+    // The log of a period, in a work folder of the operator's: it goes at
     // the end like the private folder, unless it is to be kept.
     std::string period_log;
     const auto give_up_folder = [&] {
@@ -261,7 +316,10 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     };
     std::vector<std::string> run_logs = options.inputs;
     if (options.period) {
-        PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path);
+        std::vector<RecordsDigest> digests(inputs.size());
+        PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
+            if (r.log < digests.size()) digests[r.log].Add(r.text);
+        });
         if (!log.error.empty()) {
             Say(log.error);
             give_up_folder();
@@ -276,6 +334,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             s.records = log.taken[k].records;
             s.first = log.taken[k].first;
             s.last = log.taken[k].last;
+            s.records_sha256 = digests[k].Hex();
             records += s.records;
         }
         if (records == 0) Say("no line of the logs falls in " + PeriodText(*options.period));
@@ -289,7 +348,13 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     }
     int status = kStatusDone;
     try {
-        status = RunBatch(options, run_logs, inputs, folder, stage);
+        if (int sig = EndingSignal(); sig != 0) {
+            // Came before the run: nothing was read or written.
+            Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
+            status = 128 + sig;
+        } else {
+            status = RunBatch(options, run_logs, inputs, folder, stage);
+        }
     } catch (...) {
         give_up_folder();
         throw;
@@ -298,6 +363,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     if (private_folder && !keep) {
         if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);
     } else if (private_folder) {
+        MarkKept(folder);
         Say("temp logs kept in " + folder.path);
     }
     ReleaseWorkFolder(folder);

@@ -44,9 +44,9 @@ int RunPage(const std::vector<std::string>& args, CommandStage& stage) {
 }
 
 void SayFailure(const std::string& what, const CommandStage& stage) {
-    const std::string line = "peld: " + what +
-                             (stage.working ? "; stopped before its work was done\n"
-                                            : " before any work; nothing was written\n");
+    const std::string line =
+        "peld: " + what +
+        (stage.working ? "; stopped before its work was done\n" : " before any work; nothing was written\n");
     std::fputs(PrintableText(line, true).c_str(), stderr);
 }
 

@@ -1,5 +1,6 @@
 #include "app/interactive_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -7,11 +8,52 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "os/work_folder.h"
 #include "text/command_line.h"
+#include "errors/failure.h"
+#include "os/file_channel.h"
+#include "text/counted_words.h"
+#include "text/printable_text.h"
 
 namespace peld {
+
+namespace {
+
+// A run that ends with temp logs of its own still in their folder (Ctrl-C,
+// an error stop answered N, N at the erase question) says so once the
+// terminal is given back: the next run there would count their lines again.
+void SayTempLogsLeft(const FileChannels& files, const std::string& own_executable, const std::string& folder) {
+    std::vector<std::string> left;
+    try {
+        for (const std::string& name : ErasableFiles(files, own_executable))
+            if (files.temp_logs.count(name) != 0) left.push_back(name);
+    } catch (const Failure&) {
+        return;  // a folder that cannot be listed now: nothing to tell
+    }
+    if (left.empty()) return;
+    std::sort(left.begin(), left.end());
+    // A name with a blank (Q5GH 7) is quoted for the shell.
+    auto shell_word = [](const std::string& name) {
+        return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos
+                   ? name
+                   : "'" + name + "'";
+    };
+    constexpr std::size_t kNamed = 5;
+    std::string names, command;
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        if (k < kNamed) names += (k == 0 ? "" : ", ") + left[k];
+        command += " " + shell_word(left[k]);
+    }
+    if (left.size() > kNamed) names += " and " + std::to_string(left.size() - kNamed) + " more";
+    std::string remove = left.size() <= kNamed ? "rm --" + command : "answer Y at the erase question of a run";
+    std::fprintf(stderr, "peld: %s left in %s (%s); the next run there counts their lines again: remove them first (%s)\n",
+                 CountedWords(static_cast<long>(left.size()), "temp log", "temp logs").c_str(),
+                 PrintableText(folder).c_str(), PrintableText(names).c_str(), PrintableText(remove).c_str());
+}
+
+}  // namespace
 
 int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& stage) {
     const CommandLine line = ParseCommandLine(args, {{"--work-dir", true}, {"--version"}}, false);
@@ -34,7 +76,7 @@ int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& st
     WorkFolderError held =
         has_work_dir ? OpenWorkFolder(line.Value("--work-dir"), true, folder) : LockCurrentFolder(folder);
     if (!held.empty()) {
-        std::fprintf(stderr, "peld: %s\n", held.c_str());
+        std::fprintf(stderr, "peld: %s\n", PrintableText(held).c_str());
         return kStatusRefused;
     }
     auto state = std::make_unique<RunState>();
@@ -53,6 +95,7 @@ int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& st
         throw;
     }
     StopTerminal(state->console);
+    SayTempLogsLeft(state->console.files, state->own_executable, has_work_dir ? folder.path : "this folder");
     return status;
 }
 

@@ -28,7 +28,7 @@ int RunProgram(RunState& state) {
                     ClearScreen(console.screen);
                     continue;
                 }
-                EraseTempLogs(console.screen, console.keyboard, console.files, state.own_executable);
+                EraseTempLogs(console.screen, console.keyboard, console.files, console.printer, state.own_executable);
                 throw ProgramEnd{0};
             } catch (const Failure& f) {
                 FailureStop(console, state.errors, state.records.current_record, f);

@@ -9,10 +9,9 @@
 namespace peld {
 
 // Empty when the run may start; otherwise the message (without "peld: ").
-// Refused: an input that does not exist or is not a regular file, an output
-// (the report file, the text table) that is the same file as an input or as
-// the other output, an output whose folder does not exist, and a history name
-// that is taken by something other than a file.
+// Refused: an input that does not exist or is not a regular file, and the
+// outputs (the report file with its history, the text table) that the rule of
+// every command's outputs refuses (history/output_check.h).
 std::string CheckBeforeWork(const BatchOptions& options);
 
 }  // namespace peld

@@ -1,13 +1,10 @@
 #include "batch/progress_line.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
-
 #include "text/number_form.h"
 #include "text/printable_text.h"
 #include "ingest/log_format.h"
+#include "os/clock.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -15,21 +12,6 @@ namespace {
 
 constexpr long long kRedrawMs = 100;  // at most ten times a second
 
-long long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-void WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // progress is not worth a failure
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -51,10 +33,11 @@ void ProgressLine::LogRecordRead(std::string_view record) {
     if (logs_.empty()) return;
     LogRead& log = logs_.back();
     ++log.records;
-    if (record.size() < kShortLine) return;
-    std::string_view stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
-    if (log.first.empty()) log.first.assign(stamp);
-    log.last.assign(stamp);
+    log.digest.Add(record);
+    std::optional<std::string_view> stamp = UsedStamp(record);
+    if (!stamp) return;
+    if (log.first.empty()) log.first.assign(*stamp);
+    log.last.assign(*stamp);
 }
 
 void ProgressLine::StationStarted(int station, std::string_view callsign) {
@@ -89,7 +72,7 @@ void ProgressLine::Set(const char* pass, std::string where, float records) {
 
 void ProgressLine::Draw(bool now) {
     if (!show_) return;
-    long long t = NowMs();
+    long long t = MonotonicMs();
     if (!now && t - last_draw_ms_ < kRedrawMs) return;
     last_draw_ms_ = t;
     // Carriage return, the line, and the rest of the old line erased.
@@ -102,7 +85,7 @@ void ProgressLine::Draw(bool now) {
     line += ":";
     line += FormatNumber(records_);
     line += " records read\x1b[K";
-    WriteAll(fd_, line);
+    WriteAll(fd_, line);  // progress is not worth a failure
     drawn_ = true;
 }
 

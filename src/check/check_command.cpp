@@ -1,16 +1,20 @@
 #include "check/check_command.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "check/check_report.h"
 #include "check/file_check.h"
-#include "ingest/erase_candidates.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
-#include "os/work_folder.h"
+#include "ingest/temp_log_names.h"
+#include "os/running_program.h"
 #include "os/file_channel.h"
+#include "os/leftovers.h"
+#include "os/work_folder.h"
 #include "errors/exit_status.h"
 #include "text/command_line.h"
 #include "text/printable_text.h"
@@ -53,14 +57,24 @@ int WrongArguments(const std::string& message) {
     return kStatusUsage;
 }
 
-// Prints what the check found; its status.
-int Report(const CheckResult& result) {
+// Prints what the check found of the files `names` (given on the command
+// line); its status.
+int Report(const CheckResult& result, const std::vector<std::string>& names) {
     for (const FileCheck& file : result.files)
         if (file.kind == FileKind::Unreadable && file.failure == 0)
             std::fprintf(stderr, "peld: not checked: %s is not a regular file\n", QuotedText(file.name).c_str());
         else if (file.kind == FileKind::Unreadable)
             std::fprintf(stderr, "peld: cannot read %s (failure %d)\n", QuotedText(file.name).c_str(), file.failure);
     std::string text = CheckReportText(result);
+    // What killed runs left beside the files and here; the next batch there
+    // removes it. It changes no count, so not the status either.
+    std::vector<std::string> folders = {"."};
+    for (const std::string& name : names)
+        if (std::find(folders.begin(), folders.end(), FolderOf(name)) == folders.end()) folders.push_back(FolderOf(name));
+    for (const std::string& folder : folders)
+        if (std::vector<Leftover> left = FindLeftovers(folder); !left.empty())
+            text += "leftovers of killed runs in " + ShownText(folder) + " (the next batch there removes them): " +
+                    ShownText(LeftoverList(left)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) {
         std::perror("peld: standard output");
@@ -107,7 +121,7 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
             CheckResult result = CheckFiles(*files, {log.name}, RunningProgramPath());
             CloseAllChannels(*files);
             if (!result.files.empty()) result.files.front().name = shown;
-            status = Report(result);
+            status = Report(result, names);
         }
     }
     RemovePrivateWorkFolder(folder);
@@ -137,7 +151,7 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
     CheckResult result = CheckFiles(*files, names, RunningProgramPath());
     CloseAllChannels(*files);
 
-    return Report(result);
+    return Report(result, names);
 }
 
 }  // namespace peld

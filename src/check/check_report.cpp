@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "check/file_check.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"
+#include "text/counted_words.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
@@ -86,9 +88,9 @@ void AddFile(std::string& out, const FileCheck& file) {
 
 void AddPass(std::string& out, const PassCheck& pass, const char* title, long record_limit) {
     if (pass.files == 0) return;
-    out += std::string(title) + ": " + CountText(pass.files, "file", "files") + ", " +
-           CountText(pass.records, "record", "records") + " (limit " + std::to_string(record_limit) + "), " +
-           CountText(static_cast<long>(pass.stations.size()), "station", "stations") + " (limit " +
+    out += std::string(title) + ": " + CountedWords(pass.files, "file", "files") + ", " +
+           CountedWords(pass.records, "record", "records") + " (limit " + std::to_string(record_limit) + "), " +
+           CountedWords(static_cast<long>(pass.stations.size()), "station", "stations") + " (limit " +
            std::to_string(kMaxStations) + ")\n";
     AddFindings(out, pass.findings);
 }
@@ -103,7 +105,7 @@ void AddFolder(std::string& out, const CheckResult& result) {
                            (file.fate == EraseFate::KeptProgram ? " (this program)" : " (named here)"));
     }
     out += "erase step in " + ShownText(result.folder) + " would delete ";
-    out += erased.empty() ? "no file" : CountText(static_cast<long>(erased.size()), "file", "files");
+    out += erased.empty() ? "no file" : CountedWords(static_cast<long>(erased.size()), "file", "files");
     if (result.logs.files > 0) out += " besides the temp logs of the run";
     for (std::size_t i = 0; i < erased.size(); ++i) out += (i == 0 ? ": " : ", ") + erased[i];
     out += '\n';
@@ -126,41 +128,16 @@ void AddResult(std::string& out, const CheckResult& result) {
         return;
     }
     out += "result: a run would";
-    if (stops > 0) out += " stop (" + CountText(stops, "finding", "findings") + ")";
+    if (stops > 0) out += " stop (" + CountedWords(stops, "finding", "findings") + ")";
     if (stops > 0 && wrong > 0) out += " and";
-    if (wrong > 0) out += " count wrongly (" + CountText(wrong, "finding", "findings") + ")";
+    if (wrong > 0) out += " count wrongly (" + CountedWords(wrong, "finding", "findings") + ")";
     out += '\n';
 }
 
 }  // namespace
 
-namespace {
-
-std::string Escaped(std::string_view text, bool quoted) {
-    std::string out;
-    if (quoted) out += '"';
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c > 126 || (quoted && (c == '"' || c == '\\'))) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    if (quoted) out += '"';
-    return out;
-}
-
-}  // namespace
-
-std::string ShownText(std::string_view text) { return Escaped(text, false); }
-std::string QuotedText(std::string_view text) { return Escaped(text, true); }
-
-std::string CountText(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string ShownText(std::string_view text) { return PrintableText(text); }
+std::string QuotedText(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
 
 std::string CheckReportText(const CheckResult& result) {
     std::string out;

@@ -11,14 +11,11 @@ struct CheckResult;
 
 std::string CheckReportText(const CheckResult& result);
 
-// A text as it can stand on one line of a terminal: control characters and
-// bytes above 126 as \xNN, so that a name or a record can neither move the
-// cursor nor break the line. QuotedText puts it in double quotes (a callsign
-// may hold blanks), with a quote or backslash inside as \xNN too.
+// A text as it can stand on one line of a terminal: its controls as '?'
+// (PrintableText), so that a name or a record can neither move the cursor nor
+// break the line. QuotedText puts it in double quotes (a callsign may hold
+// blanks).
 std::string ShownText(std::string_view text);
 std::string QuotedText(std::string_view text);
-
-// "1 record", "2 records": a count with its word.
-std::string CountText(long n, const char* one, const char* many);
 
 }  // namespace peld

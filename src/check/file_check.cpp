@@ -1,25 +1,28 @@
 #include "check/file_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 
 #include "check/check_report.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/work_folder.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "history/history.h"
+#include "history/merge_inputs.h"
+#include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -140,12 +143,12 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
                 "convert it first: sed 's/$/\\r/' " +
                 word + " > NEW   (or: unix2dos -n " + word + " NEW)";
             if (after)
-                text += "\nconverted, it reads as " + CountText(after->records, "record", "records") + " of " +
-                        CountText(static_cast<long>(after->stations.size()), "station", "stations");
+                text += "\nconverted, it reads as " + CountedWords(after->records, "record", "records") + " of " +
+                        CountedWords(static_cast<long>(after->stations.size()), "station", "stations");
             file.findings.push_back({Effect::CountsWrong, text});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
-        file.findings.push_back({Effect::CountsWrong, CountText(scan.joined_lines, "line ends", "lines end") +
+        file.findings.push_back({Effect::CountsWrong, CountedWords(scan.joined_lines, "line ends", "lines end") +
                                                           " in LF alone\n"
                                                           "a run joins each such line to the line after it\n"
                                                           "convert it first: unix2dos -n " +
@@ -153,7 +156,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
 
     for (const std::string& callsign : file.stations)
         if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
@@ -167,17 +170,24 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
             {Effect::CountsWrong, "it is neither a log nor a report file\na run counts nothing from it"});
 }
 
-void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader) {
+void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
-    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader); });
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader, sums); });
     if (failure == 0) failure = scan.failure;
     file.failure = failure;
     file.kind = FileKind::ReportFile;
     file.records = scan.records;
     file.stations = scan.stations;
-    if (failure != 0)
+    if (scan.overflow != ReportScan::Overflow::None)
+        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
+                                                    std::to_string(scan.records + 1) + " of it\n" +
+                                                    (scan.overflow == ReportScan::Overflow::Totals
+                                                         ? std::string("the totals")
+                                                         : "the sums of " + QuotedText(scan.overflow_station)) +
+                                                    " pass the largest number a report file's counter holds"});
+    else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
-                                                    CountText(scan.records, "record", "records") + " of it"});
+                                                    CountedWords(scan.records, "record", "records") + " of it"});
     else if (reader.inside_report)
         file.findings.push_back(
             {Effect::CountsWrong,
@@ -185,13 +195,12 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
              "a run adds no totals from it, and reads a report file after it as part of this report"});
 }
 
-FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader) {
+FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
     // its bytes to the first reading only, and the check would say wrong.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
             {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
@@ -208,16 +217,19 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     bool report = false;
     ReadFile(files, name, [&](FileChannel& ch) { report = StartsAsReportFile(ch); });
     if (report)
-        CheckAsReportFile(files, file, reader);
+        CheckAsReportFile(files, file, reader, sums);
     else
         CheckAsLog(files, file);
     return file;
 }
 
-// Where a pass's station list passes the station limit: the failure-9 finding.
+// Where a pass's station list passes the station limit: the failure-9 finding
+// at the first station that finds the table full.
 void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind, const char* what) {
-    if (pass.stations.size() <= static_cast<std::size_t>(kMaxStations)) return;
-    const std::string& first_over = pass.stations[static_cast<std::size_t>(kMaxStations)];
+    std::size_t stop = 0;
+    while (stop < pass.stations.size() && !StationTableFull(stop)) ++stop;
+    if (stop == pass.stations.size()) return;
+    const std::string& first_over = pass.stations[stop];
     std::string where;
     for (const FileCheck& f : files)
         if (f.kind == kind && std::find(f.stations.begin(), f.stations.end(), first_over) != f.stations.end()) {
@@ -225,7 +237,7 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             break;
         }
     pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
-                                                std::to_string(kMaxStations + 1) + ", " + QuotedText(first_over) +
+                                                std::to_string(stop + 1) + ", " + QuotedText(first_over) +
                                                 " (in " + ShownText(where) + ")\nmore than " +
                                                 std::to_string(kMaxStations) + " stations in " + what});
 }
@@ -250,11 +262,11 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
         pass.records += f.records;
         for (const std::string& s : f.stations) stations.Add(s);
     }
-    if (static_cast<float>(pass.records) > kLogRecordLimit) {
-        long stop = static_cast<long>(kLogRecordLimit) + 1;
+    if (PastLogRecordLimit(static_cast<float>(pass.records))) {
         pass.findings.push_back(
-            {Effect::Stops, "with the time-out at record " + std::to_string(stop) + " (in " +
-                                ShownText(FileOfRecord(result.files, FileKind::Log, stop)) + ")\nmore than " +
+            {Effect::Stops, "with the time-out at record " + std::to_string(kLogRecordStop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, kLogRecordStop)) +
+                                ")\nmore than " +
                                 std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
@@ -262,8 +274,7 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
     // A file that stands where a station's temp log goes would be appended to.
     for (const std::string& callsign : pass.stations) {
         if (TempLogNameFailure(callsign) != 0) continue;
-        struct stat st {};
-        if (::lstat(callsign.c_str(), &st) != 0) continue;
+        if (!IdentifyName(callsign).exists) continue;
         int failure = 0;
         try {
             OpenTempLog(files, kTempLogChannel, callsign, ChannelMode::Read);
@@ -296,14 +307,56 @@ void CheckReportPass(CheckResult& result) {
     }
     // The last record is tested with all the others counted before it.
     if (pass.records > 0 && PastReportRecordLimit(static_cast<float>(pass.records - 1))) {
-        long stop = static_cast<long>(kMaxReportRecords) + 2;
-        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(stop) + " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile, stop)) +
-                                                    ")\na cycle takes at most " +
-                                                    std::to_string(static_cast<long>(kMaxReportRecords) + 1) +
+        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(kReportRecordStop) +
+                                                    " (in " +
+                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile,
+                                                                           kReportRecordStop)) +
+                                                    ")\na cycle takes at most " + std::to_string(kReportRecordStop - 1) +
                                                     " records in one cycle"});
     }
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
+}
+
+// The output step folds the connect minutes of every row into hours; hours
+// whose minutes do not fit in 32 bits stop it with 6.
+void CheckFold(PassCheck& pass, const ReportSums& sums) {
+    auto folds = [](Counters row) {
+        try {
+            FoldMinutes(row[kHrs], row[kMns]);
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    };
+    std::string row;
+    for (const Station& s : sums.table.stations)
+        if (row.empty() && !folds(s.counters)) row = "of " + QuotedText(s.callsign);
+    if (row.empty() && !folds(sums.table.totals)) row = "of the totals";
+    if (row.empty()) return;
+    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kOverflow) +
+                                                " at the output step\nthe connect time " + row +
+                                                " is too large to be folded into hours"});
+}
+
+// What batch finds of the same files before any work: a file whose counts
+// the files hold more than once (batch's own rule), and a report file whose
+// history cannot be used.
+void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind) {
+    std::vector<MergeInput> inputs;
+    for (const FileCheck& f : files) {
+        if (f.kind != kind) continue;
+        DescribedInput d = kind == FileKind::Log ? DescribeLogInput(f.name) : DescribeReportInput(f.name);
+        if (!d.input) {
+            // A file that cannot be read is a finding of its own already.
+            if (d.history.state == HistoryState::Refused)
+                pass.findings.push_back({Effect::Stops, "before any work in peld batch (status 4)\n" + ShownText(d.error)});
+            continue;
+        }
+        inputs.push_back(std::move(*d.input));
+    }
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs))
+        pass.findings.push_back({Effect::CountsWrong, ShownText(twice.message) +
+                                                          "\npeld batch refuses it (status 4) unless --allow-twice"});
 }
 
 }  // namespace
@@ -336,10 +389,9 @@ LogScan ScanLog(FileChannel& ch) {
             ReadLogRecord(ch, record);
             scan.records += 1;
             scan.joined_lines += std::count(record.begin(), record.end(), '\n');
-            if (record.size() >= kShortLine) {
-                std::string stamp = record.substr(kTimeStampField.column - 1, kTimeStampField.width);
-                if (!scan.first_time_stamp) scan.first_time_stamp = stamp;
-                scan.last_time_stamp = std::move(stamp);
+            if (std::optional<std::string_view> stamp = UsedStamp(record)) {
+                if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
+                scan.last_time_stamp = *stamp;
             }
             Pass1Record use = ClassifyRecord(record);
             if (use.use != RecordUse::Station) continue;
@@ -361,16 +413,29 @@ bool StartsAsReportFile(FileChannel& ch) {
     }
 }
 
-ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
     StationList stations(scan.stations);
     ReportRecord record;
     try {
         while (ReadNextReportRecord(ch, reader, record)) {
+            const bool end = IsReportEnd(record.text);
+            Counters* row = &sums.table.totals;
+            if (!end) {
+                NormaliseCallsign(record.text);
+                auto [it, added] = sums.index.emplace(record.text, sums.table.stations.size());
+                if (added) sums.table.stations.push_back({record.text, {}});
+                row = &sums.table.stations[it->second].counters;
+            }
+            try {
+                AddReportNumbers(*row, record.numbers);
+            } catch (const Failure&) {
+                scan.overflow = end ? ReportScan::Overflow::Totals : ReportScan::Overflow::Station;
+                scan.overflow_station = record.text;
+                throw;
+            }
             scan.records += 1;
-            if (IsReportEnd(record.text)) continue;
-            NormaliseCallsign(record.text);
-            stations.Add(record.text);
+            if (!end) stations.Add(record.text);
         }
     } catch (const Failure& f) {
         scan.failure = f.number;
@@ -380,13 +445,16 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader) {
 
 CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
     CheckResult result;
-    ReportReader reader;  // one report cycle: the flag goes on from file to file
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader));
+    ReportReader reader;  // one report cycle: the flag and the sums go on from file to file
+    ReportSums sums;
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums));
     CheckLogPass(result, files);
     CheckReportPass(result);
+    CheckFold(result.reports, sums);
+    CheckCountedTwice(result.logs, result.files, FileKind::Log);
+    CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
 
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) result.folder = cwd;
+    result.folder = CurrentFolderPath();
     try {
         result.folder_files = ListEraseCandidates(files, own_executable);
     } catch (const Failure& f) {

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
+#include "ingest/station_table.h"
 
 namespace peld {
 
@@ -48,19 +50,31 @@ struct LogScan {
     long records = 0;                   // as ReadLogRecord delivers them
     long joined_lines = 0;              // line feeds inside records: lines joined to the next
     std::vector<std::string> stations;  // normalised callsigns, in the order met
-    std::optional<std::string> first_time_stamp, last_time_stamp;  // columns 1 to 24
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // UsedStamp of the records
     int failure = 0;  // reading stopped with this failure (0: read to its end)
 };
 LogScan ScanLog(FileChannel& ch);
 
+// The sums a report cycle adds up, carried from file to file: each station's
+// row (by its normalised callsign, in the order met) and the totals.
+struct ReportSums {
+    StationTable table;
+    std::unordered_map<std::string, std::size_t> index;  // callsign to its row in table.stations
+};
+
 // Report files read by the report reader, the flag carried from file to file
-// as a report cycle carries it.
+// as a report cycle carries it, each record added to the sums as the cycle
+// adds it.
 struct ReportScan {
     long records = 0;                   // station and end records, as the reader counts them
     std::vector<std::string> stations;  // record texts normalised, in the order met
     int failure = 0;
+    // Failure 6 from a sum rather than from reading a number: the row it was
+    // added to.
+    enum class Overflow { None, Station, Totals } overflow = Overflow::None;
+    std::string overflow_station;
 };
-ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader);
+ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sums);
 
 // True when the first text item is START: what the report reader looks for.
 bool StartsAsReportFile(FileChannel& ch);
@@ -79,7 +93,9 @@ struct FileCheck {
     std::vector<Finding> findings;
 };
 
-// The logs of one pass together, or the report files of one cycle together.
+// The logs of one pass together, or the report files of one cycle together,
+// with what batch's pre-flight finds of them (a file counted twice, a history
+// that cannot be used).
 struct PassCheck {
     int files = 0;
     long records = 0;

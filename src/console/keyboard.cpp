@@ -9,6 +9,7 @@
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/break_exit.h"
+#include "os/is_terminal.h"
 #include "os/signals.h"
 
 namespace peld {
@@ -95,7 +96,7 @@ bool ScriptUsedUp(const Keyboard& kb) { return kb.pos >= kb.pending.size(); }
 
 void StartKeyboard(Keyboard& kb) {
     kb.in_fd = 0;
-    if (::isatty(kb.in_fd) == 1 && ::tcgetattr(kb.in_fd, &kb.saved) == 0) {
+    if (IsTerminal(kb.in_fd) && ::tcgetattr(kb.in_fd, &kb.saved) == 0) {
         termios raw = kb.saved;
         // Signals stay on: Ctrl-C also ends long work, Ctrl-Z stops the program.
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));

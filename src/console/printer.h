@@ -2,11 +2,12 @@
 // of the operator's, or a device or file path, named by PELD_PRINTER.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "os/file_channel.h"
+#include "os/print_process.h"
 
 namespace peld {
 
@@ -19,9 +20,11 @@ inline constexpr const char* kPrinterDevice = "LPT1";
 inline constexpr std::size_t kMaxPrinterMessages = 4096;
 
 struct Printer {
-    int fd = -1;        // the open destination
-    pid_t pid = -1;     // the spooler or command, while a job is open; it leads a process group of its own
-    int messages_fd = -1;  // the job's standard error: a temporary file, already unlinked
+    int fd = -1;        // the open destination: a device, or the job's input
+    PrintProcess job;   // the spooler or command, while a job is open
+    // The regular file the printer was pointed at (PELD_PRINTER naming a
+    // file), once it has been opened: the operator's, which the erase step keeps.
+    FileId printed_file;
     bool is_command = false;
     int column = 1;     // printed characters on the current line, plus one
     std::string out;    // bytes not yet sent

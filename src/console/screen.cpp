@@ -12,7 +12,10 @@
 
 #include "text/cp437.h"
 #include "console/break_exit.h"
+#include "os/clock.h"
+#include "os/is_terminal.h"
 #include "os/signals.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -21,12 +24,6 @@ namespace {
 
 constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr int kAnsiBackground[8] = {40, 44, 42, 46, 41, 45, 43, 47};
-
-long long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 Cell& At(Screen& s, int row, int col) {
     return s.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (col - 1))];
@@ -164,7 +161,7 @@ void MaybeFlushScreen(Screen& s) {
     // Continued after a stop during long work: the terminal lost our colours,
     // scrolling region and picture, so it is drawn anew.
     if (TakeResumed()) RepaintScreen(s);
-    if (s.out.size() > 32768 || NowMs() - s.last_flush_ms >= 50) FlushScreen(s);
+    if (s.out.size() > 32768 || MonotonicMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }
 
 }  // namespace
@@ -260,13 +257,7 @@ namespace {
 // Sends the rendered bytes. The screen does not fail: what cannot be shown
 // is dropped.
 void SendOut(Screen& s) {
-    std::size_t done = 0;
-    while (done < s.out.size()) {
-        ssize_t n = ::write(s.out_fd, s.out.data() + done, s.out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(s.out_fd, s.out);
     s.out.clear();
 }
 
@@ -335,12 +326,12 @@ void FlushScreen(Screen& s) {
         DrawChanges(s);
     }
     SendOut(s);
-    s.last_flush_ms = NowMs();
+    s.last_flush_ms = MonotonicMs();
 }
 
 void StartRendering(Screen& s) {
     const char* term = std::getenv("TERM");
-    bool tty = ::isatty(s.out_fd) == 1;
+    bool tty = IsTerminal(s.out_fd);
     s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal
                                                                  : RenderMode::Transcript;
     const char* no_color = std::getenv("NO_COLOR");
@@ -362,7 +353,7 @@ void StartRendering(Screen& s) {
             s.view.row = 0;
         }
     }
-    s.last_flush_ms = NowMs();
+    s.last_flush_ms = MonotonicMs();
 }
 
 void StopRendering(Screen& s) {

@@ -4,17 +4,19 @@
 #include <vector>
 
 #include "dialog/ask.h"
-#include "ingest/erase_candidates.h"
+#include "ingest/temp_log_names.h"
 #include "dialog/questions.h"
 #include "os/file_channel.h"
 #include "console/console_sinks.h"
+#include "console/printer.h"
 #include "text/upper_case.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 
 namespace peld {
 
-void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable) {
+void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const Printer& printer,
+                   const std::string& own_executable) {
     ScreenSink out(screen);
     WriteText(out, " WARNING -  the next step will erase ALL files in this SUB-directory with ");
     EndLine(out);
@@ -24,7 +26,7 @@ void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, cons
     EndLine(out);
     std::string answer = Ask(screen, keyboard, kAskErase);
     if (UpperCase(answer) == "N") return;
-    std::vector<std::string> names = ErasableFiles(files, own_executable);
+    std::vector<std::string> names = ErasableFiles(files, own_executable, printer.printed_file);
     if (names.empty()) throw Failure{kFileNotFound};
     for (const std::string& name : names) DeleteFile(files, name);
 }

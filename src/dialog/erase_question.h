@@ -9,10 +9,12 @@ namespace peld {
 
 struct FileChannels;
 struct Keyboard;
+struct Printer;
 struct Screen;
 
 // Asks, then erases; never a file open on a channel, nor `own_executable`
-// (the running program, empty when unknown).
-void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const std::string& own_executable);
+// (the running program, empty when unknown), nor the file the printer wrote to.
+void EraseTempLogs(Screen& screen, Keyboard& keyboard, FileChannels& files, const Printer& printer,
+                   const std::string& own_executable);
 
 }  // namespace peld

@@ -12,6 +12,7 @@
 #include "errors/error_state.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "errors/failure_text.h"
 
 namespace peld {
 
@@ -22,35 +23,26 @@ void Line(OutputSink& screen, const char* text) {
     EndLine(screen);
 }
 
-// The lines that explain failure n.
+// The lines that explain failure n: the table's screen lines, else that the
+// cause is not known, with the number and the device name.
 void FailureLines(Screen& s, const ErrorState& errors, int n) {
     ScreenSink screen(s);
-    switch (n) {
-        case kOutOfMemory:
-            Line(screen, "PROGRAM OUT OF MEMORY, TRY SPLITING LOG FILE OR");
-            Line(screen, "CONTACT PROGRAMMER");
-            break;
-        case kTooManyStations: Line(screen, "TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE)"); break;
-        case kPrinterNotReady:
-            Line(screen, " LPT1: OUT OF PAPER OR NOT TURNED ON ");
+    const FailureWords* entry = FindFailureWords(n);
+    if (entry != nullptr && !entry->screen_lines.empty()) {
+        std::string_view lines = entry->screen_lines;
+        for (std::size_t end = lines.find('\n'); end != std::string_view::npos; end = lines.find('\n')) {
+            if (end > 0) WriteText(screen, lines.substr(0, end));
             EndLine(screen);
-            break;
-        case kPrinterNotAvailable: Line(screen, " PRINTER NOT AVAILABLE"); break;
-        case kBadFileNumber: Line(screen, " BAD FILE NUMBER "); break;
-        case kFileNotFound: Line(screen, " FILE NOT FOUND "); break;
-        case kBadFileMode: Line(screen, " BAD FILE MODE "); break;
-        case kFileAlreadyOpen: Line(screen, " FILE ALREADY OPEN "); break;
-        case kDeviceIoError: Line(screen, " DEVICE IN/OUT ERROR "); break;
-        case kDeviceUnavailable: Line(screen, " DEVICE UNAVAILABLE "); break;
-        default:
-            WriteText(screen, " CAUSE NOT KNOWN, ERROR NUMBER IS ");
-            WriteInteger(screen, static_cast<std::int16_t>(n));
-            EndLine(screen);
-            WriteText(screen, " DEVICE NAME IS ");
-            WriteText(screen, errors.device_name);
-            EndLine(screen);
-            break;
+            lines.remove_prefix(end + 1);
+        }
+        return;
     }
+    WriteText(screen, " CAUSE NOT KNOWN, ERROR NUMBER IS ");
+    WriteInteger(screen, static_cast<std::int16_t>(n));
+    EndLine(screen);
+    WriteText(screen, " DEVICE NAME IS ");
+    WriteText(screen, errors.device_name);
+    EndLine(screen);
 }
 
 // A failure met while a failure is being handled ends the program at once.

@@ -19,7 +19,10 @@ const char* const kExportUsage =
     "  -h, --help  show this text and exit\n"
     "  --          the arguments after it are REPORTs, also when they begin with -\n"
     "\n"
-    "Callsigns are written in UTF-8, bytes 127 to 255 as code page 437 glyphs.\n"
+    "Callsigns are written in UTF-8, bytes 127 to 255 and control characters as\n"
+    "their code page 437 glyphs, so that none reaches a terminal as a control;\n"
+    "in CSV a callsign that begins with =, +, -, @, a tab or CR gets a leading '\n"
+    "so that a spreadsheet takes it as text.\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing printed.\n";
 

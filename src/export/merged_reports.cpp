@@ -30,7 +30,8 @@ std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
         case ReportFault::Failure: break;
     }
     const std::string why = " (error " + FailureText(r.failure) + ")";
-    if (r.failure == kTooManyStations) return name + " takes the merged files past 100 stations" + why;
+    if (r.failure == kTooManyStations)
+        return name + " takes the merged files past " + std::to_string(kMaxStations) + " stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
     if (r.failure == kInputPastEnd || r.failure == kOverflow) return name + " is not a report file" + why;
@@ -89,7 +90,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone
         }
     }
 
-    if (auto twice = FindCountedTwice(inputs)) m.warnings.push_back(twice->message);
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
     if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
     return m;
 }

@@ -29,8 +29,8 @@ struct MergedReports {
 // Reads every file, its history and all of them merged; with `each_alone`
 // also every file by itself (the page's periods). Stops at the first file
 // that cannot be read, has a history that cannot be used, or is not a report
-// file. A file counted twice (see FindCountedTwice) is a warning: the counts
-// are still those of a report cycle on the same files.
+// file. Each file counted more than once (see FindAllCountedTwice) is a
+// warning: the counts are still those of a report cycle on the same files.
 MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone);
 
 }  // namespace peld

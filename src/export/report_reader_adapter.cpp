@@ -1,26 +1,24 @@
 #include "export/report_reader_adapter.h"
 
-#include <memory>
 #include <new>
 
-#include "console/progress_display.h"
-#include "console/screen.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "os/file_channel.h"
 #include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "report/report_reader.h"
 
 namespace peld {
 
-// Parts of a run of its own: nothing is shown (the progress rows go to a
-// screen model that is never drawn) and nothing is asked: each file is read
+// Parts of a run of its own: nothing is shown (no observer of the progress)
+// and nothing is asked: each file is read
 // by one call and looked at before the next one is read. The station table,
 // record counter and inside-report flag carry over from file to file as in a
 // cycle.
 ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names) {
     ReportTableRead r;
-    auto screen = std::make_unique<Screen>();
-    ProgressDisplay progress{*screen};
+    NullProgress progress;
     FileChannels files;
     StationTable stations;
     RecordReader records;
@@ -46,7 +44,7 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names) {
         r.fault = ReportFault::TooManyRecords;
     } catch (const std::bad_alloc&) {
         r.fault = ReportFault::Failure;
-        r.failure = 7;
+        r.failure = kOutOfMemory;
     }
     CloseAllChannels(files);
     if (r.fault == ReportFault::None) r.table = std::move(stations);

@@ -24,9 +24,27 @@ std::string CsvHeader() {
 }
 
 // A JSON string; text that is not valid UTF-8 (a file name can be anything)
-// gets U+FFFD for the bytes that are not.
+// gets U+FFFD for the bytes that are not. The C0 controls are escaped by the
+// JSON writer; the C1 controls (U+0080 to U+009F) are escaped here, since a
+// terminal that shows the JSON would take them as controls too.
 std::string JsonString(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string dumped = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        const auto b = static_cast<unsigned char>(dumped[i]);
+        const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+        if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[next >> 4];
+            out += kHex[next & 15];
+            ++i;
+        } else {
+            out += dumped[i];
+        }
+    }
+    return out;
 }
 
 void AppendCounters(std::string& out, const Counters& c) {
@@ -56,11 +74,18 @@ std::string CsvField(const std::string& text) {
     return out;
 }
 
+std::string CsvCallsign(std::string_view callsign) {
+    // A cell that begins so is taken by a spreadsheet as a formula (or, after
+    // a tab or CR, as one once trimmed); the quote makes it text.
+    const bool formula = !callsign.empty() && std::string_view("=+-@\t\r").find(callsign.front()) != std::string_view::npos;
+    return CsvField((formula ? "'" : "") + Cp437ToUtf8Glyphs(callsign));
+}
+
 std::string StationsCsv(const StationTable& table) {
     std::string out = CsvHeader();
     out += "\r\n";
     for (const Station& s : table.stations) {
-        out += CsvField(Cp437ToUtf8(s.callsign));
+        out += CsvCallsign(s.callsign);
         for (float v : s.counters) {
             out += ',';
             out += ExactNumber(v);
@@ -83,7 +108,7 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
         const Station& s = table.stations[i];
         out += i == 0 ? "\n" : ",\n";
         out += "{\"call\":";
-        out += JsonString(Cp437ToUtf8(s.callsign));
+        out += JsonString(Cp437ToUtf8Glyphs(s.callsign));
         AppendCounters(out, s.counters);
         out += '}';
     }

@@ -14,7 +14,11 @@
 // with "totals" the END line of the merged report (its own sums, folded on
 // their own like the report file's).
 //
-// Both: callsigns in UTF-8 with bytes 127 to 255 as code page 437 glyphs; the
+// Both: callsigns in UTF-8 with bytes 127 to 255 and the control characters 0
+// to 31 as code page 437 glyphs, so that no control reaches a terminal that
+// shows them (JSON keeps the text exact apart from those glyphs); in CSV a
+// callsign that begins with =, +, -, @, a tab or CR gets a leading ', so that
+// a spreadsheet takes it as text and not as a formula; the
 // counters as the shortest decimal that reads back as the same value;
 // MINUTES = 60 x HRS + MNS.
 #pragma once
@@ -31,5 +35,8 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
 
 // A field as RFC 4180 writes it.
 std::string CsvField(const std::string& text);
+
+// A callsign's cell: its glyphs, the formula guard, then as a field.
+std::string CsvCallsign(std::string_view callsign);
 
 }  // namespace peld

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "os/file_bytes.h"
+#include "history/records_digest.h"
 #include "os/sha256.h"
 
 namespace peld {
@@ -18,9 +20,10 @@ Source DescribeReportBytes(const std::string& name, std::string_view bytes) {
 DescribedLog DescribeLogFile(const std::string& name) {
     Source s;
     if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)
-        return {std::nullopt, name + " cannot be read: " + std::strerror(err)};
+        return {std::nullopt, name + " cannot be read: " + ReadErrorText(err)};
     s.kind = SourceKind::Log;
     s.name = name;
+    DigestLogRecords(name, s.records_sha256);
     return {std::move(s), {}};
 }
 

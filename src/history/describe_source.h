@@ -12,9 +12,11 @@ namespace peld {
 // A report file from its bytes: kind, name, size and SHA-256.
 Source DescribeReportBytes(const std::string& name, std::string_view bytes);
 
-// A log from its bytes: size and SHA-256. Its records and first and last
-// stamps are those pass 1 reads of it in the run (batch/progress_line.h),
-// filled in once the run has read it.
+// A log from its bytes: size and SHA-256, and the digest of its records read
+// by the run's record reader (left empty when they cannot all be read: the
+// run stops there). Its records and first and last stamps, and the digest the
+// history keeps, are those pass 1 reads of it in the run
+// (batch/progress_line.h), filled in once the run has read it.
 struct DescribedLog {
     std::optional<Source> source;
     std::string error;  // e.g. "DEC.LOG cannot be read: No such file or directory"

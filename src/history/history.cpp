@@ -1,5 +1,6 @@
 #include "history/history.h"
 
+#include <numeric>
 #include <unordered_map>
 
 #include "ingest/period_lines.h"
@@ -25,16 +26,56 @@ std::vector<Source> JoinSources(const std::vector<MergeInput>& inputs) {
     return joined;
 }
 
+std::vector<Source> JoinThrough(const std::vector<MergeInput>& inputs) {
+    std::vector<Source> through;
+    auto add = [&through](Source s) {
+        for (const Source& known : through)
+            if (known.sha256 == s.sha256 && known.name == s.name) return;
+        through.push_back(std::move(s));
+    };
+    for (const MergeInput& in : inputs) {
+        if (in.file.kind != SourceKind::Report || !in.history) continue;
+        Source self = in.file;
+        self.via.clear();
+        add(std::move(self));
+        for (Source s : in.history->through) {
+            s.via = in.file.name;
+            add(std::move(s));
+        }
+    }
+    return through;
+}
+
 History JoinHistories(const std::string& report_name, const std::string& report_sha256,
                       const std::vector<MergeInput>& inputs) {
-    return History{report_name, report_sha256, JoinSources(inputs)};
+    History h{report_name, report_sha256, JoinSources(inputs)};
+    h.through = JoinThrough(inputs);
+    return h;
+}
+
+std::optional<History> GenerationFor(const History& history, const std::string& sha256) {
+    std::optional<History> found;
+    if (history.report_sha256 == sha256) {
+        found.emplace(history);
+        found->previous.reset();
+    } else if (history.previous && history.previous->report_sha256 == sha256) {
+        found.emplace();
+        found->report_name = history.report_name;
+        found->report_sha256 = sha256;
+        found->sources = history.previous->sources;
+        found->through = history.previous->through;
+    }
+    return found;
 }
 
 namespace {
 
+// One place where a merge would take in counts.
 struct Place {
     const Source* source;
     std::string where;
+    bool stands_for_history;  // a report file whose counts are its history's sources
+    std::optional<FileIdentity> identity;
 };
 
 std::string HistoryPlace(const MergeInput& in, const Source& s) {
@@ -43,39 +84,126 @@ std::string HistoryPlace(const MergeInput& in, const Source& s) {
     return where + ")";
 }
 
+bool OneFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
+
+std::vector<Place> PlacesOf(const std::vector<MergeInput>& inputs) {
+    std::vector<Place> places;
+    std::vector<FileIdentity> given;
+    for (const MergeInput& in : inputs) {
+        bool again = false;
+        if (in.identity) {
+            for (const FileIdentity& id : given) again = again || OneFile(id, *in.identity);
+            given.push_back(*in.identity);
+        }
+        const bool with_history = in.history.has_value();
+        places.push_back({&in.file, "given as input", with_history, in.identity});
+        // The same file once more is that file once more: its history's
+        // sources would only repeat what it is found as.
+        if (!with_history || again) continue;
+        for (const Source& s : in.history->sources) places.push_back({&s, HistoryPlace(in, s), false, {}});
+        for (const Source& s : in.history->through) places.push_back({&s, HistoryPlace(in, s), true, {}});
+    }
+    return places;
+}
+
+// Places in groups that hold the same counts.
+class Groups {
+public:
+    explicit Groups(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
+    std::size_t Root(std::size_t i) {
+        while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+        return i;
+    }
+    void Join(std::size_t a, std::size_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);  // the first place leads its group
+    }
+
+private:
+    std::vector<std::size_t> parent_;
+};
+
+// A digest as the key of a source: two periods of one log are two sources
+// (periods that overlap without being the same are FindOverlap's).
+std::string WithPeriod(const Source& s, const std::string& digest) {
+    std::string key = digest;
+    if (s.period) key.append(" ").append(PeriodText(*s.period));
+    return key;
+}
+
+std::string TimesText(std::size_t n) {
+    if (n == 2) return "twice";
+    if (n == 3) return "three times";
+    return std::to_string(n) + " times";
+}
+
+std::string GroupMessage(const std::vector<Place>& places, const std::vector<std::size_t>& members) {
+    const Place& first = places[members.front()];
+    std::string message = first.source->name + " is counted " + TimesText(members.size()) + ": " + first.where;
+    for (std::size_t k = 1; k < members.size(); ++k) {
+        const Place& p = places[members[k]];
+        message += k + 1 == members.size() ? ", and " : ", ";
+        bool repeated = false;
+        for (std::size_t e = 0; e < k; ++e) {
+            const Place& earlier = places[members[e]];
+            repeated = repeated || (earlier.where == p.where && earlier.source->name == p.source->name);
+        }
+        if (p.source->name != first.source->name) message += "as " + p.source->name + " ";
+        message += p.where;
+        if (repeated) message += " again";
+        if (p.source->sha256 != first.source->sha256 && !p.source->records_sha256.empty() &&
+            p.source->records_sha256 == first.source->records_sha256)
+            message += " (the same records)";
+    }
+    return message;
+}
+
 }  // namespace
 
-std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
-    std::vector<Place> places;
-    // A report file with a history is its sources: two report files of
-    // different periods may well hold the same bytes (two quiet months), and
-    // the same report file given twice still shows as its sources twice.
-    for (const MergeInput& in : inputs) {
-        if (!in.history) {
-            places.push_back({&in.file, "given as input"});
-            continue;
-        }
-        for (const Source& s : in.history->sources) places.push_back({&s, HistoryPlace(in, s)});
-    }
-    std::unordered_map<std::string, std::size_t> seen;  // SHA-256 to its first place
+std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inputs) {
+    const std::vector<Place> places = PlacesOf(inputs);
+    Groups groups(places.size());
+    std::unordered_map<std::string, std::size_t> by_sha;      // the first place counted as itself
+    std::unordered_map<std::string, std::size_t> by_history;  // the first that stands for its history
+    std::unordered_map<std::string, std::size_t> by_records;
+    std::vector<std::pair<FileIdentity, std::size_t>> by_identity;
     for (std::size_t j = 0; j < places.size(); ++j) {
-        const Source& s = *places[j].source;
+        const Place& p = places[j];
+        const Source& s = *p.source;
         if (s.size == 0) continue;
-        // Two periods of one log are two sources (periods that overlap
-        // without being the same are FindOverlap's).
-        std::string key = s.sha256;
-        if (s.period) key.append(" ").append(PeriodText(*s.period));
-        auto [it, inserted] = seen.emplace(std::move(key), j);
-        if (inserted) continue;
-        const Place& first = places[it->second];
-        const Place& second = places[j];
-        std::string message = first.source->name + " is counted twice: " + first.where + ", and ";
-        if (second.source->name != first.source->name) message += "as " + second.source->name + " ";
-        message += second.where;
-        if (second.where == first.where && second.source->name == first.source->name) message += " again";
-        return CountedTwice{first.source->name, std::move(message)};
+        if (p.identity) {
+            for (const auto& [id, k] : by_identity)
+                if (OneFile(id, *p.identity)) groups.Join(k, j);
+            by_identity.emplace_back(*p.identity, j);
+        }
+        // A report file standing for its history meets the same bytes only
+        // where they are counted as themselves.
+        auto& own = p.stands_for_history ? by_history : by_sha;
+        auto& other = p.stands_for_history ? by_sha : by_history;
+        const std::string sha = WithPeriod(s, s.sha256);
+        if (auto it = other.find(sha); it != other.end()) groups.Join(it->second, j);
+        if (auto [it, inserted] = own.emplace(sha, j); !inserted && !p.stands_for_history) groups.Join(it->second, j);
+        if (s.kind == SourceKind::Log && !s.records_sha256.empty())
+            if (auto [it, inserted] = by_records.emplace(WithPeriod(s, s.records_sha256), j); !inserted)
+                groups.Join(it->second, j);
     }
-    return std::nullopt;
+    std::vector<std::vector<std::size_t>> members(places.size());
+    for (std::size_t j = 0; j < places.size(); ++j)
+        if (places[j].source->size != 0) members[groups.Root(j)].push_back(j);
+    std::vector<CountedTwice> found;
+    for (const std::vector<std::size_t>& group : members) {
+        if (group.size() < 2) continue;
+        found.push_back({places[group.front()].source->name, static_cast<int>(group.size()),
+                         GroupMessage(places, group)});
+    }
+    return found;
+}
+
+std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
+    std::vector<CountedTwice> all = FindAllCountedTwice(inputs);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
 }
 
 }  // namespace peld

@@ -1,6 +1,7 @@
 // The history file beside a report file: NAME.history for the report file NAME.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,15 @@
 namespace peld {
 
 std::string HistoryFileName(const std::string& report_name);
+
+// A history holds a line or so per source: one larger than this is no
+// history of ours, and is refused before it is read.
+inline constexpr std::size_t kMaxHistoryBytes = 16u << 20;
+
+// The history of the report file a name leads to: beside the file at the end
+// of its symbolic links, where the report file's replacement writes it too,
+// so that a link finds the history of the file it points to.
+std::string HistoryFileOf(const std::string& report_name);
 
 enum class HistoryState {
     None,      // no history file: the report file counts as one source itself
@@ -29,7 +39,8 @@ struct HistoryLookup {
 // `report_sha256` are those of the report file it would describe.
 HistoryLookup ResolveHistory(const std::string& report_name, const std::string& report_sha256, const FileRead& read);
 
-// Reads HistoryFileName(report_name) and resolves it.
+// Reads HistoryFileOf(report_name) and resolves it (for the report file the
+// name leads to).
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256);
 
 }  // namespace peld

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <vector>
 
 #include "os/sha256.h"
 
@@ -14,6 +15,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormat = "peld-history";
 constexpr int kVersion = 1;
+// A history nests three deep (the file, its sources, a source); a later
+// writer may add members of its own, but nothing needs more than this. A
+// deeper file is refused before it is built, so that nothing that walks the
+// parsed value (the library's own printing and freeing) can run out of stack.
+constexpr std::size_t kMaxDepth = 32;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -27,6 +33,7 @@ Json SourceJson(const Source& s) {
         j["first"] = s.first;
         j["last"] = s.last;
         j["records"] = s.records;
+        if (!s.records_sha256.empty()) j["records_sha256"] = s.records_sha256;
         if (s.period) {
             Json period = Json::object();
             if (s.period->from) period["from"] = DayText(*s.period->from);
@@ -36,6 +43,116 @@ Json SourceJson(const Source& s) {
     }
     if (!s.via.empty()) j["via"] = s.via;
     return j;
+}
+
+// A member name as it may stand in a message: only one of the plain names a
+// history uses, never what a damaged file holds in its place.
+std::string ShownKey(const std::string& key) {
+    bool plain = !key.empty() && key.size() <= 40;
+    for (char c : key) plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+    return plain ? key : "a member whose name is not shown";
+}
+
+// The first look at the text, before anything is built of it: the JSON
+// grammar, how deep it nests and a member named twice in one object (which
+// the library would keep only once, so that a second "sources" could hide the
+// first). The message names the place, never the value there.
+class Screening final : public nlohmann::json_sax<Json> {
+public:
+    std::string error;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        Level& level = open_.back();
+        for (const std::string& k : level.keys)
+            if (k == name) {
+                error = Place() + " has the member " + ShownKey(name) + " twice";
+                return false;
+            }
+        level.keys.push_back(name);
+        level.key = name;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        // The library's text after its "[json.exception.…] " tag says what and
+        // where (line and column); what it last read is the file's own text
+        // and is left out.
+        std::string what = e.what();
+        std::size_t tag_end = what.find("] ");
+        if (tag_end != std::string::npos) what.erase(0, tag_end + 2);
+        std::size_t read = what.find("; last read");
+        if (read != std::string::npos) {
+            std::size_t expected = what.find("; expected", read);
+            what = what.substr(0, read) + (expected == std::string::npos ? "" : what.substr(expected));
+        }
+        std::size_t number = what.find(" parsing '");  // "number overflow parsing '1e400'"
+        if (number != std::string::npos) what.erase(number);
+        error = "it is not JSON: " + what;
+        return false;
+    }
+
+private:
+    struct Level {
+        bool object;
+        std::size_t items = 0;
+        std::string key;                // the member being read (objects)
+        std::vector<std::string> keys;  // every member's name so far (objects)
+    };
+    std::vector<Level> open_;
+
+    // Where the value being read stands, as the reader's messages name it.
+    std::string Place() const {
+        std::string place;
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            const Level& level = open_[i];
+            const bool last = i + 1 == open_.size();
+            if (last && level.object) break;  // the object itself, not its member
+            if (level.object) {
+                if (!place.empty()) place += '.';
+                place += ShownKey(level.key);
+            } else {
+                place += "[" + std::to_string(level.items) + "]";
+            }
+        }
+        return place.empty() ? "the file" : place;
+    }
+    bool Value() {
+        if (!open_.empty() && !open_.back().object) open_.back().items += 1;
+        return true;
+    }
+    bool Open(bool object) {
+        if (open_.size() == kMaxDepth) {
+            error = "the file nests deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
+        open_.push_back({object, 0, {}, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Value();
+    }
+};
+
+// A list of sources, one a line, indented by `indent` (the line of the list itself).
+std::string SourcesJson(const std::vector<Source>& sources, const std::string& indent) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        out += i == 0 ? "\n  " + indent : ",\n  " + indent;
+        out += Dump(SourceJson(sources[i]));
+    }
+    out += sources.empty() ? "]" : "\n" + indent + "]";
+    return out;
 }
 
 // Reading: every check names the member it looks at, so a hand-edited or
@@ -113,6 +230,11 @@ struct Reader {
             (!String(j, "first", where, s.first) || !String(j, "last", where, s.last) ||
              !Count(j, "records", where, s.records)))
             return false;
+        if (s.kind == SourceKind::Log && j.contains("records_sha256")) {
+            if (!String(j, "records_sha256", where, s.records_sha256)) return false;
+            for (char& c : s.records_sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!IsSha256Hex(s.records_sha256)) return Fail(where + ".records_sha256", "is not 64 hexadecimal digits");
+        }
         if (s.kind == SourceKind::Log && j.contains("period") && !ReadPeriod(j["period"], where + ".period", s))
             return false;
         if (j.contains("via") && !String(j, "via", where, s.via)) return false;
@@ -126,8 +248,10 @@ struct Reader {
             return Fail("the file", "is not a peld history (\"format\" is not \"peld-history\")");
         const Json* version = Member(top, "version", "the history");
         if (!version) return false;
-        if (!version->is_number_integer() || version->get<long long>() != kVersion)
-            return Fail("its version", Dump(*version) + " is not the one this peld reads (1)");
+        if (!version->is_number_integer()) return Fail("its version", "is not a whole number");
+        if (version->is_number_unsigned() && version->get<std::uint64_t>() > kVersion)
+            return Fail("its version", "is later than the one this peld reads (1)");
+        if (version->get<long long>() != kVersion) return Fail("its version", "is not the one this peld reads (1)");
         const Json* report = Member(top, "report", "the history");
         if (!report) return false;
         if (!report->is_object()) return Fail("report", "is not an object");
@@ -136,9 +260,49 @@ struct Reader {
         const Json* sources = Member(top, "sources", "the history");
         if (!sources) return false;
         if (!sources->is_array()) return Fail("sources", "is not an array");
-        h.sources.resize(sources->size());
-        for (std::size_t i = 0; i < sources->size(); ++i)
-            if (!ReadSource((*sources)[i], "sources[" + std::to_string(i) + "]", h.sources[i])) return false;
+        // Every report file a batch writes has its counts from at least one
+        // file: an empty list could only hide what the report file holds.
+        if (!ReadSources(*sources, "sources", h.sources) || !ReadThrough(top, "", h.through)) return false;
+        // Written by a batch since it keeps the generation it replaces; older
+        // histories have none.
+        if (auto previous = top.find("previous"); previous != top.end()) {
+            if (!previous->is_object()) return Fail("previous", "is not an object");
+            Generation g;
+            const Json* prev_report = Member(*previous, "report", "previous");
+            if (!prev_report) return false;
+            if (!prev_report->is_object()) return Fail("previous.report", "is not an object");
+            if (!Sha(*prev_report, "previous.report", g.report_sha256)) return false;
+            const Json* prev_sources = Member(*previous, "sources", "previous");
+            if (!prev_sources) return false;
+            if (!prev_sources->is_array()) return Fail("previous.sources", "is not an array");
+            if (!ReadSources(*prev_sources, "previous.sources", g.sources) ||
+                !ReadThrough(*previous, "previous.", g.through))
+                return false;
+            h.previous = std::move(g);
+        }
+        return true;
+    }
+
+    bool ReadSources(const Json& list, const std::string& where, std::vector<Source>& out) {
+        if (list.empty()) return Fail(where, "is empty: a history names at least one source");
+        out.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!ReadSource(list[i], where + "[" + std::to_string(i) + "]", out[i])) return false;
+        return true;
+    }
+
+    // Written since histories keep the report files their sources came
+    // through; older ones have none.
+    bool ReadThrough(const Json& object, const std::string& prefix, std::vector<Source>& out) {
+        auto through = object.find("through");
+        if (through == object.end()) return true;
+        if (!through->is_array()) return Fail(prefix + "through", "is not an array");
+        out.resize(through->size());
+        for (std::size_t i = 0; i < through->size(); ++i) {
+            const std::string where = prefix + "through[" + std::to_string(i) + "]";
+            if (!ReadSource((*through)[i], where, out[i])) return false;
+            if (out[i].kind != SourceKind::Report) return Fail(where + ".kind", "is not \"report\"");
+        }
         return true;
     }
 };
@@ -152,26 +316,30 @@ std::string HistoryToJson(const History& history) {
     std::string out = "{\n  \"format\": \"";
     out += kFormat;
     out += "\",\n  \"version\": " + std::to_string(kVersion) + ",\n  \"report\": " + Dump(report) + ",\n";
-    out += "  \"sources\": [";
-    for (std::size_t i = 0; i < history.sources.size(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += Dump(SourceJson(history.sources[i]));
+    out += "  \"sources\": " + SourcesJson(history.sources, "  ");
+    if (!history.through.empty()) out += ",\n  \"through\": " + SourcesJson(history.through, "  ");
+    if (history.previous) {
+        Json previous_report;
+        previous_report["name"] = history.report_name;
+        previous_report["sha256"] = history.previous->report_sha256;
+        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) + ",\n    \"sources\": " +
+               SourcesJson(history.previous->sources, "    ");
+        if (!history.previous->through.empty())
+            out += ",\n    \"through\": " + SourcesJson(history.previous->through, "    ");
+        out += "\n  }";
     }
-    out += history.sources.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += "\n}\n";
     return out;
 }
 
 HistoryParse ParseHistory(std::string_view bytes) {
     Json top;
     try {
+        Screening screening;
+        if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
         top = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::exception& e) {
-        // The library's text after its "[json.exception.…] " tag says what and
-        // where (line and column).
-        std::string what = e.what();
-        std::size_t tag_end = what.find("] ");
-        if (tag_end != std::string::npos) what.erase(0, tag_end + 2);
-        return {std::nullopt, "it is not JSON: " + what};
+    } catch (const Json::exception&) {
+        return {std::nullopt, "it is not JSON: it cannot be read whole"};
     }
     Reader reader;
     History h;

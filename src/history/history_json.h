@@ -5,14 +5,30 @@
 //     "version": 1,
 //     "report": {"name":"YEAR.RPT","sha256":"<64 hex digits>"},
 //     "sources": [
-//       {"kind":"log","name":"DEC.LOG","size":1234,"sha256":"…","first":"Sun Dec 01 00:00:10 2026","last":"Thu Dec 31 23:59:01 2026","records":4567,"via":"Q4.RPT"},
+//       {"kind":"log","name":"DEC.LOG","size":1234,"sha256":"…","first":"Sun Dec 01 00:00:10 2026","last":"Thu Dec 31 23:59:01 2026","records":4567,"records_sha256":"…","via":"Q4.RPT"},
 //       {"kind":"report","name":"OLD.RPT","size":99,"sha256":"…"}
-//     ]
+//     ],
+//     "through": [
+//       {"kind":"report","name":"Q4.RPT","size":500,"sha256":"…"}
+//     ],
+//     "previous": {
+//       "report": {"name":"YEAR.RPT","sha256":"<64 hex digits>"},
+//       "sources": [ … ],
+//       "through": [ … ]
+//     }
 //   }
 //
 // UTF-8, one source a line, a line feed at the end. "via" is written only for
-// a source that came through a merged report file. Reading ignores members it
-// does not know, so later version-1 writers may add some.
+// a source that came through a merged report file, "records_sha256" only for a
+// log with records, "through" only when some source came through a report
+// file with a history. "previous" is the generation the report file replaced
+// (see History::previous); a reader that does not know it still finds the
+// newer generation where it always was. Reading ignores members it does not
+// know, so later version-1 writers may add some, and takes histories without
+// the later members ("records_sha256", "through", "previous"). It refuses a
+// file that nests deeper than a history ever needs, names a member twice in
+// one object, or has no sources, each with a message that names the place and
+// never shows the value.
 #pragma once
 
 #include <optional>

@@ -4,23 +4,38 @@
 
 #include "history/describe_source.h"
 #include "os/file_bytes.h"
+#include "os/file_identity.h"
+#include "os/sha256.h"
 
 namespace peld {
 
+namespace {
+
+std::optional<FileIdentity> Identity(const std::string& name) {
+    FileIdentity id = IdentifyFile(name);
+    if (!id.exists) return std::nullopt;
+    return id;
+}
+
+}  // namespace
+
 DescribedInput DescribeReportInput(const std::string& name) {
     DescribedInput d;
-    FileRead read = ReadWholeFile(name);
-    if (read.error != 0) {
-        d.error = name + " cannot be read: " + std::strerror(read.error);
+    // Read as a stream: a report file may be large, and only its digest and
+    // size are kept.
+    Source report;
+    report.kind = SourceKind::Report;
+    report.name = name;
+    if (int err = Sha256OfFile(name, report.sha256, report.size); err != 0) {
+        d.error = name + " cannot be read: " + ReadErrorText(err);
         return d;
     }
-    Source report = DescribeReportBytes(name, read.bytes);
     d.history = LoadHistoryBeside(name, report.sha256);
     if (d.history.state == HistoryState::Refused) {
         d.error = d.history.message;
         return d;
     }
-    d.input = MergeInput{std::move(report), d.history.history};
+    d.input = MergeInput{std::move(report), d.history.history, Identity(name)};
     return d;
 }
 
@@ -31,7 +46,7 @@ DescribedInput DescribeLogInput(const std::string& name) {
         d.error = log.error;
         return d;
     }
-    d.input = MergeInput{std::move(*log.source), std::nullopt};
+    d.input = MergeInput{std::move(*log.source), std::nullopt, Identity(name)};
     return d;
 }
 

@@ -16,12 +16,14 @@ struct DescribedInput {
     std::string error;      // when there is no input, without "peld: "
 };
 
-// A report file: its bytes described, its history looked up. A history that
+// A report file: its bytes described, its history looked up (beside the file
+// its name leads to: see HistoryFileOf). A history that
 // is Refused leaves no input and its message as the error; a Stale one is an
 // input without history, and its message is for standard error.
 DescribedInput DescribeReportInput(const std::string& name);
 
-// A log: its size and SHA-256 (see DescribeLogFile).
+// Both name the file they read by its identity too (see FileIdentity).
+// A log: its size, SHA-256 and records digest (see DescribeLogFile).
 DescribedInput DescribeLogInput(const std::string& name);
 
 }  // namespace peld

@@ -39,13 +39,10 @@ std::string DaysText(const Span& span) {
     return from == to ? from : from + " to " + to;
 }
 
-const char* TimesText(int times) {
-    switch (times) {
-        case 2: return "twice";
-        case 3: return "three times";
-        case 4: return "four times";
-        default: return "more than four times";
-    }
+std::string TimesText(int times) {
+    if (times == 2) return "twice";
+    if (times == 3) return "three times";
+    return std::to_string(times) + " times";
 }
 
 }  // namespace

@@ -7,8 +7,6 @@ namespace peld {
 namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string_view Field(std::string_view line, LogField f) { return line.substr(f.column - 1, f.width); }
 
@@ -60,7 +58,7 @@ std::optional<LineTime> StampOf(std::string_view line) {
         return std::nullopt;
     if (NameIndex(Field(line, kWeekdayField), kWeekdays) < 0) return std::nullopt;
     LineTime t;
-    t.month = NameIndex(Field(line, kMonthField), kMonths) + 1;
+    t.month = NameIndex(Field(line, kMonthField), kMonthNames) + 1;
     auto day = Number(Field(line, kDayField), true);
     auto hour = Number(Field(line, kHourField));
     auto minute = Number(Field(line, kMinuteField));
@@ -75,6 +73,11 @@ std::optional<LineTime> StampOf(std::string_view line) {
     if (t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
+}
+
+std::optional<std::string_view> UsedStamp(std::string_view record) {
+    if (record.size() < kShortLine || !StampOf(record)) return std::nullopt;
+    return Field(record, kTimeStampField);
 }
 
 std::int64_t SecondsOf(const LineTime& time) {

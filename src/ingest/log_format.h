@@ -6,6 +6,7 @@
 //   1        9  12 15        26   the callsign after the first blank in 27-40
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ inline constexpr LogField kMinuteField{15, 2};
 inline constexpr LogField kSecondField{18, 2};
 inline constexpr LogField kYearField{21, 4};
 
+// The month field's names, January first.
+inline constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 // A line's time as its stamp gives it (the board's local time, as written).
 struct LineTime {
     int year = 0;
@@ -47,6 +52,11 @@ struct LineTime {
 // 23:59:59, a four-digit year. None for anything else (a short line, line
 // noise, a summary table's row).
 std::optional<LineTime> StampOf(std::string_view line);
+
+// The stamp's columns, as written, of a record that pass 1 uses (not a short
+// line) and whose stamp StampOf reads: what a log's first and last time stamp
+// are taken from. Nothing for any other record.
+std::optional<std::string_view> UsedStamp(std::string_view record);
 
 // Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.
@@ -95,5 +105,15 @@ inline constexpr std::string_view kPersonalReadType = "PY";
 // beyond which the run stops with the time-out.
 inline constexpr float kLogRecordLimit = 100000;
 inline constexpr float kTempLogLineLimit = 100000;
+
+// Each is tested with the record just read counted: the record that passes
+// the limit is not used.
+constexpr bool PastLogRecordLimit(float records_counted) { return records_counted > kLogRecordLimit; }
+constexpr bool PastTempLogLineLimit(float lines_counted) { return lines_counted > kTempLogLineLimit; }
+
+// The record of a pass 1 that stops it: the first one past the limit.
+inline constexpr long kLogRecordStop = 100001;
+static_assert(PastLogRecordLimit(static_cast<float>(kLogRecordStop)) &&
+              !PastLogRecordLimit(static_cast<float>(kLogRecordStop - 1)));
 
 }  // namespace peld

@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/byte_source.h"
+#include "os/file_channel.h"
 
 namespace peld {
 
@@ -17,51 +18,49 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
     record.clear();
     if (raw) *raw = RecordBytes{};
     bool after_lf = false;  // the last character taken was an ordinary LF
-    const auto take = [&](std::size_t from, std::size_t to) {
-        if (!raw || to <= from) return;
-        raw->bytes.append(ch.in.data() + from, to - from);
+    // Takes the first `n` bytes of `bytes`, for the raw bytes too.
+    const auto take = [&](std::string_view bytes, std::size_t n) {
+        if (raw) raw->bytes.append(bytes.data(), n);
+        Consume(ch, n);
     };
     for (;;) {
-        if (ch.in_pos >= ch.in_len && !FillReadBuffer(ch)) return;
-        const char* data = ch.in.data();
-        std::size_t i = ch.in_pos;
-        std::size_t end = ch.in_len;
+        std::string_view bytes = Available(ch);
+        if (bytes.empty()) {
+            if (!Refill(ch)) return;
+            continue;
+        }
         // Take the run of ordinary characters in one piece.
-        std::size_t start = i;
+        std::size_t i = 0;
+        const std::size_t end = bytes.size();
         while (i < end) {
-            unsigned char c = static_cast<unsigned char>(data[i]);
+            unsigned char c = static_cast<unsigned char>(bytes[i]);
             if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
             ++i;
         }
-        if (i > start) {
-            record.append(data + start, i - start);
-            take(start, i);
+        if (i > 0) {
+            record.append(bytes.data(), i);
             after_lf = false;
             if (raw) raw->any = true;
         }
-        ch.in_pos = i;
-        if (i == end) continue;
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c == 0) {
-            take(i, i + 1);
-            ++ch.in_pos;
+        if (i == end) {
+            take(bytes, i);
             continue;
         }
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
-            ch.ended = true;
-            ch.in_pos = ch.in_len = 0;
+            if (raw) raw->bytes.append(bytes.data(), i);
+            EndHere(ch);
             return;
         }
+        take(bytes, i + 1);
+        if (c == 0) continue;
         if (raw) raw->any = true;
-        take(i, i + 1);
         if (c == '\n') {
             record.push_back('\n');
             after_lf = true;
-            ++ch.in_pos;
             continue;
         }
         // A CR.
-        ++ch.in_pos;
         if (after_lf) {
             record.push_back('\r');
             after_lf = false;
@@ -71,12 +70,15 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
         // between them are dropped, as everywhere).
         if (raw) raw->line_end = true;
         for (;;) {
-            if (ch.in_pos >= ch.in_len && !FillReadBuffer(ch)) return;
-            const char next = ch.in[ch.in_pos];
-            if (next != 0 && next != '\n') return;
-            take(ch.in_pos, ch.in_pos + 1);
-            ++ch.in_pos;
-            if (next == '\n') return;
+            std::string_view next = Available(ch);
+            if (next.empty()) {
+                if (!Refill(ch)) return;
+                continue;
+            }
+            if (next[0] != 0 && next[0] != '\n') return;
+            const bool lf = next[0] == '\n';
+            take(next, 1);
+            if (lf) return;
         }
     }
 }

@@ -64,11 +64,11 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
 }
 
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
-                                    const std::function<void(std::string_view)>& write) {
+                                    const std::function<void(const TimedRecord&)>& write) {
     std::vector<PeriodTaken> taken(logs.size());
     ReadTimedRecords(files, logs, [&](const TimedRecord& r) {
         if (!Contains(period, r.time)) return;
-        write(r.bytes);
+        write(r);
         PeriodTaken& t = taken[r.log];
         ++t.records;
         if (r.stamped) {

@@ -49,10 +49,10 @@ struct PeriodTaken {
     std::string last;
 };
 
-// Hands the bytes of every record of `period` to `write`, in order, and tells
-// what each log gave.
+// Hands every record of `period` to `write` (its bytes to copy), in order, and
+// tells what each log gave.
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
-                                    const std::function<void(std::string_view)>& write);
+                                    const std::function<void(const TimedRecord&)>& write);
 
 // "2026-11" for a whole month, "2026-11-03 to 2026-11-20" for days, with
 // "the start" or "the end" for an open end.

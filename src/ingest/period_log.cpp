@@ -17,7 +17,8 @@ std::string PeriodLogName(const Period& period) {
     return (period.from ? DayText(*period.from) : "start") + "_" + (period.to ? DayText(*period.to) : "end") + ".LOG";
 }
 
-PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder) {
+PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
+                         const std::function<void(const TimedRecord&)>& taken) {
     PeriodLog log;
     log.name = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + PeriodLogName(period);
     SafeReplacement out;
@@ -34,8 +35,9 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
     };
     auto files = std::make_unique<FileChannels>();
     try {
-        log.taken = CopyPeriod(*files, logs, period, [&](std::string_view bytes) {
-            pending.append(bytes);
+        log.taken = CopyPeriod(*files, logs, period, [&](const TimedRecord& r) {
+            if (taken) taken(r);
+            pending.append(r.bytes);
             if (pending.size() >= kWriteBufferSize) flush();
         });
         flush();

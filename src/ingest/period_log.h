@@ -2,6 +2,7 @@
 // unchanged out of the logs in the order given, in the work folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ struct PeriodLog {
 };
 
 // Writes the period's lines of `logs` to PeriodLogName in `folder` (replaced
-// safely: a failure leaves nothing). A log that cannot be read is the error.
-PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder);
+// safely: a failure leaves nothing), handing each to `taken` too when it is
+// given. A log that cannot be read is the error.
+PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
+                         const std::function<void(const TimedRecord&)>& taken = {});
 
 }  // namespace peld

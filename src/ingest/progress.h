@@ -1,7 +1,7 @@
 // What the passes report while they work. The work only reports events; an
 // observer decides what to show: the screen's progress rows
-// (console/progress_display.h) are one, a progress line on standard error for
-// a run that draws no screen could be another.
+// (console/progress_display.h) are one, the progress line on standard error of
+// a batch another, NullProgress (nothing at all) a third.
 #pragma once
 
 #include <string_view>
@@ -45,6 +45,25 @@ public:
 
     // A log or a report file has been read to its end.
     virtual void FileRead() = 0;
+};
+
+// An observer that shows nothing: for reading files where nobody watches (the
+// exports read report files with it).
+class NullProgress final : public ProgressReporter {
+public:
+    void ReadingLog(std::string_view) override {}
+    void ReadingLogLine(float) override {}
+    void LogRecordRead(std::string_view) override {}
+    void ShortLine(std::string_view) override {}
+    void NewStation(int, std::string_view) override {}
+    void TempLogWritten(TempLogWrite, int, std::string_view) override {}
+    void StationStarted(int, std::string_view) override {}
+    void Working(float) override {}
+    void DuplicateLines(float) override {}
+    void UserConnects(float) override {}
+    void ReadingReport(std::string_view) override {}
+    void ReportRecordRead(float) override {}
+    void FileRead() override {}
 };
 
 }  // namespace peld

@@ -37,7 +37,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
         records.record_counter += 1;
         // The record that passes the limit is not used: the current record
         // stays the one before it.
-        if (records.record_counter > kLogRecordLimit) throw RecordLimit{kTimeOutText};
+        if (PastLogRecordLimit(records.record_counter)) throw RecordLimit{kTimeOutText};
         records.current_record.swap(record);
         const std::string& line = records.current_record;
         pass.progress.LogRecordRead(line);

@@ -46,7 +46,7 @@ int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::strin
     for (int n = 1; n <= count; ++n)
         if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
 
-    if (count >= kMaxStations) throw Failure{kTooManyStations};
+    if (StationTableFull(table.stations.size())) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ namespace peld {
 class ProgressReporter;
 
 inline constexpr int kMaxStations = 100;
+// Tested before a new station is added: with 100 stations the 101st fails.
+constexpr bool StationTableFull(std::size_t stations) { return stations >= static_cast<std::size_t>(kMaxStations); }
 inline constexpr int kCounterCount = 10;
 
 // The ten counters, in the order of the summary table and the report file.

@@ -36,10 +36,10 @@ struct ErrnoName {
     const char* name;
     int value;
 };
-constexpr ErrnoName kErrnos[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG},
-                                 {"EACCES", EACCES}, {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
-                                 {"EMFILE", EMFILE}, {"EINTR", EINTR},   {"ENOENT", ENOENT}, {"EBUSY", EBUSY},
-                                 {"EOPNOTSUPP", EOPNOTSUPP}};
+constexpr ErrnoName kErrnos[] = {
+    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},        {"EFBIG", EFBIG},   {"EACCES", EACCES},
+    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},          {"EMFILE", EMFILE}, {"EINTR", EINTR},
+    {"ENOENT", ENOENT}, {"EBUSY", EBUSY},   {"EOPNOTSUPP", EOPNOTSUPP}};
 
 bool ReadEntry(std::string_view entry) {
     std::size_t a = entry.find(':');
@@ -56,6 +56,7 @@ bool ReadEntry(std::string_view entry) {
     if (nth_text.empty() || *end != '\0' || nth < 1 || nth > 1000000) return false;
     int err = 0;
     if (err_text == "KILL") err = kFaultKill;
+    if (err_text == "STOP") err = kFaultStop;
     for (const ErrnoName& e : kErrnos)
         if (err_text == e.name) err = e.value;
     if (err == 0) return false;
@@ -73,6 +74,10 @@ int fault_detail::Next(FaultCall call) noexcept {
         // As a power cut or `kill -9` would: no handler, no clean-up.
         ::kill(::getpid(), SIGKILL);
         ::_exit(137);
+    }
+    if (p.err == kFaultStop) {
+        ::kill(::getpid(), SIGSTOP);
+        return 0;
     }
     return p.err;
 }
@@ -100,7 +105,8 @@ bool ArmFaultsFromEnvironment() {
         std::size_t comma = rest.find(',');
         std::string_view entry = rest.substr(0, comma);
         if (!ReadEntry(entry)) {
-            std::fprintf(stderr, "peld: PELD_FAULT: cannot read '%.*s'\n", static_cast<int>(entry.size()), entry.data());
+            std::fprintf(stderr, "peld: PELD_FAULT: cannot read '%.*s'\n", static_cast<int>(entry.size()),
+                         entry.data());
             all = false;
         }
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);

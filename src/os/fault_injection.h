@@ -10,6 +10,9 @@
 // points can be tested on the real process:
 //   PELD_FAULT=rename:2:EIO            the second rename fails with EIO
 //   PELD_FAULT=write:1:ENOSPC,fsync:3:KILL
+//   PELD_FAULT=rename:1:STOP           the process stops itself (SIGSTOP) at
+//                                      the first rename and goes on when
+//                                      continued: a run held in mid-step
 // Kinds: open, write, fsync, rename, fallocate, ftruncate, lock. This is a
 // test seam, not a feature: nothing else reads the variable.
 #pragma once
@@ -19,8 +22,10 @@ namespace peld {
 enum class FaultCall { Open, Write, Fsync, Rename, Fallocate, Ftruncate, Lock };
 inline constexpr int kFaultCallKinds = 7;
 
-// The errno that kills the process instead of failing the call.
+// The errno that kills the process instead of failing the call, and the one
+// that stops it there (the call is then made when it is continued).
 inline constexpr int kFaultKill = -1;
+inline constexpr int kFaultStop = -2;
 
 namespace fault_detail {
 extern bool g_armed;
@@ -32,7 +37,7 @@ int Next(FaultCall call) noexcept;
 inline int InjectedFault(FaultCall call) noexcept { return fault_detail::g_armed ? fault_detail::Next(call) : 0; }
 
 // The `nth` call of `call` from now on (1: the next one) fails with `err`, or
-// kills the process for kFaultKill. Arming a kind again replaces its point.
+// kills the process for kFaultKill, or stops it for kFaultStop. Arming a kind again replaces its point.
 void ArmFault(FaultCall call, int nth, int err);
 // Disarms every point and sets the counts back to 0.
 void ClearFaults();

@@ -13,6 +13,7 @@
 #include "errors/failure_numbers.h"
 #include "os/fault_injection.h"
 #include "os/system_errors.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -33,20 +34,13 @@ void Naming(const std::string& name, Work&& work) {
     }
 }
 
-// Writes everything or reports the system error.
-int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written) {
+// Writes everything (os/write_all) or reports the system error; a write that
+// takes nothing is a full disk. The fault seam may fail it first.
+int WriteChannelBytes(int fd, const char* data, std::size_t size, std::size_t& written) {
     written = 0;
-    while (written < size) {
-        if (int injected = InjectedFault(FaultCall::Write)) return injected;
-        ssize_t n = ::write(fd, data + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
+    if (int injected = InjectedFault(FaultCall::Write)) return injected;
+    int err = WriteAll(fd, data, size, written);
+    return err == kWroteNothing ? ENOSPC : err;
 }
 
 // Where appending starts: the first Ctrl-Z among the last 128 bytes, else the end.
@@ -116,7 +110,7 @@ void AbandonReplacement(FileChannel& ch) {
     ch.out.clear();
 }
 
-// Opens `name`; see OpenChannel and OpenTempLog.
+// Opens `name`; see OpenChannel and OpenInTempLogFolder.
 void Open(FileChannels& files, int number, const std::string& name, ChannelMode mode, NameKind kind) {
     if (name.empty()) throw Failure{kBadFileNumber};
     // The system would take the name only up to its NUL.
@@ -124,7 +118,10 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     FileChannel& ch = Channel(files, number);
     if (ch.mode != ChannelMode::Closed) throw Failure{kFileAlreadyOpen};
 
-    int flags = O_CLOEXEC;
+    // Never waiting in the open: a named pipe nobody writes to (or reads
+    // from) would hold the run for ever. A descriptor that is no regular file
+    // is made blocking again once it is known what it is.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (kind == NameKind::TempLog) flags |= O_NOFOLLOW;
     switch (mode) {
         case ChannelMode::Read: flags |= O_RDONLY; break;
@@ -156,6 +153,18 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     };
     if (::fstat(fd, &st) != 0) refuse(FileFailure(errno));
     if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
+    // What is read (a log, a report file) must be a file: a named pipe or a
+    // device would wait for ever or never end, and it can be read only once.
+    // A temp log must be one too, in every mode, as a link must not be one.
+    if ((mode == ChannelMode::Read || kind == NameKind::TempLog) && !S_ISREG(st.st_mode)) refuse(kPathAccessError);
+    // Reading and writing a regular file never wait whatever the flag says, so
+    // only a device or a pipe (written in place) is made blocking again: a
+    // temp log is opened for every block of lines appended to it, and two more
+    // calls each time would cost a run a third more calls.
+    if (!S_ISREG(st.st_mode)) {
+        if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
+            refuse(FileFailure(errno));
+    }
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
     if (mode == ChannelMode::Write && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
@@ -251,10 +260,10 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
     Naming(name, [&] { Open(files, number, name, mode, NameKind::Operator); });
 }
 
-void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {
-    Naming(callsign, [&] {
-        CheckDerivedFileName(callsign);
-        Open(files, number, callsign, mode, NameKind::TempLog);
+void OpenInTempLogFolder(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
+    Naming(name, [&] {
+        Open(files, number, name, mode, NameKind::TempLog);
+        if (mode == ChannelMode::Append) files.temp_logs.insert(name);
     });
 }
 
@@ -279,7 +288,7 @@ void FlushChannel(FileChannel& ch) {
         return;
     }
     std::size_t written = 0;
-    int err = WriteAll(ch.fd, ch.out.data(), ch.out.size(), written);
+    int err = WriteChannelBytes(ch.fd, ch.out.data(), ch.out.size(), written);
     if (ch.append_start >= 0) {
         ch.appended += static_cast<off_t>(written);
         if (std::memchr(ch.out.data(), 0x1A, written) != nullptr) ch.tail_clean = false;
@@ -416,14 +425,6 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
     ch.memory.assign(bytes);
     ch.in.resize(chunk > 0 ? chunk : 1);
     return ch;
-}
-
-void CheckDerivedFileName(const std::string& name) {
-    if (name.empty()) throw Failure{kBadFileNumber};
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr) throw Failure{kBadFileName, {}, name};
-    }
 }
 
 void DeleteFile(FileChannels& files, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,6 +85,7 @@ struct FileChannels {
     std::array<FileChannel, 4> channels;  // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
     std::vector<FileId> operator_files;  // read or written under names the operator gave
+    std::set<std::string> temp_logs;     // the temp logs the run appended to, by name
     // The folder the temp logs are made, read and erased in: the current
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.
@@ -114,9 +116,11 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 16;
 // Append starts at the first Ctrl-Z among the file's last 128 bytes, or at its
 // end.
 void OpenChannel(FileChannels& files, int number, const std::string& name, ChannelMode mode);
-// Opens the temp log of a callsign (after CheckDerivedFileName) for reading or
-// appending, never through a symbolic link: a link is refused with 75.
-void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode);
+// Opens a file of the folder of the temp logs (work_dir_fd) by a name made by
+// the temp-log name rule (ingest/temp_log_names, whose OpenTempLog is the way
+// in), for reading or appending: never through a symbolic link, and never
+// anything but a regular file; both are refused with 75.
+void OpenInTempLogFolder(FileChannels& files, int number, const std::string& name, ChannelMode mode);
 // Writes what is buffered and closes; a replaced file takes its new content
 // now. A failed write fails with its number and leaves the channel closed (and
 // a file being replaced as it was).
@@ -157,12 +161,6 @@ void WriteFileLine(FileChannel& ch, std::string_view text);
 // end at the first Ctrl-Z. It has no file behind it and is never opened or
 // closed, so the readers can be tested and fuzzed over bytes alone.
 FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk = kReadBufferSize);
-
-// A file name made from a callsign: refused with 64 when it holds a control
-// character, a wildcard, one of " + , : ; < = > [ ] |, a slash or backslash
-// (a file outside the folder) or a dot (a name with an extension: the log or a
-// report file, and a file the erase step never takes); 52 when it is empty.
-void CheckDerivedFileName(const std::string& name);
 
 // Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).
 void DeleteFile(FileChannels& files, const std::string& name);

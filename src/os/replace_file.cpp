@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "os/fault_injection.h"
+#include "os/signals.h"
+#include "os/write_all.h"
 
 namespace peld {
 
@@ -19,17 +21,13 @@ namespace {
 
 constexpr std::string_view kTempSuffix = ".peld-XXXXXX";
 
-// Writes everything at the descriptor's position, or gives the errno.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (int err = InjectedFault(FaultCall::Write)) return err;
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+// Writes everything at the descriptor's position (os/write_all), or gives the
+// errno; a write that takes nothing is a full disk. The fault seam may fail it
+// first.
+int WriteBytes(int fd, std::string_view bytes) {
+    if (int err = InjectedFault(FaultCall::Write)) return err;
+    int err = WriteAll(fd, bytes);
+    return err == kWroteNothing ? ENOSPC : err;
 }
 
 int WriteAllAt(int fd, const char* data, std::size_t len, off_t at) {
@@ -62,7 +60,7 @@ std::string FolderPart(const std::string& path) {
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Sync(fd);
     ::close(fd);
 }
 
@@ -119,9 +117,8 @@ std::string NameBeside(const std::string& target, std::string_view suffix) {
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (limit <= 0) limit = 255;
-    const std::size_t room = static_cast<std::size_t>(limit) > suffix.size() + 2
-                                 ? static_cast<std::size_t>(limit) - suffix.size() - 1
-                                 : 1;
+    const std::size_t room =
+        static_cast<std::size_t>(limit) > suffix.size() + 2 ? static_cast<std::size_t>(limit) - suffix.size() - 1 : 1;
     if (base.size() > room) base.resize(room);
     return folder + "." + base + std::string(suffix);
 }
@@ -133,8 +130,7 @@ int SafeReplacement::Fail(int err) {
     return err;
 }
 
-int SafeReplacement::Start(const std::string& name, int target_fd, const struct stat& st, bool made,
-                           int spare_dir_fd) {
+int SafeReplacement::Start(const std::string& name, int target_fd, const struct stat& st, bool made, int spare_dir_fd) {
     Abandon();
     damaged_ = false;
     old_dev_ = st.st_dev;
@@ -174,8 +170,7 @@ int SafeReplacement::Start(const std::string& name, int target_fd, const struct 
         // The new file gets the old one's permission bits, and its owner where
         // the system allows that (else it stays the run's own).
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            if (::fchown(temp, st.st_uid, st.st_gid) != 0) {
-            }
+            if (::fchown(temp, st.st_uid, st.st_gid) != 0) {}
         }
         if (::fchmod(temp, st.st_mode & 07777) != 0) {
             int err = errno;
@@ -205,6 +200,8 @@ int SafeReplacement::Start(const std::string& name, int target_fd, const struct 
     target_made_ = made;
     target_ = std::move(target);
     temp_name_ = std::move(temp_name);
+    // An ending signal from here on removes the temporary file first.
+    signal_slot_ = temp_name_.empty() ? -1 : NameTempFile(temp_name_);
     temp_fd_ = temp;
     size_ = 0;
     memory_.clear();
@@ -220,7 +217,7 @@ int SafeReplacement::Write(std::string_view bytes) {
         memory_.append(bytes);
         return 0;
     }
-    if (int err = WriteAll(temp_fd_, bytes)) return Fail(err);
+    if (int err = WriteBytes(temp_fd_, bytes)) return Fail(err);
     return 0;
 }
 
@@ -306,6 +303,8 @@ int SafeReplacement::Commit() {
         if (err == 0) {
             // Renamed: the temporary name is no more, and the lock goes with the descriptor.
             temp_name_.clear();
+            ForgetTempFile(signal_slot_);
+            signal_slot_ = -1;
             SyncFolder(FolderPart(target_));
         }
     }
@@ -323,6 +322,8 @@ int SafeReplacement::Commit() {
 void SafeReplacement::Abandon() {
     if (!active_) return;
     if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
+    ForgetTempFile(signal_slot_);
+    signal_slot_ = -1;
     if (temp_fd_ >= 0) ::close(temp_fd_);
     if (target_fd_ >= 0) ::close(target_fd_);
     if (target_made_) RemoveIfStillEmpty(target_, old_dev_, old_ino_);
@@ -345,7 +346,7 @@ int ReplaceFile(const std::string& name, std::string_view bytes) {
     if (err == 0 && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
     if (err == 0 && !S_ISREG(st.st_mode)) {
         // A device or a pipe is written as it is.
-        err = WriteAll(fd, bytes);
+        err = WriteBytes(fd, bytes);
         if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
         return err;
     }

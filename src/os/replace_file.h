@@ -101,6 +101,7 @@ private:
     bool target_made_ = false;
     std::string target_;     // the file replaced, links resolved
     std::string temp_name_;  // empty for an unnamed file or memory
+    int signal_slot_ = -1;   // temp_name_ as NameTempFile has it: an ending signal removes it
     int temp_fd_ = -1;       // -1: the new bytes are held in `memory_`
     int target_fd_ = -1;     // kept open for a copy in place
     std::string memory_;

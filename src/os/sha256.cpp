@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "os/file_bytes.h"
+
 namespace peld {
 
 Sha256Digest Sha256(std::string_view bytes) {
@@ -57,18 +59,13 @@ std::string Sha256Stream::Hex() const {
 }
 
 int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size) {
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return err;
-    }
+    long long file_size = 0;
+    int err = 0;
+    int fd = OpenRegularFile(name, file_size, err);
+    if (fd < 0) return err;
     sha256_ctx ctx;
     sha256_init(&ctx);
     size = 0;
-    int err = 0;
     std::unique_ptr<char[]> buf(new char[1 << 16]);
     for (;;) {
         ssize_t n = ::read(fd, buf.get(), 1 << 16);

@@ -38,7 +38,8 @@ bool IsSha256Hex(std::string_view text);
 
 // The SHA-256 of a whole file, read a piece at a time so that a large log is
 // never held in memory, and its size. Returns 0, or the errno of the call that
-// failed (EISDIR for a folder).
+// failed (EISDIR for a folder), or kNotRegularFile (os/file_bytes) for a
+// named pipe or a device, which is never waited for.
 int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size);
 
 }  // namespace peld

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +55,14 @@ WorkFolderError OpenDir(const std::string& path, WorkFolder& folder) {
 }
 
 }  // namespace
+
+std::string CurrentFolderPath() {
+    char* path = ::getcwd(nullptr, 0);
+    if (path == nullptr) return {};
+    std::string folder = path;
+    std::free(path);
+    return folder;
+}
 
 std::string FolderOf(const std::string& file_name) {
     std::size_t slash = file_name.find_last_of('/');
@@ -126,6 +135,12 @@ bool RemovePrivateWorkFolder(WorkFolder& folder) {
     ReleaseWorkFolder(folder);
     if (!all || ::rmdir(path.c_str()) != 0) return false;
     return true;
+}
+
+void MarkKept(WorkFolder& folder) {
+    if (folder.dir_fd < 0) return;
+    int fd = ::openat(folder.dir_fd, ".peld.kept", O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) ::close(fd);
 }
 
 void ReleaseWorkFolder(WorkFolder& folder) {

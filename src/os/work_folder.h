@@ -41,8 +41,15 @@ WorkFolderError LockCurrentFolder(WorkFolder& folder);
 // false when something could not be removed (the folder is then kept).
 bool RemovePrivateWorkFolder(WorkFolder& folder);
 
+// Marks a private folder as kept on purpose (--keep-temp): a later batch does
+// not take it for a leftover of a killed run (see os/leftovers.h).
+void MarkKept(WorkFolder& folder);
+
 // Closes the folder and gives up its lock.
 void ReleaseWorkFolder(WorkFolder& folder);
+
+// The absolute path of the current folder; empty when the system cannot tell it.
+std::string CurrentFolderPath();
 
 // The folder part of a file name: "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& file_name);

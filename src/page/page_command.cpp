@@ -1,18 +1,17 @@
 #include "page/page_command.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "export/merged_reports.h"
 #include "history/history_file.h"
+#include "history/output_check.h"
 #include "page/period_label.h"
 #include "os/replace_file.h"
 #include "page/station_page.h"
 #include "text/command_line.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -50,30 +49,9 @@ std::string HistoryWords(const HistoryLookup& h) {
     }
     int logs = 0, reports = 0;
     for (const Source& s : h.history->sources) (s.kind == SourceKind::Log ? logs : reports) += 1;
-    std::string words = "history: " + std::to_string(logs) + (logs == 1 ? " log" : " logs");
-    if (reports > 0) words += ", " + std::to_string(reports) + (reports == 1 ? " report file" : " report files");
+    std::string words = "history: " + CountedWords(logs, "log", "logs");
+    if (reports > 0) words += ", " + CountedWords(reports, "report file", "report files");
     return words;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Before any work: the page's folder must exist, and the page must not be one
-// of the files it is made from.
-std::optional<std::string> CheckOutput(const std::string& page, const std::vector<std::string>& names) {
-    std::filesystem::path folder = std::filesystem::path(page).parent_path();
-    if (folder.empty()) folder = ".";
-    struct stat st{};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return "the folder of " + page + " does not exist";
-    if (::stat(page.c_str(), &st) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return page + " is a folder";
-    for (const std::string& name : names) {
-        struct stat in{};
-        if (::stat(name.c_str(), &in) == 0 && SameFile(st, in)) return page + " is the report file " + name + " itself";
-        if (::stat(HistoryFileName(name).c_str(), &in) == 0 && SameFile(st, in))
-            return page + " is the history of " + name;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -86,7 +64,8 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     const std::string page = line.Value("--output");
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
-    if (auto problem = CheckOutput(page, names)) return Refused(*problem);
+    if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
+        return Refused(problem);
 
     MergedReports reports = LoadReports(names, names.size() > 1);
     CommandResult r;

@@ -1,46 +1,49 @@
 #include "page/period_label.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "ingest/log_format.h"
+
 namespace peld {
 
 namespace {
 
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+using Day = std::tuple<int, int, int>;  // year, month, day
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
+std::optional<Day> DayOfStamp(std::string_view stamp) {
+    if (stamp.size() != kTimeStampField.width) return std::nullopt;
+    std::optional<LineTime> t = StampOf(stamp);
+    if (!t) return std::nullopt;
+    return Day{t->year, t->month, t->day};
+}
 
-std::string DateText(const StampDate& d) {
-    std::string day = std::to_string(d.day);
-    if (day.size() < 2) day.insert(0, "0");
-    return std::string(kMonths[d.month - 1]) + " " + day + " " + std::to_string(d.year);
+Day DayOf(const Date& date) { return Day{date.year, date.month, date.day}; }
+
+std::string DateText(const Day& d) {
+    const auto [year, month, day] = d;
+    std::string day_text = std::to_string(day);
+    if (day_text.size() < 2) day_text.insert(0, "0");
+    return std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " + day_text + " " +
+           std::to_string(year);
 }
 
 }  // namespace
 
-std::optional<StampDate> ParseStampDate(std::string_view s) {
-    // Www Mmm dd hh:mm:ss yyyy
-    if (s.size() != 24 || s[3] != ' ' || s[7] != ' ' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != ' ')
-        return std::nullopt;
-    StampDate d;
-    for (int m = 0; m < 12; ++m)
-        if (s.substr(4, 3) == kMonths[m]) d.month = m + 1;
-    if (d.month == 0) return std::nullopt;
-    if (!Digit(s[9]) || !(Digit(s[8]) || s[8] == ' ')) return std::nullopt;
-    d.day = (s[8] == ' ' ? 0 : s[8] - '0') * 10 + (s[9] - '0');
-    if (d.day < 1 || d.day > 31) return std::nullopt;
-    for (int i = 20; i < 24; ++i) {
-        if (!Digit(s[static_cast<std::size_t>(i)])) return std::nullopt;
-        d.year = d.year * 10 + (s[static_cast<std::size_t>(i)] - '0');
-    }
-    return d;
-}
-
 std::string PeriodLabel(const History& history) {
-    std::optional<StampDate> from, to;
+    std::optional<Day> from, to;
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
-        if (auto d = ParseStampDate(s.first); d && (!from || *d < *from)) from = d;
-        if (auto d = ParseStampDate(s.last); d && (!to || *d > *to)) to = d;
+        std::optional<Day> first = DayOfStamp(s.first);
+        std::optional<Day> last = DayOfStamp(s.last);
+        // A log taken for a period: its days, though a connection's lines
+        // taken with it may carry the next day's stamps.
+        if (s.period && s.period->from && first) first = std::max(*first, DayOf(*s.period->from));
+        if (s.period && s.period->to && last) last = std::min(*last, DayOf(*s.period->to));
+        if (first && (!from || *first < *from)) from = first;
+        if (last && (!to || *last > *to)) to = last;
     }
     if (!from && !to) return {};
     if (!from) from = to;

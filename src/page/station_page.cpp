@@ -7,6 +7,7 @@
 #include "export/number_text.h"
 #include "page/content_policy.h"
 #include "page/html_text.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -274,8 +275,7 @@ void FilesList(std::string& out, const std::vector<PageFile>& files) {
             out += HtmlEscape(ValidUtf8(f.period));
         }
         out += " (";
-        out += std::to_string(f.stations);
-        out += f.stations == 1 ? " station" : " stations";
+        out += CountedWords(f.stations, "station", "stations");
         if (!f.history.empty()) {
             out += "; ";
             out += HtmlEscape(f.history);

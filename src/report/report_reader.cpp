@@ -13,19 +13,13 @@
 
 namespace peld {
 
-namespace {
-
-// Adds a record's numbers to a row; a sum beyond the single-precision range is
-// an overflow, as it is on reading.
-void AddNumbers(Counters& row, const Counters& numbers) {
+void AddReportNumbers(Counters& row, const Counters& numbers) {
     for (std::size_t k = 0; k < row.size(); ++k) {
         float sum = row[k] + numbers[k];
         if (std::isinf(sum)) throw Failure{kOverflow};
         row[k] = sum;
     }
 }
-
-}  // namespace
 
 bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record) {
     while (!AtEnd(ch)) {
@@ -55,10 +49,10 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
             throw RecordLimit{kTooManyRecordsText};
         }
         if (IsReportEnd(record.text)) {
-            AddNumbers(pass.stations.totals, record.numbers);
+            AddReportNumbers(pass.stations.totals, record.numbers);
         } else {
             int number = FindOrAddStation(pass.stations, pass.progress, record.text);
-            AddNumbers(StationAt(pass.stations, number).counters, record.numbers);
+            AddReportNumbers(StationAt(pass.stations, number).counters, record.numbers);
         }
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "ingest/station_table.h"
+
 namespace peld {
 
 struct FileChannel;
 struct FileChannels;
 struct RecordReader;
-struct StationTable;
 class ProgressReporter;
 struct ReportRecord;
 
@@ -17,7 +18,16 @@ struct ReportRecord;
 inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
-inline bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+// The record of a cycle that stops it, the 10002nd.
+inline constexpr long kReportRecordStop = 10002;
+static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
+              !PastReportRecordLimit(static_cast<float>(kReportRecordStop - 2)));
+
+// Adds a record's numbers to a row (a station's, or the totals): a sum beyond
+// the single-precision range fails with 6 (overflow), as a number beyond it
+// does on reading; the row is then as it was before that counter.
+void AddReportNumbers(Counters& row, const Counters& numbers);
 
 // What the report reader keeps from one file to the next.
 struct ReportReader {

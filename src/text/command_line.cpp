@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/printable_text.h"
+
 namespace peld {
 
 namespace {
@@ -114,7 +116,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
 }
 
 std::string UsageErrorText(const std::string& error, std::string_view usage) {
-    return "peld: " + error + "\n" + std::string(usage);
+    // The error quotes an argument, which may hold anything.
+    return "peld: " + PrintableText(error) + "\n" + std::string(usage);
 }
 
 }  // namespace peld

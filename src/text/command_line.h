@@ -45,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
                              bool takes_operands);
 
 // What a command says to standard error for a wrong command line: the error
-// line, then its usage text.
+// line (its controls as '?'), then its usage text.
 std::string UsageErrorText(const std::string& error, std::string_view usage);
 
 }  // namespace peld

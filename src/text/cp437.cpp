@@ -17,6 +17,12 @@ constexpr const char* kGlyphs[129] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\xC2\xA0",
 };
 
+// The glyphs of the control characters 0 to 31, as the display adapter drew them.
+constexpr const char* kControlGlyphs[32] = {
+    "␀", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+};
+
 }  // namespace
 
 const char* Cp437Glyph(unsigned char byte) { return kGlyphs[byte - 127]; }
@@ -27,6 +33,21 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     for (char ch : bytes) {
         unsigned char c = static_cast<unsigned char>(ch);
         if (c < 127)
+            out += ch;
+        else
+            out += Cp437Glyph(c);
+    }
+    return out;
+}
+
+std::string Cp437ToUtf8Glyphs(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32)
+            out += kControlGlyphs[c];
+        else if (c < 127)
             out += ch;
         else
             out += Cp437Glyph(c);

@@ -14,4 +14,11 @@ const char* Cp437Glyph(unsigned char byte);
 // Bytes below 127 unchanged, 127 to 255 as the UTF-8 of their glyph.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// Every byte that is no printable ASCII as the UTF-8 of its glyph, the
+// control characters 1 to 31 too (1 a smiling face, 13 a note, 27 an arrow),
+// so that the text holds no control at all: for exports that may be shown on
+// a terminal. Byte 0, a blank cell in code page 437, becomes U+2400 (the
+// symbol for NUL), so that it stays apart from a blank.
+std::string Cp437ToUtf8Glyphs(std::string_view bytes);
+
 }  // namespace peld

@@ -281,6 +281,79 @@ got=$?
 grep -q 'DEC.RPT.history' err.txt || fail "hist: the broken history is not named: $(cat err.txt)"
 [ -e YEAR3.RPT ] && fail "hist: a refused merge wrote its report file"
 cmp -s YEAR.RPT year.before || fail "hist: YEAR.RPT changed"
+cp year.before YEAR.RPT
+
+# --- Counted twice, whatever the names or the bytes: each refused (4) with
+# the places named, and nothing written. refused_twice WANT ARGS...
+refused_twice() {
+    local want="$1"
+    shift
+    rm -f TW.RPT TW.RPT.history
+    "$peld" batch --report TW.RPT "$@" > /dev/null 2> err.txt
+    local got=$?
+    [ "$got" = 4 ] || fail "twice [$*]: status $got, not 4: $(cat err.txt)"
+    grep -qF -- "$want" err.txt || fail "twice [$*]: said $(cat err.txt), not [$want]"
+    [ -e TW.RPT ] || [ -e TW.RPT.history ] && fail "twice [$*]: a refused run wrote files"
+}
+"$peld" batch --report DEC.RPT B.LOG 2> err.txt || fail "hist: DEC again: $(cat err.txt)"
+ln -f A.LOG HARD.LOG
+ln -sf A.LOG SOFT.LOG
+refused_twice 'A.LOG is counted twice: given as input, and as ./A.LOG given as input' A.LOG ./A.LOG
+refused_twice 'A.LOG is counted twice: given as input, and as HARD.LOG given as input' A.LOG HARD.LOG
+refused_twice 'A.LOG is counted three times: given as input, as SOFT.LOG given as input, and as HARD.LOG' \
+    A.LOG SOFT.LOG HARD.LOG
+# The same records with other bytes: a NUL, a Ctrl-Z and what follows it.
+{ head -c 20 A.LOG; printf '\0'; tail -c +21 A.LOG; } > NUL.LOG
+{ cat A.LOG; printf '\032old lines\r\n'; } > CTRLZ.LOG
+refused_twice 'A.LOG is counted twice: given as input, and as NUL.LOG given as input (the same records)' A.LOG NUL.LOG
+refused_twice 'as CTRLZ.LOG given as input (the same records)' A.LOG CTRLZ.LOG
+# A report file under two names, with its history: the history no longer
+# hides it, neither as the same file nor when it lists no sources.
+refused_twice 'DEC.RPT is counted twice: given as input, and as ./DEC.RPT given as input' --reports DEC.RPT ./DEC.RPT
+cp DEC.RPT.history dec.keep
+python3 - <<'PY'
+import json
+h = json.load(open("DEC.RPT.history"))
+h["sources"] = []
+json.dump(h, open("DEC.RPT.history", "w"))
+PY
+refused_twice 'DEC.RPT.history cannot be used: sources is empty' --reports DEC.RPT ./DEC.RPT
+# A second "sources" member that would hide the first.
+sed 's/"sources": \[/"sources": [], "sources": [/' dec.keep > DEC.RPT.history
+refused_twice 'DEC.RPT.history cannot be used: the file has the member sources twice' --reports DEC.RPT NOV.RPT
+# 200 KB of nested brackets: refused, not a crash, in batch, export and page.
+python3 -c 'import sys; sys.stdout.write("{\"format\":\"peld-history\",\"version\":" + "[" * 100000 + "]" * 100000 + "}")' \
+    > DEC.RPT.history
+refused_twice 'DEC.RPT.history cannot be used: the file nests deeper than 32 levels' --reports DEC.RPT NOV.RPT
+"$peld" export DEC.RPT > /dev/null 2> err.txt
+got=$?
+[ "$got" = 4 ] && grep -q 'nests deeper' err.txt || fail "hist: export of a deep history: $got $(cat err.txt)"
+"$peld" page -o DEEP.html DEC.RPT > /dev/null 2> err.txt
+got=$?
+[ "$got" = 4 ] && grep -q 'nests deeper' err.txt || fail "hist: page of a deep history: $got $(cat err.txt)"
+mv dec.keep DEC.RPT.history
+# The year and a copy, without its history, of a month it came through.
+cp DEC.RPT DEC-COPY.RPT
+refused_twice 'DEC.RPT is counted twice: in YEAR.RPT (its history), and as DEC-COPY.RPT given as input' \
+    --reports YEAR.RPT DEC-COPY.RPT
+python3 - <<'PY' || fail "hist: YEAR.RPT.history does not keep the month files it came through"
+import hashlib, json
+h = json.load(open("YEAR.RPT.history"))
+sha = lambda n: hashlib.sha256(open(n, "rb").read()).hexdigest()
+assert [(x["name"], x["sha256"]) for x in h["through"]] == [("NOV.RPT", sha("NOV.RPT")), ("DEC.RPT", sha("DEC.RPT"))], h
+records = hashlib.sha256(b"".join(l + b"\0" for l in open("A.LOG", "rb").read().split(b"\r\n")[:-1])).hexdigest()
+assert h["sources"][0]["records_sha256"] == records, h["sources"][0]
+PY
+# A link's history is the one beside the file it points to.
+mkdir -p months && mv DEC.RPT DEC.RPT.history months/ && ln -s months/DEC.RPT DEC-LINK.RPT
+"$peld" batch --reports --report LINKED.RPT NOV.RPT DEC-LINK.RPT 2> err.txt || fail "hist: link: $(cat err.txt)"
+grep -q '"name":"B.LOG".*"via":"DEC-LINK.RPT"' LINKED.RPT.history || fail "hist: the link's history was not used"
+refused_twice 'B.LOG is counted twice: in YEAR.RPT (its history, through DEC.RPT), and in DEC-LINK.RPT (its history)' \
+    --reports YEAR.RPT DEC-LINK.RPT
+# Written through a link, the history goes beside the file it points to.
+ln -s months/NEW.RPT NEW-LINK.RPT
+"$peld" batch --report NEW-LINK.RPT B.LOG 2> err.txt || fail "hist: write through a link: $(cat err.txt)"
+[ -f months/NEW.RPT.history ] && [ ! -e NEW-LINK.RPT.history ] || fail "hist: the history is not beside the file: $(ls -A . months)"
 cd "$work" || exit 1
 
 [ "$failed" = 0 ] && echo ok

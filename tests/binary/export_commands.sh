@@ -56,7 +56,7 @@ ls -A > before.txt
 echo '{"format": "peld-history", "version": 1, "report": {' > FEB.RPT.history
 refused "peld: FEB.RPT.history cannot be used: it is not JSON: " JAN.RPT FEB.RPT
 echo '{"format": "peld-history", "version": 7}' > FEB.RPT.history
-refused "peld: FEB.RPT.history cannot be used: its version 7" JAN.RPT FEB.RPT
+refused "peld: FEB.RPT.history cannot be used: its version is later than the one this peld reads (1)" JAN.RPT FEB.RPT
 mv keep.history FEB.RPT.history
 
 # A year on one page.
@@ -69,7 +69,17 @@ grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fai
 
 # The same month merged twice is said, on standard error and on the page.
 run 0 "$peld" page -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
-grep -qF 'peld: JAN.LOG is counted twice: in JAN.RPT (its history), and in JAN.RPT (its history) again' err ||
+grep -qF 'peld: JAN.RPT is counted twice: given as input, and given as input again' err ||
     fail "a file given twice was not said: $(cat err)"
-grep -qF 'JAN.LOG is counted twice' TWICE.html || fail "the page does not say that a file is counted twice"
+grep -qF 'JAN.RPT is counted twice' TWICE.html || fail "the page does not say that a file is counted twice"
+# Three times, by three names of one file: said once, with every place.
+ln -sf JAN.RPT JAN-LINK.RPT
+run 0 "$peld" page -o THRICE.html JAN.RPT FEB.RPT ./JAN.RPT JAN-LINK.RPT
+want='JAN.RPT is counted three times: given as input, as ./JAN.RPT given as input, and as JAN-LINK.RPT given as input'
+grep -qxF "peld: $want" err || fail "a file given three times was not said so: $(cat err)"
+[ "$(wc -l < err)" = 1 ] || fail "a file given three times was said more than once: $(cat err)"
+grep -qF "$want" THRICE.html || fail "the page does not say that a file is counted three times"
+run 0 "$peld" export JAN.RPT ./JAN.RPT JAN-LINK.RPT
+grep -qxF "peld: $want" err || fail "export: a file given three times was not said so: $(cat err)"
+rm -f JAN-LINK.RPT
 echo "export and page commands: ok (page of 12 x 100 stations: $size bytes)"

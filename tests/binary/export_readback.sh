@@ -19,15 +19,17 @@ printf 'OUT.RPT\nR\nJAN.RPT\nY\nFEB.RPT\nY\nMAR.RPT\nN\nN\nN\nN\n' | TERM=dumb "
 "$peld" export --json JAN.RPT FEB.RPT MAR.RPT > export.json || fail "export --json: status $?"
 python3 "$src/tests/binary/export_readback.py" OUT.RPT export.csv export.json
 
-# Callsigns that only CSV quoting keeps whole: a double quote (from an
-# unquoted item) and a CR LF (inside a quoted one).
-printf '"START"\r\nQ"1AB,1,0,0,5,0,0,0,0,0,0\r\n"Q1\r\nX",2,0,0,7,0,0,0,0,0,0\r\n"END",3,0,0,12,0,0,0,0,0,0\r\n' > ODD.RPT
+# Odd callsigns: a double quote (from an unquoted item) that only CSV quoting
+# keeps whole, a CR LF (inside a quoted one) that reaches no terminal as a
+# control but as its code page 437 glyphs, and a formula that a spreadsheet
+# takes as text.
+printf '"START"\r\nQ"1AB,1,0,0,5,0,0,0,0,0,0\r\n"Q1\r\nX",2,0,0,7,0,0,0,0,0,0\r\n"=1+2",1,0,0,0,0,0,0,0,0,0\r\n"END",4,0,0,12,0,0,0,0,0,0\r\n' > ODD.RPT
 "$peld" export ODD.RPT > odd.csv
 "$peld" export --json ODD.RPT > odd.json
 python3 - odd.csv odd.json <<'PY' || fail "odd callsigns do not read back"
 import csv, json, sys
 rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
-assert [r[0] for r in rows[1:]] == ['Q"1AB', "Q1\r\nX"], rows
-assert [s["call"] for s in json.load(open(sys.argv[2]))["stations"]] == ['Q"1AB', "Q1\r\nX"]
+assert [r[0] for r in rows[1:]] == ['Q"1AB', "Q1\u266a\u25d9X", "'=1+2"], rows
+assert [s["call"] for s in json.load(open(sys.argv[2]))["stations"]] == ['Q"1AB', "Q1\u266a\u25d9X", "=1+2"]
 PY
 echo "export read back: ok"

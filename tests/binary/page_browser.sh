@@ -1,12 +1,15 @@
 #!/bin/bash
 # The page of peld page in Debian's headless Chromium (tests/browser): no
 # console error, no request but the page, every station in the table, sorting
-# by a column, the dark scheme; its screenshot becomes docs/page.png, the
-# README's picture. Skips (77) only where chromium, Node.js or playwright-core
-# is missing and cannot be installed: not as root, where make deps installs them.
+# by a column, the dark scheme; and a screenshot, written beside the binary in
+# the build folder (the test never writes into the source tree), or to the
+# third argument: make docs gives docs/page.png, the README's picture. Skips
+# (77) only where chromium, Node.js or playwright-core is missing and cannot be
+# installed: not as root, where make deps installs them.
 set -euo pipefail
 peld="$1"
 src="$2"
+screenshot="$(realpath -m "${3:-$(dirname "$peld")/page.png}")"
 missing=""
 command -v chromium >/dev/null 2>&1 || missing="$missing chromium"
 command -v node >/dev/null 2>&1 || missing="$missing node"
@@ -28,5 +31,5 @@ python3 "$src/bench/make_reports.py" . --files 4 --stations 40 --odd --history -
 "$peld" page -o page.html $(cat names.txt)
 # shellcheck disable=SC2046
 "$peld" export --json $(cat names.txt) > stations.json
-mkdir -p "$src/docs"
-HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$src/docs/page.png"
+mkdir -p "$(dirname "$screenshot")"
+HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$screenshot"

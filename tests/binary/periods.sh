@@ -208,7 +208,8 @@ cp NOV.RPT NOV2.RPT && cp NOV.RPT.history NOV2.RPT.history
 expect 4 same-month "$peld" batch --reports --report BOTH.RPT NOV.RPT NOV2.RPT
 grep -q 'counted twice' same-month.err || fail "same month twice: $(cat same-month.err)"
 # One month from two copies of a growing log, and three.
-head -n 4 ROT > ROT.COPY
+# (An earlier copy: what it holds of the later one, and a line since lost.)
+{ head -n 3 ROT; rec "Tue Dec 01 00:25:00 2026" MSGF Q1ABC " 1203 forwarded to Q9ZZZ ....."; } > ROT.COPY
 { cat ROT.COPY; rec "Tue Dec 01 00:40:00 2026" MSGF Q1ABC " 1204 forwarded to Q9ZZZ ....."; } > ROT.COPY2
 expect 4 copies "$peld" batch --month 2026-12 --report COPIES.RPT ROT.COPY ROT
 grep -q 'ROT.COPY (2026-12) and ROT (2026-12) overlap on 2026-12-01' copies.err || fail "copies: $(cat copies.err)"

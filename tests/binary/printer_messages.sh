@@ -2,6 +2,7 @@
 # What the print spooler writes to its standard error reaches the operator:
 # in a transcript as soon as the job has ended, in a terminal (tmux) once the
 # run has ended and the terminal has been given back, never over the picture.
+# (The runs erase their temp logs at the end, so nothing else follows.)
 set -u
 peld="$1"
 src="$2"
@@ -11,7 +12,7 @@ src="$2"
 mkdir bin
 printf '#!/bin/sh\necho "lp: Error - No default destination" >&2\ncat >/dev/null\nexit 1\n' >bin/lp
 chmod +x bin/lp
-answers='OUT.RPT\nL\nSAMPLE.LOG\nN\nP\nN\nN\nN\n'
+answers='OUT.RPT\nL\nSAMPLE.LOG\nN\nP\nN\nN\nY\n'
 said='lp: Error - No default destination'
 
 # --- Transcript, standard output and error in one file: the spooler's words
@@ -46,7 +47,7 @@ printf 'OUT.RPT\nL\nSAMPLE.LOG\nN\nP\n' >term.answers
 wait_for term "LPT1: OUT OF PAPER OR NOT TURNED ON" || exit 1
 sleep 0.3
 T capture-pane -p -t term | grep -qF "$said" && say_fail "term: the spooler's words were written over the picture"
-printf 'N\nN\nN\n' >term.answers
+printf 'N\nN\nY\n' >term.answers
 wait_file term.status
 [ "$(cat term.status 2>/dev/null)" = 0 ] || say_fail "term: ended with status $(cat term.status 2>/dev/null)"
 cooked term

@@ -10,20 +10,19 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/run_flow.h"
 #include "app/run_state.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
+#include "errors/failure.h"
 #include "support/test_run.h"
 
 namespace peld::test {
@@ -96,61 +95,36 @@ private:
     std::string why_;
 };
 
-// A named pipe that a log or report is read from. When the program opens it,
-// `on_open` runs while the program waits for the first byte; then `bytes` are
-// written and the pipe is closed. So a test can change the disk between a
-// failure and the next cycle of the same run.
-class FifoFeed {
+// Answers given in order, as a script gives them; before the answer numbered
+// `at` (from 0) is given, `hook` runs. Given the name of the next log or report
+// file, the hook runs while the cycle before it lies behind: so a test can
+// change the disk between a failure and the next cycle of the same run.
+class HookedAnswers : public AnswerSource {
 public:
-    FifoFeed(std::filesystem::path path, std::string bytes, std::function<void()> on_open)
-        : path_(std::move(path)), bytes_(std::move(bytes)), on_open_(std::move(on_open)) {
-        ::signal(SIGPIPE, SIG_IGN);  // a reader that stops early shows as EPIPE here
-        made_ = ::mkfifo(path_.c_str(), 0644) == 0;
-        if (made_) thread_ = std::thread([this] { Feed(); });
-    }
-    ~FifoFeed() { Finish(); }
-    FifoFeed(const FifoFeed&) = delete;
-    FifoFeed& operator=(const FifoFeed&) = delete;
+    HookedAnswers(std::vector<std::string> answers, std::size_t at, std::function<void()> hook)
+        : answers_(std::move(answers)), at_(at), hook_(std::move(hook)) {}
 
-    bool made() const { return made_; }
-    bool opened() const { return opened_; }
-    // Stops waiting for a reader and, when one came, waits until `on_open` has
-    // run and the bytes are written.
-    void Finish() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+    std::string Answer(std::string_view) override {
+        if (next_ == at_ && !hooked_) {
+            hooked_ = true;
+            if (screen != nullptr) FlushScreen(*screen);  // the transcript as the screen shows it now
+            hook_();
+        }
+        // Answers that run out end the run as piped answers that run out do.
+        if (next_ >= answers_.size()) throw ProgramEnd{1};
+        return answers_[next_++];
     }
+    bool hooked() const { return hooked_; }
+    bool used_up() const { return next_ == answers_.size(); }
+
+    Screen* screen = nullptr;  // flushed before the hook runs
 
 private:
-    void Feed() {
-        int fd = -1;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!stop_ && std::chrono::steady_clock::now() < give_up) {
-            fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0 || errno != ENXIO) break;  // ENXIO: nobody reads it yet
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (fd < 0) return;
-        ::fcntl(fd, F_SETFL, 0);
-        opened_ = true;
-        on_open_();
-        std::size_t done = 0;
-        while (done < bytes_.size()) {
-            ssize_t n = ::write(fd, bytes_.data() + done, bytes_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-    }
-
-    std::filesystem::path path_;
-    std::string bytes_;
-    std::function<void()> on_open_;
-    bool made_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> opened_{false};
-    std::thread thread_;
+    std::vector<std::string> answers_;
+    std::size_t at_;
+    std::function<void()> hook_;
+    std::size_t next_ = 0;
+    bool hooked_ = false;
 };
 
 struct TranscriptRun {
@@ -164,6 +138,22 @@ struct TranscriptRun {
 inline TranscriptRun RunWithTranscript(const std::vector<std::string>& answers,
                                        const std::filesystem::path& transcript_file) {
     TranscriptRun r{0, ScriptedState(answers), {}};
+    int fd = ::open(transcript_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    r.state->console.screen.mode = RenderMode::Transcript;
+    r.state->console.screen.out_fd = fd;
+    r.status = RunProgram(*r.state);
+    FlushScreen(r.state->console.screen);
+    ::close(fd);
+    r.transcript = ReadFile(transcript_file);
+    return r;
+}
+
+// The same with the answers of `answers`.
+inline TranscriptRun RunWithTranscript(HookedAnswers& answers, const std::filesystem::path& transcript_file) {
+    TranscriptRun r{0, std::make_unique<RunState>(), {}};
+    r.state->console.keyboard.mode = KeyboardMode::Answered;
+    r.state->console.keyboard.answers = &answers;
+    answers.screen = &r.state->console.screen;
     int fd = ::open(transcript_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     r.state->console.screen.mode = RenderMode::Transcript;
     r.state->console.screen.out_fd = fd;

@@ -1,0 +1,70 @@
+#include "history/output_check.h"
+
+#include "history/history_file.h"
+#include "os/file_identity.h"
+
+namespace peld {
+
+namespace {
+
+// A file that a command reads or writes, with the words that name it.
+struct Named {
+    std::string words;  // "the input A.RPT", "the history A.RPT.history of the input A.RPT", ...
+    FileIdentity id;
+};
+
+constexpr std::string_view kHistorySuffix = ".history";
+
+bool IsHistoryName(const std::string& name) {
+    return name.size() > kHistorySuffix.size() && name.ends_with(kHistorySuffix) &&
+           name[name.size() - kHistorySuffix.size() - 1] != '/';
+}
+
+std::string Clash(const std::string& words, const Named& other, bool other_is_read) {
+    return words + " is " + other.words + (other_is_read ? ": it would be replaced while it is read" : "");
+}
+
+}  // namespace
+
+std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
+                         bool inputs_are_reports) {
+    std::vector<Named> read;
+    for (const std::string& in : inputs) {
+        read.push_back({"the input " + in, IdentifyFile(in)});
+        if (inputs_are_reports) {
+            const std::string history = HistoryFileOf(in);
+            read.push_back({"the history " + history + " of the input " + in, IdentifyFile(history)});
+        }
+    }
+    std::vector<Named> written;
+    for (const OutputName& out : outputs) {
+        const std::string words = "the " + out.what + " " + out.name;
+        const FileIdentity id = IdentifyFile(out.name);
+        if (!id.folder_exists) return "the folder of " + words + " does not exist";
+        if (id.is_folder) return words + " is a folder";
+        // A file with a history is read back for its digest: a named pipe or a
+        // device there would hold the command or never end.
+        if (out.with_history && id.exists && !id.is_regular) return words + " is not a regular file";
+        if (IsHistoryName(out.name))
+            return words + " has the name of a history: it would stand for the history of " +
+                   out.name.substr(0, out.name.size() - kHistorySuffix.size());
+        std::vector<Named> mine{{words, id}};
+        if (out.with_history) {
+            const std::string history = HistoryFileOf(out.name);
+            const FileIdentity hid = IdentifyFile(history);
+            const std::string hwords = "the history " + history + " of " + words;
+            if (hid.exists && !hid.is_regular) return hwords + " is not a file";
+            mine.push_back({hwords, hid});
+        }
+        for (const Named& m : mine) {
+            for (const Named& r : read)
+                if (SameFile(m.id, r.id)) return Clash(m.words, r, true);
+            for (const Named& w : written)
+                if (SameFile(m.id, w.id)) return Clash(m.words, w, false);
+        }
+        written.insert(written.end(), mine.begin(), mine.end());
+    }
+    return {};
+}
+
+}  // namespace peld

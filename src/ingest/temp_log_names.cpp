@@ -1,0 +1,61 @@
+#include "ingest/temp_log_names.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "errors/failure.h"
+#include "errors/failure_numbers.h"
+#include "os/file_identity.h"
+#include "os/folder_listing.h"
+#include "os/system_errors.h"
+
+namespace peld {
+
+void CheckDerivedFileName(const std::string& name) {
+    if (name.empty()) throw Failure{kBadFileNumber};
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr)
+            throw Failure{kBadFileName, {}, name};
+    }
+}
+
+void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {
+    try {
+        CheckDerivedFileName(callsign);
+    } catch (Failure& f) {
+        f.subject = callsign;
+        throw;
+    }
+    OpenInTempLogFolder(files, number, callsign, mode);
+}
+
+std::vector<EraseCandidate> ListEraseCandidates(const FileChannels& files, const std::string& own_executable,
+                                                FileId printer_file) {
+    std::vector<ListedFile> listed;
+    if (int err = ListRegularFiles(files.work_dir_fd, listed); err != 0) throw Failure{FileFailure(err)};
+    FileIdentity own;
+    if (!own_executable.empty()) own = IdentifyFile(own_executable);
+    std::vector<EraseCandidate> candidates;
+    for (ListedFile& file : listed) {
+        if (file.name.find('.') != std::string::npos) continue;
+        const FileId id{file.dev, file.ino};
+        EraseFate fate = EraseFate::Erased;
+        if (own.exists && own.device == file.dev && own.inode == file.ino)
+            fate = EraseFate::KeptProgram;
+        else if (IsOperatorFile(files, id) || (printer_file.ino != 0 && id == printer_file))
+            fate = EraseFate::KeptOperatorFile;
+        candidates.push_back({std::move(file.name), fate});
+    }
+    return candidates;
+}
+
+std::vector<std::string> ErasableFiles(const FileChannels& files, const std::string& own_executable,
+                                       FileId printer_file) {
+    std::vector<std::string> names;
+    for (EraseCandidate& file : ListEraseCandidates(files, own_executable, printer_file))
+        if (file.fate == EraseFate::Erased) names.push_back(std::move(file.name));
+    return names;
+}
+
+}  // namespace peld

@@ -1,0 +1,92 @@
+#include "os/file_identity.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "os/work_folder.h"
+
+namespace peld {
+
+FileIdentity IdentifyFile(const std::string& name) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+        id.exists = true;
+        id.is_folder = S_ISDIR(st.st_mode);
+        id.is_regular = S_ISREG(st.st_mode);
+        id.device = static_cast<unsigned long long>(st.st_dev);
+        id.inode = static_cast<unsigned long long>(st.st_ino);
+    } else {
+        id.error = errno;
+    }
+    const std::string folder = FolderOf(name);
+    char resolved[PATH_MAX];
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && ::realpath(folder.c_str(), resolved)) {
+        id.folder_exists = true;
+        const std::size_t slash = name.find_last_of('/');
+        id.place = std::string(resolved) + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
+    }
+    return id;
+}
+
+namespace {
+
+FileIdentity FromStat(int result, const struct stat& st) {
+    FileIdentity id;
+    if (result != 0) {
+        id.error = errno;
+        return id;
+    }
+    id.exists = true;
+    id.is_folder = S_ISDIR(st.st_mode);
+    id.is_regular = S_ISREG(st.st_mode);
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+    return id;
+}
+
+}  // namespace
+
+FileIdentity IdentifyName(const std::string& name) {
+    struct stat st {};
+    const int result = ::lstat(name.c_str(), &st);
+    return FromStat(result, st);
+}
+
+FileIdentity IdentifyDescriptor(int fd) {
+    struct stat st {};
+    const int result = ::fstat(fd, &st);
+    return FromStat(result, st);
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+    return !a.place.empty() && a.place == b.place;
+}
+
+std::string FollowLinks(const std::string& name) {
+    std::string at = name;
+    // The system's own limit on links in one lookup.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return at;
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        if (next.front() != '/') {
+            std::size_t slash = at.rfind('/');
+            if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        }
+        at = std::move(next);
+    }
+    return at;
+}
+
+}  // namespace peld

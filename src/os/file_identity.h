@@ -1,0 +1,39 @@
+// What a name stands for on the file system, so that two names can be told to
+// be one file (a hard link, a symbolic link, `./A` and `A`) or one place for a
+// file not made yet.
+#pragma once
+
+#include <string>
+
+namespace peld {
+
+struct FileIdentity {
+    bool exists = false;  // the name leads to something (links followed)
+    bool is_folder = false;
+    bool is_regular = false;
+    int error = 0;  // the errno when it does not exist (ENOENT and the rest)
+    unsigned long long device = 0, inode = 0;
+    bool folder_exists = false;  // the folder the name is in
+    std::string place;           // that folder resolved, "/", and the last part of the name
+};
+
+FileIdentity IdentifyFile(const std::string& name);
+
+// The name itself, a symbolic link not followed (is_regular and is_folder are
+// then false); without the folder's place.
+FileIdentity IdentifyName(const std::string& name);
+
+// The file a descriptor is open on; without the folder's place.
+FileIdentity IdentifyDescriptor(int fd);
+
+// One file by device and inode when both exist, else one place: writing one
+// would change or make the other.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
+// The name of the file a symbolic link points to, followed link by link (a
+// relative link taken from the link's own folder); `name` itself when it is
+// no link. A link that leads nowhere, or round in a loop, gives the name it
+// got to last.
+std::string FollowLinks(const std::string& name);
+
+}  // namespace peld

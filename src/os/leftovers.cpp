@@ -1,0 +1,139 @@
+#include "os/leftovers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "os/work_folder.h"
+
+namespace peld {
+
+namespace {
+
+constexpr std::string_view kTempMark = ".peld-";
+constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+
+bool LooksLikeWorkFolder(std::string_view name) {
+    return name.size() == std::strlen(kPrivateFolderPrefix) + kRandomPart && name.starts_with(kPrivateFolderPrefix);
+}
+
+// ".NAME.peld-XXXXXX". Not a report name's lock file ".NAME.peld-lock": a
+// cleaner holding one for a moment would turn away a batch starting on that
+// name; a killed run's lock file is harmless and goes at the end of the next
+// batch on the name.
+bool LooksLikeTempFile(std::string_view name) {
+    if (name.size() < 2 + kTempMark.size() + kRandomPart || name[0] != '.') return false;
+    std::string_view tail = name.substr(name.size() - kRandomPart - kTempMark.size());
+    if (!tail.starts_with(kTempMark)) return false;
+    std::string_view random = tail.substr(kTempMark.size());
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Opens and locks what holds the lock of a leftover candidate; -1 when a live
+// run holds it (or it is not what its name says).
+int LockIfDead(int dir_fd, const std::string& name, bool folder) {
+    int fd = -1;
+    if (folder) {
+        int sub = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) return -1;
+        struct stat kept {};
+        if (::fstatat(sub, kKeptMarkName, &kept, AT_SYMLINK_NOFOLLOW) == 0) {
+            ::close(sub);
+            return -1;
+        }
+        // A folder without its lock file may be one being made this moment.
+        fd = ::openat(sub, kLockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(sub);
+    } else {
+        fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes a dead work folder's files (only plain files are ever made there), then the folder.
+bool RemoveFolder(int dir_fd, const std::string& name) {
+    int sub = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return false;
+    DIR* dir = ::fdopendir(sub);
+    if (dir == nullptr) {
+        ::close(sub);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    for (const std::string& n : names) ::unlinkat(::dirfd(dir), n.c_str(), 0);
+    ::closedir(dir);
+    return ::unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+std::vector<Leftover> Scan(const std::string& folder, bool remove) {
+    std::vector<Leftover> found;
+    int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0) return found;
+    int list_fd = ::dup(dir_fd);
+    DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+    if (dir == nullptr) {
+        if (list_fd >= 0) ::close(list_fd);
+        ::close(dir_fd);
+        return found;
+    }
+    std::vector<Leftover> candidates;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (LooksLikeWorkFolder(name))
+            candidates.push_back({name, true});
+        else if (LooksLikeTempFile(name))
+            candidates.push_back({name, false});
+    }
+    ::closedir(dir);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Leftover& a, const Leftover& b) { return a.name < b.name; });
+    for (const Leftover& c : candidates) {
+        int lock = LockIfDead(dir_fd, c.name, c.folder);
+        if (lock < 0) continue;
+        bool gone = true;
+        if (remove) gone = c.folder ? RemoveFolder(dir_fd, c.name) : ::unlinkat(dir_fd, c.name.c_str(), 0) == 0;
+        ::close(lock);
+        if (gone) found.push_back(c);
+    }
+    ::close(dir_fd);
+    return found;
+}
+
+}  // namespace
+
+std::vector<Leftover> FindLeftovers(const std::string& folder) { return Scan(folder, false); }
+
+std::vector<Leftover> RemoveLeftovers(const std::string& folder) { return Scan(folder, true); }
+
+std::string LeftoverList(const std::vector<Leftover>& leftovers) {
+    std::string list;
+    for (const Leftover& l : leftovers) {
+        if (!list.empty()) list += ", ";
+        list += l.name + (l.folder ? "/" : "");
+    }
+    return list;
+}
+
+}  // namespace peld

@@ -1,0 +1,12 @@
+#include "text/counted_words.h"
+
+namespace peld {
+
+std::string CountedWords(long n, std::string_view one, std::string_view many) {
+    std::string text = std::to_string(n);
+    text += ' ';
+    text += n == 1 ? one : many;
+    return text;
+}
+
+}  // namespace peld
