@@ -84,6 +84,16 @@ std::string DamagedNote(const FileChannels& files) {
     return "; " + files.damaged + " was overwritten in part and is damaged";
 }
 
+// False, with each said, when the run would count a log or report file more
+// than once (unless that is allowed).
+bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>& inputs) {
+    if (options.allow_twice) return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
+}
+
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
 // or its history cannot be read, or when a log or report file would be
@@ -92,7 +102,9 @@ std::string DamagedNote(const FileChannels& files) {
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
-        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
+        // With a period, the records that count are the period's: their
+        // digest is made as they are copied, and the sources are compared then.
+        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name, !options.period);
         if (!d.input) {
             Say(d.error);
             return false;
@@ -100,11 +112,7 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         if (d.history.state == HistoryState::Stale) Say(d.history.message);
         inputs.push_back(std::move(*d.input));
     }
-    if (options.allow_twice) return true;
-    // Every file the run would count more than once, each with all its places.
-    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
-    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
-    return twice.empty();
+    return options.period || NoneCountedTwice(options, inputs);
 }
 
 // The generation of the report file in place now, as its history describes
@@ -338,6 +346,10 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             records += s.records;
         }
         if (records == 0) Say("no line of the logs falls in " + PeriodText(*options.period));
+        if (!NoneCountedTwice(options, inputs)) {
+            give_up_folder();
+            return kStatusRefused;
+        }
     }
     if (!options.allow_overlap) {
         if (std::optional<Overlapping> overlap = FindOverlap(inputs)) {

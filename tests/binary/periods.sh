@@ -207,6 +207,12 @@ expect 0 two-months "$peld" batch --reports --report BOTH.RPT NOV.RPT DEC.RPT
 cp NOV.RPT NOV2.RPT && cp NOV.RPT.history NOV2.RPT.history
 expect 4 same-month "$peld" batch --reports --report BOTH.RPT NOV.RPT NOV2.RPT
 grep -q 'counted twice' same-month.err || fail "same month twice: $(cat same-month.err)"
+# The same records in other bytes (NULs the reader drops) are the same log,
+# also when only a period of it is taken.
+{ printf '\000'; cat ROT; } > ROT.NULS
+expect 4 same-records "$peld" batch --month 2026-12 --report SAME.RPT ROT ROT.NULS
+grep -q 'counted twice.*(the same records)' same-records.err || fail "same records: $(cat same-records.err)"
+[ -z "$(ls -A | grep '^\.peld-')" ] || fail "same records: the private work folder was left"
 # One month from two copies of a growing log, and three.
 # (An earlier copy: what it holds of the later one, and a line since lost.)
 { head -n 3 ROT; rec "Tue Dec 01 00:25:00 2026" MSGF Q1ABC " 1203 forwarded to Q9ZZZ ....."; } > ROT.COPY
