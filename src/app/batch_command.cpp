@@ -24,6 +24,7 @@
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
 #include "os/file_bytes.h"
+#include "os/file_identity.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
@@ -324,6 +325,20 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     };
     std::vector<std::string> run_logs = options.inputs;
     if (options.period) {
+        // In a work folder of the operator's, the log of the period must not
+        // take the place of one of the batch's own files.
+        const std::string name = PeriodLogPath(folder.path, *options.period);
+        std::vector<std::string> own = options.inputs;
+        own.push_back(options.report);
+        if (!options.table.empty()) own.push_back(options.table);
+        for (const std::string& file : own) {
+            if (SameFile(IdentifyFile(name), IdentifyFile(file))) {
+                Say("the log of the period's lines would be " + name + ", which is " + file +
+                    "; use another work folder");
+                give_up_folder();
+                return kStatusRefused;
+            }
+        }
         std::vector<RecordsDigest> digests(inputs.size());
         PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
             if (r.log < digests.size()) digests[r.log].Add(r.text);

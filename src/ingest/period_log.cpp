@@ -17,10 +17,14 @@ std::string PeriodLogName(const Period& period) {
     return (period.from ? DayText(*period.from) : "start") + "_" + (period.to ? DayText(*period.to) : "end") + ".LOG";
 }
 
+std::string PeriodLogPath(const std::string& folder, const Period& period) {
+    return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + PeriodLogName(period);
+}
+
 PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
                          const std::function<void(const TimedRecord&)>& taken) {
     PeriodLog log;
-    log.name = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + PeriodLogName(period);
+    log.name = PeriodLogPath(folder, period);
     SafeReplacement out;
     if (int err = StartReplacement(log.name, out); err != 0) {
         log.error = "cannot write the log of the period " + log.name + ": " + std::strerror(err);

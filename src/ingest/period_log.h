@@ -15,6 +15,8 @@ namespace peld {
 // "end" for an open end): a name with an extension, which the erase step
 // never takes.
 std::string PeriodLogName(const Period& period);
+// That name in `folder`.
+std::string PeriodLogPath(const std::string& folder, const Period& period);
 
 struct PeriodLog {
     std::string name;                // the log written, in the folder

@@ -171,6 +171,11 @@ for args in "--month 2026-13" "--month 2026-02-30" "--from 2026-02-30" "--from 2
     grep -q -- "$word\|--reports" "$name.err" || fail "$args: the argument is not named: $(head -1 "$name.err")"
     expect 2 "check-$name" "$peld" check $args ROT.1 ROT
 done
+# The log of the period's lines never takes the place of an input.
+mkdir same && cp nov.want same/2026-11.LOG
+expect 4 period-log-is-input "$peld" batch --month 2026-11 --work-dir same --report NOV.RPT same/2026-11.LOG
+cmp -s nov.want same/2026-11.LOG || fail "period log: the input was replaced"
+grep -q 'which is same/2026-11.LOG' period-log-is-input.err || fail "period log: $(cat period-log-is-input.err)"
 expect 4 unreadable "$peld" batch --month 2026-11 --report NOV.RPT ROT.1 NONE.LOG
 grep -q NONE.LOG unreadable.err || fail "a missing log: not named"
 cmp -s NOV.RPT nov.before || fail "a refused batch changed the report file"
