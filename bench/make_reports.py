@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes report files of consecutive months, as a year of monthly cycles would.
 
-    make_reports.py FOLDER [--files 12] [--stations 100] [--seed 1]
+    make_reports.py FOLDER [--files 12] [--stations 100] [--pool 100] [--seed 1]
                     [--odd] [--history] [--year 2026]
 
-Each file MMM.RPT (JAN.RPT, FEB.RPT, ...) holds --stations stations drawn
-from one pool of 100 callsigns, so that all of them merged stay within the
-station table's 100; its counters are random, its END line their sums with
+Each file MMM.RPT (JAN.RPT, FEB.RPT, ...; beyond twelve files YYYY-MM.RPT,
+month after month from January of --year) holds --stations stations drawn
+from one pool of --pool callsigns (100 by default, so that all of them merged
+stay within a report cycle's 100; more make a year beyond it, which export,
+page and table merge); its counters are random, its END line their sums with
 the minutes folded into hours as peld folds them. The minutes of a station
 stay below 60, as after folding.
 
@@ -30,13 +32,13 @@ MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", 
 ODD = [b"Q1 AB", b"Q2,CD", b"Q3\x81XY", b"<B>&"]
 
 
-def pool(rng, odd):
+def pool(rng, odd, size):
     calls = []
     seen = set()
     if odd:
         calls += ODD
         seen.update(ODD)
-    while len(calls) < 100:
+    while len(calls) < size:
         c = "Q%d%s" % (rng.randint(0, 9), "".join(rng.choice("ABCDEFGHJKLMNPRSTUVWXZ") for _ in range(rng.choice((2, 3)))))
         b = c.encode()
         if b not in seen:
@@ -82,11 +84,19 @@ def stamp(day, seconds):
     return t.strftime("%a %b %d %H:%M:%S %Y")
 
 
-def history(name, data, month_index, year, rng):
+def file_name(m, files, year):
+    """The report file of the m-th month (from 0)."""
+    if files <= 12:
+        return MONTHS[m]
+    return "%04d-%02d" % (year + m // 12, m % 12 + 1)
+
+
+def history(name, data, m, files, year, rng):
+    year, month_index = year + m // 12, m % 12
     days = calendar.monthrange(year, month_index + 1)[1]
     first_day = datetime.datetime(year, month_index + 1, 1)
     last_day = datetime.datetime(year, month_index + 1, days)
-    log_name = MONTHS[month_index] + ".LOG"
+    log_name = file_name(m, files, year - m // 12) + ".LOG"
     fake_log = ("%s %d %d" % (log_name, year, rng.random())).encode()
     log = {
         "kind": "log",
@@ -110,29 +120,30 @@ def main():
     ap.add_argument("folder")
     ap.add_argument("--files", type=int, default=12)
     ap.add_argument("--stations", type=int, default=100)
+    ap.add_argument("--pool", type=int, default=100)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--year", type=int, default=2026)
     ap.add_argument("--odd", action="store_true")
     ap.add_argument("--history", action="store_true")
     a = ap.parse_args()
-    if not 1 <= a.files <= 12 or not 0 <= a.stations <= 100:
-        ap.error("1 to 12 files of 0 to 100 stations")
+    if a.files < 1 or not 0 <= a.stations <= a.pool or a.pool < 100:
+        ap.error("at least one file, of 0 to --pool stations, from a pool of 100 or more")
     rng = random.Random(a.seed)
-    calls = pool(rng, a.odd)
+    calls = pool(rng, a.odd, a.pool)
     os.makedirs(a.folder, exist_ok=True)
     for m in range(a.files):
         # The odd callsigns (the first of the pool) are in every file.
         fixed = list(range(len(ODD))) if a.odd else []
-        chosen = fixed + rng.sample(range(len(fixed), 100), max(0, a.stations - len(fixed)))
+        chosen = fixed + rng.sample(range(len(fixed), a.pool), max(0, a.stations - len(fixed)))
         rng.shuffle(chosen)
         rows = [(calls[i], station_counters(rng)) for i in chosen]
-        name = MONTHS[m] + ".RPT"
+        name = file_name(m, a.files, a.year) + ".RPT"
         data = report_bytes(rows)
         with open(os.path.join(a.folder, name), "wb") as f:
             f.write(data)
         if a.history:
             with open(os.path.join(a.folder, name + ".history"), "w") as f:
-                json.dump(history(name, data, m, a.year, rng), f, indent=1)
+                json.dump(history(name, data, m, a.files, a.year, rng), f, indent=1)
                 f.write("\n")
         print(name)
 

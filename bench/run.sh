@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make bench: peld's whole log cycle on a log at the limits, against the floor;
-# then peld page against peld export on a year of report files.
+# then peld page against peld export on a year of report files; then page,
+# export and table on 500 report files of 150 stations against cat.
 #
 #   BENCH_RUNS     rounds of runs, one of each kind a round (default 7; the medians are printed)
 #   BENCH_RECORDS  records of the large log (default 100000, the line limit)
@@ -36,6 +37,9 @@ python3 bench/measure.py --peld "$PWD/build-bench/peld" --floor "$PWD/build-benc
   --log "$scratch/large.log" --small-log "$scratch/small.log" --scratch "$scratch" --runs "$runs"
 
 python3 bench/export_page.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
+  --scratch "$scratch" --runs "$runs"
+
+python3 bench/year.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
   --scratch "$scratch" --runs "$runs"
 
 python3 bench/periods.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \

@@ -46,6 +46,57 @@ TEST(ExportNumbers, MinutesAndMessages) {
     EXPECT_EQ(ConnectMinutes(c), 1006632961.0);
 }
 
+TEST(ExportNumbers, AsTheReportFileHoldsThem) {
+    struct Case {
+        float value;  // as merged in memory
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {32666492.0f, "32666490"},  // the report file holds 3.266649E+07
+        {16777217.0f, "16777220"},  // 1.677722E+07
+        {9999999.0f, "9999999"},    {50.8f, "50.8"},
+        {0.3f, "0.3"},              {1234567.8f, "1234568"},
+        {0.1f + 0.2f, "0.3"},       {-2.25f, "-2.25"},
+        {1e-10f, "0.0000000001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExactNumber(HeldInReportFile(c.value)), c.shown) << c.value;
+
+    StationTable t;
+    t.stations.push_back({"Q1", {32666492.0f, 0, 0, 50.8f, 0, 0, 0, 0, 0, 0}});
+    t.totals[kConn] = 16777217.0f;
+    HoldAsReportFile(t);
+    EXPECT_EQ(t.stations[0].counters[kConn], 32666490.0f);
+    EXPECT_EQ(t.stations[0].counters[kMns], 50.8f);
+    EXPECT_EQ(t.totals[kConn], 16777220.0f);
+}
+
+TEST(ExportNumbers, SumsOfTheShownValuesInDecimal) {
+    struct Case {
+        float hrs, mns;
+        const char* minutes;
+    };
+    const std::vector<Case> cases = {
+        {4, 50.8f, "290.8"},  // the binary values give 290.79999923706055
+        {0, 0.3f, "0.3"},     {2, 15.5f, "135.5"},
+        {0, 0, "0"},          {16777216.0f, 1, "1006632961"},
+        {32666490.0f, 59.9f, "1959989459.9"},
+        {-1, 0.5f, "-59.5"},  {1, -60.25f, "-0.25"},
+        {1, -60, "0"},        {0.5f, 0.05f, "30.05"},
+        {3.4028235e38f, 0, "20416940798311731588702251009071015526400"},
+    };
+    for (const Case& c : cases) {
+        Counters k{};
+        k[kHrs] = c.hrs;
+        k[kMns] = c.mns;
+        EXPECT_EQ(ConnectMinutesText(k), c.minutes) << c.hrs << " h " << c.mns;
+    }
+    Counters m{};
+    m[kSt] = 0.1f;
+    m[kSp] = 0.2f;
+    m[kSb] = 12345678.0f;
+    EXPECT_EQ(MessagesText(m), "12345678.3");
+}
+
 TEST(ExportText, CodePage437BytesBecomeTheirGlyphs) {
     EXPECT_EQ(Cp437ToUtf8("Q1ABC"), "Q1ABC");
     EXPECT_EQ(Cp437ToUtf8("Q\x81X"), "Q\xC3\xBCX");            // ü

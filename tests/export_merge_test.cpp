@@ -2,7 +2,11 @@
 // merges them, and every file that is not a report file refused by name.
 #include <gtest/gtest.h>
 
+#include "export/export_command.h"
 #include "export/merged_reports.h"
+#include "export/number_text.h"
+#include "page/page_command.h"
+#include "report/report_items.h"
 #include "history/history_json.h"
 #include "os/sha256.h"
 #include "support/test_run.h"
@@ -42,22 +46,37 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
     EXPECT_EQ(m.merged.totals[kHrs], 2);  // 1 h 75 min and 40.5 min, folded on their own
     EXPECT_EQ(m.merged.totals[kMns], 55.5f);
 
-    // Each file by itself, for the page's periods.
+    // Each file's part, for the page's periods: its totals folded on their
+    // own, its stations, and each station's connect time in it.
     ASSERT_EQ(m.files.size(), 2u);
     EXPECT_EQ(m.files[0].source.sha256, Sha256Hex(kA));
     EXPECT_EQ(m.files[0].history.state, HistoryState::None);
-    EXPECT_EQ(m.files[0].table.stations.size(), 2u);
-    EXPECT_EQ(m.files[0].table.totals[kHrs], 2);
-    EXPECT_EQ(m.files[0].table.totals[kMns], 15);
-    EXPECT_EQ(m.files[1].table.stations.size(), 2u);
-    EXPECT_EQ(m.files[1].table.stations[1].callsign, "Q3ZZ");
+    ASSERT_EQ(m.periods.FileCount(), 2u);
+    EXPECT_EQ(m.periods.FileStations(0), 2);
+    EXPECT_EQ(m.periods.FileTotals(0)[kHrs], 2);
+    EXPECT_EQ(m.periods.FileTotals(0)[kMns], 15);
+    EXPECT_EQ(m.periods.FileStations(1), 2);
+    EXPECT_EQ(m.periods.FileTotals(1)[kMns], 40.5f);
+    struct Seen {
+        int station;
+        std::vector<std::uint32_t> files;
+        float hours, minutes;  // in its last file
+    };
+    for (const Seen& s : std::vector<Seen>{{1, {0}, 1, 25}, {2, {0, 1}, 0, 40}, {3, {1}, 0, 0.5f}}) {
+        const std::vector<PeriodTime>& times = m.periods.Times(s.station);
+        std::vector<std::uint32_t> files;
+        for (const PeriodTime& t : times) files.push_back(t.file);
+        EXPECT_EQ(files, s.files) << s.station;
+        ASSERT_FALSE(times.empty());
+        EXPECT_EQ(times.back().hours, s.hours) << s.station;
+        EXPECT_EQ(times.back().minutes, s.minutes) << s.station;
+    }
+    EXPECT_TRUE(m.periods.Times(4).empty());
 }
 
 TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
     test::ScratchDir dir;
     test::WriteFile("GOOD.RPT", kA);
-    std::string many;
-    for (int i = 0; i < 99; ++i) many += "\"S" + std::to_string(i) + "\",1,0,0,0,0,0,0,0,0,0\r\n";
     struct Case {
         const char* what;
         std::string bytes;
@@ -73,8 +92,6 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
          "BAD.RPT is not a report file (error 62 INPUT PAST END)"},
         {"a number beyond single precision", Rpt("\"Q1\",1E+39,0,0,0,0,0,0,0,0,0\r\n") + ",0,0,0,0,0,0,0,0,0,0\r\n",
          "BAD.RPT is not a report file (error 6 OVERFLOW)"},
-        {"past 100 stations with the good one", Rpt(many) + ",0,0,0,0,0,0,0,0,0,0\r\n",
-         "BAD.RPT takes the merged files past 100 stations (error 9 TOO MANY STATIONS)"},
     };
     for (const Case& c : cases) {
         test::WriteFile("BAD.RPT", c.bytes);
@@ -83,6 +100,81 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
     }
     MergedReports missing = LoadReports({"GOOD.RPT", "NONE.RPT"}, false);
     EXPECT_EQ(missing.error, "NONE.RPT cannot be read: No such file or directory");
+}
+
+// A year: more stations than a report cycle holds (100) and more records
+// (10000), merged whole. Each file holds 150 stations, 50 of them new.
+TEST(MergedReports, AYearBeyondTheLimitsOfACycle) {
+    test::ScratchDir dir;
+    std::vector<std::string> names;
+    for (int f = 0; f < 70; ++f) {
+        std::string body = "\"START\"\r\n";
+        for (int j = 0; j < 150; ++j) body += "\"S" + std::to_string(f * 50 + j) + "\",1,0,0,30,1,0,0,0,0,0\r\n";
+        body += "\"END\",150,0,0,4500,150,0,0,0,0,0\r\n";
+        names.push_back("M" + std::to_string(f) + ".RPT");
+        test::WriteFile(names.back(), body);
+    }
+    MergedReports m = LoadReports(names, false);
+    ASSERT_EQ(m.error, "");
+    ASSERT_EQ(m.merged.stations.size(), 69u * 50 + 150);
+    EXPECT_EQ(m.merged.stations[0].callsign, "S0");
+    EXPECT_EQ(m.merged.stations[0].counters[kConn], 1);
+    EXPECT_EQ(m.merged.stations[100].counters[kConn], 3);  // in the first three files
+    EXPECT_EQ(m.merged.stations[100].counters[kHrs], 1);   // 90 minutes, folded
+    EXPECT_EQ(m.merged.stations[100].counters[kMns], 30);
+    EXPECT_EQ(m.merged.totals[kConn], 70 * 150);
+    EXPECT_EQ(m.merged.totals[kHrs], 70 * 75);
+}
+
+// The exports show what the report cycle on the same files writes, to the
+// last digit: sums beyond seven digits are rounded through the report file's
+// number form, fractions come out short, MINUTES is 60 x HRS + MNS of them.
+TEST(MergedReports, TheExportShowsWhatTheCycleWrites) {
+    test::ScratchDir dir;
+    test::WriteFile("A.RPT",
+                    "\"START\"\r\n\"Q1ABC\",16777215,0,4,50.8,2,0,4,12,1,0\r\n\"Q2XY\",1,2,0,0.3,0,1,0,0,0,0\r\n"
+                    "\"END\",16777216,2,4,51.1,2,1,4,12,1,0\r\n");
+    test::WriteFile(
+        "B.RPT", "\"START\"\r\n\"Q1ABC\",16777217,0,1,30.7,1,1,1,1,1,1\r\n\"END\",16777217,0,1,30.7,1,1,1,1,1,1\r\n");
+    test::RunResult cycle = test::RunScripted({"OUT.RPT", "R", "A.RPT", "Y", "B.RPT", "N", "N", "N", "N"});
+    ASSERT_EQ(cycle.status, 0) << test::ScreenText(*cycle.state);
+
+    // The cycle's report file, each value read back and shown shortest.
+    std::vector<std::string> want;
+    std::string rpt = test::ReadFile("OUT.RPT");
+    for (std::size_t at = 0; (at = rpt.find("\r\n", at)) != std::string::npos && at + 2 < rpt.size();) {
+        std::size_t end = rpt.find("\r\n", at + 2);
+        std::string line = rpt.substr(at + 2, end - at - 2);
+        at = end;
+        if (line.rfind("\"END\"", 0) == 0) break;
+        std::string row = line.substr(1, line.find('"', 1) - 1);
+        Counters c{};
+        std::size_t k = 0;
+        for (std::size_t p = line.find(',', 1); p != std::string::npos && k < c.size(); p = line.find(',', p + 1))
+            c[k++] = ParseNumberText(line.substr(p + 1, line.find(',', p + 1) - p - 1));
+        for (float v : c) row += "," + ExactNumber(v);
+        want.push_back(row + "," + ConnectMinutesText(c));
+    }
+    ASSERT_EQ(want.size(), 2u) << rpt;
+    EXPECT_EQ(want[0], "Q1ABC,33554430,0,6,21.5,3,1,5,13,2,1,381.5") << rpt;
+    EXPECT_EQ(want[1], "Q2XY,1,2,0,0.3,0,1,0,0,0,0,0.3");
+
+    CommandResult csv = RunExportCommand({"A.RPT", "B.RPT"});
+    ASSERT_EQ(csv.status, kStatusDone) << csv.err;
+    EXPECT_EQ(csv.out,
+              "CALL,CONN,REJ'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r\n" + want[0] + "\r\n" + want[1] + "\r\n");
+    CommandResult json = RunExportCommand({"--json", "A.RPT", "B.RPT"});
+    EXPECT_NE(json.out.find("\"conn\":33554430,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"mns\":21.5,"), std::string::npos) << json.out;
+
+    // The page shows the same values.
+    CommandResult page = RunPageCommand({"-o", "P.html", "A.RPT", "B.RPT"});
+    ASSERT_EQ(page.status, kStatusDone) << page.err;
+    const std::string html = test::ReadFile("P.html");
+    EXPECT_NE(html.find("<th scope=\"row\">Q1ABC</th><td>33554430</td><td>0</td><td>6</td><td>21.5</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>381.5</td>"), std::string::npos);
+    EXPECT_NE(html.find("6 h 21.5 min"), std::string::npos);
 }
 
 TEST(MergedReports, HistoriesBesideTheFiles) {

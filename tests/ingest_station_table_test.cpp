@@ -110,5 +110,48 @@ TEST(FindOrAddStation, HundredthStationIsAddedAndTheNextFailsWithNine) {
     EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 57);
 }
 
+TEST(FindOrAddStation, TheLimitIsTheTablesOwn) {
+    RunState state;
+    StationTable small;
+    small.limits.stations = 2;
+    std::string call = "A1";
+    EXPECT_EQ(FindOrAddStation(small, state.display, call), 1);
+    call = "B2";
+    EXPECT_EQ(FindOrAddStation(small, state.display, call), 2);
+    call = "C3";
+    EXPECT_THROW(FindOrAddStation(small, state.display, call), Failure);
+
+    // A year's table: thousands of stations, each found again by its number.
+    StationTable year;
+    year.limits = kNoStationLimits;
+    for (int i = 1; i <= 3000; ++i) {
+        call = "s" + std::to_string(i);
+        ASSERT_EQ(FindOrAddStation(year, state.display, call), i);
+    }
+    for (int i : {1, 101, 2999}) {
+        call = "S" + std::to_string(i);  // added as "s..." and normalised
+        EXPECT_EQ(FindOrAddStation(year, state.display, call), i);
+    }
+    EXPECT_EQ(StationCount(year), 3000);
+}
+
+TEST(FindOrAddStation, StationsChangedBesideTheSearchAreFound) {
+    RunState state;
+    StationTable t;
+    t.stations.push_back(Station{"Q1ABC", Counters{}});
+    t.stations.push_back(Station{"Q2XY", Counters{}});
+    std::string call = "q2xy";
+    EXPECT_EQ(FindOrAddStation(t, state.display, call), 2);
+
+    // Emptied, then filled again in another order.
+    t.stations.clear();
+    t.stations.push_back(Station{"Q2XY", Counters{}});
+    call = "Q2XY";
+    EXPECT_EQ(FindOrAddStation(t, state.display, call), 1);
+    call = "Q1ABC";
+    EXPECT_EQ(FindOrAddStation(t, state.display, call), 2);
+    EXPECT_EQ(StationCount(t), 2);
+}
+
 }  // namespace
 }  // namespace peld

@@ -104,6 +104,30 @@ TEST(SafeReplacement, EveryFailureLeavesTheOldFileAndNothingBesideIt) {
     }
 }
 
+// The seam as the built binary reads it from PELD_FAULT.
+TEST(FaultSeam, TheEnvironmentNamesTheCallTheCountAndTheErrno) {
+    struct Case {
+        const char* value;
+        bool read;
+        int fails_with;  // the write that follows, when read: the 2nd
+    };
+    const Case cases[] = {
+        {"write:2:ENOSPC", true, ENOSPC}, {"fsync:9:EIO,write:2:EIO", true, EIO},
+        {"write:0:EIO", false, 0},        {"write:2", false, 0},
+        {"seek:1:EIO", false, 0},         {"write:2:ENOTANERRNO", false, 0},
+        {"write:x:EIO", false, 0},
+    };
+    for (const Case& c : cases) {
+        Faults faults;
+        ::setenv("PELD_FAULT", c.value, 1);
+        EXPECT_EQ(ArmFaultsFromEnvironment(), c.read) << c.value;
+        ::unsetenv("PELD_FAULT");
+        EXPECT_EQ(InjectedFault(FaultCall::Write), 0) << c.value;
+        EXPECT_EQ(InjectedFault(FaultCall::Write), c.fails_with) << c.value;
+        EXPECT_EQ(InjectedFault(FaultCall::Write), 0) << c.value;
+    }
+}
+
 // A page or history over a file with further names is written in place, as
 // the report file is: every name sees the new bytes.
 TEST(SafeReplacement, FileWithFurtherHardLinksIsOverwrittenInPlaceByEveryWriter) {

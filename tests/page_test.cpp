@@ -2,6 +2,9 @@
 // commands' command lines and refusals.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <regex>
 
 #include "export/export_command.h"
@@ -10,6 +13,7 @@
 #include "page/page_command.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
+#include "export/station_periods.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -90,12 +94,19 @@ TEST(PageText, Base64AndTheInlineHash) {
     EXPECT_EQ(InlineHashSource("alert('Hello, world.');"), "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
 }
 
-TEST(PageText, Durations) {
-    EXPECT_EQ(DurationText(0), "0 h 00 min");
-    EXPECT_EQ(DurationText(725), "12 h 05 min");
-    EXPECT_EQ(DurationText(60), "1 h 00 min");
-    EXPECT_EQ(DurationText(90.5), "1 h 30.5 min");
-    EXPECT_EQ(DurationText(-61), "-1 h 01 min");
+TEST(PageText, DurationsShowHoursAndMinutesAsHeld) {
+    auto time = [](float hours, float minutes) {
+        Counters c{};
+        c[kHrs] = hours;
+        c[kMns] = minutes;
+        return DurationText(c);
+    };
+    EXPECT_EQ(time(0, 0), "0 h 00 min");
+    EXPECT_EQ(time(12, 5), "12 h 05 min");
+    EXPECT_EQ(time(1, 30.5f), "1 h 30.5 min");
+    EXPECT_EQ(time(4, 50.8f), "4 h 50.8 min");  // not 50.79999923706055
+    EXPECT_EQ(time(4, 0.3f), "4 h 00.3 min");
+    EXPECT_EQ(time(3.266649E+07f, 0), "32666490 h 00 min");
 }
 
 PageContent Content(int stations) {
@@ -121,7 +132,7 @@ TEST(Page, HoldsEveryStationAndNothingThatLoads) {
     // Every station is a row of the table, its callsign escaped.
     std::size_t rows = 0;
     for (std::size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) ++rows;
-    EXPECT_EQ(rows, 42u + 1u);  // and the totals row
+    EXPECT_EQ(rows, 42u);  // no totals row: the totals are their own section
     EXPECT_NE(page.find("<th scope=\"row\">Q39</th>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;&amp;&quot;"), std::string::npos);
     EXPECT_EQ(page.find("<script>x"), std::string::npos);
@@ -163,6 +174,88 @@ TEST(Page, TopChartsHoldTheLargestFifteenWithAValue) {
     EXPECT_NE(empty.find("<p>None recorded.</p>"), std::string::npos);
 }
 
+// Two periods: station 1 in both, 2 only in the second, 3 in the first with
+// no connect time, and the merged table as the report cycle holds it.
+struct TwoPeriods {
+    StationPeriods periods;
+    PageContent content;
+    TwoPeriods() {
+        Counters a{}, b{};
+        periods.StartFile(0);
+        a[kHrs] = 1;
+        a[kMns] = 50.8f;
+        periods.RecordTaken(1, a);
+        periods.RecordTaken(3, Counters{});
+        periods.StartFile(1);
+        b[kMns] = 70.5f;  // folded: 1 h 10.5 min
+        periods.RecordTaken(1, b);
+        b[kMns] = 0.3f;
+        periods.RecordTaken(2, b);
+        periods.Finish();
+        content.title = "The <b>club</b>'s year\x1b[2J";
+        content.made = "2026-12-21 03:50 UTC";
+        content.files.push_back({"A.RPT", "", "no history", {}, 2});
+        content.files.push_back({"B.RPT", "", "no history", {}, 2});
+        content.merged.stations.push_back({"Q1ABC", {2, 0, 3, 1.3f, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q2XY", {1, 0, 0, 0.3f, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q3Z", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+        content.merged.stations.push_back({"Q4NEW", {1, 0, 4, 50.8f, 0, 0, 0, 0, 0, 0}});  // not in `periods`
+        content.periods = &periods;
+    }
+};
+
+TEST(Page, TheClubsPage) {
+    TwoPeriods two;
+    const std::string page = StationPage(two.content);
+    // The title as text, in the title and the heading.
+    const std::string title = "The &lt;b&gt;club&lt;/b&gt;&#39;s year\u241B[2J";
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>club"), std::string::npos);
+    EXPECT_NE(page.find("Made on 2026-12-21 03:50 UTC by peld " PELD_VERSION "."), std::string::npos);
+    // One line of the legend for each column.
+    for (std::string_view name : kCounterNames)
+        EXPECT_NE(page.find("<li><b>" + HtmlEscape(name) + "</b> "), std::string::npos) << name;
+    // Values as held: no binary tails.
+    EXPECT_NE(page.find("<td>50.8</td><td>0</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>290.8</td>"), std::string::npos);  // MINUTES of 4 h 50.8 min
+    EXPECT_EQ(page.find("50.799"), std::string::npos);
+
+    // The heat map: the stations with connect time, most first; a cell per
+    // period with its exact value as its label, a dash where not seen.
+    const std::size_t heat = page.find("<h2>Connect time by period</h2>");
+    ASSERT_NE(heat, std::string::npos);
+    const std::string map = page.substr(heat, page.find("</table>", heat) - heat);
+    EXPECT_LT(map.find(">Q4NEW<"), map.find(">Q1ABC<"));
+    EXPECT_LT(map.find(">Q1ABC<"), map.find(">Q2XY<"));
+    EXPECT_EQ(map.find(">Q3Z<"), std::string::npos);  // no connect time
+    EXPECT_NE(map.find(">Q1ABC</th><td class=\"h5\" title=\"1 h 50.8 min\" aria-label=\"1 h 50.8 min\">1.8</td>"
+                       "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1.2</td></tr>"),
+              std::string::npos)
+        << map;
+    EXPECT_NE(
+        map.find(">Q2XY</th><td class=\"h0\" aria-label=\"not seen\">-</td><td class=\"h1\" title=\"0 h 00.3 min\""),
+        std::string::npos)
+        << map;
+
+    // The table: most connect time first, each with its number in the report
+    // and the periods it was seen in.
+    const std::size_t table = page.find("<table id=\"stations\"");
+    const std::string rows = page.substr(table);
+    EXPECT_LT(rows.find("<tr><td>4</td><th scope=\"row\">Q4NEW"), rows.find("<tr><td>1</td><th scope=\"row\">Q1ABC"));
+    EXPECT_LT(rows.find(">Q1ABC<"), rows.find(">Q2XY<"));
+    EXPECT_LT(rows.find(">Q2XY<"), rows.find(">Q3Z<"));
+    EXPECT_NE(rows.find("<td>1&#8211;2</td></tr>"), std::string::npos);  // Q1ABC
+    EXPECT_NE(rows.find("<td>2&#8211;2</td></tr>"), std::string::npos);  // Q2XY
+    EXPECT_NE(rows.find("aria-sort=\"descending\">MINUTES</th>"), std::string::npos);
+
+    // One file: no periods, no heat map, no SEEN column.
+    two.content.files.pop_back();
+    const std::string one = StationPage(two.content);
+    EXPECT_EQ(one.find("Connect time by period"), std::string::npos);
+    EXPECT_EQ(one.find("SEEN"), std::string::npos);
+}
+
 TEST(Commands, WrongCommandLinesNameTheArgument) {
     struct Case {
         bool page;
@@ -186,7 +279,7 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         EXPECT_EQ(r.status, kStatusUsage) << c.message;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html REPORT..." : "usage: peld export"),
+        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html [--title TEXT] REPORT..." : "usage: peld export"),
                   std::string::npos);
     }
     for (const char* help : {"--help", "-h"}) {
@@ -196,8 +289,46 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
     }
 }
 
+// SOURCE_DATE_EPOCH for one test (the time a page says it was made), put
+// back afterwards.
+class FixedClock {
+public:
+    explicit FixedClock(const char* epoch) {
+        const char* v = std::getenv("SOURCE_DATE_EPOCH");
+        had_ = v != nullptr;
+        old_ = v ? v : "";
+        setenv("SOURCE_DATE_EPOCH", epoch, 1);
+    }
+    ~FixedClock() {
+        if (had_) setenv("SOURCE_DATE_EPOCH", old_.c_str(), 1);
+        else unsetenv("SOURCE_DATE_EPOCH");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(Commands, TheTitleAndTheTimeOfThePage) {
+    test::ScratchDir dir;
+    FixedClock clock("1798761600");
+    test::WriteFile("A.RPT", "\"START\"\r\n\"Q1ABC\",3,0,4,50.8,2,0,4,12,1,0\r\n\"END\",3,0,4,50.8,2,0,4,12,1,0\r\n");
+    CommandResult r = RunPageCommand({"-o", "T.html", "--title", "Q-Club <2026> & \"friends\"\r\n", "A.RPT"});
+    ASSERT_EQ(r.status, kStatusDone) << r.err;
+    const std::string page = test::ReadFile("T.html");
+    EXPECT_NE(page.find("<h1>Q-Club &lt;2026&gt; &amp; &quot;friends&quot;\u240D\u240A</h1>"), std::string::npos);
+    EXPECT_NE(page.find("Made on 2027-01-01 00:00 UTC by peld"), std::string::npos);
+    EXPECT_NE(page.find("4 h 50.8 min (290.8 minutes)"), std::string::npos);  // the totals, as held
+    EXPECT_EQ(RunPageCommand({"-o", "T.html", "--title=", "A.RPT"}).status, kStatusUsage);
+
+    // Without a title, the default one.
+    ASSERT_EQ(RunPageCommand({"-o", "D.html", "A.RPT"}).status, kStatusDone);
+    EXPECT_NE(test::ReadFile("D.html").find("<h1>Station statistics</h1>"), std::string::npos);
+}
+
 TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
     test::ScratchDir dir;
+    FixedClock clock("1798761600");  // the pages compared below say the same time
     test::WriteFile("A.RPT", "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n");
     test::WriteFile("NOT.RPT", "hello\r\n");
     test::WriteFile("OLD.html", "old page");
@@ -225,7 +356,8 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
         {{"-o", "A.RPT", "A.RPT"}, "peld: the page A.RPT is the input A.RPT: it would be replaced while it is read\n"},
         {{"-o", "./A.RPT", "NOT.RPT", "A.RPT"},
          "peld: the page ./A.RPT is the input A.RPT: it would be replaced while it is read\n"},
-        {{"-o", "no/such/folder/P.html", "A.RPT"}, "peld: the folder of the page no/such/folder/P.html does not exist\n"},
+        {{"-o", "no/such/folder/P.html", "A.RPT"},
+         "peld: the folder of the page no/such/folder/P.html does not exist\n"},
         {{"-o", ".", "A.RPT"}, "peld: the page . is a folder\n"},
     };
     const auto before = std::distance(std::filesystem::directory_iterator("."), {});

@@ -253,6 +253,8 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
             Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
         }
     }
+    // A missing lp: the stop line above says 68, this one why.
+    if (state->console.printer.spooler_missing) ShowPrinterMessages(state->console.printer);
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include "export/export_command.h"
 #include "page/page_command.h"
 #include "split/split_command.h"
+#include "table/table_command.h"
 #include "text/printable_text.h"
 
 namespace peld {
@@ -43,6 +44,10 @@ int RunPage(const std::vector<std::string>& args, CommandStage& stage) {
     return WriteResult(RunPageCommand(args, stage));
 }
 
+int RunTable(const std::vector<std::string>& args, CommandStage& stage) {
+    return WriteResult(RunTableCommand(args, stage));
+}
+
 void SayFailure(const std::string& what, const CommandStage& stage) {
     const std::string line =
         "peld: " + what +
@@ -58,8 +63,9 @@ const std::vector<Command>& CommandTable() {
         {"batch", "batch --report NAME [OPTION...] FILE...", RunBatchCommand},
         {"check", "check FILE...", RunCheckCommand},
         {"export", "export [--csv | --json] REPORT...", RunExport},
-        {"page", "page -o PAGE.html REPORT...", RunPage},
+        {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
         {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplitCommand},
+        {"table", "table [-o FILE] [--print] REPORT...", RunTable},
     };
     return table;
 }
@@ -86,10 +92,11 @@ std::string ProgramUsage() {
         "  --version       show the version and exit\n"
         "\n"
         "peld batch runs one cycle without questions; check tells what a run would\n"
-        "make of logs and report files; export and page show the stations of report\n"
-        "files; split writes the lines of logs month by month. peld COMMAND --help\n"
-        "tells more of each. Every command takes an option's value after it or\n"
-        "after '=' (--work-dir=DIR), and '--' before file names that begin with '-'.\n"
+        "make of logs and report files; export, page and table show the stations of\n"
+        "report files; split writes the lines of logs month by month. peld COMMAND\n"
+        "--help tells more of each. Every command takes an option's value after it\n"
+        "or after '=' (--work-dir=DIR), and '--' before file names that begin with\n"
+        "'-'.\n"
         "\n"
         "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
         "'|command': a command of your own; otherwise a device or file path).\n";

@@ -15,6 +15,7 @@
 #include "os/print_process.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
+#include "text/cp437.h"
 
 namespace peld {
 
@@ -105,11 +106,23 @@ int JobFailure(int status) {
     throw Failure{number, kPrinterDevice};
 }
 
-// Starts a spooler command (see StartPrintProcess); failing to is 68.
-void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv[], bool search_path) {
-    if (StartPrintProcess(p.job, file, argv, search_path) != 0) Fail(p, screen, kDeviceUnavailable);
+// Starts a spooler command (see StartPrintProcess); failing to is 68. A
+// missing lp is said on standard error too (at once in a transcript, else
+// once the terminal is given back), since 68 alone does not tell why.
+void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv[], bool spooler) {
+    if (int err = StartPrintProcess(p.job, file, argv, spooler); err != 0) {
+        if (spooler && err == ENOENT) {
+            p.spooler_missing = true;
+            if (screen.mode == RenderMode::Transcript) {
+                FlushScreen(screen);
+                ShowPrinterMessages(p);
+            }
+        }
+        Fail(p, screen, kDeviceUnavailable);
+    }
     p.fd = p.job.input_fd;
     p.is_command = true;
+    p.to_spooler = spooler;
 }
 
 // Reaches the destination when the first character is sent.
@@ -142,6 +155,7 @@ void Start(Printer& p, Screen& screen) {
             if (TakeBreak()) ThrowBreak(screen);
         }
         p.is_command = false;
+        p.to_spooler = false;
     }
 }
 
@@ -182,8 +196,12 @@ void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
     Start(p, screen);
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        p.out += ch;
-        if (c >= 32 && ++p.column > kPrinterColumns) {
+        const bool glyph = p.to_spooler && (c < 32 || c >= 127);
+        if (glyph)
+            p.out += Cp437ToUtf8Glyphs(std::string_view(&ch, 1));
+        else
+            p.out += ch;
+        if ((c >= 32 || glyph) && ++p.column > kPrinterColumns) {
             p.out += "\r\n";
             p.column = 1;
         }
@@ -214,12 +232,14 @@ void PrinterShutdown(Printer& p, Screen& screen) {
 }
 
 void ShowPrinterMessages(Printer& printer) {
-    if (printer.messages.empty() && !printer.messages_cut) return;
+    if (printer.messages.empty() && !printer.messages_cut && !printer.spooler_missing) return;
     std::string text = std::move(printer.messages);
     if (!text.empty() && text.back() != '\n') text += '\n';
     if (printer.messages_cut) text += "peld: more of what the print command wrote was left out\n";
+    if (printer.spooler_missing) text += kNoSpoolerText;
     printer.messages.clear();
     printer.messages_cut = false;
+    printer.spooler_missing = false;
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }

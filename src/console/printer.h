@@ -26,6 +26,13 @@ struct Printer {
     // file), once it has been opened: the operator's, which the erase step keeps.
     FileId printed_file;
     bool is_command = false;
+    // The job goes to the lp spooler, whose text filter reads UTF-8 and
+    // expands tabs: each byte that is no printable ASCII is sent as the UTF-8
+    // of its code page 437 glyph, one column each, so that no row shifts. A
+    // device or a command of the operator's gets the bytes as they are.
+    bool to_spooler = false;
+    // No lp command was found on PATH: said with the print command's messages.
+    bool spooler_missing = false;
     int column = 1;     // printed characters on the current line, plus one
     std::string out;    // bytes not yet sent
     // What the print commands wrote to their standard error and has not been
@@ -47,6 +54,10 @@ void PrinterEndTable(Printer& printer, Screen& screen);
 // Closes everything without failing (end of the run, a failure elsewhere). In
 // transcript mode what the job said follows the screen output at once.
 void PrinterShutdown(Printer& printer, Screen& screen);
+// The line that says lp was not found.
+inline constexpr const char* kNoSpoolerText =
+    "peld: no lp command on PATH: install a print spooler, or set PELD_PRINTER\n";
+
 // Writes what the print commands said to standard error and forgets it; at the
 // end of the run, once the terminal is given back. In transcript mode it is
 // written as soon as a job ends.

@@ -1,6 +1,7 @@
 #include "export/export_command.h"
 
 #include "export/merged_reports.h"
+#include "export/number_text.h"
 #include "export/station_export.h"
 #include "text/command_line.h"
 
@@ -11,8 +12,10 @@ const char* const kExportUsage =
     "\n"
     "Prints the stations of the report files on standard output, merged as a\n"
     "report cycle merges them (in the order given, the minutes folded into\n"
-    "hours): one row per station with its callsign, the ten counters and its\n"
-    "connect time in minutes (60 x HRS + MNS).\n"
+    "hours), with any number of stations: one row per station with its\n"
+    "callsign, the ten counters and its connect time in minutes (60 x HRS +\n"
+    "MNS). Each value is the one the report file of that cycle holds, in the\n"
+    "shortest form that reads back as it (50.8; 32666490 for 3.266649E+07).\n"
     "\n"
     "  --csv       CSV (RFC 4180, CR LF line ends) with a header row; the default\n"
     "  --json      one JSON object: the stations, and the totals of the END line\n"
@@ -50,6 +53,7 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
         return r;
     }
     stage.working = true;
+    HoldAsReportFile(reports.merged);
     r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
     return r;
 }

@@ -30,8 +30,6 @@ std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
         case ReportFault::Failure: break;
     }
     const std::string why = " (error " + FailureText(r.failure) + ")";
-    if (r.failure == kTooManyStations)
-        return name + " takes the merged files past " + std::to_string(kMaxStations) + " stations" + why;
     // 62 is what a damaged or cut report file, or a file of another kind that
     // happens to hold a START item, gives; 6 a number too large to be held.
     if (r.failure == kInputPastEnd || r.failure == kOverflow) return name + " is not a report file" + why;
@@ -52,7 +50,7 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
 
 }  // namespace
 
-MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone) {
+MergedReports LoadReports(const std::vector<std::string>& names, bool by_period) {
     MergedReports m;
     std::vector<MergeInput> inputs;
     for (const std::string& name : names) {
@@ -70,23 +68,19 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone
         m.files.push_back(std::move(f));
     }
 
-    ReportTableRead all = ReadReportsAsCycle(names);
+    ReportTableRead all = ReadReportsAsCycle(names, by_period ? &m.periods : nullptr);
     if (!all.table) {
         m.error = FaultMessage(all, names[all.file_index]);
         return m;
     }
     m.merged = std::move(*all.table);
     if (!Fold(m.merged, m.error, "the merged files")) return m;
-
-    if (each_alone) {
-        for (ReportFile& f : m.files) {
-            ReportTableRead one = ReadReportsAsCycle({f.name});
-            if (!one.table) {
-                m.error = FaultMessage(one, f.name);
-                return m;
-            }
-            f.table = std::move(*one.table);
-            if (!Fold(f.table, m.error, f.name)) return m;
+    if (by_period) {
+        try {
+            m.periods.Finish();
+        } catch (const Failure& f) {
+            m.error = "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
+            return m;
         }
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/station_periods.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "ingest/station_table.h"
@@ -16,21 +17,22 @@ struct ReportFile {
     std::string name;
     Source source;          // the file itself
     HistoryLookup history;  // None, Used or Stale (Refused stops the load)
-    StationTable table;     // its own stations, folded (when asked for)
 };
 
 struct MergedReports {
     std::vector<ReportFile> files;
-    StationTable merged;                // folded
+    StationTable merged;                // folded, without limits
+    StationPeriods periods;             // each file's part (when asked for)
     std::vector<std::string> warnings;  // without "peld: "
     std::string error;                  // without "peld: "; empty when loaded
 };
 
-// Reads every file, its history and all of them merged; with `each_alone`
-// also every file by itself (the page's periods). Stops at the first file
+// Reads every file, its history and all of them merged, any number of
+// stations; with `by_period` also each file's part (the page's periods), in
+// the same one read. Stops at the first file
 // that cannot be read, has a history that cannot be used, or is not a report
 // file. Each file counted more than once (see FindAllCountedTwice) is a
 // warning: the counts are still those of a report cycle on the same files.
-MergedReports LoadReports(const std::vector<std::string>& names, bool each_alone);
+MergedReports LoadReports(const std::vector<std::string>& names, bool by_period);
 
 }  // namespace peld

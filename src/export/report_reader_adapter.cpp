@@ -7,6 +7,7 @@
 #include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "export/station_periods.h"
 #include "report/report_reader.h"
 
 namespace peld {
@@ -16,17 +17,19 @@ namespace peld {
 // by one call and looked at before the next one is read. The station table,
 // record counter and inside-report flag carry over from file to file as in a
 // cycle.
-ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names) {
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods) {
     ReportTableRead r;
     NullProgress progress;
     FileChannels files;
     StationTable stations;
+    stations.limits = kNoStationLimits;  // a year merges any number of stations and records
     RecordReader records;
     ReportReader reader;
-    const ReportPass pass{files, stations, records, reader, progress};
+    const ReportPass pass{files, stations, records, reader, progress, periods};
     try {
         for (r.file_index = 0; r.file_index < names.size(); ++r.file_index) {
             const float records_before = records.record_counter;
+            if (periods != nullptr) periods->StartFile(r.file_index);
             ReadReportFile(pass, names[r.file_index]);
             if (records.record_counter == records_before) {
                 r.fault = ReportFault::NoBlock;

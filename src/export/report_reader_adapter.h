@@ -27,7 +27,10 @@ struct ReportTableRead {
     std::size_t file_index = 0;  // of the file the fault came in
 };
 
-// Reads the files in order into one station table, as one report cycle does.
-ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names);
+class StationPeriods;
+
+// Reads the files in order into one station table without limits, as one
+// report cycle does; `periods`, when given, learns each file's part.
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods = nullptr);
 
 }  // namespace peld

@@ -55,7 +55,7 @@ void AppendCounters(std::string& out, const Counters& c) {
         out += ExactNumber(c[static_cast<std::size_t>(k)]);
     }
     out += ",\"minutes\":";
-    out += ExactNumber(ConnectMinutes(c));
+    out += ConnectMinutesText(c);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::string StationsCsv(const StationTable& table) {
             out += ExactNumber(v);
         }
         out += ',';
-        out += ExactNumber(ConnectMinutes(s.counters));
+        out += ConnectMinutesText(s.counters);
         out += "\r\n";
     }
     return out;

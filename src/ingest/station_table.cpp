@@ -40,16 +40,46 @@ std::string CounterKey(Counter counter) {
     return key;
 }
 
+namespace {
+
+// Takes the stations not yet numbered into the index; starts it again when the
+// table was emptied or changed under it (a number that names another callsign).
+void NumberStations(StationTable& table) {
+    if (table.numbered > table.stations.size()) {
+        table.numbers.clear();
+        table.numbered = 0;
+    }
+    for (; table.numbered < table.stations.size(); ++table.numbered)
+        table.numbers.emplace(table.stations[table.numbered].callsign, static_cast<int>(table.numbered + 1));
+}
+
+int NumberOf(StationTable& table, const std::string& callsign) {
+    NumberStations(table);
+    auto it = table.numbers.find(callsign);
+    if (it == table.numbers.end()) return 0;
+    const auto n = static_cast<std::size_t>(it->second);
+    if (n <= table.stations.size() && table.stations[n - 1].callsign == callsign) return it->second;
+    // Changed under the index: number the table again and look once more.
+    table.numbers.clear();
+    table.numbered = 0;
+    NumberStations(table);
+    it = table.numbers.find(callsign);
+    return it == table.numbers.end() ? 0 : it->second;
+}
+
+}  // namespace
+
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
-    const int count = StationCount(table);
-    for (int n = 1; n <= count; ++n)
-        if (table.stations[static_cast<std::size_t>(n - 1)].callsign == callsign) return n;
+    if (int n = NumberOf(table, callsign); n != 0) return n;
 
-    if (StationTableFull(table.stations.size())) throw Failure{kTooManyStations};
+    const int count = StationCount(table);
+    if (StationTableFull(table.stations.size(), table.limits.stations)) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
+    table.numbers.emplace(callsign, number);
+    table.numbered = table.stations.size();
 
     progress.NewStation(number, callsign);
     return number;

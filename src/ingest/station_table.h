@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace peld {
@@ -12,8 +14,11 @@ namespace peld {
 class ProgressReporter;
 
 inline constexpr int kMaxStations = 100;
-// Tested before a new station is added: with 100 stations the 101st fails.
-constexpr bool StationTableFull(std::size_t stations) { return stations >= static_cast<std::size_t>(kMaxStations); }
+// Tested before a new station is added: with 100 stations the 101st fails (a
+// table's own limit, StationLimits, stands for the 100 where it has one).
+constexpr bool StationTableFull(std::size_t stations, int limit = kMaxStations) {
+    return stations >= static_cast<std::size_t>(limit);
+}
 inline constexpr int kCounterCount = 10;
 
 // The ten counters, in the order of the summary table and the report file.
@@ -37,9 +42,28 @@ struct Station {
     Counters counters{};
 };
 
+// What one table may hold. A run's table holds the limits of a report cycle,
+// the defaults; the exports, the page and `peld table` merge a year of report
+// files into a table without limits.
+struct StationLimits {
+    int stations = kMaxStations;  // a further station fails with 9
+    // Report records that may be read into the table before the cycle stops
+    // (see PastReportRecordLimit); the run's is kMaxReportRecords.
+    float report_records = 10000;
+};
+inline constexpr StationLimits kNoStationLimits{std::numeric_limits<int>::max(),
+                                                std::numeric_limits<float>::infinity()};
+
 struct StationTable {
     std::vector<Station> stations;  // station n is stations[n - 1]
     Counters totals{};
+    StationLimits limits{};
+    // Callsign to station number, kept by FindOrAddStation so that a table of
+    // thousands of stations is searched in constant time. Stations added to
+    // `stations` directly are taken in at the next search, and a table emptied
+    // is numbered again; a callsign is never changed in place.
+    std::unordered_map<std::string, int> numbers{};
+    std::size_t numbered = 0;  // stations[0 .. numbered) are in `numbers`
 };
 
 inline int StationCount(const StationTable& t) { return static_cast<int>(t.stations.size()); }
@@ -53,8 +77,8 @@ inline const Station& StationAt(const StationTable& t, int number) {
 void NormaliseCallsign(std::string& callsign);
 
 // Normalises the callsign in place and returns its station number, adding the
-// station (and reporting it as a new station) when it is new. A 101st station
-// fails with 9.
+// station (and reporting it as a new station) when it is new. A station
+// beyond the table's limit (the 101st of a run) fails with 9.
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign);
 
 }  // namespace peld

@@ -37,35 +37,44 @@ bool LooksLikeTempFile(std::string_view name) {
     });
 }
 
-// Opens and locks what holds the lock of a leftover candidate; -1 when a live
-// run holds it (or it is not what its name says).
-int LockIfDead(int dir_fd, const std::string& name, bool folder) {
-    int fd = -1;
+// The locks a leftover candidate is held by, taken: a temporary file's own,
+// or a work folder's and its lock file's (a run locks the folder before it
+// makes the lock file, so a folder being made this moment is never taken).
+struct Held {
+    int lock = -1;
+    int dir = -1;
+    bool ok() const { return lock >= 0; }
+    void Release() {
+        if (lock >= 0) ::close(lock);
+        if (dir >= 0) ::close(dir);
+        lock = dir = -1;
+    }
+};
+
+bool TryLock(int fd) {
+    int r = 0;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+    return r == 0;
+}
+
+Held LockIfDead(int dir_fd, const std::string& name, bool folder) {
+    Held held;
     if (folder) {
-        int sub = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) return -1;
+        held.dir = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat kept {};
-        if (::fstatat(sub, kKeptMarkName, &kept, AT_SYMLINK_NOFOLLOW) == 0) {
-            ::close(sub);
-            return -1;
+        if (held.dir < 0 || ::fstatat(held.dir, kKeptMarkName, &kept, AT_SYMLINK_NOFOLLOW) == 0 || !TryLock(held.dir)) {
+            held.Release();
+            return held;
         }
         // A folder without its lock file may be one being made this moment.
-        fd = ::openat(sub, kLockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(sub);
+        held.lock = ::openat(held.dir, kLockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     } else {
-        fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        held.lock = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            return -1;
-        }
+        if (held.lock >= 0 && (::fstat(held.lock, &st) != 0 || !S_ISREG(st.st_mode))) held.Release();
     }
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (held.lock < 0 || !TryLock(held.lock)) held.Release();
+    return held;
 }
 
 // Removes a dead work folder's files (only plain files are ever made there), then the folder.
@@ -110,11 +119,11 @@ std::vector<Leftover> Scan(const std::string& folder, bool remove) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Leftover& a, const Leftover& b) { return a.name < b.name; });
     for (const Leftover& c : candidates) {
-        int lock = LockIfDead(dir_fd, c.name, c.folder);
-        if (lock < 0) continue;
+        Held held = LockIfDead(dir_fd, c.name, c.folder);
+        if (!held.ok()) continue;
         bool gone = true;
         if (remove) gone = c.folder ? RemoveFolder(dir_fd, c.name) : ::unlinkat(dir_fd, c.name.c_str(), 0) == 0;
-        ::close(lock);
+        held.Release();
         if (gone) found.push_back(c);
     }
     ::close(dir_fd);

@@ -1,8 +1,8 @@
 // Leftovers of runs that were killed: private work folders `.peld-XXXXXX`
 // and temporary files `.NAME.peld-XXXXXX` that no live run holds.
 //
-// A live run always holds a lock on each of them: a work folder's lock file
-// `.peld.lock` for as long as the run works in it, a temporary file's own
+// A live run always holds a lock on each of them: a work folder's own and its
+// lock file's `.peld.lock` for as long as the run works in it, a temporary file's own
 // flock for as long as it is written (see os/replace_file.h). So one that can
 // be locked is dead; it is removed while locked, so a writer that made it a
 // moment ago sees it gone once it has its lock and makes another. A work folder kept on purpose (`--keep-temp`) holds the

@@ -95,6 +95,12 @@ WorkFolderError CreatePrivateWorkFolder(const std::string& parent, WorkFolder& f
         return e;
     }
     folder.is_private = true;
+    // The folder itself first, then its lock file: a cleaner of leftovers
+    // (os/leftovers.h) takes a folder only when it can lock both.
+    if (WorkFolderError e = LockFolder(folder); !e.empty()) {
+        RemovePrivateWorkFolder(folder);
+        return e;
+    }
     if (WorkFolderError e = LockFile(folder); !e.empty()) {
         RemovePrivateWorkFolder(folder);
         return e;

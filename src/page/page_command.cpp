@@ -1,10 +1,13 @@
 #include "page/page_command.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "export/merged_reports.h"
+#include "export/number_text.h"
 #include "history/history_file.h"
 #include "history/output_check.h"
 #include "page/period_label.h"
@@ -16,17 +19,23 @@
 namespace peld {
 
 const char* const kPageUsage =
-    "usage: peld page -o PAGE.html REPORT...\n"
+    "usage: peld page -o PAGE.html [--title TEXT] REPORT...\n"
     "\n"
     "Writes one self-contained HTML page of the report files, merged as a\n"
-    "report cycle merges them: the totals, bar charts of the top stations by\n"
-    "connect time and by messages, with several files a chart of the totals\n"
-    "per file (one period each, labelled by the dates of its history), and the\n"
-    "full station table, sortable by any column. The page loads nothing and\n"
-    "reads in light and dark colour schemes, and without scripts or styles.\n"
+    "report cycle merges them, with any number of stations: the totals, bar\n"
+    "charts of the top stations by connect time and by messages, with several\n"
+    "files a chart of the totals per file (one period each, labelled by the\n"
+    "dates of its history) and a heat map of the connect time of the 30\n"
+    "stations with the most by period, a legend of the columns, and the full\n"
+    "station table (the most connect time first, with the first and last\n"
+    "period of each station), sortable by any column. Every value is the one\n"
+    "the report file holds. The page loads nothing and reads in light and dark\n"
+    "colour schemes, and without scripts or styles.\n"
     "\n"
     "  -o, --output PAGE.html  the page to write (replaced safely); also\n"
     "                          -oPAGE.html and --output=PAGE.html\n"
+    "  --title TEXT            the page's title and heading (shown as text);\n"
+    "                          \"Station statistics\" when not given\n"
     "  -h, --help              show this text and exit\n"
     "  --                      the arguments after it are REPORTs, also when\n"
     "                          they begin with -\n"
@@ -54,10 +63,27 @@ std::string HistoryWords(const HistoryLookup& h) {
     return words;
 }
 
+// When the page is made, in UTC to the minute; SOURCE_DATE_EPOCH (seconds
+// since 1970), when set, stands for the clock, so that a page can be made
+// again byte for byte.
+std::string MadeTime() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+        char* end = nullptr;
+        const long long v = std::strtoll(epoch, &end, 10);
+        if (end != nullptr && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+    }
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) == nullptr) return {};
+    char buf[64];
+    if (std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc) == 0) return {};
+    return buf;
+}
+
 }  // namespace
 
 CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage) {
-    const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}}, true);
+    const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}, {"--title", true}}, true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kPageUsage, {}, kStatusDone};
     if (!line.Has("--output")) return Usage("-o PAGE.html is missing");
@@ -78,17 +104,21 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
 
     stage.working = true;
     PageContent content;
+    if (line.Has("--title")) content.title = line.Value("--title");
+    content.made = MadeTime();
+    HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
+    content.periods = &reports.periods;
     content.notes = reports.warnings;
-    for (ReportFile& f : reports.files) {
+    for (std::size_t i = 0; i < reports.files.size(); ++i) {
+        const ReportFile& f = reports.files[i];
         PageFile pf;
         pf.name = f.name;
         if (f.history.history) pf.period = PeriodLabel(*f.history.history);
         pf.history = HistoryWords(f.history);
         // One file alone is the merged table itself.
-        const StationTable& own = names.size() > 1 ? f.table : content.merged;
-        pf.totals = own.totals;
-        pf.stations = StationCount(own);
+        pf.totals = names.size() > 1 ? reports.periods.FileTotals(i) : content.merged.totals;
+        pf.stations = names.size() > 1 ? reports.periods.FileStations(i) : StationCount(content.merged);
         content.files.push_back(std::move(pf));
     }
     if (int error = ReplaceFile(page, StationPage(content)); error != 0) {

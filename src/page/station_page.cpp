@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "export/number_text.h"
+#include "export/station_periods.h"
 #include "page/content_policy.h"
 #include "page/html_text.h"
 #include "text/counted_words.h"
@@ -44,15 +45,26 @@ td{font-variant-numeric:tabular-nums}
 .data{width:100%}
 .data td{text-align:right}
 .data thead th{position:sticky;top:0;background:var(--bg);border-bottom:2px solid var(--line);text-align:right;white-space:nowrap}
-.data thead th:nth-child(2),.data tbody th,.data tfoot th{text-align:left}
+.data thead th:nth-child(2),.data tbody th{text-align:left}
 .data tbody tr:nth-child(even){background:var(--stripe)}
-.data tfoot{border-top:2px solid var(--line);font-weight:600}
 .data caption{text-align:left;color:var(--muted);padding-bottom:.4rem}
 th button{font:inherit;color:inherit;background:none;border:0;padding:0;cursor:pointer}
 th button:focus-visible{outline:2px solid var(--time);outline-offset:2px}
 th[aria-sort=ascending] button::after{content:" \25B2";font-size:.7em}
 th[aria-sort=descending] button::after{content:" \25BC";font-size:.7em}
 footer{margin-top:2rem;font-size:.85rem;color:var(--muted)}
+:root{--h1:rgba(42,102,173,.14);--h2:rgba(42,102,173,.32);--h3:rgba(42,102,173,.52);--h4:rgba(42,102,173,.74);--h5:rgba(42,102,173,.95)}
+@media (prefers-color-scheme:dark){:root{--h1:rgba(116,169,236,.16);--h2:rgba(116,169,236,.32);--h3:rgba(116,169,236,.5);--h4:rgba(116,169,236,.7);--h5:rgba(116,169,236,.9)}}
+.heat{border-collapse:separate;border-spacing:2px}
+.heat th{font-weight:500;padding:.1rem .3rem}
+.heat thead th{font-weight:600;color:var(--muted);text-align:center}
+.heat td{text-align:center;min-width:2.3em;padding:.1rem .25rem;font-size:.85em;font-variant-numeric:tabular-nums}
+.heat td.h0{color:var(--muted)}
+.heat td.h1{background:var(--h1)}.heat td.h2{background:var(--h2)}.heat td.h3{background:var(--h3)}
+.heat td.h4{background:var(--h4);color:#fff}.heat td.h5{background:var(--h5);color:#fff}
+@media (prefers-color-scheme:dark){.heat td.h4,.heat td.h5{color:#10141a}}
+.legend{padding-left:1.2rem}
+.legend b{display:inline-block;min-width:4.5em;color:var(--fg)}
 )";
 
 // Sorting: a click on a column heading sorts the rows by that column (the
@@ -65,7 +77,12 @@ constexpr const char* kScript = R"(
   if (!table || !table.tHead || !table.tBodies.length) return;
   var body = table.tBodies[0];
   var heads = table.tHead.rows[0].cells;
+  // The rows come sorted by the heading marked aria-sort (the connect time).
   var current = 0, ascending = true;
+  for (var h = 0; h < heads.length; h++) {
+    var order = heads[h].getAttribute("aria-sort");
+    if (order) { current = h; ascending = order === "ascending"; }
+  }
   function key(row, column) {
     var text = row.cells[column].textContent;
     return column === 1 ? text : parseFloat(text);
@@ -93,8 +110,9 @@ constexpr const char* kScript = R"(
     button.addEventListener("click", function () { sortBy(column); });
     th.appendChild(button);
   });
-  heads[0].setAttribute("aria-sort", "ascending");
-  if (table.caption) table.caption.appendChild(document.createTextNode(" Click a column heading to sort by it."));
+  if (table.caption)
+    table.caption.appendChild(document.createTextNode(
+      " Click a column heading to sort by it, again for the other way; No. gives the report\u2019s order."));
 })();
 )";
 
@@ -103,7 +121,19 @@ constexpr const char* kColumnTitles[kCounterCount] = {
     "messages entered, type TN", "messages entered, type PN", "messages entered, type B$",
     "forwarded", "killed, type PY", "killed, type TN"};
 
-std::string Num(double v) { return ExactNumber(v); }
+// What each column counts, one line each, in the order of the columns.
+constexpr const char* kColumnLegend[kCounterCount] = {
+    "connects: the times the station connected to the board",
+    "rejected forwards: forwarded messages marked rejected (REJ)",
+    "connect time: the whole hours",
+    "connect time: the minutes beyond the whole hours",
+    "messages the station entered of type TN",
+    "messages the station entered of type PN",
+    "bulletins the station entered (messages of type B$)",
+    "messages forwarded and not rejected",
+    "messages killed of type PY",
+    "messages killed of type TN"};
+
 std::string Num(float v) { return ExactNumber(v); }
 
 // A bar of `value` against `max` as a percentage of the cell's width, in a
@@ -126,22 +156,27 @@ void Bar(std::string& out, double value, double max, const char* cls = nullptr) 
 
 struct Ranked {
     const Station* station;
+    int number;  // the station's number in the merged table
     double value;
 };
 
-// The stations with a positive value, largest first, table order among equals.
-std::vector<Ranked> Top(const StationTable& t, double (*value)(const Counters&)) {
+// The stations with a positive value, largest first, table order among
+// equals; at most `limit` of them.
+std::vector<Ranked> Top(const StationTable& t, double (*value)(const Counters&), std::size_t limit) {
     std::vector<Ranked> r;
-    for (const Station& s : t.stations)
-        if (double v = value(s.counters); v > 0) r.push_back({&s, v});
+    int number = 0;
+    for (const Station& s : t.stations) {
+        ++number;
+        if (double v = value(s.counters); v > 0) r.push_back({&s, number, v});
+    }
     std::stable_sort(r.begin(), r.end(), [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
-    if (r.size() > static_cast<std::size_t>(kTopStations)) r.resize(kTopStations);
+    if (r.size() > limit) r.resize(limit);
     return r;
 }
 
 void TopChart(std::string& out, const StationTable& t, const char* title, const char* note, const char* cls,
-              double (*value)(const Counters&), std::string (*text)(double)) {
-    std::vector<Ranked> top = Top(t, value);
+              double (*value)(const Counters&), std::string (*text)(const Counters&)) {
+    std::vector<Ranked> top = Top(t, value, kTopStations);
     out += "<section>\n<h2>";
     out += title;
     out += "</h2>\n";
@@ -161,15 +196,13 @@ void TopChart(std::string& out, const StationTable& t, const char* title, const 
         out += "<tr><th scope=\"row\">";
         out += HtmlCallsign(r.station->callsign);
         out += "</th><td class=\"v\">";
-        out += text(r.value);
+        out += text(r.station->counters);
         out += "</td><td class=\"b\">";
         Bar(out, r.value, top.front().value);
         out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</section>\n";
 }
-
-std::string PlainNumber(double v) { return ExactNumber(v); }
 
 void TotalsSection(std::string& out, const StationTable& t) {
     const Counters& c = t.totals;
@@ -183,9 +216,9 @@ void TotalsSection(std::string& out, const StationTable& t) {
     out += "<section>\n<h2>Totals</h2>\n<table class=\"totals\">\n<tbody>\n";
     row("Stations", std::to_string(t.stations.size()));
     row("Connects", Num(c[kConn]));
-    row("Connect time", DurationText(ConnectMinutes(c)) + " (" + Num(ConnectMinutes(c)) + " minutes)");
+    row("Connect time", DurationText(c) + " (" + ConnectMinutesText(c) + " minutes)");
     row("Messages entered",
-        Num(Messages(c)) + " (ST " + Num(c[kSt]) + ", SP " + Num(c[kSp]) + ", SB " + Num(c[kSb]) + ")");
+        MessagesText(c) + " (ST " + Num(c[kSt]) + ", SP " + Num(c[kSp]) + ", SB " + Num(c[kSb]) + ")");
     row("Forwarded", Num(c[kFwd]) + " (rejected: " + Num(c[kRejs]) + ")");
     row("Killed", "KILLED " + Num(c[kKilled]) + ", KT " + Num(c[kKt]));
     out += "</tbody>\n</table>\n</section>\n";
@@ -212,16 +245,105 @@ void PeriodChart(std::string& out, const std::vector<PageFile>& files) {
         out += "</td><td class=\"b\">";
         Bar(out, f.totals[kConn], max_conn, "conn");
         out += "</td><td class=\"v\">";
-        out += DurationText(ConnectMinutes(f.totals));
+        out += DurationText(f.totals);
         out += "</td><td class=\"b\">";
         Bar(out, ConnectMinutes(f.totals), max_time, "time");
         out += "</td><td class=\"v\">";
-        out += Num(Messages(f.totals));
+        out += MessagesText(f.totals);
         out += "</td><td class=\"b\">";
         Bar(out, Messages(f.totals), max_msgs, "msgs");
         out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</section>\n";
+}
+
+// A heat map cell's own text: the hours, one decimal below ten.
+std::string HoursText(double minutes) {
+    char buf[32];
+    const double hours = minutes / 60.0;
+    if (hours < 9.95)
+        std::snprintf(buf, sizeof buf, "%.1f", hours);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f", hours);
+    return buf;
+}
+
+// Connect time by station and period: the stations with the most connect
+// time, a row each, a column per report file. Each cell says its value in
+// text (hours), and exactly in its label, so that a screen reader and a text
+// browser read what the colours show.
+void HeatMap(std::string& out, const StationTable& t, const StationPeriods& periods, std::size_t files) {
+    std::vector<Ranked> top = Top(t, ConnectMinutes, kHeatStations);
+    if (top.empty()) return;
+    double max = 0;
+    for (const Ranked& r : top)
+        for (const PeriodTime& p : periods.Times(r.number)) {
+            Counters c{};
+            c[kHrs] = p.hours;
+            c[kMns] = p.minutes;
+            max = std::max(max, ConnectMinutes(c));
+        }
+    out += "<section>\n<h2>Connect time by period</h2>\n<p>The ";
+    out += std::to_string(top.size());
+    out += top.size() == 1 ? " station" : " stations";
+    out += " with the most connect time: hours in each period (the report files, numbered as above); "
+           "a dash where the station was not seen.</p>\n<table class=\"heat\">\n<thead><tr><th scope=\"col\">";
+    out += kCallsignName;
+    out += "</th>";
+    for (std::size_t f = 1; f <= files; ++f) {
+        out += "<th scope=\"col\">";
+        out += std::to_string(f);
+        out += "</th>";
+    }
+    out += "</tr></thead>\n<tbody>\n";
+    for (const Ranked& r : top) {
+        const std::string call = HtmlCallsign(r.station->callsign);
+        out += "<tr><th scope=\"row\">";
+        out += call;
+        out += "</th>";
+        const std::vector<PeriodTime>& times = periods.Times(r.number);
+        auto at = times.begin();
+        for (std::size_t f = 0; f < files; ++f) {
+            if (at == times.end() || at->file != f) {
+                out += "<td class=\"h0\" aria-label=\"not seen\">-</td>";
+                continue;
+            }
+            Counters c{};
+            c[kHrs] = at->hours;
+            c[kMns] = at->minutes;
+            ++at;
+            const double minutes = ConnectMinutes(c);
+            const int level =
+                max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
+            const std::string exact = DurationText(c);
+            out += "<td class=\"h";
+            out += std::to_string(level);
+            out += "\" title=\"";
+            out += exact;
+            out += "\" aria-label=\"";
+            out += exact;
+            out += "\">";
+            out += HoursText(minutes);
+            out += "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n</section>\n";
+}
+
+void Legend(std::string& out, bool with_periods) {
+    out += "<section>\n<h2>What the columns count</h2>\n<ul class=\"legend\">\n";
+    for (int k = 0; k < kCounterCount; ++k) {
+        out += "<li><b>";
+        out += HtmlEscape(kCounterNames[static_cast<std::size_t>(k)]);
+        out += "</b> ";
+        out += HtmlEscape(kColumnLegend[k]);
+        out += "</li>\n";
+    }
+    out += "<li><b>MINUTES</b> connect time in minutes: 60 &#215; HRS + MNS</li>\n";
+    if (with_periods)
+        out += "<li><b>SEEN</b> the first and last period it was seen in (1&#8211;12: from 1 to 12)</li>\n";
+    out += "</ul>\n</section>\n";
 }
 
 void CountersCells(std::string& out, const Counters& c) {
@@ -231,14 +353,18 @@ void CountersCells(std::string& out, const Counters& c) {
         out += "</td>";
     }
     out += "<td>";
-    out += Num(ConnectMinutes(c));
+    out += ConnectMinutesText(c);
     out += "</td>";
 }
 
-void StationTableSection(std::string& out, const StationTable& t) {
+// Every station, the most connect time first (the report's order among
+// equals); the script sorts by any other column, No. back to the report's.
+void StationTableSection(std::string& out, const StationTable& t, const StationPeriods* periods) {
     out += "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
-           "<caption>Every station in the order of the report, with the connect time also in minutes "
-           "(60 &#215; HRS + MNS).</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
+           "<caption>Every station, the most connect time first, with the connect time also in minutes "
+           "(60 &#215; HRS + MNS)";
+    if (periods) out += " and the first and last period it was seen in";
+    out += ". No. is its place in the report.</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
            "<th scope=\"col\" title=\"callsign\">";
     out += kCallsignName;
     out += "</th>";
@@ -249,20 +375,38 @@ void StationTableSection(std::string& out, const StationTable& t) {
         out += HtmlEscape(kCounterNames[static_cast<std::size_t>(k)]);
         out += "</th>";
     }
-    out += "<th scope=\"col\" title=\"connect time in minutes\">MINUTES</th></tr></thead>\n<tbody>\n";
-    int number = 0;
-    for (const Station& s : t.stations) {
+    out += "<th scope=\"col\" title=\"connect time in minutes\" aria-sort=\"descending\">MINUTES</th>";
+    if (periods) out += "<th scope=\"col\" title=\"the first and last period it was seen in\">SEEN</th>";
+    out += "</tr></thead>\n<tbody>\n";
+    std::vector<int> order(t.stations.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ConnectMinutes(t.stations[static_cast<std::size_t>(a)].counters) >
+               ConnectMinutes(t.stations[static_cast<std::size_t>(b)].counters);
+    });
+    for (int i : order) {
+        const Station& s = t.stations[static_cast<std::size_t>(i)];
         out += "<tr><td>";
-        out += std::to_string(++number);
+        out += std::to_string(i + 1);
         out += "</td><th scope=\"row\">";
         out += HtmlCallsign(s.callsign);
         out += "</th>";
         CountersCells(out, s.counters);
+        if (periods) {
+            const std::vector<PeriodTime>& times = periods->Times(i + 1);
+            out += "<td>";
+            if (!times.empty()) {
+                out += std::to_string(times.front().file + 1);
+                out += "&#8211;";
+                out += std::to_string(times.back().file + 1);
+            }
+            out += "</td>";
+        }
         out += "</tr>\n";
     }
-    out += "</tbody>\n<tfoot><tr><td></td><th scope=\"row\">TOTALS</th>";
-    CountersCells(out, t.totals);
-    out += "</tr></tfoot>\n</table>\n</section>\n";
+    // No totals row: the totals are the section at the top, and their wider
+    // numbers would widen every column past 80 in a text browser.
+    out += "</tbody>\n</table>\n</section>\n";
 }
 
 void FilesList(std::string& out, const std::vector<PageFile>& files) {
@@ -287,28 +431,31 @@ void FilesList(std::string& out, const std::vector<PageFile>& files) {
 
 }  // namespace
 
-std::string DurationText(double minutes) {
-    if (minutes < 0) return "-" + DurationText(-minutes);
-    double hours = std::floor(minutes / 60.0);
-    double rest = minutes - 60.0 * hours;
-    std::string m = ExactNumber(rest);
-    if (rest < 10) m.insert(0, "0");
-    return ExactNumber(hours) + " h " + m + " min";
+std::string DurationText(const Counters& c) {
+    std::string m = ExactNumber(c[kMns]);
+    if (c[kMns] >= 0 && c[kMns] < 10) m.insert(0, "0");
+    return ExactNumber(c[kHrs]) + " h " + m + " min";
 }
 
 std::string StationPage(const PageContent& content) {
+    const std::string title = HtmlEscape(ValidUtf8(content.title));
+    const std::size_t n = content.files.size();
+    const StationPeriods* periods = n > 1 ? content.periods : nullptr;
     std::string out;
-    out.reserve(32768 + content.merged.stations.size() * 400);
+    out.reserve(32768 + content.merged.stations.size() * 300);
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"";
     out += ContentPolicy(kStyle, kScript);
     out += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"color-scheme\" content=\"light dark\">\n<meta name=\"generator\" content=\"peld ";
     out += PELD_VERSION;
-    out += "\">\n<title>Station statistics</title>\n<style>";
+    out += "\">\n<title>";
+    out += title;
+    out += "</title>\n<style>";
     out += kStyle;
-    out += "</style>\n</head>\n<body>\n<header>\n<h1>Station statistics</h1>\n<p>";
-    const std::size_t n = content.files.size();
+    out += "</style>\n</head>\n<body>\n<header>\n<h1>";
+    out += title;
+    out += "</h1>\n<p>";
     out += n == 1 ? "From one report file:" : "From " + std::to_string(n) + " report files, merged in this order:";
     out += "</p>\n";
     FilesList(out, content.files);
@@ -320,12 +467,21 @@ std::string StationPage(const PageContent& content) {
     out += "</header>\n<main>\n";
     TotalsSection(out, content.merged);
     out += "<div class=\"charts\">\n";
-    TopChart(out, content.merged, "Top stations by connect time", "Hours and minutes connected.", "time", ConnectMinutes, DurationText);
-    TopChart(out, content.merged, "Top stations by messages", "Messages entered: ST + SP + SB.", "msgs", Messages, PlainNumber);
+    TopChart(out, content.merged, "Top stations by connect time", "Hours and minutes connected.", "time",
+             ConnectMinutes, DurationText);
+    TopChart(out, content.merged, "Top stations by messages", "Messages entered: ST + SP + SB.", "msgs", Messages,
+             MessagesText);
     out += "</div>\n";
     if (n > 1) PeriodChart(out, content.files);
-    StationTableSection(out, content.merged);
-    out += "</main>\n<footer>\n<p>Made by peld ";
+    if (periods) HeatMap(out, content.merged, *periods, n);
+    Legend(out, periods != nullptr);
+    StationTableSection(out, content.merged, periods);
+    out += "</main>\n<footer>\n<p>Made";
+    if (!content.made.empty()) {
+        out += " on ";
+        out += HtmlEscape(ValidUtf8(content.made));
+    }
+    out += " by peld ";
     out += PELD_VERSION;
     out += ". This page loads nothing: it is complete in itself.</p>\n</footer>\n<script>";
     out += kScript;

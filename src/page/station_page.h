@@ -1,7 +1,8 @@
-// The page: one self-contained HTML file of the merged stations. Nothing in it
-// loads anything (its policy forbids it), the charts are inline SVG, the table
-// is plain HTML that a small inline script makes sortable, and without styles
-// or scripts it still reads in order, at 80 columns of a text browser.
+// The page: one self-contained HTML file of the merged stations, for a club to
+// read. Nothing in it loads anything (its policy forbids it), the charts are
+// inline SVG and table cells, the table is plain HTML that a small inline
+// script makes sortable, and without styles or scripts it still reads in
+// order, at 80 columns of a text browser.
 #pragma once
 
 #include <string>
@@ -11,26 +12,35 @@
 
 namespace peld {
 
+class StationPeriods;
+
 // One report file of the page: one period.
 struct PageFile {
     std::string name;
     std::string period;   // the dates of its history, empty when there are none
     std::string history;  // a few words on its history, e.g. "history: 3 logs"
-    Counters totals{};    // its END line, folded
+    Counters totals{};    // its END line, folded, as its report file holds it
     int stations = 0;
 };
 
+inline constexpr const char* kDefaultPageTitle = "Station statistics";
+
 struct PageContent {
+    std::string title = kDefaultPageTitle;  // any bytes: shown as text
+    std::string made;                       // when the page was made, e.g. "2026-12-21 03:50 UTC"
     std::vector<PageFile> files;
-    StationTable merged;             // folded
-    std::vector<std::string> notes;  // warnings, shown near the top
+    StationTable merged;                      // folded, as a report file holds it
+    const StationPeriods* periods = nullptr;  // each file's part, with several files
+    std::vector<std::string> notes;           // warnings, shown near the top
 };
 
 inline constexpr int kTopStations = 15;
+// The stations of the heat map of connect time by period.
+inline constexpr int kHeatStations = 30;
 
 std::string StationPage(const PageContent& content);
 
-// "12 h 05 min" for 725 minutes.
-std::string DurationText(double minutes);
+// "12 h 05 min" for HRS 12 and MNS 5; "4 h 50.8 min": each as shown.
+std::string DurationText(const Counters& c);
 
 }  // namespace peld

@@ -13,10 +13,6 @@ namespace {
 // The largest number of whole hours whose minutes still fit in 32 bits.
 constexpr double kMaxWholeHours = 2147483647.0 / 60.0;
 
-void FoldIfOver(Counters& c) {
-    if (c[kMns] > 60.0f) FoldMinutes(c[kHrs], c[kMns]);
-}
-
 }  // namespace
 
 void FoldMinutes(float& hours, float& minutes) {
@@ -32,9 +28,13 @@ void FoldMinutes(float& hours, float& minutes) {
     hours = hours + static_cast<float>(w);
 }
 
+void FoldRowMinutes(Counters& row) {
+    if (row[kMns] > 60.0f) FoldMinutes(row[kHrs], row[kMns]);
+}
+
 void FoldStationMinutes(StationTable& table) {
-    for (Station& s : table.stations) FoldIfOver(s.counters);
-    FoldIfOver(table.totals);
+    for (Station& s : table.stations) FoldRowMinutes(s.counters);
+    FoldRowMinutes(table.totals);
 }
 
 }  // namespace peld

@@ -11,6 +11,9 @@ namespace peld {
 // hours times 60 do not fit in a 32-bit integer.
 void FoldMinutes(float& hours, float& minutes);
 
+// Folds one row when its minutes exceed 60, as the output step folds each row.
+void FoldRowMinutes(Counters& row);
+
 // Folds every station whose minutes exceed 60, in table order, then the totals
 // row from its own minute total.
 void FoldStationMinutes(StationTable& table);

@@ -42,18 +42,20 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     RecordReader& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
-        if (PastReportRecordLimit(records.record_counter)) {
+        if (PastReportRecordLimit(records.record_counter, pass.stations.limits)) {
             // The stop comes before the record is taken in: an end record
             // has not ended the report.
             if (IsReportEnd(record.text)) pass.reader.inside_report = true;
             throw RecordLimit{kTooManyRecordsText};
         }
+        int number = 0;
         if (IsReportEnd(record.text)) {
             AddReportNumbers(pass.stations.totals, record.numbers);
         } else {
-            int number = FindOrAddStation(pass.stations, pass.progress, record.text);
+            number = FindOrAddStation(pass.stations, pass.progress, record.text);
             AddReportNumbers(StationAt(pass.stations, number).counters, record.numbers);
         }
+        if (pass.observer != nullptr) pass.observer->RecordTaken(number, record.numbers);
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }

@@ -19,6 +19,11 @@ inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
 constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }
+// The same test against a table's own limit (see StationLimits).
+constexpr bool PastReportRecordLimit(float records_counted, const StationLimits& limits) {
+    return records_counted > limits.report_records;
+}
+static_assert(StationLimits{}.report_records == kMaxReportRecords, "a run's table holds the cycle's record limit");
 // The record of a cycle that stops it, the 10002nd.
 inline constexpr long kReportRecordStop = 10002;
 static_assert(PastReportRecordLimit(static_cast<float>(kReportRecordStop - 1)) &&
@@ -36,6 +41,17 @@ struct ReportReader {
     bool inside_report = false;
 };
 
+// Told of each record as it is taken into the table: the station's number,
+// or 0 for an END record (the totals), and the record's numbers. The page
+// learns from it in which files each station was seen.
+class ReportRecordObserver {
+public:
+    virtual void RecordTaken(int station, const Counters& numbers) = 0;
+
+protected:
+    ~ReportRecordObserver() = default;
+};
+
 // The parts of the run that reading a report file reads and writes. Each
 // belongs to the run and must remain live while the file is read.
 struct ReportPass {
@@ -44,6 +60,7 @@ struct ReportPass {
     RecordReader& records;       // its counter counts the records read
     ReportReader& reader;
     ProgressReporter& progress;
+    ReportRecordObserver* observer = nullptr;  // none in a run
 };
 
 // The next record of a report file: outside a report, items are dropped one

@@ -23,7 +23,7 @@ run 0 "$peld" export --help
 grep -q '^usage: peld export \[--csv | --json\] REPORT\.\.\.$' out || fail "export --help shows no usage"
 [ ! -s err ] || fail "export --help wrote to stderr"
 run 0 "$peld" page --help
-grep -q '^usage: peld page -o PAGE.html REPORT\.\.\.$' out || fail "page --help shows no usage"
+grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] REPORT\.\.\.$' out || fail "page --help shows no usage"
 run 0 "$peld" --help
 grep -q 'peld export' out || fail "peld --help does not mention export"
 run 2 "$peld" export --tsv X.RPT

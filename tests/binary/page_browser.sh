@@ -1,7 +1,9 @@
 #!/bin/bash
-# The page of peld page in Debian's headless Chromium (tests/browser): no
-# console error, no request but the page, every station in the table, sorting
-# by a column, the dark scheme; and a screenshot, written beside the binary in
+# The page of peld page in Debian's headless Chromium (tests/browser), for a
+# year of twelve report files: no console error, no request but the page,
+# every station in the table by connect time, the report's order one click
+# away, sorting by a column, the heat map's cells, the escaped title, the dark
+# scheme; and a screenshot down to the heat map, written beside the binary in
 # the build folder (the test never writes into the source tree), or to the
 # third argument: make docs gives docs/page.png, the README's picture. Skips
 # (77) only where chromium, Node.js or playwright-core is missing and cannot be
@@ -26,10 +28,18 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-python3 "$src/bench/make_reports.py" . --files 4 --stations 40 --odd --history --seed 5 > names.txt
+# A year: twelve months of 150 stations from 300, with a title to escape.
+python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 5 > names.txt
+title='Packet Radio Club <b>2026</b> & "Friends" <script>'
 # shellcheck disable=SC2046
-"$peld" page -o page.html $(cat names.txt)
+"$peld" page --title "$title" -o page.html $(cat names.txt)
 # shellcheck disable=SC2046
 "$peld" export --json $(cat names.txt) > stations.json
+periods=()
+for name in $(cat names.txt); do
+    "$peld" export --json "$name" > "$name.json"
+    periods+=("$work/$name.json")
+done
 mkdir -p "$(dirname "$screenshot")"
-HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$screenshot"
+HOME="$work" node "$src/tests/browser/page_test.mjs" "$work/page.html" "$work/stations.json" "$screenshot" \
+    "$title" "${periods[@]}"

@@ -1,7 +1,9 @@
 #!/bin/bash
-# The page in a text browser (w3m, 80 columns): no line wider than the
-# screen, no style or script text shown, the sections in order and every
-# station's callsign in the table.
+# The page in a text browser (w3m, 80 columns), for a year of twelve months of
+# 150 stations each (300 in all): no line wider than the screen, no style or
+# script text shown, the title as text, the sections in order, every
+# station's number and callsign in the table, a row of the heat map per top
+# station with a cell per month, and the foot.
 set -euo pipefail
 peld="$1"
 src="$2"
@@ -10,9 +12,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-python3 "$src/bench/make_reports.py" . --files 3 --stations 60 --odd --history --seed 9 > /dev/null
-"$peld" page -o page.html JAN.RPT FEB.RPT MAR.RPT
-"$peld" export --json JAN.RPT FEB.RPT MAR.RPT > stations.json
+python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 9 > names.txt
+# shellcheck disable=SC2046
+SOURCE_DATE_EPOCH=1798761600 "$peld" page --title 'Club <b>year</b> & "2026"' -o page.html $(cat names.txt)
+# shellcheck disable=SC2046
+"$peld" export --json $(cat names.txt) > stations.json
+size=$(stat -c %s page.html)
+[ "$size" -lt $((400 * 1024)) ] || { echo "FAIL: the page of a year is $size bytes, not under 400 KB" >&2; exit 1; }
 w3m -dump -cols 80 -O UTF-8 -T text/html page.html > page.txt
 python3 - page.txt stations.json <<'PY'
 import json, sys, unicodedata
@@ -24,12 +30,20 @@ wide = [l for l in lines if width(l) > 80]
 assert not wide, "lines wider than 80 columns:\n" + "\n".join(wide)
 for never in ("function", ":root", "prefers-color-scheme", "sha256-", "svg"):
     assert never not in text, "the text browser shows " + never
-at = [text.find(h) for h in ("Station statistics", "Totals", "Top stations by connect time",
-                             "Top stations by messages", "Totals per period", "All stations")]
+assert lines[0].strip() == 'Club <b>year</b> & "2026"', "the title is not shown as text: %r" % lines[0]
+at = [text.find(h) for h in ('Club <b>year</b>', "Totals", "Top stations by connect time",
+                             "Top stations by messages", "Totals per period", "Connect time by period",
+                             "What the columns count", "All stations", "Made on 2027-01-01 00:00 UTC by peld")]
 assert -1 not in at and at == sorted(at), "sections missing or out of order: %r" % at
-table = text[text.find("All stations"):]
+stations = json.load(open(sys.argv[2]))["stations"]
+calls = [s["call"] for s in stations]
+heat = text[at[5]:at[6]].split("\n")
+top = sorted(range(len(stations)), key=lambda i: (-stations[i]["minutes"], i))[:30]
+for i in top:
+    row = [l for l in heat if l.startswith(calls[i] + " ")]
+    assert row and len(row[0][len(calls[i]):].split()) == 12, "heat map row of %s: %r" % (calls[i], row)
+table = text[at[7]:at[8]]
 rows = [l.split() for l in table.split("\n")]
-calls = [s["call"] for s in json.load(open(sys.argv[2]))["stations"]]
 for n, call in enumerate(calls, 1):
     assert any(r[:1] == [str(n)] and call in " ".join(r) for r in rows), "station %d %s not in the table" % (n, call)
 print("page in a text browser: ok (%d stations, %d lines)" % (len(calls), len(lines)))

@@ -1,17 +1,29 @@
 // The page of `peld page` in a real browser (Debian's headless Chromium):
-//   node page_test.mjs PAGE.html STATIONS.json SCREENSHOT.png
-// STATIONS.json is `peld export --json` of the same report files. Checks that
-// the page loads with no console error and no request but its own, that the
-// table holds every station in order (with and without scripts), that a
-// click on a column heading sorts by it both ways, that the dark scheme is
-// dark, and takes the screenshot for the README.
+//   node page_test.mjs PAGE.html STATIONS.json SCREENSHOT.png TITLE PERIOD.json...
+// STATIONS.json is `peld export --json` of the same report files, each
+// PERIOD.json that of one of them alone, in order; TITLE the page's --title.
+// Checks that the page loads with no console error and no request but its
+// own, that the table holds every station, the most connect time first (with
+// and without scripts), that one click on No. gives the report's order and a
+// click on a column heading sorts by it both ways, that the heat map holds
+// the 30 stations with the most connect time with each cell's value, that the
+// title is text, that the dark scheme is dark, and takes the screenshot for
+// the README.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 
-const [pagePath, stationsPath, screenshotPath] = process.argv.slice(2);
+const [pagePath, stationsPath, screenshotPath, title, ...periodPaths] = process.argv.slice(2);
 const expected = JSON.parse(readFileSync(stationsPath, "utf8")).stations;
+const periods = periodPaths.map((p) => JSON.parse(readFileSync(p, "utf8")).stations);
+// The report's order, and the page's: the most connect time first, the
+// report's order among equals.
+const reportOrder = expected.map((s) => s.call);
+const timeOrder = expected
+  .map((s, i) => ({ call: s.call, minutes: s.minutes, i }))
+  .sort((a, b) => b.minutes - a.minutes || a.i - b.i);
+const duration = (s) => `${s.hrs} h ${s.mns >= 0 && s.mns < 10 ? "0" : ""}${s.mns} min`;
 const pageUrl = pathToFileURL(pagePath).href;
 
 const failures = [];
@@ -69,9 +81,43 @@ try {
   const calls = await column(page, 1);
   check(calls.length === expected.length, `table has ${calls.length} rows, want ${expected.length}`);
   check(
-    JSON.stringify(calls) === JSON.stringify(expected.map((s) => s.call)),
-    `table callsigns differ from the export: ${JSON.stringify(calls.slice(0, 8))}...`,
+    JSON.stringify(calls) === JSON.stringify(timeOrder.map((s) => s.call)),
+    `table not by connect time, most first: ${JSON.stringify(calls.slice(0, 8))}...`,
   );
+  const numbers = await column(page, 0);
+  check(
+    numbers.every((n, k) => n === String(timeOrder[k].i + 1)),
+    `No. is not each station's place in the report: ${numbers.slice(0, 8).join(" ")}`,
+  );
+  // One click on No. gives the report's order.
+  await page.click("#stations thead th:nth-child(1) button");
+  check(JSON.stringify(await column(page, 1)) === JSON.stringify(reportOrder), "one click on No. is not the report's order");
+
+  // The title is text, in the title and the heading.
+  check((await page.title()) === title, `title ${await page.title()}`);
+  check((await page.textContent("h1")) === title, `heading ${await page.textContent("h1")}`);
+  check((await page.$$("h1 *")).length === 0, "the heading holds markup");
+
+  // The heat map: the 30 stations with the most connect time, in that order,
+  // a cell per period labelled with its value, "not seen" where it was not.
+  const heat = await page.$$eval("table.heat tbody tr", (rows) =>
+    rows.map((r) => ({
+      call: r.cells[0].textContent,
+      cells: Array.prototype.slice.call(r.cells, 1).map((c) => ({ label: c.getAttribute("aria-label"), text: c.textContent })),
+    })),
+  );
+  const top = timeOrder.filter((s) => s.minutes > 0).slice(0, 30);
+  check(JSON.stringify(heat.map((r) => r.call)) === JSON.stringify(top.map((s) => s.call)),
+        `heat map rows: ${heat.map((r) => r.call).slice(0, 8).join(" ")}...`);
+  for (const row of heat) {
+    check(row.cells.length === periods.length, `heat map row ${row.call} has ${row.cells.length} cells`);
+    row.cells.forEach((cell, f) => {
+      const own = periods[f].find((s) => s.call === row.call);
+      const want = own ? duration(own) : "not seen";
+      check(cell.label === want, `heat map ${row.call} period ${f + 1}: ${cell.label}, want ${want}`);
+      check(cell.text.length > 0, `heat map ${row.call} period ${f + 1} has no text`);
+    });
+  }
 
   // CONN is column 3 (No., CALL, CONN, ...): first click largest first.
   const connBefore = await column(page, 2);
@@ -90,14 +136,16 @@ try {
   check(sorted(byCall, false, true), "CALL not in ascending order");
   check(JSON.stringify([...byCall].sort()) === JSON.stringify([...calls].sort()), "sorting lost or added rows");
   check((await page.$$("#stations thead th[aria-sort]")).length === 1, "more than one heading has aria-sort");
-  // No. puts the table order back.
+  // No. puts the report's order back.
   await page.click("#stations thead th:nth-child(1) button");
-  await page.click("#stations thead th:nth-child(1) button");
-  await page.click("#stations thead th:nth-child(1) button");
-  check(JSON.stringify(await column(page, 1)) === JSON.stringify(calls), "No. does not restore the table order");
+  check(JSON.stringify(await column(page, 1)) === JSON.stringify(reportOrder), "No. does not restore the report's order");
 
   const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  await page.screenshot({ path: screenshotPath, fullPage: false });
+  // The README's picture: the page from its top to the end of the heat map.
+  const heatEnd = await page.evaluate(
+    () => document.querySelector("table.heat").getBoundingClientRect().bottom + window.scrollY);
+  await page.screenshot({ path: screenshotPath, fullPage: true,
+                          clip: { x: 0, y: 0, width: 1100, height: Math.ceil(heatEnd + 24) } });
 
   check(log.console.length === 0, `console: ${log.console.join(" | ")}`);
   const others = log.requests.filter((u) => u !== pageUrl);
@@ -120,6 +168,7 @@ try {
   await plainPage.goto(pageUrl, { waitUntil: "load" });
   const plainCalls = await column(plainPage, 1);
   check(JSON.stringify(plainCalls) === JSON.stringify(calls), "without scripts the table differs");
+  check((await plainPage.$$("table.heat tbody tr")).length === heat.length, "without scripts the heat map differs");
   check((await plainPage.$$("#stations thead button")).length === 0, "buttons without scripts");
   await plain.close();
 } finally {

@@ -1,0 +1,49 @@
+// In which of the merged report files (the periods) each station was seen,
+// its connect time in each, and each file's own totals and stations: learnt
+// while the files are read as one cycle, so each file is read once. Memory
+// grows with the stations of each file, not with the rows of a whole table
+// per file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ingest/station_table.h"
+#include "report/report_reader.h"
+
+namespace peld {
+
+// A station's connect time in one file, as that file alone holds it.
+struct PeriodTime {
+    std::uint32_t file = 0;  // index in the files merged
+    float hours = 0;
+    float minutes = 0;
+};
+
+class StationPeriods final : public ReportRecordObserver {
+public:
+    // The records that follow belong to file `index` (0, 1, ... in order).
+    void StartFile(std::size_t index);
+    void RecordTaken(int station, const Counters& numbers) override;
+    // Once every file is read: each file's rows and totals folded as a report
+    // cycle on that file alone folds them, and held as its report file holds
+    // them. Fails with 6 (overflow) as the fold does.
+    void Finish();
+
+    std::size_t FileCount() const { return files_.size(); }
+    const Counters& FileTotals(std::size_t file) const { return files_[file].totals; }
+    int FileStations(std::size_t file) const { return files_[file].stations; }
+    // The files station `number` was seen in, in file order; empty for none.
+    const std::vector<PeriodTime>& Times(int number) const;
+
+private:
+    struct File {
+        Counters totals{};
+        int stations = 0;
+    };
+    std::vector<File> files_;
+    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1
+};
+
+}  // namespace peld
