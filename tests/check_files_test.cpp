@@ -10,7 +10,10 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "history/history.h"
+#include "history/history_json.h"
 #include "os/file_channel.h"
+#include "os/sha256.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"
 
@@ -68,6 +71,10 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
          "b\nc\r\n",
          1, 0, 0},  // nothing after a Ctrl-Z is read
         {"", 0, 0, 0},
+        // Pieces of three bytes: a CR that ends one, its LF in the next.
+        {"ab\r\ncd\r\r\n", 2, 1, 0},
+        {std::string("ab\r\0\nx\r", 8), 1, 1, 0},
+        {"ab\rx\n\n\r", 0, 2, 2},
     };
     for (const Case& c : cases) {
         FileChannel ch = MemoryChannel(c.bytes, 3);
@@ -222,7 +229,7 @@ TEST(CheckLog, RefusedCallsignsWithTheirFailure) {
     EXPECT_FALSE(WouldGoThrough(r));
     const std::string text = CheckReportText(r);
     EXPECT_TRUE(Holds(text, "  refused callsigns: \"X.LOG\" (64), \"A/B\" (64), \"\" (52), \"Q*\" (64)\n")) << text;
-    EXPECT_TRUE(Holds(text, "  would stop with failure 64 at the temp log of \"X.LOG\"\n")) << text;
+    EXPECT_TRUE(Holds(text, "  line 2: would stop with failure 64 at the temp log of \"X.LOG\"\n")) << text;
 }
 
 TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
@@ -246,11 +253,51 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
     // as the run reads them.
     EXPECT_EQ(cut.files.at(1).stations.at(0), "START");
 
-    // A record cut short: failure 62, as the reader stops with.
+    // A record cut short: the line in another layout, then failure 62, as
+    // the reader stops with.
     WriteFile("SHORT.RPT", "\"START\"\r\n\"Q1ABC\",3,0\r\n");
     const FileCheck shorter = Check({"SHORT.RPT"}).files.at(0);
     EXPECT_EQ(shorter.failure, 62);
-    EXPECT_EQ(shorter.findings.at(0).effect, Effect::Stops);
+    ASSERT_EQ(shorter.findings.size(), 2u);
+    EXPECT_EQ(shorter.findings[0].line, 2);
+    EXPECT_EQ(shorter.findings[1].effect, Effect::Stops);
+}
+
+// A report file's history, as a batch that merges it takes it: its sources
+// with their periods; a history of other bytes is named as such.
+TEST(CheckReport, TheHistoryBesideIt) {
+    ScratchDir dir;
+    const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";
+    WriteFile("YEAR.RPT", report);
+    History h;
+    h.report_name = "YEAR.RPT";
+    h.report_sha256 = Sha256Hex(report);
+    Source log;
+    log.name = "NOV.LOG";
+    log.size = 10;
+    log.sha256 = std::string(64, 'b');
+    log.first = "Sun Nov 01 00:00:10 2026";
+    log.last = "Mon Nov 30 23:59:01 2026";
+    log.records = 4567;
+    log.via = "NOV.RPT";
+    Source old;
+    old.kind = SourceKind::Report;
+    old.name = "OLD.RPT";
+    old.size = 99;
+    old.sha256 = std::string(64, 'c');
+    h.sources = {log, old};
+    WriteFile("YEAR.RPT.history", HistoryToJson(h));
+    const std::string text = CheckReportText(Check({"YEAR.RPT"}));
+    EXPECT_TRUE(Holds(text, "  history: 2 sources\n"
+                            "    log \"NOV.LOG\" (through \"NOV.RPT\"), Sun Nov 01 00:00:10 2026 to Mon Nov 30 23:59:01 "
+                            "2026, 4567 records\n"
+                            "    report file \"OLD.RPT\"\n"))
+        << text;
+
+    WriteFile("YEAR.RPT", report + "\r\n");
+    const FileCheck stale = Check({"YEAR.RPT"}).files.at(0);
+    EXPECT_FALSE(stale.history);
+    EXPECT_FALSE(stale.history_note.empty());
 }
 
 // 10001 records of report files together are taken in, the 10002nd stops.
@@ -399,6 +446,110 @@ TEST(CheckFolder, TheEraseStepsFilesAndTempLogsInTheWay) {
     EXPECT_FALSE(WouldGoThrough(r));
 }
 
+// A line of a log at a time of its own.
+std::string At(const std::string& stamp, const std::string& event_and_call) {
+    std::string line = LogLine(event_and_call, 0);
+    return line.replace(0, 24, stamp);
+}
+
+// Two warnings that change no count: a connection across a restart, and one
+// longer than 24 hours, each with the station, its start and end and what
+// the run credits it with (the run's own rule: over two days and an hour, the
+// days are not counted).
+TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> warnings;  // the texts' starts, in order
+    };
+    const std::string bbs = At("Mon Dec 20 10:00:00 2026", "BBS Q1ABC");
+    const Case cases[] = {
+        {"a plain connection", {bbs, At("Mon Dec 20 10:30:00 2026", "BYE Q1ABC")}, {}},
+        {"across a restart",
+         {bbs, At("Mon Dec 20 10:10:00 2026", "Rest  system restarted"), At("Mon Dec 20 11:05:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" runs across a restart of the board (Rest at line 2)\n"
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Mon Dec 20 11:05:00 2026 (line 3), credited with 65 minutes"}},
+        {"a restart after it ended",
+         {bbs, At("Mon Dec 20 10:30:00 2026", "BYE Q1ABC"), At("Mon Dec 20 10:40:00 2026", "Rest  system restarted")},
+         {}},
+        {"longer than 24 hours",
+         {bbs, At("Wed Dec 22 11:04:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" lasts longer than 24 hours\n"
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes"}},
+        {"exactly 24 hours", {bbs, At("Tue Dec 21 10:00:00 2026", "BYE Q1ABC")}, {}},
+        {"both, a BBS inside it passed over",
+         {bbs, At("Mon Dec 20 12:00:00 2026", "Rest  system restarted"), At("Mon Dec 20 12:01:00 2026", "BBS Q1ABC"),
+          At("Tue Dec 21 12:00:00 2026", "BYE Q1ABC")},
+         {"the connection of \"Q1ABC\" runs across a restart", "the connection of \"Q1ABC\" lasts longer"}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteFile("DEC.LOG", CrLfLines(c.lines));
+        CheckResult r = Check({"DEC.LOG"});
+        std::vector<std::string> got;
+        for (const Finding& f : r.files.at(0).findings) {
+            EXPECT_EQ(f.effect, Effect::Warning) << c.what << ": " << f.text;
+            got.push_back(f.text);
+        }
+        ASSERT_EQ(got.size(), c.warnings.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].substr(0, c.warnings[i].size()), c.warnings[i]) << c.what;
+        EXPECT_TRUE(WouldGoThrough(r)) << c.what;
+    }
+
+    // A connection goes on from one log of the pass to the next, as the
+    // station's temp log does: its start is named with its file.
+    ScratchDir dir;
+    WriteFile("A.LOG", CrLfLines({bbs, At("Mon Dec 20 10:10:00 2026", "Rest  system restarted")}));
+    WriteFile("B.LOG", CrLfLines({At("Mon Dec 20 10:20:00 2026", "BBS Q2XY"), At("Mon Dec 20 11:00:00 2026", "BYE Q1ABC")}));
+    CheckResult two = Check({"A.LOG", "B.LOG"});
+    ASSERT_EQ(two.files.at(1).findings.size(), 1u);
+    EXPECT_EQ(two.files.at(1).findings[0].line, 2);
+    EXPECT_TRUE(Holds(two.files.at(1).findings[0].text, "(Rest at A.LOG line 2)\nfrom Mon Dec 20 10:00:00 2026 (A.LOG line 1)"))
+        << two.files.at(1).findings[0].text;
+    const std::string text = CheckReportText(two);
+    EXPECT_TRUE(Holds(text, "  line 2: warning: the connection of \"Q1ABC\" runs across")) << text;
+    EXPECT_TRUE(Holds(text, "result: a run would go through, 1 warning\n")) << text;
+    // Past the first five of a kind in a file, the rest are counted in one.
+    std::vector<std::string> many;
+    for (int i = 0; i < 7; ++i) {
+        many.push_back(At("Mon Dec 20 10:00:00 2026", "BBS Q" + std::to_string(i) + "AB"));
+        many.push_back(At("Mon Dec 20 10:01:00 2026", "Rest  system restarted"));
+        many.push_back(At("Mon Dec 20 10:02:00 2026", "BYE Q" + std::to_string(i) + "AB"));
+    }
+    WriteFile("MANY.LOG", CrLfLines(many));
+    const FileCheck counted = Check({"MANY.LOG"}).files.at(0);
+    ASSERT_EQ(counted.findings.size(), 6u);
+    EXPECT_EQ(counted.findings[5].line, 18);
+    EXPECT_EQ(counted.findings[5].text, "2 more connections that run across a restart of the board, the first of them here");
+}
+
+// Short lines and lines without a valid stamp, by their line numbers (lines
+// joined by an LF alone counted as the lines they are).
+TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
+    ScratchDir dir;
+    std::string bad = LogLine("BBS Q1ABC", 1);
+    bad.replace(0, 3, "Xyz");
+    WriteFile("DEC.LOG", CrLfLines({"short", LogLine("BBS Q1ABC", 1), "x", bad, "y", "z", "v", "w", bad}));
+    const FileCheck f = Check({"DEC.LOG"}).files.at(0);
+    ASSERT_EQ(f.findings.size(), 2u);
+    EXPECT_EQ(f.findings[0].line, 1);
+    EXPECT_TRUE(Holds(f.findings[0].text, "6 short lines (under 40 characters), which a run shows and skips: "
+                                          "lines 1, 3, 5, 6, 7 and 1 more"))
+        << f.findings[0].text;
+    EXPECT_EQ(f.findings[1].line, 4);
+    EXPECT_TRUE(Holds(f.findings[1].text, "2 lines without a valid time stamp in columns 1 to 24: lines 4 and 9"))
+        << f.findings[1].text;
+
+    WriteFile("MIXED.LOG", "short\r\n" + LogLine("BBS Q1ABC", 1) + "\r\nab\ncd\r\n" + LogLine("BBS Q2XY", 1) +
+                               "\nmore\r\n" + LogLine("BBS X.LOG", 2) + "\r\n");
+    const FileCheck m = Check({"MIXED.LOG"}).files.at(0);
+    ASSERT_FALSE(m.findings.empty());
+    EXPECT_EQ(m.findings[0].line, 3);  // "ab", joined to "cd"
+    ASSERT_EQ(m.refused.size(), 1u);
+    EXPECT_EQ(m.refused[0].line, 7);
+}
+
 // The whole text of a small check, line for line.
 TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
     ScratchDir dir;
@@ -416,6 +567,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "  records: 3 (limit 100000 for the logs of one pass together)\n"
               "  stations: 2 (limit 100)\n"
               "  time stamps: Sun Dec 01 00:01:02 2026 to Thu Dec 31 23:59:01 2026\n"
+              "  line 2: warning: 1 short line (under 40 characters), which a run shows and skips\n"
               "NOV.RPT: report file\n"
               "  line ends: 3 CR LF\n"
               "  records: 2 (limit 10000 for the report files of one cycle together)\n"
@@ -425,7 +577,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "erase step in " +
                   folder +
                   " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
-                  "result: a run would go through\n");
+                  "result: a run would go through, 1 warning\n");
 
     // A callsign with a quote or a control character is shown escaped.
     EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "console/printer.h"
 #include "support/test_run.h"
 #include "table/table_command.h"
 
@@ -152,6 +153,16 @@ TEST(TableCommand, PrintedByTheOutputStepsPrinterPath) {
     r = RunTableCommand({"--print", "A.RPT"});
     EXPECT_EQ(r.status, kStatusStopped);
     EXPECT_EQ(r.err.rfind("peld: error 68 ", 0), 0u) << r.err;
+
+    // No lp on PATH: 68, then why.
+    SavedEnv path("PATH");
+    std::filesystem::create_directory("empty");
+    setenv("PATH", (std::filesystem::current_path() / "empty").c_str(), 1);
+    unsetenv("PELD_PRINTER");
+    r = RunTableCommand({"--print", "A.RPT"});
+    EXPECT_EQ(r.status, kStatusStopped);
+    EXPECT_EQ(r.err.rfind("peld: error 68 ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\n" + std::string(kNoSpoolerText)), std::string::npos) << r.err;
 }
 
 }  // namespace

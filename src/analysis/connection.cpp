@@ -63,7 +63,7 @@ void RunConnection(const Pass2& pass) {
     pass.progress.UserConnects(state.user_connects);
 }
 
-void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end) {
+ConnectCredit ConnectTimeCredit(ConnectionTime start, ConnectionTime end) {
     const float sd = start.day, sh = start.hour, sm = start.minute;
     float ed = end.day, eh = end.hour, em = end.minute;
     if (ed < sd) ed = sd + 1;  // the month has changed: taken as the next day
@@ -77,8 +77,13 @@ void AddConnectionTime(StationTable& stations, int station, ConnectionTime start
         em = em + 60 * (eh - sh);
         eh = sh;
     }
-    CreditStation(stations, station, kHrs, eh - sh);
-    CreditStation(stations, station, kMns, em - sm);
+    return ConnectCredit{eh - sh, em - sm};
+}
+
+void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end) {
+    const ConnectCredit credit = ConnectTimeCredit(start, end);
+    CreditStation(stations, station, kHrs, credit.hours);
+    CreditStation(stations, station, kMns, credit.minutes);
 }
 
 }  // namespace peld

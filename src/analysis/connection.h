@@ -17,6 +17,15 @@ ConnectionTime ConnectionTimeOf(std::string_view record);
 // the channel is closed and the end-of-file flag stays set.
 void RunConnection(const Pass2& pass);
 
+// The hours and minutes a connection from `start` to `end` is credited with,
+// as the run adds them (HRS and MNS are added unfolded; either may be
+// negative). `peld check` uses it to say what a doubtful connection counts.
+struct ConnectCredit {
+    float hours = 0;
+    float minutes = 0;
+};
+ConnectCredit ConnectTimeCredit(ConnectionTime start, ConnectionTime end);
+
 // Adds the connection's hours to HRS and its minutes to MNS of station
 // `station` and of the totals row.
 void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end);

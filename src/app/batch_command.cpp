@@ -12,6 +12,9 @@
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
 #include "ingest/period_log.h"
+#include "batch/input_refusals.h"
+#include "check/file_check.h"
+#include "os/file_channel.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
@@ -114,6 +117,31 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         inputs.push_back(std::move(*d.input));
     }
     return options.period || NoneCountedTwice(options, inputs);
+}
+
+// The inputs as `peld check` finds them: refused when the run would count one
+// wrongly (each finding said in the check's words, with its file and line),
+// unless --force runs them anyway, which is said too.
+bool AcceptInputs(const BatchOptions& options) {
+    auto files = std::make_unique<FileChannels>();
+    const CheckResult result = CheckInputs(*files, options.inputs);
+    CloseAllChannels(*files);
+    const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
+    if (refusals.empty()) return true;
+    for (const InputRefusal& r : refusals) {
+        if (options.force) {
+            Say("--force: running " + r.file + " all the same: " + r.lines.front());
+            continue;
+        }
+        Say(r.file + ": " + r.lines.front());
+        for (std::size_t i = 1; i < r.lines.size(); ++i) Say("    " + r.lines[i]);
+    }
+    if (options.force) return true;
+    std::string names;
+    for (std::size_t i = 0; i < refusals.size(); ++i)
+        if (i == 0 || refusals[i].file != refusals[i - 1].file) names += (names.empty() ? "" : ", ") + refusals[i].file;
+    Say("refused before any work: a run would count " + names + " wrongly; --force runs it anyway");
+    return false;
 }
 
 // The generation of the report file in place now, as its history describes
@@ -281,6 +309,8 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         return kStatusRefused;
     }
 
+    if (!AcceptInputs(options)) return kStatusRefused;
+
     // One batch at a time writes a report file and its history.
     NameLock name_lock;
     struct Release {
@@ -362,7 +392,15 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             s.records_sha256 = digests[k].Hex();
             records += s.records;
         }
-        if (records == 0) Say("no line of the logs falls in " + PeriodText(*options.period));
+        if (records == 0 && options.force) {
+            Say("--force: running all the same: no line of the logs falls in " + PeriodText(*options.period));
+        } else if (records == 0) {
+            // As peld check says of the period: the run would count nothing.
+            Say("refused before any work: no line of the logs falls in " + PeriodText(*options.period) +
+                "; --force runs it anyway");
+            give_up_folder();
+            return kStatusRefused;
+        }
         if (!NoneCountedTwice(options, inputs)) {
             give_up_folder();
             return kStatusRefused;

@@ -9,7 +9,7 @@ const char* const kBatchUsage =
     "usage: peld batch --report NAME [--table NAME] [--print] [--reports]\n"
     "                  [--month YYYY-MM | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
     "                  [--work-dir DIR] [--keep-temp] [--allow-twice]\n"
-    "                  [--allow-overlap] [--quiet] FILE...\n"
+    "                  [--allow-overlap] [--force] [--quiet] FILE...\n"
     "\n"
     "Runs one cycle without questions: reads the logs FILE... in the order given\n"
     "(with --reports: merges the report files FILE...), then writes the report\n"
@@ -29,6 +29,10 @@ const char* const kBatchUsage =
     "  --keep-temp     keep the temp logs (and print the private folder's name)\n"
     "  --allow-twice   count a log or report file that is already counted\n"
     "  --allow-overlap merge sources that cover the same time (two boards' logs)\n"
+    "  --force         run inputs that peld check says would count wrongly\n"
+    "                  (LF-only lines, empty, no log, a report file without its\n"
+    "                  END line, a station called END, a counter that is no\n"
+    "                  number), which are otherwise refused\n"
     "  --quiet         no progress line\n"
     "  -h, --help      show this text and exit\n"
     "  --              the arguments after it are FILEs, also when they begin with -\n"
@@ -49,6 +53,7 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
         {"--report", true},   {"--table", true},     {"--work-dir", true}, {"--print"},
         {"--reports"},        {"--keep-temp"},       {"--quiet"},          {"--allow-twice"},
         {"--allow-overlap"},
+        {"--force"},
     };
     std::vector<OptionSpec> options = kOptions;
     options.insert(options.end(), PeriodOptions().begin(), PeriodOptions().end());
@@ -65,6 +70,7 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
     o.quiet = line.Has("--quiet");
     o.allow_twice = line.Has("--allow-twice");
     o.allow_overlap = line.Has("--allow-overlap");
+    o.force = line.Has("--force");
     o.inputs = line.operands;
     PeriodChoice period = PeriodOfCommandLine(line);
     if (!period.error.empty()) return "peld: " + period.error;

@@ -20,6 +20,7 @@ struct BatchOptions {
     bool allow_twice = false;          // --allow-twice: count a source twice
     bool allow_overlap = false;        // --allow-overlap: count the same time twice
     std::optional<Period> period;      // --month, --from, --to: only these lines
+    bool force = false;                // --force: run inputs that would count wrongly
     bool help = false;                 // --help
     std::vector<std::string> inputs;   // FILE...: logs or report files, in order
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "check/file_check.h"
+#include "history/history.h"
 #include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
@@ -42,26 +43,51 @@ std::string LineEndsText(const LineEnds& ends) {
     return out.empty() ? "none" : out;
 }
 
-// A finding under its block: the first line after what it means for a run,
-// the further lines (a command to copy) indented below it. A finding's text
-// holds its names already shown or quoted.
+// A finding under its block: its first line, the further lines (a command to
+// copy) indented below it.
 void AddFindings(std::string& out, const std::vector<Finding>& findings) {
     for (const Finding& f : findings) {
-        out += f.effect == Effect::Stops ? "  would stop " : "  would count wrongly: ";
-        std::string_view text = f.text;
-        for (bool first = true; !text.empty(); first = false) {
-            std::size_t end = text.find('\n');
-            std::string_view line = text.substr(0, end);
-            if (!first) out += "    ";
-            out += line;
-            out += '\n';
-            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::vector<std::string> lines = FindingLines(f);
+        for (std::size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? "  " : "    ") + lines[i] + "\n";
+    }
+}
+
+const char* OtherKindText(OtherKind other) {
+    switch (other) {
+        case OtherKind::Empty:
+            return "empty, ";
+        case OtherKind::SummaryTable:
+            return "a summary table, ";
+        case OtherKind::History:
+            return "a history, ";
+        case OtherKind::Binary:
+            return "a binary file, ";
+        case OtherKind::Unknown:
+            break;
+    }
+    return "";
+}
+
+// A report file's history: where its counts came from.
+void AddHistory(std::string& out, const FileCheck& file) {
+    if (!file.history_note.empty()) out += "  history: " + ShownText(file.history_note) + "\n";
+    if (!file.history) return;
+    const std::vector<Source>& sources = file.history->sources;
+    out += "  history: " + CountedWords(static_cast<long>(sources.size()), "source", "sources") + "\n";
+    for (const Source& s : sources) {
+        out += std::string("    ") + (s.kind == SourceKind::Log ? "log " : "report file ") + QuotedText(s.name);
+        if (!s.via.empty()) out += " (through " + QuotedText(s.via) + ")";
+        if (s.kind == SourceKind::Log) {
+            if (!s.first.empty()) out += ", " + ShownText(s.first) + " to " + ShownText(s.last);
+            out += ", " + CountedWords(static_cast<long>(s.records), "record", "records");
         }
+        out += "\n";
     }
 }
 
 void AddFile(std::string& out, const FileCheck& file) {
-    out += ShownText(file.name) + ": " + KindText(file.kind) + "\n";
+    out += ShownText(file.name) + ": " + (file.kind == FileKind::Neither ? OtherKindText(file.other) : "") +
+           KindText(file.kind) + "\n";
     if (file.kind != FileKind::Unreadable) out += "  line ends: " + LineEndsText(file.line_ends) + "\n";
     if (file.kind == FileKind::Log) {
         out += "  records: " + std::to_string(file.records) + " (limit " +
@@ -83,6 +109,7 @@ void AddFile(std::string& out, const FileCheck& file) {
     }
     if (file.kind == FileKind::Log && file.first_time_stamp)
         out += "  time stamps: " + ShownText(*file.first_time_stamp) + " to " + ShownText(*file.last_time_stamp) + "\n";
+    AddHistory(out, file);
     AddFindings(out, file.findings);
 }
 
@@ -115,29 +142,58 @@ void AddFolder(std::string& out, const CheckResult& result) {
 }
 
 void AddResult(std::string& out, const CheckResult& result) {
-    long stops = 0, wrong = 0;
+    long stops = 0, wrong = 0, warnings = 0;
     auto tally = [&](const std::vector<Finding>& findings) {
-        for (const Finding& f : findings) (f.effect == Effect::Stops ? stops : wrong) += 1;
+        for (const Finding& f : findings)
+            (f.effect == Effect::Stops ? stops : f.effect == Effect::CountsWrong ? wrong : warnings) += 1;
     };
     for (const FileCheck& f : result.files) tally(f.findings);
     tally(result.logs.findings);
     tally(result.reports.findings);
     tally(result.folder_findings);
+    // Warnings change no count, and so not the result either.
+    const std::string noted = warnings > 0 ? ", " + CountedWords(warnings, "warning", "warnings") : std::string();
     if (stops == 0 && wrong == 0) {
-        out += "result: a run would go through\n";
+        out += "result: a run would go through" + noted + "\n";
         return;
     }
     out += "result: a run would";
     if (stops > 0) out += " stop (" + CountedWords(stops, "finding", "findings") + ")";
     if (stops > 0 && wrong > 0) out += " and";
     if (wrong > 0) out += " count wrongly (" + CountedWords(wrong, "finding", "findings") + ")";
-    out += '\n';
+    out += noted + '\n';
 }
 
 }  // namespace
 
 std::string ShownText(std::string_view text) { return PrintableText(text); }
 std::string QuotedText(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
+
+std::vector<std::string> FindingLines(const Finding& f) {
+    std::vector<std::string> lines;
+    std::string_view text = f.text;
+    std::size_t end = text.find('\n');
+    std::string head = f.line > 0 ? "line " + std::to_string(f.line) + ": " : std::string();
+    switch (f.effect) {
+        case Effect::Stops:
+            head += "would stop ";
+            break;
+        case Effect::CountsWrong:
+            head += "would count wrongly: ";
+            break;
+        case Effect::Warning:
+            head += "warning: ";
+            break;
+    }
+    lines.push_back(head + std::string(text.substr(0, end)));
+    while (end != std::string_view::npos) {
+        text = text.substr(end + 1);
+        end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+    }
+    return lines;
+}
+
 
 std::string CheckReportText(const CheckResult& result) {
     std::string out;

@@ -4,12 +4,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace peld {
 
 struct CheckResult;
 
+struct Finding;
+
 std::string CheckReportText(const CheckResult& result);
+
+// A finding in the check's own words, as its lines: the first says where (its
+// line in the file) and what it means for a run ("would stop ...", "would
+// count wrongly: ...", "warning: ...") before its text's first line; the
+// text's further lines follow as they are.
+std::vector<std::string> FindingLines(const Finding& finding);
 
 // A text as it can stand on one line of a terminal: its controls as '?'
 // (PrintableText), so that a name or a record can neither move the cursor nor

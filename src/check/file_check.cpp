@@ -6,7 +6,15 @@
 #include <unordered_set>
 
 #include "check/check_report.h"
+#include "check/connection_watch.h"
+#include "check/report_layout.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+#include "os/file_bytes.h"
+#include "os/sha256.h"
+#include "report/summary_table.h"
 #include "ingest/temp_log_names.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
 #include "os/work_folder.h"
@@ -32,8 +40,10 @@ namespace {
 class StationList {
 public:
     explicit StationList(std::vector<std::string>& list) : list_(list), seen_(list.begin(), list.end()) {}
-    void Add(const std::string& callsign) {
-        if (seen_.insert(callsign).second) list_.push_back(callsign);
+    bool Add(const std::string& callsign) {
+        if (!seen_.insert(callsign).second) return false;
+        list_.push_back(callsign);
+        return true;
     }
 
 private:
@@ -100,11 +110,66 @@ int TempLogNameFailure(const std::string& callsign) {
     }
 }
 
-void CheckAsLog(FileChannels& files, FileCheck& file) {
+// Lines by their numbers: "line 3", "lines 3, 7 and 9", "lines 3, 7, 9, 12, 15
+// and 4 more".
+std::string LinesText(const LineList& lines) {
+    if (lines.count == 1) return "line " + std::to_string(lines.first.front());
+    std::string out = lines.count == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.first.size(); ++i) {
+        if (i > 0) out += (i + 1 == lines.first.size() && lines.count == static_cast<long>(lines.first.size())) ? " and " : ", ";
+        out += std::to_string(lines.first[i]);
+    }
+    if (lines.count > static_cast<long>(lines.first.size()))
+        out += " and " + std::to_string(lines.count - static_cast<long>(lines.first.size())) + " more";
+    return out;
+}
+
+// What a file that is no log is, from its first bytes (and, for what may be a
+// history, its whole text). A file larger than a history may be is not looked
+// into.
+OtherKind OtherKindOf(const std::string& name) {
+    FileRead read = ReadWholeFile(name, kMaxHistoryBytes);
+    if (read.error != 0) return OtherKind::Unknown;
+    const std::string_view bytes = std::string_view(read.bytes).substr(0, 64 * 1024);
+    std::size_t text_end = bytes.find('\x1A');
+    if (std::string_view(bytes.substr(0, text_end)).find_first_not_of('\0') == std::string_view::npos)
+        return OtherKind::Empty;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A && c != 0x1B) || c == 127)
+            return OtherKind::Binary;
+    }
+    if (std::size_t first = bytes.find_first_not_of(" \t\r\n"); first != std::string_view::npos && bytes[first] == '{')
+        if (ParseHistory(read.bytes).history) return OtherKind::History;
+    const std::string_view header = std::string_view(kSummaryHeader).substr(0, std::string_view(kSummaryHeader).find_last_not_of(' ') + 1);
+    for (std::size_t at = bytes.find(header); at != std::string_view::npos; at = bytes.find(header, at + 1))
+        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return OtherKind::SummaryTable;
+    return OtherKind::Unknown;
+}
+
+std::string NotALogText(OtherKind other) {
+    switch (other) {
+        case OtherKind::Empty:
+            return "it is empty";
+        case OtherKind::SummaryTable:
+            return "it is a summary table (the text a run prints), not a log";
+        case OtherKind::History:
+            return "it is a history (the sources of a report file), not a log";
+        case OtherKind::Binary:
+            return "it is a binary file, not a log";
+        case OtherKind::Unknown:
+            break;
+    }
+    return "it is neither a log nor a report file: no line begins with a time stamp";
+}
+
+void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
     LogScan scan;
     std::string whole;  // a file without CRs: its one record, kept to be converted
     const bool lf_only = file.line_ends.lf_alone > 0 && file.line_ends.cr_lf == 0 && file.line_ends.cr_alone == 0;
-    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch); });
+    watch.BeginFile(file.name);
+    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch, &watch); });
+    watch.EndFile(scan.warnings);
     if (lf_only && failure == 0 && scan.failure == 0) {
         // Read once more for the records' bytes, which the scan does not keep.
         ReadFile(files, file.name, [&](FileChannel& ch) {
@@ -122,7 +187,9 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
     file.stations = scan.stations;
     file.first_time_stamp = scan.first_time_stamp;
     file.last_time_stamp = scan.last_time_stamp;
-    file.kind = scan.stations.empty() ? FileKind::Neither : FileKind::Log;
+    // A log has at least one line that begins with a time stamp; a file of
+    // LF-only lines is one record that begins with the first line's.
+    file.kind = scan.stamped > 0 ? FileKind::Log : FileKind::Neither;
 
     if (lf_only) {
         // What the converted log would hold, read by the same reader.
@@ -131,7 +198,7 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
             FileChannel converted = MemoryChannel(WithCrBeforeLf(whole));
             std::string().swap(whole);
             after = ScanLog(converted);
-            if (!after->stations.empty()) file.kind = FileKind::Log;
+            if (after->stamped > 0) file.kind = FileKind::Log;
         } catch (const std::bad_alloc&) {
             // Too large to convert in memory: the finding goes without it.
         }
@@ -145,39 +212,72 @@ void CheckAsLog(FileChannels& files, FileCheck& file) {
             if (after)
                 text += "\nconverted, it reads as " + CountedWords(after->records, "record", "records") + " of " +
                         CountedWords(static_cast<long>(after->stations.size()), "station", "stations");
-            file.findings.push_back({Effect::CountsWrong, text});
+            file.findings.push_back({Effect::CountsWrong, text, 1});
         }
     } else if (scan.joined_lines > 0 && file.kind == FileKind::Log) {
-        file.findings.push_back({Effect::CountsWrong, CountedWords(scan.joined_lines, "line ends", "lines end") +
-                                                          " in LF alone\n"
-                                                          "a run joins each such line to the line after it\n"
-                                                          "convert it first: unix2dos -n " +
-                                                          ShownText(ShellWord(file.name)) + " NEW"});
+        file.findings.push_back({Effect::CountsWrong,
+                                 CountedWords(scan.joined_lines, "line ends", "lines end") +
+                                     " in LF alone\n"
+                                     "a run joins each such line to the line after it\n"
+                                     "convert it first: unix2dos -n " +
+                                     ShownText(ShellWord(file.name)) + " NEW",
+                                 scan.first_joined_line});
     }
     if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountedWords(scan.records, "record", "records") + " of it"});
 
-    for (const std::string& callsign : file.stations)
-        if (int n = TempLogNameFailure(callsign); n != 0) file.refused.push_back({callsign, n});
+    if (file.kind == FileKind::Neither) {
+        file.other = OtherKindOf(file.name);
+        file.findings.push_back({Effect::CountsWrong, NotALogText(file.other) + "\na run counts nothing from it"});
+        return;  // what it holds are no callsigns
+    }
+    for (std::size_t i = 0; i < file.stations.size(); ++i)
+        if (int n = TempLogNameFailure(file.stations[i]); n != 0)
+            file.refused.push_back({file.stations[i], n, scan.station_lines[i]});
     if (!file.refused.empty()) {
         const RefusedCallsign& first = file.refused.front();
-        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(first.failure) +
-                                                    " at the temp log of " + QuotedText(first.callsign)});
+        file.findings.push_back({Effect::Stops,
+                                 "with failure " + std::to_string(first.failure) + " at the temp log of " +
+                                     QuotedText(first.callsign),
+                                 first.line});
     }
-    if (file.kind == FileKind::Neither)
-        file.findings.push_back(
-            {Effect::CountsWrong, "it is neither a log nor a report file\na run counts nothing from it"});
+    for (std::size_t i = 0; i < file.stations.size(); ++i)
+        if (IsReportEnd(file.stations[i]))
+            file.findings.push_back(
+                {Effect::CountsWrong,
+                 "a station called END\nthe report file a run writes could not be read back: its reader takes that "
+                 "station's line for the end of the report",
+                 scan.station_lines[i]});
+    if (scan.short_lines.count > 0)
+        file.findings.push_back({Effect::Warning,
+                                 CountedWords(scan.short_lines.count, "short line", "short lines") + " (under " +
+                                     std::to_string(kShortLine) + " characters), which a run shows and skips" +
+                                     (scan.short_lines.count > 1 ? ": " + LinesText(scan.short_lines) : ""),
+                                 scan.short_lines.first.front()});
+    if (scan.bad_stamps.count > 0)
+        file.findings.push_back({Effect::Warning,
+                                 CountedWords(scan.bad_stamps.count, "line", "lines") +
+                                     " without a valid time stamp in columns 1 to 24" +
+                                     (scan.bad_stamps.count > 1 ? ": " + LinesText(scan.bad_stamps) : "") +
+                                     "\na connection that begins or ends there takes its day, hour and minute "
+                                     "from whatever stands in those columns",
+                                 scan.bad_stamps.first.front()});
+    for (Finding& w : scan.warnings) file.findings.push_back(std::move(w));
 }
 
 void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reader, ReportSums& sums) {
     ReportScan scan;
+    ReportLayout layout;
+    const bool inside_before = reader.inside_report;
+    ReadFile(files, file.name, [&](FileChannel& ch) { layout = CheckReportLayout(ch, inside_before); });
     int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanReportFile(ch, reader, sums); });
     if (failure == 0) failure = scan.failure;
     file.failure = failure;
     file.kind = FileKind::ReportFile;
     file.records = scan.records;
     file.stations = scan.stations;
+    for (Finding& f : layout.findings) file.findings.push_back(std::move(f));
     if (scan.overflow != ReportScan::Overflow::None)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
                                                     std::to_string(scan.records + 1) + " of it\n" +
@@ -188,14 +288,26 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountedWords(scan.records, "record", "records") + " of it"});
-    else if (reader.inside_report)
+    else if (reader.inside_report && layout.findings.empty())
         file.findings.push_back(
             {Effect::CountsWrong,
              "it ends inside a report, before its END record\n"
-             "a run adds no totals from it, and reads a report file after it as part of this report"});
+             "a run adds no totals from it, and reads a report file after it as part of this report",
+             layout.start_line});
+
+    // Its history, as a batch that merges it would take it.
+    std::string sha256;
+    std::uint64_t size = 0;
+    if (Sha256OfFile(file.name, sha256, size) != 0) return;
+    HistoryLookup lookup = LoadHistoryBeside(file.name, sha256);
+    if (lookup.state == HistoryState::Used)
+        file.history = std::move(lookup.history);
+    else if (lookup.state != HistoryState::None)
+        file.history_note = lookup.message;
 }
 
-FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums) {
+FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums,
+                    ConnectionWatch& watch) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
@@ -219,7 +331,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     if (report)
         CheckAsReportFile(files, file, reader, sums);
     else
-        CheckAsLog(files, file);
+        CheckAsLog(files, file, watch);
     return file;
 }
 
@@ -253,7 +365,7 @@ std::string FileOfRecord(const std::vector<FileCheck>& files, FileKind kind, lon
     return {};
 }
 
-void CheckLogPass(CheckResult& result, FileChannels& files) {
+void CheckLogPass(CheckResult& result) {
     PassCheck& pass = result.logs;
     StationList stations(pass.stations);
     for (const FileCheck& f : result.files) {
@@ -270,9 +382,12 @@ void CheckLogPass(CheckResult& result, FileChannels& files) {
                                 std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
+}
 
-    // A file that stands where a station's temp log goes would be appended to.
-    for (const std::string& callsign : pass.stations) {
+// A file that stands in the current folder where a station's temp log goes
+// would be appended to.
+void CheckTempLogsInTheWay(CheckResult& result, FileChannels& files) {
+    for (const std::string& callsign : result.logs.stations) {
         if (TempLogNameFailure(callsign) != 0) continue;
         if (!IdentifyName(callsign).exists) continue;
         int failure = 0;
@@ -362,42 +477,91 @@ void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, Fil
 }  // namespace
 
 LineEnds CountLineEnds(FileChannel& ch) {
+    // A piece at a time, as a log is read here once more before it is
+    // scanned: the line feeds counted in one sweep, the carriage returns found
+    // one by one. A piece with a NUL in it (which the readers drop, so that
+    // CR NUL LF is a CR LF) is taken byte by byte.
     LineEnds ends;
     bool after_cr = false;
-    for (int c = NextByte(ch); c >= 0; c = NextByte(ch)) {
-        if (c == '\n') {
-            if (after_cr)
-                ends.cr_lf += 1;
-            else
-                ends.lf_alone += 1;
-        } else if (after_cr) {
-            ends.cr_alone += 1;
+    auto by_byte = [&](std::string_view bytes) {
+        for (char c : bytes) {
+            if (c == '\0') continue;
+            if (c == '\n')
+                (after_cr ? ends.cr_lf : ends.lf_alone) += 1;
+            else if (after_cr)
+                ends.cr_alone += 1;
+            after_cr = c == '\r';
         }
-        after_cr = c == '\r';
+    };
+    for (;;) {
+        std::string_view piece = Available(ch);
+        if (piece.empty()) {
+            if (!Refill(ch)) break;
+            continue;
+        }
+        const std::size_t ctrl_z = piece.find('\x1A');
+        const std::string_view text = piece.substr(0, ctrl_z);
+        if (text.find('\0') != std::string_view::npos) {
+            by_byte(text);
+        } else if (!text.empty()) {
+            long pairs = 0;
+            if (after_cr) (text[0] == '\n' ? pairs : ends.cr_alone) += 1;
+            for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+                if (cr + 1 == text.size()) break;  // the next piece tells
+                (text[cr + 1] == '\n' ? pairs : ends.cr_alone) += 1;
+            }
+            ends.cr_lf += pairs;
+            ends.lf_alone += static_cast<long>(std::count(text.begin(), text.end(), '\n')) - pairs;
+            after_cr = text.back() == '\r';
+        }
+        if (ctrl_z != std::string_view::npos) {
+            EndHere(ch);
+            break;
+        }
+        Consume(ch, piece.size());
     }
     if (after_cr) ends.cr_alone += 1;
     return ends;
 }
 
-LogScan ScanLog(FileChannel& ch) {
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
     LogScan scan;
     StationList stations(scan.stations);
     std::string record;
     std::string callsign;
+    long line = 1;  // the line the record begins at
     try {
         while (!AtEnd(ch)) {
             ReadLogRecord(ch, record);
             scan.records += 1;
-            scan.joined_lines += std::count(record.begin(), record.end(), '\n');
-            if (std::optional<std::string_view> stamp = UsedStamp(record)) {
+            if (std::size_t lf = record.find('\n'); lf != std::string::npos) {
+                if (scan.first_joined_line == 0)
+                    scan.first_joined_line = line + static_cast<long>(std::count(record.begin(), record.begin() +
+                                                                                     static_cast<std::ptrdiff_t>(lf),
+                                                                                 '\r'));
+                scan.joined_lines += std::count(record.begin(), record.end(), '\n');
+            }
+            // One reading of the stamp: a record of pass 1's length has it
+            // when UsedStamp gives it.
+            const std::optional<std::string_view> used = UsedStamp(record);
+            const bool long_enough = record.size() >= kShortLine;
+            if (used || (!long_enough && StampOf(record))) scan.stamped += 1;
+            if (long_enough && !used) scan.bad_stamps.Add(line);
+            if (const std::optional<std::string_view>& stamp = used) {
                 if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
                 scan.last_time_stamp = *stamp;
             }
             Pass1Record use = ClassifyRecord(record);
-            if (use.use != RecordUse::Station) continue;
-            callsign.assign(use.callsign_field);
-            NormaliseCallsign(callsign);
-            stations.Add(callsign);
+            callsign.clear();
+            if (use.use == RecordUse::ShortLine) scan.short_lines.Add(line);
+            if (use.use == RecordUse::Station) {
+                callsign.assign(use.callsign_field);
+                NormaliseCallsign(callsign);
+                if (stations.Add(callsign)) scan.station_lines.push_back(line);
+            }
+            if (watch) watch->Record(record, callsign, line, scan.warnings);
+            line += 1 + static_cast<long>(std::count(record.begin(), record.end(), '\n') +
+                                          std::count(record.begin(), record.end(), '\r'));
         }
     } catch (const Failure& f) {
         scan.failure = f.number;
@@ -443,16 +607,25 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sum
     return scan;
 }
 
-CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names) {
     CheckResult result;
-    ReportReader reader;  // one report cycle: the flag and the sums go on from file to file
+    ReportReader reader;    // one report cycle: the flag and the sums go on from file to file
     ReportSums sums;
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums));
-    CheckLogPass(result, files);
+    ConnectionWatch watch;  // one pass: the connections go on from log to log
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch));
+    CheckLogPass(result);
     CheckReportPass(result);
     CheckFold(result.reports, sums);
+    return result;
+}
+
+CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
+    CheckResult result = CheckInputs(files, names);
+    // What a batch refuses of the sources, which a batch finds itself as it
+    // describes its inputs (their digests are taken once there).
     CheckCountedTwice(result.logs, result.files, FileKind::Log);
     CheckCountedTwice(result.reports, result.files, FileKind::ReportFile);
+    CheckTempLogsInTheWay(result, files);
 
     result.folder = CurrentFolderPath();
     try {
@@ -465,9 +638,13 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
 }
 
 bool WouldGoThrough(const CheckResult& result) {
-    if (!result.logs.findings.empty() || !result.reports.findings.empty() || !result.folder_findings.empty())
+    auto clear = [](const std::vector<Finding>& findings) {
+        return std::all_of(findings.begin(), findings.end(),
+                           [](const Finding& f) { return f.effect == Effect::Warning; });
+    };
+    if (!clear(result.logs.findings) || !clear(result.reports.findings) || !clear(result.folder_findings))
         return false;
-    return std::all_of(result.files.begin(), result.files.end(), [](const FileCheck& f) { return f.findings.empty(); });
+    return std::all_of(result.files.begin(), result.files.end(), [&](const FileCheck& f) { return clear(f.findings); });
 }
 
 }  // namespace peld

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "ingest/temp_log_names.h"
+#include "history/history.h"
 #include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
 
 namespace peld {
 
@@ -27,33 +29,60 @@ struct LineEnds {
 LineEnds CountLineEnds(FileChannel& ch);
 
 // What a finding means for a run: it would stop (an error stop or a limit
-// stop), or it would go through with counts that are wrong.
-enum class Effect { Stops, CountsWrong };
+// stop), it would go through with counts that are wrong, or it would go
+// through and count what is doubtful (a warning: no count changes, and the
+// check's status does not either).
+enum class Effect { Stops, CountsWrong, Warning };
 
-// The text reads on from "would stop " (how: "with failure 53: ...") or from
-// "would count wrongly: "; lines after the first, each after a '\n', give the
-// details (a command to copy). Names in it are shown or quoted already.
+// The text reads on from "would stop " (how: "with failure 53: ..."), from
+// "would count wrongly: " or from "warning: "; lines after the first, each
+// after a '\n', give the details (a command to copy). Names in it are shown
+// or quoted already. `line` is the line of the file it is found at, counted
+// from 1 (0: the finding is about the whole file).
 struct Finding {
+    Finding(Effect e, std::string t, long at = 0) : effect(e), text(std::move(t)), line(at) {}
     Effect effect;
     std::string text;
+    long line = 0;
 };
 
 // A callsign whose temp log name the file layer refuses, with the failure
-// number a run stops with.
+// number a run stops with and the line it is first met at.
 struct RefusedCallsign {
     std::string callsign;
     int failure;
+    long line;
 };
 
-// A log read by pass 1's rules, record by record.
+class ConnectionWatch;
+
+// Lines of a kind, by their numbers: how many, and the first few.
+struct LineList {
+    static constexpr std::size_t kShown = 5;
+    long count = 0;
+    std::vector<long> first;
+    void Add(long line) {
+        if (count++ < static_cast<long>(kShown)) first.push_back(line);
+    }
+};
+
+// A log read by pass 1's rules, record by record. Lines are counted from 1 as
+// a text editor counts them (every CR LF, CR or LF ends one).
 struct LogScan {
     long records = 0;                   // as ReadLogRecord delivers them
     long joined_lines = 0;              // line feeds inside records: lines joined to the next
+    long first_joined_line = 0;         // the first line that ends in LF alone inside a record
     std::vector<std::string> stations;  // normalised callsigns, in the order met
+    std::vector<long> station_lines;    // the line each of them is first met at
     std::optional<std::string> first_time_stamp, last_time_stamp;  // UsedStamp of the records
+    long stamped = 0;                   // records that begin with a whole, valid time stamp
+    LineList short_lines;               // shown and skipped by pass 1
+    LineList bad_stamps;                // 40 characters or more, without a valid stamp
+    std::vector<Finding> warnings;      // connections whose time is doubtful (with a watch)
     int failure = 0;  // reading stopped with this failure (0: read to its end)
 };
-LogScan ScanLog(FileChannel& ch);
+// `watch`, when given, follows the connections over the logs of a pass.
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
 
 // The sums a report cycle adds up, carried from file to file: each station's
 // row (by its normalised callsign, in the order met) and the totals.
@@ -81,15 +110,24 @@ bool StartsAsReportFile(FileChannel& ch);
 
 enum class FileKind { Unreadable, Log, ReportFile, Neither };
 
+// What a file that is neither a log nor a report file is, when that can be
+// told: the files that stand beside logs and report files and get given by
+// mistake.
+enum class OtherKind { Unknown, Empty, SummaryTable, History, Binary };
+
 struct FileCheck {
     std::string name;
     FileKind kind = FileKind::Unreadable;
+    OtherKind other = OtherKind::Unknown;  // for Neither
     int failure = 0;  // the failure that stopped reading it (0: read to its end)
     LineEnds line_ends;
     long records = 0;
     std::vector<std::string> stations;
     std::vector<RefusedCallsign> refused;                          // logs only: temp log names refused
     std::optional<std::string> first_time_stamp, last_time_stamp;  // logs only
+    // Report files only: the history beside it, as a batch would take it.
+    std::optional<History> history;
+    std::string history_note;  // why there is none to use, when there is a file
     std::vector<Finding> findings;
 };
 
@@ -116,7 +154,12 @@ struct CheckResult {
 // which then holds them as the operator's files), and the current folder.
 CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable);
 
-// True when no finding says a run would stop or count wrongly.
+// The files and their passes only, without the current folder: what a batch
+// run, which works in a folder of its own, asks before it starts.
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names);
+
+// True when no finding says a run would stop or count wrongly (warnings
+// aside).
 bool WouldGoThrough(const CheckResult& result);
 
 }  // namespace peld

@@ -44,14 +44,9 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
 
-    MergedReports reports = LoadReports(names, false);
+    MergedReports reports;
     CommandResult r;
-    for (const std::string& w : reports.warnings) r.err += "peld: " + w + "\n";
-    if (!reports.error.empty()) {
-        r.err += "peld: " + reports.error + "\n";
-        r.status = kStatusRefused;
-        return r;
-    }
+    if (!LoadReportsFor(names, false, reports, r)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
     r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);

@@ -89,4 +89,14 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool by_period)
     return m;
 }
 
+bool LoadReportsFor(const std::vector<std::string>& names, bool by_period, MergedReports& reports,
+                    CommandResult& result) {
+    reports = LoadReports(names, by_period);
+    for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
+    if (reports.error.empty()) return true;
+    result.err += "peld: " + reports.error + "\n";
+    result.status = kStatusRefused;
+    return false;
+}
+
 }  // namespace peld

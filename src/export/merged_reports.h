@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/command_result.h"
 #include "export/station_periods.h"
 #include "history/history.h"
 #include "history/history_file.h"
@@ -34,5 +35,11 @@ struct MergedReports {
 // file. Each file counted more than once (see FindAllCountedTwice) is a
 // warning: the counts are still those of a report cycle on the same files.
 MergedReports LoadReports(const std::vector<std::string>& names, bool by_period);
+
+// LoadReports for a command: each warning as a line of `result.err`; false
+// when the files cannot be used, with the error said there and the status a
+// refusal (4).
+bool LoadReportsFor(const std::vector<std::string>& names, bool by_period, MergedReports& reports,
+                    CommandResult& result);
 
 }  // namespace peld

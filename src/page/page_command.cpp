@@ -93,14 +93,9 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
         return Refused(problem);
 
-    MergedReports reports = LoadReports(names, names.size() > 1);
+    MergedReports reports;
     CommandResult r;
-    for (const std::string& w : reports.warnings) r.err += "peld: " + w + "\n";
-    if (!reports.error.empty()) {
-        r.err += "peld: " + reports.error + "\n";
-        r.status = kStatusRefused;
-        return r;
-    }
+    if (!LoadReportsFor(names, names.size() > 1, reports, r)) return r;
 
     stage.working = true;
     PageContent content;

@@ -63,6 +63,7 @@ footer{margin-top:2rem;font-size:.85rem;color:var(--muted)}
 .heat td.h1{background:var(--h1)}.heat td.h2{background:var(--h2)}.heat td.h3{background:var(--h3)}
 .heat td.h4{background:var(--h4);color:#fff}.heat td.h5{background:var(--h5);color:#fff}
 @media (prefers-color-scheme:dark){.heat td.h4,.heat td.h5{color:#10141a}}
+.heat caption{text-align:left;color:var(--muted);padding:.6rem 0 .2rem}
 .legend{padding-left:1.2rem}
 .legend b{display:inline-block;min-width:4.5em;color:var(--fg)}
 )";
@@ -286,49 +287,65 @@ void HeatMap(std::string& out, const StationTable& t, const StationPeriods& peri
     out += "<section>\n<h2>Connect time by period</h2>\n<p>The ";
     out += std::to_string(top.size());
     out += top.size() == 1 ? " station" : " stations";
-    out += " with the most connect time: hours in each period (the report files, numbered as above); "
-           "a dash where the station was not seen.</p>\n<table class=\"heat\">\n<thead><tr><th scope=\"col\">";
-    out += kCallsignName;
-    out += "</th>";
-    for (std::size_t f = 1; f <= files; ++f) {
-        out += "<th scope=\"col\">";
-        out += std::to_string(f);
-        out += "</th>";
-    }
-    out += "</tr></thead>\n<tbody>\n";
-    for (const Ranked& r : top) {
-        const std::string call = HtmlCallsign(r.station->callsign);
-        out += "<tr><th scope=\"row\">";
-        out += call;
-        out += "</th>";
-        const std::vector<PeriodTime>& times = periods.Times(r.number);
-        auto at = times.begin();
-        for (std::size_t f = 0; f < files; ++f) {
-            if (at == times.end() || at->file != f) {
-                out += "<td class=\"h0\" aria-label=\"not seen\">-</td>";
-                continue;
-            }
-            Counters c{};
-            c[kHrs] = at->hours;
-            c[kMns] = at->minutes;
-            ++at;
-            const double minutes = ConnectMinutes(c);
-            const int level =
-                max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
-            const std::string exact = DurationText(c);
-            out += "<td class=\"h";
-            out += std::to_string(level);
-            out += "\" title=\"";
-            out += exact;
-            out += "\" aria-label=\"";
-            out += exact;
-            out += "\">";
-            out += HoursText(minutes);
-            out += "</td>";
+    out +=
+        " with the most connect time: hours in each period (the report files, numbered as above); "
+        "a dash where the station was not seen.</p>\n";
+    // Twelve periods a table, so that a table stays within 80 columns of a
+    // text browser however many files there are.
+    for (std::size_t first = 0; first < files; first += kHeatPeriodsPerTable) {
+        const std::size_t last = std::min(files, first + kHeatPeriodsPerTable);
+        out += "<table class=\"heat\">\n";
+        if (files > kHeatPeriodsPerTable) {
+            out += "<caption>Periods ";
+            out += std::to_string(first + 1);
+            out += " to ";
+            out += std::to_string(last);
+            out += "</caption>\n";
         }
-        out += "</tr>\n";
+        out += "<thead><tr><th scope=\"col\">";
+        out += kCallsignName;
+        out += "</th>";
+        for (std::size_t f = first + 1; f <= last; ++f) {
+            out += "<th scope=\"col\">";
+            out += std::to_string(f);
+            out += "</th>";
+        }
+        out += "</tr></thead>\n<tbody>\n";
+        for (const Ranked& r : top) {
+            out += "<tr><th scope=\"row\">";
+            out += HtmlCallsign(r.station->callsign);
+            out += "</th>";
+            const std::vector<PeriodTime>& times = periods.Times(r.number);
+            auto at = std::lower_bound(times.begin(), times.end(), first,
+                                       [](const PeriodTime& p, std::size_t f) { return p.file < f; });
+            for (std::size_t f = first; f < last; ++f) {
+                if (at == times.end() || at->file != f) {
+                    out += "<td class=\"h0\" aria-label=\"not seen\">-</td>";
+                    continue;
+                }
+                Counters c{};
+                c[kHrs] = at->hours;
+                c[kMns] = at->minutes;
+                ++at;
+                const double minutes = ConnectMinutes(c);
+                const int level =
+                    max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
+                const std::string exact = DurationText(c);
+                out += "<td class=\"h";
+                out += std::to_string(level);
+                out += "\" title=\"";
+                out += exact;
+                out += "\" aria-label=\"";
+                out += exact;
+                out += "\">";
+                out += HoursText(minutes);
+                out += "</td>";
+            }
+            out += "</tr>\n";
+        }
+        out += "</tbody>\n</table>\n";
     }
-    out += "</tbody>\n</table>\n</section>\n";
+    out += "</section>\n";
 }
 
 void Legend(std::string& out, bool with_periods) {
@@ -360,12 +377,14 @@ void CountersCells(std::string& out, const Counters& c) {
 // Every station, the most connect time first (the report's order among
 // equals); the script sorts by any other column, No. back to the report's.
 void StationTableSection(std::string& out, const StationTable& t, const StationPeriods* periods) {
-    out += "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
-           "<caption>Every station, the most connect time first, with the connect time also in minutes "
-           "(60 &#215; HRS + MNS)";
+    out +=
+        "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
+        "<caption>Every station, the most connect time first, with the connect time also in minutes "
+        "(60 &#215; HRS + MNS)";
     if (periods) out += " and the first and last period it was seen in";
-    out += ". No. is its place in the report.</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
-           "<th scope=\"col\" title=\"callsign\">";
+    out +=
+        ". No. is its place in the report.</caption>\n<thead><tr><th scope=\"col\" title=\"station number\">No.</th>"
+        "<th scope=\"col\" title=\"callsign\">";
     out += kCallsignName;
     out += "</th>";
     for (int k = 0; k < kCounterCount; ++k) {

@@ -5,6 +5,7 @@
 // order, at 80 columns of a text browser.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct PageContent {
 inline constexpr int kTopStations = 15;
 // The stations of the heat map of connect time by period.
 inline constexpr int kHeatStations = 30;
+// Periods (columns) in one table of the heat map.
+inline constexpr std::size_t kHeatPeriodsPerTable = 12;
 
 std::string StationPage(const PageContent& content);
 

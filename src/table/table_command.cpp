@@ -55,8 +55,8 @@ std::string PrinterSaid(Printer& printer) {
 
 // The table on the printer, by the output step's own path. Returns the
 // message of a printer failure (without "peld: "), empty when printed; what
-// the print command said otherwise is added to `err`.
-std::string PrintTable(const StationTable& table, std::string& err) {
+// the print command said besides (and that lp is missing) goes to `said`.
+std::string PrintTable(const StationTable& table, std::string& said) {
     auto screen = std::make_unique<Screen>();  // never drawn: no run shows here
     Printer printer;
     std::string failure;
@@ -66,14 +66,15 @@ std::string PrintTable(const StationTable& table, std::string& err) {
         PrinterEndTable(printer, *screen);
     } catch (const Failure& f) {
         failure = "error " + FailureText(f.number) + ": " + kPrinterDevice;
-        if (std::string said = PrinterSaid(printer); !said.empty()) failure += " (" + said + ")";
+        if (std::string first = PrinterSaid(printer); !first.empty()) failure += " (" + first + ")";
     }
     PrinterShutdown(printer, *screen);
     if (!printer.messages.empty()) {
-        err += printer.messages;
-        if (err.back() != '\n') err += '\n';
+        said += printer.messages;
+        if (said.back() != '\n') said += '\n';
     }
-    if (printer.messages_cut) err += "peld: more of what the print command wrote was left out\n";
+    if (printer.messages_cut) said += "peld: more of what the print command wrote was left out\n";
+    if (printer.spooler_missing) said += kNoSpoolerText;
     return failure;
 }
 
@@ -92,14 +93,9 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
         if (std::string problem = CheckOutputs({{"table", file, false}}, names, true); !problem.empty())
             return Refused(problem);
 
-    MergedReports reports = LoadReports(names, false);
+    MergedReports reports;
     CommandResult r;
-    for (const std::string& w : reports.warnings) r.err += "peld: " + w + "\n";
-    if (!reports.error.empty()) {
-        r.err += "peld: " + reports.error + "\n";
-        r.status = kStatusRefused;
-        return r;
-    }
+    if (!LoadReportsFor(names, false, reports, r)) return r;
 
     stage.working = true;
     TextSink text;
@@ -116,10 +112,12 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
         }
     }
     if (to_printer) {
-        if (std::string failure = PrintTable(reports.merged, r.err); !failure.empty()) {
+        std::string said;
+        if (std::string failure = PrintTable(reports.merged, said); !failure.empty()) {
             r.err += "peld: " + failure + "\n";
             r.status = kStatusStopped;
         }
+        r.err += said;
     }
     return r;
 }

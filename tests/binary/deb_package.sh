@@ -31,10 +31,6 @@ info=$(dpkg-deb -I "$deb")
 grep -q 'Depends:.*libnettle' <<<"$info" || { echo "FAIL: no dependency on libnettle" >&2; exit 1; }
 
 units=$(cd "$work/root" && ls lib/systemd/system/*.service lib/systemd/system/*.timer 2>/dev/null || true)
-if [ -n "$units" ] && command -v systemd-analyze >/dev/null 2>&1; then
-    # The units name the installed script; verify them against the unpacked tree.
-    (cd "$work/root" && SYSTEMD_LOG_LEVEL=err systemd-analyze verify --root="$work/root" $units)
-fi
 
 if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null 2>&1; then
     echo "deb: built and unpacked (not root: not installed)"
@@ -51,6 +47,12 @@ dpkg -L peld >"$work/files.txt"
 if command -v man >/dev/null 2>&1; then
     page=$(MANWIDTH=80 man peld 2>/dev/null || true)
     [[ $page == *"peld batch"* ]] || { echo "FAIL: man peld shows no page" >&2; exit 1; }
+fi
+if [ -n "$units" ] && command -v systemd-analyze >/dev/null 2>&1; then
+    # The units name the installed script; verified once installed, against
+    # the system they run on (an unpacked tree has no sysinit.target).
+    # shellcheck disable=SC2086
+    (cd / && SYSTEMD_LOG_LEVEL=err systemd-analyze verify $units) || { echo "FAIL: the systemd units do not verify" >&2; exit 1; }
 fi
 loaded=$(bash --norc --noprofile -c '. /usr/share/bash-completion/bash_completion; _completion_loader peld; complete -p peld')
 [[ $loaded == *_peld* ]] || { echo "FAIL: the completion is not loaded for peld" >&2; exit 1; }

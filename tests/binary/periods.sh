@@ -195,6 +195,12 @@ grep -q '^the lines of 2026-11 in "ROT.1" "ROT": log' check-nov.out && grep -q '
 expect 1 check-empty "$peld" check --month 2025-01 ROT.1 ROT
 grep -q 'no line of the logs falls in 2025-01' check-empty.out || fail "check, empty period: $(cat check-empty.out)"
 expect 4 check-unreadable "$peld" check --month 2026-11 NONE.LOG
+# A batch of a period without a line is refused as check says, unless forced.
+expect 4 batch-empty "$peld" batch --month 2025-01 --report EMPTY.RPT ROT.1 ROT
+grep -q 'no line of the logs falls in 2025-01; --force' batch-empty.err || fail "empty period: $(cat batch-empty.err)"
+[ -e EMPTY.RPT ] && fail "empty period: the report file was written"
+expect 0 batch-empty-forced "$peld" batch --force --month 2025-01 --report EMPTY.RPT ROT.1 ROT
+
 
 # --- Overlaps ------------------------------------------------------------
 # A growing log: November taken early, then the grown log whole.

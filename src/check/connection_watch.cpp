@@ -1,0 +1,105 @@
+#include "check/connection_watch.h"
+
+#include "analysis/connection.h"
+#include "analysis/record_field.h"
+#include "check/check_report.h"
+#include "text/counted_words.h"
+#include "ingest/log_format.h"
+
+namespace peld {
+
+namespace {
+
+constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+
+std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
+    std::optional<LineTime> time = StampOf(record);
+    if (!time) return std::nullopt;
+    return SecondsOf(*time);
+}
+
+std::string StampText(std::string_view record) { return ShownText(FieldAt(record, kTimeStampField)); }
+
+}  // namespace
+
+void ConnectionWatch::BeginFile(const std::string& name) {
+    file_ = name;
+    for (int k = 0; k < kKinds; ++k) counted_[k] = first_more_[k] = 0;
+}
+
+void ConnectionWatch::Warn(Kind kind, Finding finding, std::vector<Finding>& warnings) {
+    if (counted_[kind]++ < kShownPerFile)
+        warnings.push_back(std::move(finding));
+    else if (first_more_[kind] == 0)
+        first_more_[kind] = finding.line;
+}
+
+void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
+    static const char* const kWhat[kKinds] = {"that run across a restart of the board",
+                                              "that last longer than 24 hours"};
+    for (int k = 0; k < kKinds; ++k) {
+        const long more = counted_[k] - kShownPerFile;
+        if (more > 0)
+            warnings.push_back(
+                {Effect::Warning,
+                 CountedWords(more, "more connection ", "more connections ") + kWhat[k] + ", the first of them here",
+                 first_more_[k]});
+    }
+}
+
+std::string ConnectionWatch::Where(const std::string& file, long line) const {
+    std::string where = "line " + std::to_string(line);
+    if (file != file_) where = ShownText(file) + " " + where;
+    return where;
+}
+
+void ConnectionWatch::Record(std::string_view record, const std::string& callsign, long line,
+                             std::vector<Finding>& warnings) {
+    const std::string_view word = FieldAt(record, kEventWordField);
+    if (callsign.empty()) {
+        // Pass 1 drops a restart, so no temp log shows it: every connection
+        // open at that moment runs on to a BYE that belongs to a later one.
+        if (word != kRestartEvent) return;
+        for (auto& [station, open] : open_)
+            if (open.restart_line == 0) {
+                open.restart_line = line;
+                open.restart_file = file_;
+            }
+        return;
+    }
+    if (word == kConnectEvent) {
+        // A BBS inside a connection is passed over by pass 2, as here.
+        if (open_.count(callsign) == 0)
+            open_.emplace(callsign, Open{std::string(FieldAt(record, kTimeStampField)),
+                                         ConnectionTimeOf(record),
+                                         SecondsOfStamp(record),
+                                         file_,
+                                         line,
+                                         0,
+                                         {}});
+        return;
+    }
+    if (word != kDisconnectEvent) return;
+    auto it = open_.find(callsign);
+    if (it == open_.end()) return;
+    const Open& open = it->second;
+    const ConnectCredit credit = ConnectTimeCredit(open.start_time, ConnectionTimeOf(record));
+    const long minutes = static_cast<long>(60 * credit.hours + credit.minutes);
+    const std::string span = "from " + ShownText(open.start) + " (" + Where(open.file, open.line) + ") to " +
+                             StampText(record) + " (line " + std::to_string(line) + "), credited with " +
+                             CountedWords(minutes, "minute", "minutes") + " of connect time";
+    const std::string who = "the connection of " + QuotedText(callsign);
+    if (open.restart_line != 0)
+        Warn(kAcrossRestart,
+             {Effect::Warning,
+              who + " runs across a restart of the board (Rest at " + Where(open.restart_file, open.restart_line) +
+                  ")\n" + span,
+              line},
+             warnings);
+    const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
+    if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kDaySeconds)
+        Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
+    open_.erase(it);
+}
+
+}  // namespace peld

@@ -1,0 +1,58 @@
+// The connections of one pass's logs as pass 2 will count them, followed for
+// the two kinds of connection whose connect time is doubtful: one that runs
+// across a restart of the board (a "Rest" record between its BBS and its BYE)
+// and one longer than 24 hours. Each is a warning: the run counts it all the
+// same, and the warning says what it is credited with.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/pass2_state.h"
+#include "check/file_check.h"
+
+namespace peld {
+
+class ConnectionWatch {
+public:
+    // The file whose records come next (its name for a connection that began
+    // in an earlier file of the pass).
+    void BeginFile(const std::string& name);
+    // After the file's last record: a log can hold thousands of such
+    // connections, so each kind is told one by one only for the first few of
+    // a file; the rest of them are counted in one warning.
+    void EndFile(std::vector<Finding>& warnings);
+
+    // A record of the pass in the order pass 1 reads it, at line `line` of
+    // the file: `callsign` is the normalised callsign of a station's record
+    // (the records that reach its temp log), empty for any other record.
+    // The warnings of a connection that ends here are added to `warnings`.
+    void Record(std::string_view record, const std::string& callsign, long line, std::vector<Finding>& warnings);
+
+private:
+    struct Open {
+        std::string start;  // columns 1 to 24 of the BBS record
+        ConnectionTime start_time;
+        std::optional<std::int64_t> start_seconds;  // none without a valid stamp
+        std::string file;
+        long line = 0;
+        long restart_line = 0;  // the first restart inside it (0: none)
+        std::string restart_file;
+    };
+    std::string Where(const std::string& file, long line) const;
+    enum Kind { kAcrossRestart, kOverADay, kKinds };
+    void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
+
+    static constexpr long kShownPerFile = 5;
+    long counted_[kKinds] = {};     // in the current file
+    long first_more_[kKinds] = {};  // the line of the first one not told
+
+    std::string file_;
+    std::unordered_map<std::string, Open> open_;  // by station
+};
+
+}  // namespace peld

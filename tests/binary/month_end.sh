@@ -1,0 +1,174 @@
+#!/bin/bash
+# contrib/peld-month-end: the peld commands it runs for a month, the year and
+# its page, in its own folder; the month before January; a month done already
+# (4 and one line); a year that no longer fits in a report file (said once,
+# the page made all the same); a failing batch passed on. Against a stub peld
+# that records its arguments, and, where the built peld takes --month, against
+# the built peld itself.
+set -uo pipefail
+peld="$1"
+src="$2"
+script="$src/contrib/peld-month-end"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# --- A stub peld: each call a line in $CALLS; batch and page write their
+# outputs; STUB_FAIL="WORD STATUS MESSAGE" fails the call whose arguments hold
+# WORD.
+mkdir bin
+cat > bin/peld <<'STUB'
+#!/bin/bash
+echo "$*" >> "$CALLS"
+if [ -n "${STUB_FAIL:-}" ]; then
+    read -r word status message <<< "$STUB_FAIL"
+    case " $* " in *" $word "*) echo "$message" >&2; exit "$status" ;; esac
+fi
+while [ $# -gt 0 ]; do
+    case $1 in
+        --report) echo "made by the stub" > "$2" && echo '{}' > "$2.history"; shift ;;
+        --table | -o) echo "made by the stub" > "$2"; shift ;;
+    esac
+    shift
+done
+exit 0
+STUB
+# A stub date: FAKE_TODAY (YYYY-MM-DD) as %Y and %m.
+cat > bin/date <<'STUB'
+#!/bin/bash
+case $1 in +%Y) echo "${FAKE_TODAY%%-*}" ;; +%m) m="${FAKE_TODAY#*-}"; echo "${m%-*}" ;; *) exit 1 ;; esac
+STUB
+chmod +x bin/peld bin/date
+export CALLS="$work/calls.txt"
+export HOME="$work/home"
+mkdir "$HOME" logs
+printf 'log\r\n' > logs/VORN.LOG
+
+# month_end WANT-STATUS ARGS...: the script from the folder logs/, calls in
+# calls.txt, standard error in err.txt.
+month_end() {
+    local want="$1" got=0
+    shift
+    : > "$CALLS"
+    (cd logs && PATH="$work/bin:$PATH" sh "$script" "$@" > ../out.txt 2> ../err.txt) || got=$?
+    [ "$got" = "$want" ] || fail "peld-month-end $*: status $got, not $want: $(cat err.txt)"
+    [ -s out.txt ] && fail "peld-month-end $*: wrote to standard output: $(cat out.txt)"
+}
+calls() {
+    local want
+    want="$(printf '%s\n' "$@")"
+    [ "$(cat "$CALLS")" = "$want" ] || fail "calls: got
+$(cat "$CALLS")
+wanted
+$want"
+}
+
+dir="$HOME/peld-month-end"
+month_end 0 2026-11 VORN.LOG
+calls "batch --quiet --month 2026-11 --report 2026-11.RPT --table 2026-11.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.NEW 2026-11.RPT" \
+    "page -o 2026.html 2026-11.RPT"
+[ -s err.txt ] && fail "a month said something: $(cat err.txt)"
+for f in 2026-11.RPT 2026-11.RPT.history 2026-11.TXT 2026.RPT 2026.RPT.history 2026.html; do
+    [ -e "$dir/$f" ] || fail "no $f in the default folder"
+done
+[ -e "$dir/2026.NEW" ] || [ -e "$dir/2026.NEW.history" ] && fail "the year's new name was left"
+
+# The next month, by default the one just ended, in a folder of one's own;
+# the year made again from all its months.
+export PELD_MONTH_END_DIR="$work/stats"
+mkdir "$PELD_MONTH_END_DIR" && cp "$dir"/2026-11.* "$PELD_MONTH_END_DIR/"
+FAKE_TODAY=2027-01-01 month_end 0 "$work/logs/VORN.LOG" VORN.LOG.1
+calls "batch --quiet --month 2026-12 --report 2026-12.RPT --table 2026-12.TXT $work/logs/VORN.LOG $work/logs/VORN.LOG.1" \
+    "batch --quiet --reports --report 2026.NEW 2026-11.RPT 2026-12.RPT" \
+    "page -o 2026.html 2026-11.RPT 2026-12.RPT"
+FAKE_TODAY=2027-03-01 month_end 0 VORN.LOG
+calls "batch --quiet --month 2027-02 --report 2027-02.RPT --table 2027-02.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2027.NEW 2027-02.RPT" \
+    "page -o 2027.html 2027-02.RPT"
+
+# A month done already: 4 and one line, and peld not run.
+month_end 4 2026-12 VORN.LOG
+[ -s "$CALLS" ] && fail "done already: peld was run: $(cat "$CALLS")"
+[ "$(wc -l < err.txt)" = 1 ] && grep -q "2026-12 is done already" err.txt || fail "done already: $(cat err.txt)"
+
+# Wrong command lines.
+month_end 2 2026-13 VORN.LOG
+month_end 2 2026-10
+[ -s "$CALLS" ] && fail "a wrong command line ran peld"
+
+# The year past 100 stations: said once, the year's report file left as it
+# was, the page made from the months.
+cp "$PELD_MONTH_END_DIR/2026.RPT" year-before
+STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE): Q9ZZZ" month_end 0 2026-10 VORN.LOG
+calls "batch --quiet --month 2026-10 --report 2026-10.RPT --table 2026-10.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.NEW 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "page -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT"
+[ "$(wc -l < err.txt)" = 1 ] && grep -q "no longer fits in one report file" err.txt || fail "year: $(cat err.txt)"
+cmp -s year-before "$PELD_MONTH_END_DIR/2026.RPT" || fail "year: the year's report file was changed"
+
+# Any other failure is passed on with its message, and nothing after it runs.
+STUB_FAIL="--month 4 peld: refused before any work" month_end 4 2026-09 VORN.LOG
+calls "batch --quiet --month 2026-09 --report 2026-09.RPT --table 2026-09.TXT $work/logs/VORN.LOG"
+STUB_FAIL="--reports 3 peld: error 61 DISK FULL: 2026.NEW" month_end 3 2026-08 VORN.LOG
+grep -q "error 61 DISK FULL" err.txt || fail "merge failure not passed on: $(cat err.txt)"
+[ "$(wc -l < "$CALLS")" = 2 ] || fail "the page was made after a failed merge"
+
+# --- The built peld, once it takes --month: two months of one log, the year
+# and its page; the months add up to the whole log.
+if ! "$peld" batch --help | grep -q -- '--month'; then
+    echo "the built peld takes no --month yet: only the stub runs were made"
+    exit "$failed"
+fi
+unset PELD_MONTH_END_DIR
+export PELD="$peld"
+real="$work/real"
+mkdir "$real"
+line() { printf '%s %s %-9s%s\r\n' "$1" "$2" "$3" "$4"; }
+{
+    line "Mon Nov 30 23:00:00 2026" "BBS" "Q1ABC" "connected on port 1 ......"
+    line "Mon Nov 30 23:10:00 2026" "MSGI" "Q1ABC" ": 1201  TN Q2XY"
+    line "Mon Nov 30 23:20:00 2026" "BYE" "Q1ABC" "disconnected ..........."
+    line "Tue Dec 01 10:00:00 2026" "BBS" "Q2XY" "connected on port 2 ......"
+    line "Tue Dec 01 10:30:00 2026" "BYE" "Q2XY" "disconnected ..........."
+} > logs/REAL.LOG
+PELD_MONTH_END_DIR="$real" month_end 0 2026-11 REAL.LOG
+PELD_MONTH_END_DIR="$real" month_end 0 2026-12 REAL.LOG
+for f in 2026-11.RPT 2026-11.TXT 2026-12.RPT 2026.RPT 2026.RPT.history 2026.html; do
+    [ -s "$real/$f" ] || fail "real: no $f"
+done
+(cd "$real" && "$peld" export 2026.RPT) > year.csv
+(cd logs && "$peld" batch --quiet --report "$work/whole.RPT" REAL.LOG) || fail "real: the whole log"
+"$peld" export "$work/whole.RPT" > whole.csv
+cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole log: $(diff year.csv whole.csv)"
+PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
+
+# A year of 120 stations, 60 a month: the year no longer fits in a report
+# file, which is said once; the page holds all of them.
+big="$work/big"
+mkdir "$big"
+for i in $(seq 1000 1059); do
+    line "Mon Nov 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+    line "Mon Nov 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+done > logs/NOV.LOG
+for i in $(seq 2000 2059); do
+    line "Wed Dec 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+    line "Wed Dec 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+done > logs/DEC.LOG
+PELD_MONTH_END_DIR="$big" month_end 0 2026-11 NOV.LOG
+got=0
+(cd logs && PELD_MONTH_END_DIR="$big" sh "$script" 2026-12 DEC.LOG > ../out.txt 2> ../err.txt) || got=$?
+[ "$(grep -c "no longer fits in one report file" err.txt)" = 1 ] || fail "big year: not said once: $(cat err.txt)"
+(cd "$big" && "$peld" export 2026.RPT | grep -q K2000) && fail "big year: the year's report file took December"
+if [ "$got" = 0 ]; then
+    [ "$(wc -l < err.txt)" = 1 ] || fail "big year: more than one line: $(cat err.txt)"
+    grep -q 'K2059' "$big/2026.html" && grep -q 'K1000' "$big/2026.html" || fail "big year: the page lacks stations"
+elif grep -q '^peld: .*past 100 stations' err.txt; then
+    # The page is passed on as it ends, while peld page itself stops at 100.
+    echo "the built peld page takes no more than 100 stations yet: the year's page was not made"
+else
+    fail "big year: status $got: $(cat err.txt)"
+fi
+exit "$failed"
