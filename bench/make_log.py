@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a VORN board log at peld's limits for the benchmark.
 
-    make_log.py OUT [--records N] [--stations S] [--seed K]
+    make_log.py OUT [--records N] [--stations S] [--seed K] [--tick M] [--short-connections]
 
 N records (default 100000, the line limit) over S stations (default 100, the
 table's limit; the first 15 met are buffered, the other 85 overflow), CR LF
@@ -9,7 +9,12 @@ line ends. The log holds connections ("BBS " ... "BYE ") with messages entered
 and killed inside them, forwards and rejected forwards, lines the board wrote
 twice, short lines, "Rest"/"Quit" lines and lines without a callsign. Every
 record that carries a callsign belongs to one of the S stations, so pass 1
-never meets a 101st station. The same seed gives the same bytes.
+never meets a 101st station. The clock moves 0 to M minutes a record (default
+2: 100000 records are about ten weeks; 10 makes them a year). The same seed
+gives the same bytes. With --short-connections every connection ends in its BYE
+line and none has the long silent stay (else one in ten loses its BYE, and the
+connection runs on to the station's next BYE, which may be days later, and
+one in fifty stays for hours, over a day when M is large).
 """
 import argparse
 import random
@@ -71,7 +76,7 @@ def message(word, call, num, typ, to):
     return f"{word} {call}".ljust(14) + ":" + f"{num % 100000:5d}  {typ} {to}"
 
 
-def generate(records, stations, seed):
+def generate(records, stations, seed, tick=2, short=False):
     rng = random.Random(seed)
     if not 2 <= stations <= 100:
         sys.exit("make_log: --stations must be 2 to 100")
@@ -110,10 +115,10 @@ def generate(records, stations, seed):
             yield message("MSGK", call, num - rng.randint(0, 30), rng.choice(["PY", "TN", "PN"]), "killed by owner")
         if rng.random() < 0.05:
             yield f"BBS {rc} reconnected on port {rng.choice(ports)}"
-        if rng.random() < 0.02:
+        if rng.random() < 0.02 and not short:
             for _ in range(rng.randint(20, 120)):  # a long stay: nothing logged for hours
                 yield ""
-        if rng.random() < 0.9:
+        if rng.random() < 0.9 or short:
             yield f"BYE {rc} disconnected after {rng.randint(1, 400)} packets ......" + (
                 twice if rng.random() < 0.1 else "")
 
@@ -165,7 +170,7 @@ def generate(records, stations, seed):
             line = board_line()
             if line is not None:
                 out.append(line)
-        clock.tick(0, 2)
+        clock.tick(0, tick)
     return out[:records]
 
 
@@ -175,8 +180,10 @@ def main():
     ap.add_argument("--records", type=int, default=100000)
     ap.add_argument("--stations", type=int, default=100)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--tick", type=int, default=2)
+    ap.add_argument("--short-connections", action="store_true")
     a = ap.parse_args()
-    lines = generate(a.records, a.stations, a.seed)
+    lines = generate(a.records, a.stations, a.seed, a.tick, a.short_connections)
     with open(a.out, "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
 

@@ -41,3 +41,6 @@ python3 bench/export_page.py --peld "$PWD/build-bench/peld" --measure "$PWD/buil
 
 python3 bench/year.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
   --scratch "$scratch" --runs "$runs"
+
+python3 bench/periods.py --peld "$PWD/build-bench/peld" --measure "$PWD/build-bench/bench/peld_measured_run" \
+  --scratch "$scratch" --runs "$runs" --records "$records"

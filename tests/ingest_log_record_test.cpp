@@ -82,6 +82,42 @@ TEST(LogRecord, FollowsTheRecordRules) {
     }
 }
 
+// A record's bytes, as the reader cut them: put one after another they are
+// the file (its NULs and line ends included) up to the Ctrl-Z, less the NULs
+// after the last record; and read again they give the same records.
+TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string kept;  // what the records' bytes add up to
+    } cases[] = {
+        {"CR LF, CR alone and a last line without a line end", "AB\r\nCD\rEF", "AB\r\nCD\rEF"},
+        {"NULs inside, before and after records", S("\0A\0B\r\0\n\0C\r\n\0\0", 13), S("\0A\0B\r\0\n\0C\r\n", 11)},
+        {"ordinary LFs and CRs", "A\n\rB\r\n\n\r\rC\r", "A\n\rB\r\n\n\r\rC\r"},
+        {"the Ctrl-Z end and what follows", "AB\r\nC\x1A" "D\r\n", "AB\r\nC"},
+        {"Ctrl-Z after a CR", "AB\r\x1A\nX\r", "AB\r"},
+        {"empty records", "\r\r\n\r", "\r\r\n\r"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
+            FileChannel ch = MemoryChannel(c.bytes, chunk);
+            std::string joined;
+            Records records;
+            std::string record;
+            RecordBytes raw;
+            for (;;) {
+                ReadLogRecord(ch, record, &raw);
+                if (!raw.any) break;
+                joined += raw.bytes;
+                records.push_back(record);
+            }
+            EXPECT_EQ(joined, c.kept) << c.what << ", refilled " << chunk << " at a time";
+            EXPECT_EQ(records, ReadFromMemory(c.bytes, chunk)) << c.what;
+            EXPECT_EQ(ReadFromMemory(joined, chunk), records) << c.what << ": read again";
+        }
+    }
+}
+
 TEST(LogRecord, LineEndsAcrossTheReadBuffer) {
     test::ScratchDir dir;
     const std::string head(kReadBufferSize - 1, 'x');

@@ -48,6 +48,13 @@ TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
         {"a stamp with more after it is none",
          {LogSpan("Tue Dec  1 00:00:10 2026 ", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
         {"no log", {report}, ""},
+        {"a month taken from a log: its days, though a connection runs into the next",
+         {[] {
+             Source s = LogSpan("Sun Nov 01 00:01:00 2026", "Tue Dec 01 00:20:00 2026");
+             s.period = ParseMonth("2026-11");
+             return s;
+         }()},
+         "Nov 01 2026 \u2013 Nov 30 2026"},
         {"a log without usable records", {LogSpan("", "")}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PeriodLabel(History{"R", "", c.sources}), c.label) << c.what;

@@ -11,6 +11,7 @@
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
+#include "ingest/period_log.h"
 #include "batch/input_refusals.h"
 #include "check/file_check.h"
 #include "os/file_channel.h"
@@ -27,14 +28,18 @@
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
 #include "os/file_bytes.h"
+#include "os/file_identity.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
+#include "history/overlap.h"
+#include "history/records_digest.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
 #include "os/replace_file.h"
 #include "os/sha256.h"
+#include "os/stream_replacement.h"
 
 namespace peld {
 
@@ -52,7 +57,8 @@ std::string PrinterSaid(Printer& printer) {
 }
 
 // The one line that says why the run stopped.
-std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome, bool reports) {
+std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome, bool reports,
+                        const std::string& period_log = {}, const std::string& period_shown = {}) {
     if (outcome == BatchOutcome::PrinterNotReady) {
         std::string message = "error " + FailureText(kPrinterNotReady);
         std::string said = PrinterSaid(state.console.printer);
@@ -65,6 +71,9 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    // The log of a period is the batch's own: the operator knows its lines
+    // by the logs they came from.
+    if (!period_log.empty() && subject == period_log) subject = period_shown;
     // Past the station limit in a merge: which file took it there, and what
     // to do for a year of more stations than a report file holds.
     if (stop.number == kTooManyStations && reports && !subject.empty())
@@ -84,6 +93,16 @@ std::string DamagedNote(const FileChannels& files) {
     return "; " + files.damaged + " was overwritten in part and is damaged";
 }
 
+// False, with each said, when the run would count a log or report file more
+// than once (unless that is allowed).
+bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>& inputs) {
+    if (options.allow_twice) return true;
+    // Every file the run would count more than once, each with all its places.
+    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
+    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
+    return twice.empty();
+}
+
 // The inputs as their sources: each described, a report file with the history
 // found beside it. False with the refusal said when one cannot be described
 // or its history cannot be read, or when a log or report file would be
@@ -92,7 +111,9 @@ std::string DamagedNote(const FileChannels& files) {
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
-        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
+        // With a period, the records that count are the period's: their
+        // digest is made as they are copied, and the sources are compared then.
+        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name, !options.period);
         if (!d.input) {
             Say(d.error);
             return false;
@@ -100,11 +121,7 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
         if (d.history.state == HistoryState::Stale) Say(d.history.message);
         inputs.push_back(std::move(*d.input));
     }
-    if (options.allow_twice) return true;
-    // Every file the run would count more than once, each with all its places.
-    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
-    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
-    return twice.empty();
+    return options.period || NoneCountedTwice(options, inputs);
 }
 
 // The inputs as `peld check` finds them: refused when the run would count one
@@ -145,11 +162,12 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
 
 // The history of the new report file, made from the bytes that were written
 // (their SHA-256 taken as they went out): the sources of its counts, each log
-// with the records pass 1 read of it, and the generation it replaces. Returns
-// the error, empty when it is written.
+// with the records pass 1 read of it, and the generation it replaces. With a
+// period, what each log gave to it is filled in already (`period`): the run
+// read one log, the period's. Returns the error, empty when it is written.
 std::string WriteHistory(const std::string& report, const std::string& sha256, std::vector<MergeInput>& inputs,
-                         const std::vector<LogRead>& logs_read) {
-    for (std::size_t k = 0; k < logs_read.size() && k < inputs.size(); ++k) {
+                         const std::vector<LogRead>& logs_read, bool period) {
+    for (std::size_t k = 0; !period && k < logs_read.size() && k < inputs.size(); ++k) {
         Source& log = inputs[k].file;
         if (log.kind != SourceKind::Log) continue;
         log.records = logs_read[k].records;
@@ -171,10 +189,10 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
 // the report file in place has a history that describes it. Returns the
 // failure said, empty when both are in place.
 std::string PutReportInPlace(const std::string& report, SafeReplacement& held, std::vector<MergeInput>& inputs,
-                             const std::vector<LogRead>& logs_read) {
+                             const std::vector<LogRead>& logs_read, bool period) {
     const std::string history = HistoryFileOf(report);
     EndingSignalsHeld hold;
-    if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read); !error.empty()) {
+    if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read, period); !error.empty()) {
         held.Abandon();
         return error + "; the old report file " + report + " and its history are unchanged";
     }
@@ -188,8 +206,17 @@ std::string PutReportInPlace(const std::string& report, SafeReplacement& held, s
     return {};
 }
 
-// The run itself, in a work folder held: its exit status.
-int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkFolder& folder, CommandStage& stage) {
+// The run itself, in a work folder held: its exit status. `run_logs`: the
+// files the cycle reads (the period's log, or the inputs).
+int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
+             WorkFolder& folder, CommandStage& stage) {
+    // With a period, the run reads the one log of its lines.
+    const std::string period_log = options.period ? run_logs.front() : std::string();
+    std::string period_shown;
+    if (options.period) {
+        period_shown = "the lines of " + PeriodText(*options.period) + " in";
+        for (const std::string& name : options.inputs) period_shown.append(" ").append(name);
+    }
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -210,7 +237,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
     stage.working = true;
-    BatchPlan plan{options.report, options.inputs, options.reports, options.table, options.print, [&] {
+    BatchPlan plan{options.report, run_logs, options.reports, options.table, options.print, [&] {
                        // A private folder goes as a whole at the end; another
                        // one is erased by the erase step, where it has temp logs.
                        if (private_folder || keep) return false;
@@ -234,7 +261,8 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
             Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
             status = 128 + EndingSignal();
         } else {
-            Say(StopMessage(*state, progress, answers.outcome(), options.reports) + DamagedNote(state->console.files));
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports, period_log, period_shown) +
+                DamagedNote(state->console.files));
             status = kStatusStopped;
         }
     } else {
@@ -243,7 +271,7 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         // is no regular file (a device) was written as it is, with no history.
         std::unique_ptr<SafeReplacement> held = std::move(state->console.files.held_report);
         if (held && held->Active()) {
-            if (std::string error = PutReportInPlace(options.report, *held, inputs, progress.logs()); !error.empty()) {
+            if (std::string error = PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value()); !error.empty()) {
                 Say(error);
                 status = kStatusStopped;
             }
@@ -251,8 +279,8 @@ int RunBatch(const BatchOptions& options, std::vector<MergeInput>& inputs, WorkF
         if (status != kStatusDone) {
             // said above: the pair that is in place
         } else if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
-            Say(StopMessage(*state, progress, answers.outcome(), options.reports) + " (after the report file was written)" +
-                DamagedNote(state->console.files));
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports, period_log, period_shown) +
+                " (after the report file was written)" + DamagedNote(state->console.files));
             status = kStatusStopped;
         } else if (EndingSignal() != 0) {
             Say("signal " + std::to_string(EndingSignal()) + " came after every file was written");
@@ -324,6 +352,72 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     // command says what it was.
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
+    // The log of a period, in a work folder of the operator's: it goes at
+    // the end like the private folder, unless it is to be kept.
+    std::string period_log;
+    const auto give_up_folder = [&] {
+        if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
+        if (private_folder && !keep) RemovePrivateWorkFolder(folder);
+        ReleaseWorkFolder(folder);
+    };
+    std::vector<std::string> run_logs = options.inputs;
+    if (options.period) {
+        // In a work folder of the operator's, the log of the period must not
+        // take the place of one of the batch's own files.
+        const std::string name = PeriodLogPath(folder.path, *options.period);
+        std::vector<std::string> own = options.inputs;
+        own.push_back(options.report);
+        if (!options.table.empty()) own.push_back(options.table);
+        for (const std::string& file : own) {
+            if (SameFile(IdentifyFile(name), IdentifyFile(file))) {
+                Say("the log of the period's lines would be " + name + ", which is " + file +
+                    "; use another work folder");
+                give_up_folder();
+                return kStatusRefused;
+            }
+        }
+        std::vector<RecordsDigest> digests(inputs.size());
+        PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
+            if (r.log < digests.size()) digests[r.log].Add(r.text);
+        });
+        if (!log.error.empty()) {
+            Say(log.error);
+            give_up_folder();
+            return kStatusRefused;
+        }
+        period_log = log.name;
+        run_logs = {log.name};
+        std::uint64_t records = 0;
+        for (std::size_t k = 0; k < inputs.size() && k < log.taken.size(); ++k) {
+            Source& s = inputs[k].file;
+            s.period = options.period;
+            s.records = log.taken[k].records;
+            s.first = log.taken[k].first;
+            s.last = log.taken[k].last;
+            s.records_sha256 = digests[k].Hex();
+            records += s.records;
+        }
+        if (records == 0 && options.force) {
+            Say("--force: running all the same: no line of the logs falls in " + PeriodText(*options.period));
+        } else if (records == 0) {
+            // As peld check says of the period: the run would count nothing.
+            Say("refused before any work: no line of the logs falls in " + PeriodText(*options.period) +
+                "; --force runs it anyway");
+            give_up_folder();
+            return kStatusRefused;
+        }
+        if (!NoneCountedTwice(options, inputs)) {
+            give_up_folder();
+            return kStatusRefused;
+        }
+    }
+    if (!options.allow_overlap) {
+        if (std::optional<Overlapping> overlap = FindOverlap(inputs)) {
+            Say(overlap->message + " (--allow-overlap counts them anyway)");
+            give_up_folder();
+            return kStatusRefused;
+        }
+    }
     int status = kStatusDone;
     try {
         if (int sig = EndingSignal(); sig != 0) {
@@ -331,13 +425,13 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
             status = 128 + sig;
         } else {
-            status = RunBatch(options, inputs, folder, stage);
+            status = RunBatch(options, run_logs, inputs, folder, stage);
         }
     } catch (...) {
-        if (private_folder && !keep) RemovePrivateWorkFolder(folder);
-        ReleaseWorkFolder(folder);
+        give_up_folder();
         throw;
     }
+    if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
     if (private_folder && !keep) {
         if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);
     } else if (private_folder) {

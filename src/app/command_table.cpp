@@ -12,6 +12,7 @@
 #include "export/command_result.h"
 #include "export/export_command.h"
 #include "page/page_command.h"
+#include "split/split_command.h"
 #include "table/table_command.h"
 #include "text/printable_text.h"
 
@@ -63,6 +64,7 @@ const std::vector<Command>& CommandTable() {
         {"check", "check FILE...", RunCheckCommand},
         {"export", "export [--csv | --json] REPORT...", RunExport},
         {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
+        {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplitCommand},
         {"table", "table [-o FILE] [--print] REPORT...", RunTable},
     };
     return table;
@@ -91,9 +93,10 @@ std::string ProgramUsage() {
         "\n"
         "peld batch runs one cycle without questions; check tells what a run would\n"
         "make of logs and report files; export, page and table show the stations of\n"
-        "report files. peld COMMAND --help tells more of each. Every command takes an\n"
-        "option's value after it or after '=' (--work-dir=DIR), and '--' before\n"
-        "file names that begin with '-'.\n"
+        "report files; split writes the lines of logs month by month. peld COMMAND\n"
+        "--help tells more of each. Every command takes an option's value after it\n"
+        "or after '=' (--work-dir=DIR), and '--' before file names that begin with\n"
+        "'-'.\n"
         "\n"
         "Environment: PELD_PRINTER names the printer (empty: the lp spooler;\n"
         "'|command': a command of your own; otherwise a device or file path).\n";

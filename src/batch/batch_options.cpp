@@ -1,13 +1,15 @@
 #include "batch/batch_options.h"
 
+#include "ingest/period_options.h"
 #include "text/command_line.h"
 
 namespace peld {
 
 const char* const kBatchUsage =
     "usage: peld batch --report NAME [--table NAME] [--print] [--reports]\n"
-    "                  [--work-dir DIR] [--keep-temp] [--allow-twice] [--force] [--quiet]\n"
-    "                  FILE...\n"
+    "                  [--month YYYY-MM | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+    "                  [--work-dir DIR] [--keep-temp] [--allow-twice]\n"
+    "                  [--allow-overlap] [--force] [--quiet] FILE...\n"
     "\n"
     "Runs one cycle without questions: reads the logs FILE... in the order given\n"
     "(with --reports: merges the report files FILE...), then writes the report\n"
@@ -20,10 +22,14 @@ const char* const kBatchUsage =
     "  --print         also print the summary table (PELD_PRINTER)\n"
     "  --reports       the FILEs are report files to merge, not logs; NAME may be\n"
     "                  one of them (the year merged with its month in place)\n"
+    "  --month YYYY-MM    count only the lines of that month\n"
+    "  --from YYYY-MM-DD  count only the lines of that day and after\n"
+    "  --to YYYY-MM-DD    count only the lines up to and including that day\n"
     "  --work-dir DIR  keep the temp logs in DIR (made when missing) instead of a\n"
     "                  private folder next to the report file\n"
     "  --keep-temp     keep the temp logs (and print the private folder's name)\n"
     "  --allow-twice   count a log or report file that is already counted\n"
+    "  --allow-overlap merge sources that cover the same time (two boards' logs)\n"
     "  --force         run inputs that peld check says would count wrongly\n"
     "                  (LF-only lines, empty, no log, a report file without its\n"
     "                  END line, a station called END, a counter that is no\n"
@@ -31,6 +37,12 @@ const char* const kBatchUsage =
     "  --quiet         no progress line\n"
     "  -h, --help      show this text and exit\n"
     "  --              the arguments after it are FILEs, also when they begin with -\n"
+    "\n"
+    "With a period, only the lines of the logs that fall in it are counted: they\n"
+    "are copied unchanged into one log in the work folder, and the cycle runs on\n"
+    "it (a line's time is its stamp, else the one before it; a connection's lines\n"
+    "keep the time of its BBS line for up to 24 hours). Days are whole and both\n"
+    "ends are included; either of --from and --to may stand alone.\n"
     "\n"
     "An option's value may follow it or '=' (--report=NAME).\n"
     "\n"
@@ -41,9 +53,12 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
     static const std::vector<OptionSpec> kOptions = {
         {"--report", true},   {"--table", true},     {"--work-dir", true}, {"--print"},
         {"--reports"},        {"--keep-temp"},       {"--quiet"},          {"--allow-twice"},
+        {"--allow-overlap"},
         {"--force"},
     };
-    const CommandLine line = ParseCommandLine(args, kOptions, true);
+    std::vector<OptionSpec> options = kOptions;
+    options.insert(options.end(), PeriodOptions().begin(), PeriodOptions().end());
+    const CommandLine line = ParseCommandLine(args, options, true);
     if (!line.error.empty()) return "peld: " + line.error;
     o.help = line.help;
     if (o.help) return {};
@@ -55,8 +70,13 @@ std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions
     o.keep_temp = line.Has("--keep-temp");
     o.quiet = line.Has("--quiet");
     o.allow_twice = line.Has("--allow-twice");
+    o.allow_overlap = line.Has("--allow-overlap");
     o.force = line.Has("--force");
     o.inputs = line.operands;
+    PeriodChoice period = PeriodOfCommandLine(line);
+    if (!period.error.empty()) return "peld: " + period.error;
+    o.period = period.period;
+    if (o.period && o.reports) return "peld: a period (--month, --from, --to) takes lines of logs, not report files";
     if (o.report.empty()) return "peld: batch needs --report NAME";
     if (o.inputs.empty()) return "peld: batch needs at least one FILE";
     return {};

@@ -1,8 +1,11 @@
 // The command line of `peld batch`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ingest/period.h"
 
 namespace peld {
 
@@ -15,6 +18,8 @@ struct BatchOptions {
     bool keep_temp = false;            // --keep-temp: keep the temp logs
     bool quiet = false;                // --quiet: no progress line
     bool allow_twice = false;          // --allow-twice: count a source twice
+    bool allow_overlap = false;        // --allow-overlap: count the same time twice
+    std::optional<Period> period;      // --month, --from, --to: only these lines
     bool force = false;                // --force: run inputs that would count wrongly
     bool help = false;                 // --help
     std::vector<std::string> inputs;   // FILE...: logs or report files, in order

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "ingest/period_log.h"
+#include "ingest/period_options.h"
 #include "ingest/temp_log_names.h"
 #include "os/running_program.h"
 #include "os/file_channel.h"
@@ -14,11 +17,12 @@
 #include "os/work_folder.h"
 #include "errors/exit_status.h"
 #include "text/command_line.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
 const char* const kCheckUsage =
-    "usage: peld check [-h | --help] [--] FILE...\n"
+    "usage: peld check [--month YYYY-MM | --from YYYY-MM-DD --to YYYY-MM-DD] [--] FILE...\n"
     "\n"
     "Reads logs and report files as a run would read them, writes nothing, and\n"
     "prints for each FILE its kind (log, report file, neither), its line ends,\n"
@@ -40,6 +44,13 @@ const char* const kCheckUsage =
     "wrongly (a FILE that cannot be read included), 2 for wrong arguments, 3\n"
     "when the check itself could not finish (out of memory).\n"
     "\n"
+    "With a period, the FILEs are logs, and the lines of the period are checked,\n"
+    "taken out of them as peld batch takes them (a period without a line is\n"
+    "said, with status 1); a log that cannot be read then gives status 4.\n"
+    "\n"
+    "  --month YYYY-MM    only the lines of that month\n"
+    "  --from YYYY-MM-DD  only the lines of that day and after\n"
+    "  --to YYYY-MM-DD    only the lines up to and including that day\n"
     "  -h, --help  show this text and exit\n"
     "  --          the arguments after it are FILEs, also when they begin with -\n";
 
@@ -51,25 +62,9 @@ int WrongArguments(const std::string& message) {
     return kStatusUsage;
 }
 
-}  // namespace
-
-int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
-    const CommandLine line = ParseCommandLine(args, {}, true);
-    if (!line.error.empty()) return WrongArguments(line.error);
-    if (line.help) {
-        std::fputs(kCheckUsage, stdout);
-        return 0;
-    }
-    const std::vector<std::string>& names = line.operands;
-    if (names.empty()) return WrongArguments("check needs at least one FILE");
-    stage.working = true;
-
-    // Channels of the check's own: a run opens its files the same way, and the
-    // files opened here are the operator's files that the erase step keeps.
-    auto files = std::make_unique<FileChannels>();
-    CheckResult result = CheckFiles(*files, names, RunningProgramPath());
-    CloseAllChannels(*files);
-
+// Prints what the check found of the files `names` (given on the command
+// line); its status.
+int Report(const CheckResult& result, const std::vector<std::string>& names) {
     for (const FileCheck& file : result.files)
         if (file.kind == FileKind::Unreadable && file.failure == 0)
             std::fprintf(stderr, "peld: not checked: %s is not a regular file\n", QuotedText(file.name).c_str());
@@ -91,6 +86,77 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
         return 1;
     }
     return WouldGoThrough(result) ? 0 : 1;
+}
+
+// The lines of the period are taken out of the logs into a log of their own,
+// in a private folder that goes again at the end (the operator's folders get
+// nothing), and checked as the one log a batch with the period runs on.
+int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
+    const char* tmp = std::getenv("TMPDIR");
+    WorkFolder folder;
+    if (WorkFolderError e = CreatePrivateWorkFolder(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp", folder);
+        !e.empty()) {
+        std::fprintf(stderr, "peld: %s\n", e.c_str());
+        return kStatusRefused;
+    }
+    PeriodLog log = WritePeriodLog(names, period, folder.path);
+    int status = kStatusRefused;
+    if (!log.error.empty()) {
+        std::fprintf(stderr, "peld: %s\n", PrintableText(log.error).c_str());
+    } else {
+        // (Built up piece by piece: g++ 12 warns falsely of "text" + string&&.)
+        std::string shown = "the lines of ";
+        shown += PeriodText(period);
+        shown += " in";
+        for (const std::string& name : names) {
+            shown += ' ';
+            shown += QuotedText(name);
+        }
+        std::uint64_t records = 0;
+        for (const PeriodTaken& t : log.taken) records += t.records;
+        if (records == 0) {
+            // Nothing to check: a batch with the period would count nothing.
+            const std::string text = shown + ": none\n  would count wrongly: no line of the logs falls in " +
+                                     PeriodText(period) + "\nresult: a run would count wrongly (1 finding)\n";
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+            status = 1;
+        } else {
+            auto files = std::make_unique<FileChannels>();
+            CheckResult result = CheckFiles(*files, {log.name}, RunningProgramPath());
+            CloseAllChannels(*files);
+            if (!result.files.empty()) result.files.front().name = shown;
+            status = Report(result, names);
+        }
+    }
+    RemovePrivateWorkFolder(folder);
+    ReleaseWorkFolder(folder);
+    return status;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
+    const CommandLine line = ParseCommandLine(args, PeriodOptions(), true);
+    if (!line.error.empty()) return WrongArguments(line.error);
+    if (line.help) {
+        std::fputs(kCheckUsage, stdout);
+        return 0;
+    }
+    const std::vector<std::string>& names = line.operands;
+    if (names.empty()) return WrongArguments("check needs at least one FILE");
+    const PeriodChoice period = PeriodOfCommandLine(line);
+    if (!period.error.empty()) return WrongArguments(period.error);
+    stage.working = true;
+    if (period.period) return CheckPeriod(names, *period.period);
+
+    // Channels of the check's own: a run opens its files the same way, and the
+    // files opened here are the operator's files that the erase step keeps.
+    auto files = std::make_unique<FileChannels>();
+    CheckResult result = CheckFiles(*files, names, RunningProgramPath());
+    CloseAllChannels(*files);
+
+    return Report(result, names);
 }
 
 }  // namespace peld

@@ -4,6 +4,7 @@
 #include "errors/failure_numbers.h"
 #include "export/report_reader_adapter.h"
 #include "errors/failure_text.h"
+#include "history/overlap.h"
 #include "history/merge_inputs.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
@@ -84,6 +85,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool by_period)
     }
 
     for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
+    if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
     return m;
 }
 

@@ -21,6 +21,8 @@ struct DescribedLog {
     std::optional<Source> source;
     std::string error;  // e.g. "DEC.LOG cannot be read: No such file or directory"
 };
-DescribedLog DescribeLogFile(const std::string& name);
+// `records`: the records digest too; a batch with a period makes it of the
+// period's records instead, as it copies them.
+DescribedLog DescribeLogFile(const std::string& name, bool records = true);
 
 }  // namespace peld

@@ -3,6 +3,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "ingest/period_lines.h"
+
 namespace peld {
 
 std::vector<Source> JoinSources(const std::vector<MergeInput>& inputs) {
@@ -122,6 +124,14 @@ private:
     std::vector<std::size_t> parent_;
 };
 
+// A digest as the key of a source: two periods of one log are two sources
+// (periods that overlap without being the same are FindOverlap's).
+std::string WithPeriod(const Source& s, const std::string& digest) {
+    std::string key = digest;
+    if (s.period) key.append(" ").append(PeriodText(*s.period));
+    return key;
+}
+
 std::string TimesText(std::size_t n) {
     if (n == 2) return "twice";
     if (n == 3) return "three times";
@@ -171,11 +181,12 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
         // where they are counted as themselves.
         auto& own = p.stands_for_history ? by_history : by_sha;
         auto& other = p.stands_for_history ? by_sha : by_history;
-        if (auto it = other.find(s.sha256); it != other.end()) groups.Join(it->second, j);
-        if (auto [it, inserted] = own.emplace(s.sha256, j); !inserted && !p.stands_for_history)
-            groups.Join(it->second, j);
+        const std::string sha = WithPeriod(s, s.sha256);
+        if (auto it = other.find(sha); it != other.end()) groups.Join(it->second, j);
+        if (auto [it, inserted] = own.emplace(sha, j); !inserted && !p.stands_for_history) groups.Join(it->second, j);
         if (s.kind == SourceKind::Log && !s.records_sha256.empty())
-            if (auto [it, inserted] = by_records.emplace(s.records_sha256, j); !inserted) groups.Join(it->second, j);
+            if (auto [it, inserted] = by_records.emplace(WithPeriod(s, s.records_sha256), j); !inserted)
+                groups.Join(it->second, j);
     }
     std::vector<std::vector<std::size_t>> members(places.size());
     for (std::size_t j = 0; j < places.size(); ++j)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/period.h"
 #include "os/file_identity.h"
 
 namespace peld {
@@ -25,6 +26,9 @@ struct Source {
     std::string first;
     std::string last;
     std::uint64_t records = 0;
+    // Logs only: the period asked for (--month, --from, --to), whose lines
+    // alone were counted; none when the whole log was.
+    std::optional<Period> period;
     // Logs only: the SHA-256 of the records as the run reads them (see
     // RecordsDigest), so that a log whose bytes differ only where the reader
     // drops them (a NUL, a Ctrl-Z and what follows it, CR LF against CR) is

@@ -34,6 +34,12 @@ Json SourceJson(const Source& s) {
         j["last"] = s.last;
         j["records"] = s.records;
         if (!s.records_sha256.empty()) j["records_sha256"] = s.records_sha256;
+        if (s.period) {
+            Json period = Json::object();
+            if (s.period->from) period["from"] = DayText(*s.period->from);
+            if (s.period->to) period["to"] = DayText(*s.period->to);
+            j["period"] = period;
+        }
     }
     if (!s.via.empty()) j["via"] = s.via;
     return j;
@@ -191,6 +197,23 @@ struct Reader {
         return true;
     }
 
+    // A log's period: {"from": "2026-11-01", "to": "2026-11-30"}, either end
+    // left out when it is open. Histories written before periods have none.
+    bool ReadPeriod(const Json& j, const std::string& where, Source& s) {
+        if (!j.is_object()) return Fail(where, "is not an object");
+        Period period;
+        for (auto [key, end] : {std::pair{"from", &period.from}, std::pair{"to", &period.to}}) {
+            if (!j.contains(key)) continue;
+            std::string text;
+            if (!String(j, key, where, text)) return false;
+            *end = ParseDay(text);
+            if (!*end) return Fail(where + "." + key, "is not a day (YYYY-MM-DD)");
+        }
+        if (period.from && period.to && *period.to < *period.from) return Fail(where, "ends before it begins");
+        s.period = period;
+        return true;
+    }
+
     bool ReadSource(const Json& j, const std::string& where, Source& s) {
         if (!j.is_object()) return Fail(where, "is not an object");
         std::string kind;
@@ -212,6 +235,8 @@ struct Reader {
             for (char& c : s.records_sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (!IsSha256Hex(s.records_sha256)) return Fail(where + ".records_sha256", "is not 64 hexadecimal digits");
         }
+        if (s.kind == SourceKind::Log && j.contains("period") && !ReadPeriod(j["period"], where + ".period", s))
+            return false;
         if (j.contains("via") && !String(j, "via", where, s.via)) return false;
         return true;
     }

@@ -39,9 +39,9 @@ DescribedInput DescribeReportInput(const std::string& name) {
     return d;
 }
 
-DescribedInput DescribeLogInput(const std::string& name) {
+DescribedInput DescribeLogInput(const std::string& name, bool records) {
     DescribedInput d;
-    DescribedLog log = DescribeLogFile(name);
+    DescribedLog log = DescribeLogFile(name, records);
     if (!log.source) {
         d.error = log.error;
         return d;

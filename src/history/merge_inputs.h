@@ -24,6 +24,6 @@ DescribedInput DescribeReportInput(const std::string& name);
 
 // Both name the file they read by its identity too (see FileIdentity).
 // A log: its size, SHA-256 and records digest (see DescribeLogFile).
-DescribedInput DescribeLogInput(const std::string& name);
+DescribedInput DescribeLogInput(const std::string& name, bool records = true);
 
 }  // namespace peld

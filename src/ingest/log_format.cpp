@@ -10,6 +10,15 @@ constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed
 
 std::string_view Field(std::string_view line, LogField f) { return line.substr(f.column - 1, f.width); }
 
+// The index of a three-letter name, or -1. Every line of a log is looked at
+// (periods), so the letters are compared directly.
+template <std::size_t N>
+int NameIndex(std::string_view field, const std::array<std::string_view, N>& names) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (field[0] == names[i][0] && field[1] == names[i][1] && field[2] == names[i][2]) return static_cast<int>(i);
+    return -1;
+}
+
 // Digits only; a leading blank is allowed where `blank_first` (the day).
 std::optional<int> Number(std::string_view text, bool blank_first = false) {
     int value = 0;
@@ -47,12 +56,9 @@ std::optional<LineTime> StampOf(std::string_view line) {
     // The separators: "Www Mmm dd hh:mm:ss yyyy".
     if (line[3] != ' ' || line[7] != ' ' || line[10] != ' ' || line[13] != ':' || line[16] != ':' || line[19] != ' ')
         return std::nullopt;
-    bool weekday = false;
-    for (std::string_view w : kWeekdays) weekday = weekday || Field(line, kWeekdayField) == w;
-    if (!weekday) return std::nullopt;
+    if (NameIndex(Field(line, kWeekdayField), kWeekdays) < 0) return std::nullopt;
     LineTime t;
-    for (std::size_t m = 0; m < kMonthNames.size(); ++m)
-        if (Field(line, kMonthField) == kMonthNames[m]) t.month = static_cast<int>(m) + 1;
+    t.month = NameIndex(Field(line, kMonthField), kMonthNames) + 1;
     auto day = Number(Field(line, kDayField), true);
     auto hour = Number(Field(line, kHourField));
     auto minute = Number(Field(line, kMinuteField));

@@ -11,9 +11,18 @@ namespace peld {
 
 namespace {
 
-void ReadRecord(FileChannel& ch, std::string& record) {
+// `raw`, when given, gets every byte the record takes from the file, the NULs
+// and its line end included (not the Ctrl-Z): the same cut as the record's, so
+// that a record can be copied to another log unchanged.
+void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
     record.clear();
+    if (raw) *raw = RecordBytes{};
     bool after_lf = false;  // the last character taken was an ordinary LF
+    // Takes the first `n` bytes of `bytes`, for the raw bytes too.
+    const auto take = [&](std::string_view bytes, std::size_t n) {
+        if (raw) raw->bytes.append(bytes.data(), n);
+        Consume(ch, n);
+    };
     for (;;) {
         std::string_view bytes = Available(ch);
         if (bytes.empty()) {
@@ -31,18 +40,21 @@ void ReadRecord(FileChannel& ch, std::string& record) {
         if (i > 0) {
             record.append(bytes.data(), i);
             after_lf = false;
+            if (raw) raw->any = true;
         }
         if (i == end) {
-            Consume(ch, i);
+            take(bytes, i);
             continue;
         }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
+            if (raw) raw->bytes.append(bytes.data(), i);
             EndHere(ch);
             return;
         }
-        Consume(ch, i + 1);
+        take(bytes, i + 1);
         if (c == 0) continue;
+        if (raw) raw->any = true;
         if (c == '\n') {
             record.push_back('\n');
             after_lf = true;
@@ -54,8 +66,20 @@ void ReadRecord(FileChannel& ch, std::string& record) {
             after_lf = false;
             continue;
         }
-        if (PeekByte(ch) == '\n') Consume(ch, 1);
-        return;
+        // It ends the record, and takes a directly following LF with it (NULs
+        // between them are dropped, as everywhere).
+        if (raw) raw->line_end = true;
+        for (;;) {
+            std::string_view next = Available(ch);
+            if (next.empty()) {
+                if (!Refill(ch)) return;
+                continue;
+            }
+            if (next[0] != 0 && next[0] != '\n') return;
+            const bool lf = next[0] == '\n';
+            take(next, 1);
+            if (lf) return;
+        }
     }
 }
 
@@ -64,9 +88,9 @@ void ReadRecord(FileChannel& ch, std::string& record) {
 // A record has no length limit of its own: a file without CRs is one record,
 // held whole as long as memory lasts. When it does not, the record is given up
 // and the run goes on through failure 7 (out of memory).
-void ReadLogRecord(FileChannel& ch, std::string& record) {
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
     try {
-        ReadRecord(ch, record);
+        ReadRecord(ch, record, raw);
     } catch (const std::bad_alloc&) {
         std::string().swap(record);
         throw Failure{kOutOfMemory};

@@ -7,11 +7,21 @@ namespace peld {
 
 struct FileChannel;
 
+// The bytes one record took from the file: its characters, the NULs among
+// them and its line end, as they stand in the file.
+struct RecordBytes {
+    std::string bytes;
+    bool any = false;       // a byte other than a NUL was taken: there is a record
+    bool line_end = false;  // a CR ended it (else the file's end did)
+};
+
 // Reads the next record into `record` (its capacity is reused): the characters
 // up to a CR that ends it, with a directly following LF consumed. An LF not
 // taken with a CR is an ordinary character, and so is a CR that directly
 // follows such an LF. NULs are dropped; the file ends at its physical end or
-// at its first Ctrl-Z. The caller tests AtEnd first.
-void ReadLogRecord(FileChannel& ch, std::string& record);
+// at its first Ctrl-Z. The caller tests AtEnd first; or, with `raw`, reads on
+// until a call finds no record (raw->any false: nothing but NULs were left),
+// so that the NULs before a record are among its bytes too.
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = nullptr);
 
 }  // namespace peld

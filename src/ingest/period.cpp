@@ -85,8 +85,8 @@ bool Overlap(const Period& a, const Period& b) {
     return a_before_b_ends && b_before_a_ends;
 }
 
-std::optional<LineTime> PeriodRule::TimeOf(std::string_view record) {
-    if (std::optional<LineTime> own = StampOf(record)) {
+std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
+    if (own) {
         last_ = own;
         if (!first_) first_ = own;
     }
@@ -95,6 +95,8 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record) {
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
     // its connections.
+    // With no connection open, only a BBS record can matter.
+    if (open_.empty() && (record.size() < kShortLine || EventWord(record) != kConnectEvent)) return now;
     Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
     callsign_.assign(use.callsign_field);

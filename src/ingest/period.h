@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "ingest/log_format.h"
 
@@ -57,7 +57,9 @@ class PeriodRule {
 public:
     // The time the record is counted at, or none while no record has had a
     // stamp yet.
-    std::optional<LineTime> TimeOf(std::string_view record);
+    std::optional<LineTime> TimeOf(std::string_view record) { return TimeOf(record, StampOf(record)); }
+    // The same, given the record's own stamp (StampOf), when the caller has it.
+    std::optional<LineTime> TimeOf(std::string_view record, const std::optional<LineTime>& own);
     // The first stamp met, once it has been met.
     const std::optional<LineTime>& FirstTime() const { return first_; }
 
@@ -68,7 +70,7 @@ private:
     };
     std::optional<LineTime> first_;
     std::optional<LineTime> last_;                 // the nearest stamp so far
-    std::map<std::string, Open> open_;             // connections by station
+    std::unordered_map<std::string, Open> open_;   // connections by station
     std::string callsign_;                         // scratch, normalised in place
 };
 

@@ -1,5 +1,6 @@
 #include "page/period_label.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -10,16 +11,18 @@ namespace peld {
 
 namespace {
 
-using Date = std::tuple<int, int, int>;  // year, month, day
+using Day = std::tuple<int, int, int>;  // year, month, day
 
-std::optional<Date> DateOf(std::string_view stamp) {
+std::optional<Day> DayOfStamp(std::string_view stamp) {
     if (stamp.size() != kTimeStampField.width) return std::nullopt;
     std::optional<LineTime> t = StampOf(stamp);
     if (!t) return std::nullopt;
-    return Date{t->year, t->month, t->day};
+    return Day{t->year, t->month, t->day};
 }
 
-std::string DateText(const Date& d) {
+Day DayOf(const Date& date) { return Day{date.year, date.month, date.day}; }
+
+std::string DateText(const Day& d) {
     const auto [year, month, day] = d;
     std::string day_text = std::to_string(day);
     if (day_text.size() < 2) day_text.insert(0, "0");
@@ -30,11 +33,17 @@ std::string DateText(const Date& d) {
 }  // namespace
 
 std::string PeriodLabel(const History& history) {
-    std::optional<Date> from, to;
+    std::optional<Day> from, to;
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
-        if (auto d = DateOf(s.first); d && (!from || *d < *from)) from = d;
-        if (auto d = DateOf(s.last); d && (!to || *d > *to)) to = d;
+        std::optional<Day> first = DayOfStamp(s.first);
+        std::optional<Day> last = DayOfStamp(s.last);
+        // A log taken for a period: its days, though a connection's lines
+        // taken with it may carry the next day's stamps.
+        if (s.period && s.period->from && first) first = std::max(*first, DayOf(*s.period->from));
+        if (s.period && s.period->to && last) last = std::min(*last, DayOf(*s.period->to));
+        if (first && (!from || *first < *from)) from = first;
+        if (last && (!to || *last > *to)) to = last;
     }
     if (!from && !to) return {};
     if (!from) from = to;

@@ -13,8 +13,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$src/samples/SAMPLE.LOG" DEC.LOG
-head -n 20 DEC.LOG >NOV.LOG
-head -n 9 DEC.LOG >OCT.LOG
+head -n 20 DEC.LOG | sed 's/ Dec / Nov /' >NOV.LOG
+head -n 9 DEC.LOG | sed 's/ Dec / Oct /' >OCT.LOG
 for m in OCT NOV DEC; do "$peld" batch --report "$m.RPT" "$m.LOG"; done
 
 "$peld" batch --reports --report YEAR.RPT OCT.RPT

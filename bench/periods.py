@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Times peld batch --month and peld split on a year's log; run by bench/run.sh.
+
+    periods.py --peld PELD --measure PELD_MEASURED_RUN --scratch DIR [--runs N] [--records N]
+
+A log of N records (default 100000) over twelve months (bench/make_log.py
+--tick 8). `peld batch --month M` on it is compared with a plain batch on
+that month's lines (its file from peld split) plus one `cat` of the whole
+log (the reading the month costs): target within 1.1x. `peld split` of it is
+compared with a `cat` of the log into the same folder: target within 1.5x.
+One run of each a round, each under peld_measured_run; the medians compared.
+The report files of the two batches must be the same.
+"""
+import argparse
+import filecmp
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def timed(measure, cmd, folder, stdout=subprocess.DEVNULL):
+    result = os.path.join(folder, "measured.txt")
+    subprocess.run([measure, result] + cmd, cwd=folder, stdout=stdout, check=False)
+    with open(result) as f:
+        seconds, rss, status = f.read().split()
+    if int(status) != 0:
+        sys.exit("bench: %s ended with status %s" % (" ".join(cmd), status))
+    return float(seconds), int(rss)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--peld", required=True)
+    ap.add_argument("--measure", required=True)
+    ap.add_argument("--scratch", required=True)
+    ap.add_argument("--runs", type=int, default=7)
+    ap.add_argument("--records", type=int, default=100000)
+    a = ap.parse_args()
+
+    folder = os.path.join(a.scratch, "periods")
+    os.makedirs(folder, exist_ok=True)
+    log = os.path.join(folder, "YEAR.LOG")
+    subprocess.run([sys.executable, os.path.join(HERE, "make_log.py"), log, "--records", str(a.records),
+                    "--tick", "8", "--seed", "1"], check=True)
+    months = os.path.join(folder, "months")
+    os.makedirs(months)
+    subprocess.run([a.peld, "split", "--dir", months, log], check=True, stdout=subprocess.DEVNULL)
+    names = sorted(os.listdir(months))
+    month = names[len(names) // 2][:-len(".LOG")]
+    month_log = os.path.join(folder, month + ".LOG")
+    shutil.copy(os.path.join(months, month + ".LOG"), month_log)
+
+    period_cmd = [a.peld, "batch", "--quiet", "--month", month, "--report", "PERIOD.RPT", "YEAR.LOG"]
+    plain_cmd = [a.peld, "batch", "--quiet", "--report", "PLAIN.RPT", month + ".LOG"]
+    cat_cmd = ["cat", "YEAR.LOG"]
+    split_dir = os.path.join(folder, "split")
+    split_cmd = [a.peld, "split", "--dir", "split", "YEAR.LOG"]
+    cat_into_cmd = ["sh", "-c", "cat YEAR.LOG > split/ALL.LOG"]
+
+    t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into")}
+    rss = {k: [] for k in t}
+    timed(a.measure, cat_cmd, folder)  # warm the cache
+    for _ in range(a.runs):
+        for key, cmd in (("period", period_cmd), ("plain", plain_cmd), ("cat", cat_cmd)):
+            s, r = timed(a.measure, cmd, folder)
+            t[key].append(s)
+            rss[key].append(r)
+        # Each split starts from an empty folder: it writes every month.
+        shutil.rmtree(split_dir, ignore_errors=True)
+        os.makedirs(split_dir)
+        s, r = timed(a.measure, split_cmd, folder)
+        t["split"].append(s)
+        rss["split"].append(r)
+        shutil.rmtree(split_dir)
+        os.makedirs(split_dir)
+        s, r = timed(a.measure, cat_into_cmd, folder)
+        t["cat_into"].append(s)
+        rss["cat_into"].append(r)
+    if not filecmp.cmp(os.path.join(folder, "PERIOD.RPT"), os.path.join(folder, "PLAIN.RPT"), shallow=False):
+        sys.exit("bench: batch --month and a plain batch on the month's lines wrote different report files")
+
+    m = {k: statistics.median(v) for k, v in t.items()}
+    r = {k: statistics.median(v) / 1024 for k, v in rss.items()}
+    month_ratio = m["period"] / (m["plain"] + m["cat"])
+    split_ratio = m["split"] / m["cat_into"]
+    size = os.path.getsize(log) / 1048576
+    print("periods: a log of %d records over %d months, %.1f MB; the month %s, %d runs of each (medians)"
+          % (a.records, len(names), size, month, a.runs))
+    print("peld batch --month %s    %8.4f s   peak RSS %.2f MB" % (month, m["period"], r["period"]))
+    print("plain batch on its lines    %8.4f s   peak RSS %.2f MB" % (m["plain"], r["plain"]))
+    print("cat of the whole log        %8.4f s" % m["cat"])
+    print("batch --month to plain+cat  %8.2f   %s" % (month_ratio, "ok (within 1.1x)" if month_ratio <= 1.1
+                                                        else "NOT within 1.1x"))
+    print("peld split                  %8.4f s   peak RSS %.2f MB" % (m["split"], r["split"]))
+    print("cat of the log into a file  %8.4f s" % m["cat_into"])
+    print("split to cat                %8.2f   %s" % (split_ratio, "ok (within 1.5x)" if split_ratio <= 1.5
+                                                        else "NOT within 1.5x"))
+    return 0 if month_ratio <= 1.1 and split_ratio <= 1.5 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

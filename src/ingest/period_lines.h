@@ -1,0 +1,61 @@
+// The records of a run of logs with the time each is counted at, and the
+// records of one period copied out of them unchanged: what batch and check
+// run on with --month, --from and --to, and what split writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ingest/log_format.h"
+#include "ingest/period.h"
+
+namespace peld {
+
+struct FileChannels;
+
+// One record of the logs, as the period rule sees it.
+struct TimedRecord {
+    std::size_t log = 0;    // which of the logs it is in
+    std::string_view text;  // the record as pass 1 reads it
+    // Its bytes in the log, NULs and line end included, so that records copied
+    // one after another into a log are read back as the same records. A record
+    // that a log's end cut (no CR after it) gets a CR LF here, so it stays a
+    // record of its own before the next log's first one; the last log's last
+    // record is left as it is.
+    std::string_view bytes;
+    LineTime time;         // the time it is counted at (ingest/period.h)
+    bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
+    bool cut = false;      // the log's end, not a CR, ended it
+};
+
+// Reads the logs one after another as one sequence, on channel 1 of `files`,
+// by the record rule, and hands every record with its time to `each`, in
+// order. Records before the first stamp take its time, which is looked for
+// first (a short read: it is near the start of any log). Logs without any
+// stamp hand over nothing. A log that cannot be read throws its Failure (the
+// channel is closed again).
+void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
+                      const std::function<void(const TimedRecord&)>& each);
+
+// What one log gave to a period: its records, and columns 1 to 24 of the
+// first and last of them that have a stamp (empty when none has).
+struct PeriodTaken {
+    std::uint64_t records = 0;
+    std::string first;
+    std::string last;
+};
+
+// Hands every record of `period` to `write` (its bytes to copy), in order, and
+// tells what each log gave.
+std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
+                                    const std::function<void(const TimedRecord&)>& write);
+
+// "2026-11" for a whole month, "2026-11-03 to 2026-11-20" for days, with
+// "the start" or "the end" for an open end.
+std::string PeriodText(const Period& period);
+
+}  // namespace peld
