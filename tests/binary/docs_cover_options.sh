@@ -11,7 +11,7 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-mandoc -Tlint -W warning "$src/peld.1" >"$work/lint.txt" 2>&1 || { cat "$work/lint.txt" >&2; echo "FAIL: mandoc -Tlint" >&2; exit 1; }
+mandoc -Tlint "$src/peld.1" >"$work/lint.txt" 2>&1 || { cat "$work/lint.txt" >&2; echo "FAIL: mandoc -Tlint" >&2; exit 1; }
 if command -v man >/dev/null 2>&1; then
     MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$src/peld.1" 2>/dev/null | col -bx >"$work/man.txt"
 else
@@ -35,14 +35,17 @@ complete_words() {
 }
 
 fail=0
-commands=$("$peld" --help | sed -n 's/^ *\(usage:\)\? *peld \([a-z][a-z]*\) .*/\2/p' | sort -u)
+commands=$("$peld" --help | sed -En 's/^(usage:| +) *peld ([a-z]+) .*/\2/p' | sort -u)
 offered=$(complete_words peld "")
 for c in $commands; do
     grep -qx "$c" <<<"$offered" || { echo "FAIL: the completion does not offer the command $c" >&2; fail=1; }
     grep -q "peld $c" "$work/man.txt" || { echo "FAIL: the man page does not show peld $c" >&2; fail=1; }
 done
 for c in "" $commands; do
-    options=$("$peld" $c --help | grep -oE -- '(^|[[:space:][|,(])--?[a-z][a-z-]*' | sed 's/^[[:space:][|,(]*//' | grep -vx -- '-h' | sort -u)
+    # The options of the command's own list ("  -o, --output FILE  ..."); the
+    # program's help also shows the other commands' synopses.
+    options=$("$peld" $c --help | grep -E '^ +-' | grep -oE -- '(^|[[:space:],])--?[a-z][a-z-]*' |
+        sed 's/^[[:space:],]*//' | grep -vx -- '-h' | sort -u)
     words=$(complete_words peld $c -)
     for o in $options; do
         grep -qx -- "$o" <<<"$words" || { echo "FAIL: the completion of 'peld $c' does not offer $o" >&2; fail=1; }
