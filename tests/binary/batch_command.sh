@@ -6,13 +6,7 @@
 set -uo pipefail
 peld="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+. "$(dirname "$0")/../support/binary_test.sh"
 # Two small logs of three stations, one with a connection over the hour.
 {
     line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"

@@ -11,13 +11,8 @@
 set -uo pipefail
 peld="$1"
 # On tmpfs where there is one: the syncs of a few hundred runs cost nothing there.
-work="$(mktemp -d -p /dev/shm 2> /dev/null || mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+WORK_IN=/dev/shm
+. "$(dirname "$0")/../support/binary_test.sh"
 {
     line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"
     line 01 "MSGI" "Q1ABC-1" ": 1201  TN Q2XY"

@@ -5,13 +5,7 @@
 # --force runs it all the same and says so.
 set -uo pipefail
 peld="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+. "$(dirname "$0")/../support/binary_test.sh"
 {
     line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"
     line 05 "BYE" "Q1ABC-1" "disconnected ..........."
