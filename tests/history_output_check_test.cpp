@@ -51,7 +51,15 @@ TEST(OutputCheck, AnOutputMayNotBeAnInputAnotherOutputOrAHistory) {
          {"A.LOG"},
          false,
          "the text table ./sub/../LINK.LOG is the input A.LOG: it would be replaced while it is read"},
-        // With --reports the report file may not be among its inputs.
+        // Merged in place, the report file may be one of the input report
+        // files (its history that input's), under any of its names; the text
+        // table still may not, nor the report file when it is not merged in place.
+        {{{"report file", "A.RPT", true, true}}, {"OLD.RPT", "A.RPT"}, true, ""},
+        {{{"report file", "OLD.TXT", true, true}}, {"OLD.RPT", "A.RPT"}, true, ""},
+        {{{"report file", "A.RPT", true, true}, {"text table", "OLD.TXT", false}},
+         {"OLD.RPT", "A.RPT"},
+         true,
+         "the text table OLD.TXT is the input OLD.RPT: it would be replaced while it is read"},
         {{{"report file", "A.RPT", true}},
          {"OLD.RPT", "A.RPT"},
          true,

@@ -18,6 +18,7 @@
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
 #include "os/work_folder.h"
+#include "report/report_reader.h"
 #include "ingest/temp_log_names.h"
 #include "os/is_terminal.h"
 #include "os/running_program.h"
@@ -56,7 +57,7 @@ std::string PrinterSaid(Printer& printer) {
 }
 
 // The one line that says why the run stopped.
-std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome,
+std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome, bool reports,
                         const std::string& period_log = {}, const std::string& period_shown = {}) {
     if (outcome == BatchOutcome::PrinterNotReady) {
         std::string message = "error " + FailureText(kPrinterNotReady);
@@ -70,6 +71,10 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    // Past the station limit in a merge: which file took it there, and what
+    // to do for a year of more stations than a report file holds.
+    if (stop.number == kTooManyStations && reports && !subject.empty())
+        subject = MergePastStationLimitText(subject);
     // The log of a period is the batch's own: the operator knows its lines
     // by the logs they came from.
     if (!period_log.empty() && subject == period_log) subject = period_shown;
@@ -256,7 +261,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
             Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
             status = 128 + EndingSignal();
         } else {
-            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown) +
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports, period_log, period_shown) +
                 DamagedNote(state->console.files));
             status = kStatusStopped;
         }
@@ -274,7 +279,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
         if (status != kStatusDone) {
             // said above: the pair that is in place
         } else if (answers.outcome() == BatchOutcome::ErrorStop || run_status != 0) {
-            Say(StopMessage(*state, progress, answers.outcome(), period_log, period_shown) +
+            Say(StopMessage(*state, progress, answers.outcome(), options.reports, period_log, period_shown) +
                 " (after the report file was written)" + DamagedNote(state->console.files));
             status = kStatusStopped;
         } else if (EndingSignal() != 0) {

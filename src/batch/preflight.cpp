@@ -22,7 +22,9 @@ std::string CheckBeforeWork(const BatchOptions& o) {
     }
     // The history is written after the report file: a name it cannot take
     // would leave a report file without its history.
-    std::vector<OutputName> outputs{{"report file", o.report, true}};
+    // With --reports the report file may be among them: the year merged with
+    // its month, read whole before it is replaced. A log never is.
+    std::vector<OutputName> outputs{{"report file", o.report, true, o.reports}};
     if (!o.table.empty()) outputs.push_back({"text table", o.table, false});
     return CheckOutputs(outputs, o.inputs, o.reports);
 }

@@ -350,8 +350,11 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
         }
     pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
                                                 std::to_string(stop + 1) + ", " + QuotedText(first_over) +
-                                                " (in " + ShownText(where) + ")\nmore than " +
-                                                std::to_string(kMaxStations) + " stations in " + what});
+                                                " (in " + ShownText(where) + ")\n" +
+                                                (kind == FileKind::ReportFile
+                                                     ? MergePastStationLimitText(ShownText(where))
+                                                     : "more than " + std::to_string(kMaxStations) +
+                                                           " stations in " + what)});
 }
 
 // The file that holds the record numbered `n` (from 1) of the files of a kind

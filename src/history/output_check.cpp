@@ -11,6 +11,7 @@ namespace {
 struct Named {
     std::string words;  // "the input A.RPT", "the history A.RPT.history of the input A.RPT", ...
     FileIdentity id;
+    bool history = false;  // a history, not the file itself
 };
 
 constexpr std::string_view kHistorySuffix = ".history";
@@ -33,7 +34,7 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         read.push_back({"the input " + in, IdentifyFile(in)});
         if (inputs_are_reports) {
             const std::string history = HistoryFileOf(in);
-            read.push_back({"the history " + history + " of the input " + in, IdentifyFile(history)});
+            read.push_back({"the history " + history + " of the input " + in, IdentifyFile(history), true});
         }
     }
     std::vector<Named> written;
@@ -54,11 +55,15 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
             const FileIdentity hid = IdentifyFile(history);
             const std::string hwords = "the history " + history + " of " + words;
             if (hid.exists && !hid.is_regular) return hwords + " is not a file";
-            mine.push_back({hwords, hid});
+            mine.push_back({hwords, hid, true});
         }
         for (const Named& m : mine) {
-            for (const Named& r : read)
-                if (SameFile(m.id, r.id)) return Clash(m.words, r, true);
+            for (const Named& r : read) {
+                if (!SameFile(m.id, r.id)) continue;
+                // Merged in place: the report file is the input, its history the input's.
+                if (out.merged_in_place && m.history == r.history) continue;
+                return Clash(m.words, r, true);
+            }
             for (const Named& w : written)
                 if (SameFile(m.id, w.id)) return Clash(m.words, w, false);
         }

@@ -11,6 +11,10 @@ struct OutputName {
     std::string what;           // "report file", "text table", "page": the file's part in the messages
     std::string name;           // as given
     bool with_history = false;  // its history NAME.history is written beside it
+    // The report file of a merge of report files may be one of them (the
+    // year merged with its month): every input is read whole before it is
+    // replaced, together with its history.
+    bool merged_in_place = false;
 };
 
 // Empty when every output may be written; otherwise the refusal (without
@@ -20,7 +24,9 @@ struct OutputName {
 // - the name of a history (NAME.history): written there, it would stand for
 //   the history of NAME;
 // - it is one of the inputs, or (when the inputs are report files) the
-//   history of one: it would be replaced while it is read;
+//   history of one: it would be replaced while it is read (except an output
+//   merged in place, which may be one of the input report files, its history
+//   that input's history);
 // - it is another output, or another output's history;
 // - its own history is an input or an input's history, or a name taken by
 //   something that is not a file.

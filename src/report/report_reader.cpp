@@ -63,4 +63,10 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
     pass.progress.FileRead();
 }
 
+std::string MergePastStationLimitText(const std::string& file) {
+    const std::string limit = std::to_string(kMaxStations);
+    return file + " takes the merge past " + limit + " stations (a report file holds at most " + limit +
+           "); for the year use peld table, export or page on the months' report files";
+}
+
 }  // namespace peld

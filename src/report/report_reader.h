@@ -71,4 +71,10 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
 // Reads one report file into the station table and totals.
 void ReadReportFile(const ReportPass& pass, const std::string& file_name);
 
+// What a report cycle's error 9 means, and what to do, for a merge that the
+// report file `file` takes past the limit: "JUN.RPT takes the merge past 100
+// stations (a report file holds at most 100); for the year use peld table,
+// export or page on the months' report files".
+std::string MergePastStationLimitText(const std::string& file);
+
 }  // namespace peld

@@ -1,8 +1,9 @@
 #!/bin/bash
-# contrib/peld-month-end: the peld commands it runs for a month, the year and
-# its page, in its own folder; the month before January; a month done already
-# (4 and one line); a year that no longer fits in a report file (said once,
-# the page made all the same); a failing batch passed on. Against a stub peld
+# contrib/peld-month-end: the peld commands it runs for a month, the year
+# (merged in place, or made from its months when it has no report file yet),
+# its page and table, in its own folder; the month before January; a month
+# done already (4 and one line); a year that no longer fits in a report file
+# (said once, the page and table made all the same); a failing batch passed on. Against a stub peld
 # that records its arguments, and, where the built peld takes --month, against
 # the built peld itself.
 set -uo pipefail
@@ -68,26 +69,34 @@ $want"
 dir="$HOME/peld-month-end"
 month_end 0 2026-11 VORN.LOG
 calls "batch --quiet --month 2026-11 --report 2026-11.RPT --table 2026-11.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2026.NEW 2026-11.RPT" \
-    "page -o 2026.html 2026-11.RPT"
+    "batch --quiet --reports --report 2026.RPT 2026-11.RPT" \
+    "page --title 2026 -o 2026.html 2026-11.RPT" \
+    "table -o 2026.TXT 2026-11.RPT"
 [ -s err.txt ] && fail "a month said something: $(cat err.txt)"
-for f in 2026-11.RPT 2026-11.RPT.history 2026-11.TXT 2026.RPT 2026.RPT.history 2026.html; do
+for f in 2026-11.RPT 2026-11.RPT.history 2026-11.TXT 2026.RPT 2026.RPT.history 2026.html 2026.TXT; do
     [ -e "$dir/$f" ] || fail "no $f in the default folder"
 done
-[ -e "$dir/2026.NEW" ] || [ -e "$dir/2026.NEW.history" ] && fail "the year's new name was left"
 
-# The next month, by default the one just ended, in a folder of one's own;
-# the year made again from all its months.
+# The next month, by default the one just ended, in a folder of one's own
+# that has no year's report file yet: the year made from all its months;
+# then the year merged in place with the month.
 export PELD_MONTH_END_DIR="$work/stats"
 mkdir "$PELD_MONTH_END_DIR" && cp "$dir"/2026-11.* "$PELD_MONTH_END_DIR/"
 FAKE_TODAY=2027-01-01 month_end 0 "$work/logs/VORN.LOG" VORN.LOG.1
 calls "batch --quiet --month 2026-12 --report 2026-12.RPT --table 2026-12.TXT $work/logs/VORN.LOG $work/logs/VORN.LOG.1" \
-    "batch --quiet --reports --report 2026.NEW 2026-11.RPT 2026-12.RPT" \
-    "page -o 2026.html 2026-11.RPT 2026-12.RPT"
+    "batch --quiet --reports --report 2026.RPT 2026-11.RPT 2026-12.RPT" \
+    "page --title 2026 -o 2026.html 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-11.RPT 2026-12.RPT"
 FAKE_TODAY=2027-03-01 month_end 0 VORN.LOG
 calls "batch --quiet --month 2027-02 --report 2027-02.RPT --table 2027-02.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2027.NEW 2027-02.RPT" \
-    "page -o 2027.html 2027-02.RPT"
+    "batch --quiet --reports --report 2027.RPT 2027-02.RPT" \
+    "page --title 2027 -o 2027.html 2027-02.RPT" \
+    "table -o 2027.TXT 2027-02.RPT"
+month_end 0 2026-10 VORN.LOG
+calls "batch --quiet --month 2026-10 --report 2026-10.RPT --table 2026-10.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.RPT 2026.RPT 2026-10.RPT" \
+    "page --title 2026 -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
 
 # A month done already: 4 and one line, and peld not run.
 month_end 4 2026-12 VORN.LOG
@@ -99,22 +108,29 @@ month_end 2 2026-13 VORN.LOG
 month_end 2 2026-10
 [ -s "$CALLS" ] && fail "a wrong command line ran peld"
 
-# The year past 100 stations: said once, the year's report file left as it
-# was, the page made from the months.
-cp "$PELD_MONTH_END_DIR/2026.RPT" year-before
-STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS (SUBSCRIPT OUT OF RANGE): Q9ZZZ" month_end 0 2026-10 VORN.LOG
-calls "batch --quiet --month 2026-10 --report 2026-10.RPT --table 2026-10.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2026.NEW 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
-    "page -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT"
-[ "$(wc -l < err.txt)" = 1 ] && grep -q "no longer fits in one report file" err.txt || fail "year: $(cat err.txt)"
-cmp -s year-before "$PELD_MONTH_END_DIR/2026.RPT" || fail "year: the year's report file was changed"
-
 # Any other failure is passed on with its message, and nothing after it runs.
 STUB_FAIL="--month 4 peld: refused before any work" month_end 4 2026-09 VORN.LOG
 calls "batch --quiet --month 2026-09 --report 2026-09.RPT --table 2026-09.TXT $work/logs/VORN.LOG"
-STUB_FAIL="--reports 3 peld: error 61 DISK FULL: 2026.NEW" month_end 3 2026-08 VORN.LOG
+STUB_FAIL="--reports 3 peld: error 61 DISK FULL: 2026.RPT" month_end 3 2026-08 VORN.LOG
 grep -q "error 61 DISK FULL" err.txt || fail "merge failure not passed on: $(cat err.txt)"
 [ "$(wc -l < "$CALLS")" = 2 ] || fail "the page was made after a failed merge"
+
+# The year past 100 stations (August's merge failed above, its month done):
+# said once, the year's report file left as it was, the page and table made from the months; the months after it leave
+# the year alone and say nothing.
+cp "$PELD_MONTH_END_DIR/2026.RPT" year-before
+STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS: 2026-07.RPT takes the merge past 100 stations" month_end 0 2026-07 VORN.LOG
+calls "batch --quiet --month 2026-07 --report 2026-07.RPT --table 2026-07.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.RPT 2026.RPT 2026-07.RPT" \
+    "page --title 2026 -o 2026.html 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
+[ "$(wc -l < err.txt)" = 1 ] && grep -q "no longer fits in one report file" err.txt || fail "year: $(cat err.txt)"
+cmp -s year-before "$PELD_MONTH_END_DIR/2026.RPT" || fail "year: the year's report file was changed"
+month_end 0 2026-06 VORN.LOG
+calls "batch --quiet --month 2026-06 --report 2026-06.RPT --table 2026-06.TXT $work/logs/VORN.LOG" \
+    "page --title 2026 -o 2026.html 2026-06.RPT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-06.RPT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
+[ -s err.txt ] && fail "a month after the year passed 100 said something: $(cat err.txt)"
 
 # --- The built peld, once it takes --month: two months of one log, the year
 # and its page; the months add up to the whole log.
@@ -146,7 +162,7 @@ cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole l
 PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
 
 # A year of 120 stations, 60 a month: the year no longer fits in a report
-# file, which is said once; the page holds all of them.
+# file, which is said once; the page and the table hold all of them.
 big="$work/big"
 mkdir "$big"
 for i in $(seq 1000 1059); do
@@ -162,13 +178,8 @@ got=0
 (cd logs && PELD_MONTH_END_DIR="$big" sh "$script" 2026-12 DEC.LOG > ../out.txt 2> ../err.txt) || got=$?
 [ "$(grep -c "no longer fits in one report file" err.txt)" = 1 ] || fail "big year: not said once: $(cat err.txt)"
 (cd "$big" && "$peld" export 2026.RPT | grep -q K2000) && fail "big year: the year's report file took December"
-if [ "$got" = 0 ]; then
-    [ "$(wc -l < err.txt)" = 1 ] || fail "big year: more than one line: $(cat err.txt)"
-    grep -q 'K2059' "$big/2026.html" && grep -q 'K1000' "$big/2026.html" || fail "big year: the page lacks stations"
-elif grep -q '^peld: .*past 100 stations' err.txt; then
-    # The page is passed on as it ends, while peld page itself stops at 100.
-    echo "the built peld page takes no more than 100 stations yet: the year's page was not made"
-else
-    fail "big year: status $got: $(cat err.txt)"
-fi
+[ "$got" = 0 ] || fail "big year: status $got: $(cat err.txt)"
+[ "$(wc -l < err.txt)" = 1 ] || fail "big year: more than one line: $(cat err.txt)"
+grep -q 'K2059' "$big/2026.html" && grep -q 'K1000' "$big/2026.html" || fail "big year: the page lacks stations"
+grep -q 'K2059' "$big/2026.TXT" && grep -q 'K1000' "$big/2026.TXT" || fail "big year: the table lacks stations"
 exit "$failed"
