@@ -71,13 +71,13 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
+    // The log of a period is the batch's own: the operator knows its lines
+    // by the logs they came from.
+    if (!period_log.empty() && subject == period_log) subject = period_shown;
     // Past the station limit in a merge: which file took it there, and what
     // to do for a year of more stations than a report file holds.
     if (stop.number == kTooManyStations && reports && !subject.empty())
         subject = MergePastStationLimitText(subject);
-    // The log of a period is the batch's own: the operator knows its lines
-    // by the logs they came from.
-    if (!period_log.empty() && subject == period_log) subject = period_shown;
     if (!subject.empty()) message += ": " + subject;
     if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);

@@ -17,12 +17,10 @@ head -n 20 DEC.LOG | sed 's/ Dec / Nov /' >NOV.LOG
 head -n 9 DEC.LOG | sed 's/ Dec / Oct /' >OCT.LOG
 for m in OCT NOV DEC; do "$peld" batch --report "$m.RPT" "$m.LOG"; done
 
-# The months are copies of one growing log, so they cover the same time: the
-# merges allow that overlap (a merge of them refuses it otherwise).
 "$peld" batch --reports --report YEAR.RPT OCT.RPT
-"$peld" batch --reports --allow-overlap --report YEAR.RPT YEAR.RPT NOV.RPT
-"$peld" batch --reports --allow-overlap --report YEAR.RPT DEC.RPT YEAR.RPT
-"$peld" batch --reports --allow-overlap --report FRESH.RPT OCT.RPT NOV.RPT DEC.RPT
+"$peld" batch --reports --report YEAR.RPT YEAR.RPT NOV.RPT
+"$peld" batch --reports --report YEAR.RPT DEC.RPT YEAR.RPT
+"$peld" batch --reports --report FRESH.RPT OCT.RPT NOV.RPT DEC.RPT
 cmp YEAR.RPT FRESH.RPT
 python3 - <<'PY'
 import hashlib, json
@@ -33,7 +31,7 @@ PY
 cp YEAR.RPT before.rpt
 cp YEAR.RPT.history before.history
 status=0
-"$peld" batch --reports --allow-overlap --report YEAR.RPT YEAR.RPT NOV.RPT 2>said.txt || status=$?
+"$peld" batch --reports --report YEAR.RPT YEAR.RPT NOV.RPT 2>said.txt || status=$?
 [ "$status" = 4 ] || { echo "FAIL: the month merged again ended with $status" >&2; exit 1; }
 grep -q "counted twice" said.txt || { cat said.txt >&2; exit 1; }
 cmp YEAR.RPT before.rpt && cmp YEAR.RPT.history before.history
