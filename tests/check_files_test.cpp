@@ -12,6 +12,7 @@
 #include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
+#include "ingest/period.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
 #include "support/log_lines.h"
@@ -280,6 +281,7 @@ TEST(CheckReport, TheHistoryBesideIt) {
     log.last = "Mon Nov 30 23:59:01 2026";
     log.records = 4567;
     log.via = "NOV.RPT";
+    log.period = ParseMonth("2026-11");
     Source old;
     old.kind = SourceKind::Report;
     old.name = "OLD.RPT";
@@ -289,7 +291,7 @@ TEST(CheckReport, TheHistoryBesideIt) {
     WriteFile("YEAR.RPT.history", HistoryToJson(h));
     const std::string text = CheckReportText(Check({"YEAR.RPT"}));
     EXPECT_TRUE(Holds(text, "  history: 2 sources\n"
-                            "    log \"NOV.LOG\" (through \"NOV.RPT\"), Sun Nov 01 00:00:10 2026 to Mon Nov 30 23:59:01 "
+                            "    log \"NOV.LOG\" (through \"NOV.RPT\"), the lines of 2026-11, Sun Nov 01 00:00:10 2026 to Mon Nov 30 23:59:01 "
                             "2026, 4567 records\n"
                             "    report file \"OLD.RPT\"\n"))
         << text;

@@ -7,6 +7,7 @@
 #include "history/history.h"
 #include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
+#include "ingest/period_lines.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"
 #include "text/counted_words.h"
@@ -78,6 +79,8 @@ void AddHistory(std::string& out, const FileCheck& file) {
         out += std::string("    ") + (s.kind == SourceKind::Log ? "log " : "report file ") + QuotedText(s.name);
         if (!s.via.empty()) out += " (through " + QuotedText(s.via) + ")";
         if (s.kind == SourceKind::Log) {
+            // A log taken for a period counts only that period's lines.
+            if (s.period) out += ", the lines of " + PeriodText(*s.period);
             if (!s.first.empty()) out += ", " + ShownText(s.first) + " to " + ShownText(s.last);
             out += ", " + CountedWords(static_cast<long>(s.records), "record", "records");
         }

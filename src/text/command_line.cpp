@@ -72,15 +72,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
             line.help = true;
             return line;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         std::string value;
         bool has_value = false;
         if (arg[1] == '-') {
             const std::size_t eq = arg.find('=');
-            spec = FindLong(options, std::string_view(arg).substr(0, eq));
-            if (spec && eq != std::string::npos) {
-                if (!spec->takes_value) {
-                    line.error = "option " + Quoted(spec->name) + " takes no value";
+            known = FindLong(options, std::string_view(arg).substr(0, eq));
+            if (known && eq != std::string::npos) {
+                if (!known->takes_value) {
+                    line.error = "option " + Quoted(known->name) + " takes no value";
                     return line;
                 }
                 value = arg.substr(eq + 1);
@@ -88,29 +88,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::ve
             }
         } else {
             bool glued = false;
-            spec = FindShort(options, arg, glued);
-            if (spec && glued) {
-                value = arg.substr(spec->short_name.size());
+            known = FindShort(options, arg, glued);
+            if (known && glued) {
+                value = arg.substr(known->short_name.size());
                 has_value = true;
             }
         }
-        if (!spec) {
+        if (!known) {
             line.error = "unknown argument " + Quoted(arg);
             return line;
         }
-        const std::string given = std::string(arg[1] == '-' ? spec->name : spec->short_name);
-        if (spec->takes_value) {
+        const std::string given = std::string(arg[1] == '-' ? known->name : known->short_name);
+        if (known->takes_value) {
             if (!has_value && i + 1 < args.size()) value = args[++i];
             if (value.empty()) {
                 line.error = "option " + Quoted(given) + " needs a value";
                 return line;
             }
-            if (line.Has(spec->name)) {
+            if (line.Has(known->name)) {
                 line.error = "option " + Quoted(given) + " given twice";
                 return line;
             }
         }
-        line.options.push_back({std::string(spec->name), value});
+        line.options.push_back({std::string(known->name), value});
     }
     return line;
 }
