@@ -141,7 +141,7 @@ FORMATTED = $(shell git ls-files 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp'
 format:
 	clang-format -i $(FORMATTED)
 check-format: test-deps
-	clang-format --dry-run --Werror $(FORMATTED)
+	@clang-format --dry-run --Werror $(FORMATTED) && echo "format: every file in the project's style"
 
 # The stripped program, the man page, the bash completion, and the month-end
 # script with its systemd units (not enabled), under PREFIX (DESTDIR stages

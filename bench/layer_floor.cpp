@@ -12,9 +12,9 @@
 
 #include "ingest/station_table.h"
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/log_record.h"
+#include "os/file_channel.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
             }
             peld::CloseChannel(files, peld::kMainChannel);
         }
-        std::printf("layer floor: %ld records, %zu stations, %ld temp-log lines read back\n", records,
-                    stations.size(), lines);
+        std::printf("layer floor: %ld records, %zu stations, %ld temp-log lines read back\n", records, stations.size(),
+                    lines);
     } catch (const peld::Failure& f) {
         std::fprintf(stderr, "peld_layer_floor: failure %d\n", f.number);
         return 1;

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "dialog/ask.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
 
@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool has_break = first.find('\x03') != std::string_view::npos;
         std::optional<std::string> want = ReferenceParse(first.substr(0, peld::kMaxAnswer));
         if (has_break) {
-            if (!a.answers.empty() || a.ended != 0) RuleBroken("Ctrl-C in a piped answer did not end with status 0", "");
+            if (!a.answers.empty() || a.ended != 0)
+                RuleBroken("Ctrl-C in a piped answer did not end with status 0", "");
         } else if (want) {
             if (a.answers.empty() || a.answers[0] != *want)
                 RuleBroken("the first piped answer", std::string(first.substr(0, 300)));

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     peld::FileChannel report = peld::MemoryChannel(bytes, 5);
     peld::ReportLayout layout = peld::CheckReportLayout(report, inside);
     for (const peld::Finding& f : layout.findings)
-        if (f.line <= 0 || f.effect != peld::Effect::CountsWrong) RuleBroken("a layout finding without its line", f.text);
+        if (f.line <= 0 || f.effect != peld::Effect::CountsWrong)
+            RuleBroken("a layout finding without its line", f.text);
     return 0;
 }

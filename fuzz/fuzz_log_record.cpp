@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
-#include "ingest/log_record.h"
 #include "ingest/log_format.h"
+#include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "os/file_channel.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ void CheckNormalise(const std::string& raw) {
     std::string got = raw;
     peld::NormaliseCallsign(got);
     std::string want = ReferenceNormalise(raw);
-    if (got != want) RuleBroken("NormaliseCallsign", "raw \"" + Shown(raw) + "\" gave \"" + Shown(got) +
-                                                          "\", expected \"" + Shown(want) + "\"");
+    if (got != want)
+        RuleBroken("NormaliseCallsign",
+                   "raw \"" + Shown(raw) + "\" gave \"" + Shown(got) + "\", expected \"" + Shown(want) + "\"");
     std::string again = got;
     peld::NormaliseCallsign(again);
     std::string third = again;
@@ -131,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool comparable = true;
     for (const std::string& r : want) comparable = comparable && r.size() <= kLongestCompared;
     if (comparable && records != want) {
-        std::string detail = "got " + std::to_string(records.size()) + " records, expected " +
-                             std::to_string(want.size());
+        std::string detail =
+            "got " + std::to_string(records.size()) + " records, expected " + std::to_string(want.size());
         for (std::size_t i = 0; i < records.size() && i < want.size(); ++i)
             if (records[i] != want[i]) {
                 detail += "; first difference in record " + std::to_string(i + 1) + ": \"" + Shown(records[i]) +
@@ -146,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rec.find('\0') != std::string::npos || rec.find('\x1a') != std::string::npos)
             RuleBroken("a record holds a NUL or a Ctrl-Z", Shown(rec));
         std::optional<std::size_t> start = peld::FindCallsignStart(rec);
-        if (start != ReferenceCallsignStart(rec))
-            RuleBroken("FindCallsignStart", Shown(rec.substr(0, 48)));
+        if (start != ReferenceCallsignStart(rec)) RuleBroken("FindCallsignStart", Shown(rec.substr(0, 48)));
         // Normalisation takes report callsigns of any length too.
         CheckNormalise(rec.substr(0, 64));
         if (rec.size() < peld::kShortLine || !start) continue;

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "os/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
+#include "os/file_channel.h"
 #include "report/report_reader.h"
 
 using peld::fuzz::RuleBroken;

@@ -20,7 +20,7 @@ TEST(NumericField, ReadsSignDigitsAndPointAndGivesZeroWithoutDigits) {
         {" 5", 5},
         {"5 ", 5},
         {"12", 12},
-        {"1 2", 12},        // blanks are skipped wherever they stand
+        {"1 2", 12},  // blanks are skipped wherever they stand
         {"\t7", 7},
         {"\r\n3", 3},
         {"3\n1", 31},
@@ -33,15 +33,15 @@ TEST(NumericField, ReadsSignDigitsAndPointAndGivesZeroWithoutDigits) {
         {".", 0},
         {"-5", -5},
         {"+5", 5},
-        {"5-", 5},          // a sign after the digits ends the number
+        {"5-", 5},  // a sign after the digits ends the number
         {"1a", 1},
         {"a1", 0},
         {".5", 0.5f},
         {"1.5", 1.5f},
-        {"1.2.3", 1.2f},    // a second point ends the number
+        {"1.2.3", 1.2f},  // a second point ends the number
         {"- 4", -4},
-        {"1E", 1},          // no exponent: a letter ends the number
-        {"&5", 5},          // an ampersand before 0 to 7 gives that digit
+        {"1E", 1},  // no exponent: a letter ends the number
+        {"&5", 5},  // an ampersand before 0 to 7 gives that digit
         {"&0", 0},
         {"&7", 7},
         {"& 6", 6},
@@ -52,11 +52,13 @@ TEST(NumericField, ReadsSignDigitsAndPointAndGivesZeroWithoutDigits) {
         {"&H", 0},
         {"5&", 5},
         {"-&5", 0},
-        {std::string("\0" "4", 2), 0},
+        {std::string("\0"
+                     "4",
+                     2),
+         0},
         {"\xff\x80", 0},
     };
-    for (const NumericCase& c : cases)
-        EXPECT_FLOAT_EQ(NumericField(c.field), c.value) << "field \"" << c.field << "\"";
+    for (const NumericCase& c : cases) EXPECT_FLOAT_EQ(NumericField(c.field), c.value) << "field \"" << c.field << "\"";
 }
 
 // A record with `mark` at column `column`, blanks elsewhere, `length` long.
@@ -93,7 +95,7 @@ TEST(RecordField, MessageTypeStandsEightColumnsAfterTheFirstColonInColumns30To50
         {WithAt(58, 50, ":       T"), "T"},    // cut short by the end of the line
         {WithAt(57, 50, ":"), ""},
         {WithAt(45, 45, ":"), ""},
-        {std::string(29, ':'), ""},           // too short to reach column 30
+        {std::string(29, ':'), ""},  // too short to reach column 30
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(MessageType(c.record), c.type) << "record \"" << c.record << "\"";

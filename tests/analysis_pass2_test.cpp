@@ -31,7 +31,8 @@ std::string Rec(int day, int hour, int minute, const std::string& word, const st
 }
 
 // A message record whose first colon stands at `colon`, its type 8 columns on.
-std::string Msg(const std::string& word, const std::string& type, std::size_t colon = 40, const std::string& tail = "") {
+std::string Msg(const std::string& word, const std::string& type, std::size_t colon = 40,
+                const std::string& tail = "") {
     std::string r = PadTo(Stamp(5, 10, 20) + word + " Q1ABC", colon - 1) + ':';
     r = PadTo(r, colon + 7) + type + tail;
     return r;
@@ -120,9 +121,9 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
          Count({{kConn, 1}}),
          1},
         {"message types inside a connection",
-         {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN", 50), Msg("MSGI", "TN", 51), Msg("MSGI", "PN"),
-          Msg("MSGI", "B$"), Msg("MSGK", "PY"), Msg("MSGK", "TN"), Msg("MSGK", "PN"), Msg("MSGK", "B$"),
-          Msg("MSGI", "PY"), Msg("MSGI", "tn"), Msg("MSGI", "T", 50), Msg("MSGI", "TN", 40, " again"),
+         {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN", 50), Msg("MSGI", "TN", 51), Msg("MSGI", "PN"), Msg("MSGI", "B$"),
+          Msg("MSGK", "PY"), Msg("MSGK", "TN"), Msg("MSGK", "PN"), Msg("MSGK", "B$"), Msg("MSGI", "PY"),
+          Msg("MSGI", "tn"), Msg("MSGI", "T", 50), Msg("MSGI", "TN", 40, " again"),
           Rec(5, 10, 5, "MSGI", " Q1ABC no colon here TN TN"), Rec(5, 10, 20, "BYE ")},
          Count({{kConn, 1}, {kMns, 20}, {kSt, 2}, {kSp, 1}, {kSb, 1}, {kKilled, 1}, {kKt, 1}}),
          1},
@@ -132,8 +133,8 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
          Count({{kRejs, 1}, {kFwd, 3}}),
          0},
         {"events outside a connection",
-         {Msg("MSGI", "TN"), Msg("MSGK", "PY"), Rec(5, 11, 0, "BYE "), Rec(5, 12, 0, "BBSX"),
-          Rec(5, 12, 0, "bbs "), Rec(5, 12, 0, "BBS", "-Q1ABC")},
+         {Msg("MSGI", "TN"), Msg("MSGK", "PY"), Rec(5, 11, 0, "BYE "), Rec(5, 12, 0, "BBSX"), Rec(5, 12, 0, "bbs "),
+          Rec(5, 12, 0, "BBS", "-Q1ABC")},
          Count({}),
          0},
         {"a repeated BYE is a duplicate and ends nothing",
@@ -141,8 +142,8 @@ TEST(Pass2Connections, ConnectsTimesAndMessagesOfOneTempLog) {
          Count({{kConn, 1}, {kMns, 30}}),
          1},
         {"two connections, the second ended by the end of the file",
-         {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN"), Rec(5, 11, 10, "BYE "), Rec(5, 12, 0, "BBS "),
-          Msg("MSGI", "PN"), Rej()},
+         {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN"), Rec(5, 11, 10, "BYE "), Rec(5, 12, 0, "BBS "), Msg("MSGI", "PN"),
+          Rej()},
          Count({{kConn, 2}, {kHrs, 1}, {kMns, 10}, {kSt, 1}, {kSp, 1}}),
          2},
         {"time fields taken from the records: over a month end",
@@ -179,8 +180,10 @@ TEST(Pass2Progress, WorkingRowIsRefreshedAfterEachRecordOutsideAConnectionOnly) 
     const Case cases[] = {
         {"an empty temp log", {}, "WORKING  0", 0},
         {"duplicates after the last record do not refresh it", {a, a, a}, "WORKING  1", 3},
-        {"a connection ended by the end of the file", {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN"), Msg("MSGI", "PN")},
-         "WORKING  3", 3},
+        {"a connection ended by the end of the file",
+         {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN"), Msg("MSGI", "PN")},
+         "WORKING  3",
+         3},
         {"after a whole connection, then after the next record",
          {Rec(5, 10, 0, "BBS "), Msg("MSGI", "TN"), Rec(5, 10, 9, "BYE "), a, a},
          "WORKING  4",
@@ -237,9 +240,10 @@ TEST(Pass2Reader, OddBytesShortLinesAndCutFieldsNeverCrash) {
 TEST(Pass2Stations, AWholeRunCountsEveryStationAndShowsTheProgressRows) {
     Pass2Run run;
     run.state.records.current_record = "the last line pass 1 read";
-    run.Station("Q1ABC", {Fwd(), Fwd(), Rej(), Rec(5, 10, 15, "BBS "), Msg("MSGI", "TN", 40, " 1"), Msg("MSGI", "TN", 40, " 2"),
-                          Msg("MSGK", "PY"), Rec(5, 11, 40, "BYE "), Msg("MSGI", "TN", 40, " outside")});
-    run.Station("Q2XYZ", {Rec(6, 9, 0, "BBS "), Msg("MSGI", "B$")});       // ends inside a connection
+    run.Station("Q1ABC",
+                {Fwd(), Fwd(), Rej(), Rec(5, 10, 15, "BBS "), Msg("MSGI", "TN", 40, " 1"), Msg("MSGI", "TN", 40, " 2"),
+                 Msg("MSGK", "PY"), Rec(5, 11, 40, "BYE "), Msg("MSGI", "TN", 40, " outside")});
+    run.Station("Q2XYZ", {Rec(6, 9, 0, "BBS "), Msg("MSGI", "B$")});             // ends inside a connection
     run.Station("Q3DEF", {Rec(6, 10, 0, "BYE "), Msg("MSGI", "TN"), Fwd("3")});  // no carried connection
     AnalyzeStations(Pass2Of(run.state));
 

@@ -10,9 +10,9 @@
 #include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
-#include "support/log_lines.h"
 #include "os/file_channel.h"
 #include "report/summary_table.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -88,8 +88,8 @@ TEST(BatchInputRefusals, WhatWouldCountWronglyIsRefusedInTheChecksWords) {
          "START\r\nQ1ABC,1,,0,0,0,0,0,0,0,0\r\nEND,1,0,0,0,0,0,0,0,0,0\r\n", true, ""},
         {"a blank inside a number", "\"START\"\r\n\"Q1\",1 2,0,0,0,0,0,0,0,0,0\r\n\"END\",1,0,0,0,0,0,0,0,0,0\r\n",
          true, "line 2: would count wrongly: a line in another layout: a blank inside a number"},
-        {"a START inside a report", "\"START\"\r\n\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n\"START\"\r\n",
-         true, "line 3: would count wrongly: a START line inside the report begun at line 1"},
+        {"a START inside a report", "\"START\"\r\n\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n\"START\"\r\n", true,
+         "line 3: would count wrongly: a START line inside the report begun at line 1"},
         {"a report file among logs", kGoodReport, false, "would count wrongly: it is a report file, not a log"},
         {"a log among report files", CrLfLines({a, b}), true, "would count wrongly: it is a log, not a report file"},
     };

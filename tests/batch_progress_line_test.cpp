@@ -11,7 +11,6 @@
 #include <string>
 
 #include "batch/progress_line.h"
-#include "os/file_channel.h"
 #include "console/progress_display.h"
 #include "console/screen.h"
 #include "ingest/line_buffer.h"
@@ -19,6 +18,7 @@
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
+#include "os/file_channel.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"
 

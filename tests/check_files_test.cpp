@@ -101,7 +101,7 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
         LogLine("MSGI Q2XY", 2),
         "a short line",
         LogLine("Quit  by sysop", 3),
-        last,  // the same station as the first BBS, in lower case
+        last,                  // the same station as the first BBS, in lower case
         std::string(45, '.'),  // used, but no stamp
         "short at the end",
     });
@@ -290,10 +290,12 @@ TEST(CheckReport, TheHistoryBesideIt) {
     h.sources = {log, old};
     WriteFile("YEAR.RPT.history", HistoryToJson(h));
     const std::string text = CheckReportText(Check({"YEAR.RPT"}));
-    EXPECT_TRUE(Holds(text, "  history: 2 sources\n"
-                            "    log \"NOV.LOG\" (through \"NOV.RPT\"), the lines of 2026-11, Sun Nov 01 00:00:10 2026 to Mon Nov 30 23:59:01 "
-                            "2026, 4567 records\n"
-                            "    report file \"OLD.RPT\"\n"))
+    EXPECT_TRUE(Holds(text,
+                      "  history: 2 sources\n"
+                      "    log \"NOV.LOG\" (through \"NOV.RPT\"), the lines of 2026-11, Sun Nov 01 00:00:10 2026 to "
+                      "Mon Nov 30 23:59:01 "
+                      "2026, 4567 records\n"
+                      "    report file \"OLD.RPT\"\n"))
         << text;
 
     WriteFile("YEAR.RPT", report + "\r\n");
@@ -337,16 +339,24 @@ TEST(CheckReport, SumsThatOverflowStopTheRun) {
         std::string finding;
     };
     const std::vector<Case> cases = {
-        {"one station in two files", {"BIG.RPT", "BIG.RPT"}, 1,
-         "with failure 6 at record 1 of it\nthe sums of \"Q1ABC\" pass the largest number a report file's counter holds"},
-        {"the totals", {"ENDS.RPT", "BIG.RPT", "ENDS.RPT"}, 2,
+        {"one station in two files",
+         {"BIG.RPT", "BIG.RPT"},
+         1,
+         "with failure 6 at record 1 of it\nthe sums of \"Q1ABC\" pass the largest number a report file's counter "
+         "holds"},
+        {"the totals",
+         {"ENDS.RPT", "BIG.RPT", "ENDS.RPT"},
+         2,
          "with failure 6 at record 2 of it\nthe totals pass the largest number a report file's counter holds"},
-        {"minutes too many to fold", {"LONG.RPT"}, 1,
+        {"minutes too many to fold",
+         {"LONG.RPT"},
+         1,
          "with failure 6 at the output step\nthe connect time of \"Q3KLM\" is too large to be folded into hours"},
     };
     for (const Case& c : cases) {
         CheckResult r = Check(c.files);
-        const std::vector<Finding>& findings = c.file < c.files.size() ? r.files.at(c.file).findings : r.reports.findings;
+        const std::vector<Finding>& findings =
+            c.file < c.files.size() ? r.files.at(c.file).findings : r.reports.findings;
         EXPECT_EQ(Texts(findings), std::vector<std::string>{c.finding}) << c.what;
         ASSERT_FALSE(findings.empty()) << c.what;
         EXPECT_EQ(findings[0].effect, Effect::Stops) << c.what;
@@ -376,7 +386,8 @@ TEST(CheckPreflight, FilesCountedTwiceByBatchsRule) {
         {{"DEC.LOG", "DEC.LOG"}, {"DEC.LOG is counted twice: given as input, and given as input again" + refuses}, {}},
         {{"DEC.LOG", "NOV.LOG", "./DEC.LOG", "NUL.LOG"},
          {"DEC.LOG is counted three times: given as input, as ./DEC.LOG given as input, and as NUL.LOG given as "
-          "input (the same records)" + refuses},
+          "input (the same records)" +
+          refuses},
          {}},
         {{"NOV.RPT", "DEC.LOG", "./NOV.RPT"},
          {},
@@ -503,11 +514,13 @@ TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
     // station's temp log does: its start is named with its file.
     ScratchDir dir;
     WriteFile("A.LOG", CrLfLines({bbs, At("Mon Dec 20 10:10:00 2026", "Rest  system restarted")}));
-    WriteFile("B.LOG", CrLfLines({At("Mon Dec 20 10:20:00 2026", "BBS Q2XY"), At("Mon Dec 20 11:00:00 2026", "BYE Q1ABC")}));
+    WriteFile("B.LOG",
+              CrLfLines({At("Mon Dec 20 10:20:00 2026", "BBS Q2XY"), At("Mon Dec 20 11:00:00 2026", "BYE Q1ABC")}));
     CheckResult two = Check({"A.LOG", "B.LOG"});
     ASSERT_EQ(two.files.at(1).findings.size(), 1u);
     EXPECT_EQ(two.files.at(1).findings[0].line, 2);
-    EXPECT_TRUE(Holds(two.files.at(1).findings[0].text, "(Rest at A.LOG line 2)\nfrom Mon Dec 20 10:00:00 2026 (A.LOG line 1)"))
+    EXPECT_TRUE(
+        Holds(two.files.at(1).findings[0].text, "(Rest at A.LOG line 2)\nfrom Mon Dec 20 10:00:00 2026 (A.LOG line 1)"))
         << two.files.at(1).findings[0].text;
     const std::string text = CheckReportText(two);
     EXPECT_TRUE(Holds(text, "  line 2: warning: the connection of \"Q1ABC\" runs across")) << text;
@@ -523,7 +536,8 @@ TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
     const FileCheck counted = Check({"MANY.LOG"}).files.at(0);
     ASSERT_EQ(counted.findings.size(), 6u);
     EXPECT_EQ(counted.findings[5].line, 18);
-    EXPECT_EQ(counted.findings[5].text, "2 more connections that run across a restart of the board, the first of them here");
+    EXPECT_EQ(counted.findings[5].text,
+              "2 more connections that run across a restart of the board, the first of them here");
 }
 
 // Short lines and lines without a valid stamp, by their line numbers (lines
@@ -536,8 +550,9 @@ TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
     const FileCheck f = Check({"DEC.LOG"}).files.at(0);
     ASSERT_EQ(f.findings.size(), 2u);
     EXPECT_EQ(f.findings[0].line, 1);
-    EXPECT_TRUE(Holds(f.findings[0].text, "6 short lines (under 40 characters), which a run shows and skips: "
-                                          "lines 1, 3, 5, 6, 7 and 1 more"))
+    EXPECT_TRUE(Holds(f.findings[0].text,
+                      "6 short lines (under 40 characters), which a run shows and skips: "
+                      "lines 1, 3, 5, 6, 7 and 1 more"))
         << f.findings[0].text;
     EXPECT_EQ(f.findings[1].line, 4);
     EXPECT_TRUE(Holds(f.findings[1].text, "2 lines without a valid time stamp in columns 1 to 24: lines 4 and 9"))

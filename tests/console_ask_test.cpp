@@ -7,9 +7,9 @@
 
 #include "app/run_state.h"
 #include "dialog/ask.h"
-#include "text/upper_case.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
+#include "text/upper_case.h"
 
 namespace peld {
 namespace {
@@ -49,9 +49,7 @@ TEST(Ask, ParseAnswerRules) {
     }
 }
 
-TEST(Ask, UpperCaseChangesOnlyAtoZ) {
-    EXPECT_EQ(UpperCase("yes, n\xe4 z{}"), "YES, N\xe4 Z{}");
-}
+TEST(Ask, UpperCaseChangesOnlyAtoZ) { EXPECT_EQ(UpperCase("yes, n\xe4 z{}"), "YES, N\xe4 Z{}"); }
 
 TEST(Ask, PromptQuestionMarkEchoAndRedoFromStart) {
     auto state = test::ScriptedState({"a,b", "  \"a,b\"  "});
@@ -105,7 +103,9 @@ TEST(Ask, LastLineWithoutLineEndIsStillAnAnswer) {
 }
 
 TEST(Ask, CtrlCInAPipedLineIsABreak) {
-    auto state = test::ScriptedState({"ab\x03" "cd"});
+    auto state =
+        test::ScriptedState({"ab\x03"
+                             "cd"});
     try {
         Ask(state->console.screen, state->console.keyboard, "Q ");
         FAIL() << "Ctrl-C did not end the program";

@@ -1,10 +1,10 @@
 // The file channels: opening with their failure numbers, temp logs and links,
 // appending after a Ctrl-Z, replacing a file whole, reading with the
 // look-ahead end test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +15,10 @@
 #include <string>
 
 #include "app/run_state.h"
+#include "errors/failure.h"
 #include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_sink.h"
-#include "errors/failure.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
 
@@ -111,7 +111,8 @@ TEST(FileChannel, AppendAddsAfterTheDataOrAtTheCtrlZ) {
         {"existing lines", "old\r\n", "old\r\nnew\r\n"},
         {"a Ctrl-Z at the end is written over", "old\r\n\x1a", "old\r\nnew\r\n"},
         {"what stands after the Ctrl-Z goes", "old\r\n\x1astale", "old\r\nnew\r\n"},
-        {"a Ctrl-Z far from the end is data", "\x1a" + std::string(200, 'd'), "\x1a" + std::string(200, 'd') + "new\r\n"},
+        {"a Ctrl-Z far from the end is data", "\x1a" + std::string(200, 'd'),
+         "\x1a" + std::string(200, 'd') + "new\r\n"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -174,7 +175,9 @@ TEST(FileChannel, WriteReplacesTheFile) {
 TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
     ScratchDir dir;
     RunState state;
-    WriteFile("IN.LOG", std::string("a\0b\r\n", 5) + "c\x1a" "after");
+    WriteFile("IN.LOG", std::string("a\0b\r\n", 5) +
+                            "c\x1a"
+                            "after");
     OpenChannel(state.console.files, kMainChannel, "IN.LOG", ChannelMode::Read);
     FileChannel& ch = Channel(state.console.files, kMainChannel);
     std::string got;
@@ -191,8 +194,8 @@ TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
 // report file, and a file the erase step never takes.
 TEST(TempLogName, NamesWithADotAreFailure64) {
     const std::pair<std::string, int> cases[] = {
-        {"Q1ABC", 0}, {"W2XYZ-5", 0}, {"Q1-P", 0}, {"", 52},
-        {"X.LOG", 64}, {"Q1.ABC", 64}, {"Q1ABC.", 64}, {".Q1", 64}, {".", 64}, {"..", 64},
+        {"Q1ABC", 0},   {"W2XYZ-5", 0}, {"Q1-P", 0}, {"", 52},  {"X.LOG", 64},
+        {"Q1.ABC", 64}, {"Q1ABC.", 64}, {".Q1", 64}, {".", 64}, {"..", 64},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FailureOf([&] { CheckDerivedFileName(c.first); }), c.second) << "[" << c.first << "]";
@@ -309,10 +312,8 @@ TEST(ReplaceFile, PermissionBitsOwnerAndLinksAreKept) {
     EXPECT_EQ(Permissions("NEW.TXT"), 0666u & ~mask);
     // The link stays a link; the file it points to is replaced, and nothing
     // else is left in either folder.
-    const std::map<std::string, std::string> here = {{"LINK.RPT", "-> data/YEAR.RPT"},
-                                                     {"NEW.TXT", "table\r\n"},
-                                                     {"REPORT.OUT", "report\r\n"},
-                                                     {"data", "<folder>"}};
+    const std::map<std::string, std::string> here = {
+        {"LINK.RPT", "-> data/YEAR.RPT"}, {"NEW.TXT", "table\r\n"}, {"REPORT.OUT", "report\r\n"}, {"data", "<folder>"}};
     EXPECT_EQ(Entries("."), here);
     EXPECT_EQ(Entries("data"), (std::map<std::string, std::string>{{"YEAR.RPT", "new year\r\n"}}));
 }

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "dialog/ask.h"
 #include "errors/failure.h"
 #include "support/test_run.h"
 
@@ -46,8 +46,8 @@ TEST(LineEditor, EditingKeys) {
     const EditCase cases[] = {
         {"plain typing", "hello\r", "hello"},
         {"LF ends too", "hello\n", "hello"},
-        {"left, backspace, home, insert, end",
-         "abcdef" + kLeft + kLeft + kBackspace + kHome + "X" + kEnd + "Z\r", "XabcefZ"},
+        {"left, backspace, home, insert, end", "abcdef" + kLeft + kLeft + kBackspace + kHome + "X" + kEnd + "Z\r",
+         "XabcefZ"},
         {"delete at the cursor", "abc" + kHome + kDelete + "\r", "bc"},
         {"delete at the end does nothing", "abc" + kDelete + "\r", "abc"},
         {"backspace at the start does nothing", "abc" + kHome + kBackspace + "\r", "abc"},
@@ -55,9 +55,17 @@ TEST(LineEditor, EditingKeys) {
         {"right stops at the end", "ab" + kHome + kRight + kRight + kRight + "c\r", "abc"},
         {"other home and end sequences", "bc\x1bOHa\x1b[4~d\x1b[1~0\x1b[8~e\x1b[7~-\r", "-0abcde"},
         {"a modifier does not change the key", "ab\x1b[1;5Dc\r", "acb"},
-        {"Ctrl-A, Ctrl-E, Ctrl-B, Ctrl-F, Ctrl-D", "bd\x01" "a\x05" "e\x02\x02" "c\x06\x02\x04\r", "abce"},
+        {"Ctrl-A, Ctrl-E, Ctrl-B, Ctrl-F, Ctrl-D",
+         "bd\x01"
+         "a\x05"
+         "e\x02\x02"
+         "c\x06\x02\x04\r",
+         "abce"},
         {"Ctrl-U empties the line", "wrong\x15right\r", "right"},
-        {"other control characters are ignored", "a\x07\x0b" "b\x1b[Zc\r", "abc"},
+        {"other control characters are ignored",
+         "a\x07\x0b"
+         "b\x1b[Zc\r",
+         "abc"},
         {"CR LF is one Enter", "one\r\n", "one"},
         {"the typed line goes through the input rules", "  \"a,b\"  \r", "a,b"},
     };
@@ -78,8 +86,8 @@ TEST(LineEditor, EchoShowsTheEditedLine) {
 }
 
 TEST(LineEditor, RecallsEarlierAnswers) {
-    TypedKeys typed("first\rsecond\r" + kUp + kUp + "\r" + kUp + kUp + kUp + kDown + "!\r" + "draft" + kUp +
-                    kDown + "\r" + kUp + kUp + kUp + kUp + kUp + kUp + "\r");
+    TypedKeys typed("first\rsecond\r" + kUp + kUp + "\r" + kUp + kUp + kUp + kDown + "!\r" + "draft" + kUp + kDown +
+                    "\r" + kUp + kUp + kUp + kUp + kUp + kUp + "\r");
     TypedKeys& st = typed;
     EXPECT_EQ(st.Ask("Q "), "first");
     EXPECT_EQ(st.Ask("Q "), "second");

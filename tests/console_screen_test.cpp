@@ -1,7 +1,7 @@
 // The screen model rendered for a terminal (ANSI sequences) and as a
 // transcript, read back from a pipe.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "dialog/start_screen.h"
-#include "dialog/ask.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "dialog/ask.h"
+#include "dialog/start_screen.h"
+#include "errors/failure.h"
 #include "os/clock.h"
 #include "os/signals.h"
-#include "errors/failure.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -128,7 +128,7 @@ TEST(ScreenTerminal, AFlushSendsOnlyWhatChangedSinceTheLastOne) {
         ScreenWrite(p.s, "READING LOG LINE #   " + std::to_string(n) + " ");
     }
     EXPECT_EQ(p.Rendered(), "\x1b[19;22H57 ");  // the blank is cheaper than a move
-    EXPECT_EQ(p.Rendered(), "");  // nothing changed, the cursor is where it was
+    EXPECT_EQ(p.Rendered(), "");                // nothing changed, the cursor is where it was
 }
 
 TEST(ScreenTerminal, ControlCharactersAreNeverSent) {
@@ -149,7 +149,7 @@ TEST(ScreenTerminal, HighBytesAsCodePage437Glyphs) {
         ScreenWrite(p.s, bytes);
         std::string out = p.Rendered();
         EXPECT_TRUE(Contains(out, "Ç¢░─█ß²\xC2\xA0⌂")) << out;
-        EXPECT_EQ(p.s.col, 10);  // one column each
+        EXPECT_EQ(p.s.col, 10);                 // one column each
         EXPECT_EQ(CellAt(p.s, 1, 1).ch, 0x80);  // the model keeps the bytes
     }
     {
@@ -184,7 +184,8 @@ TEST(ScreenTranscript, CharactersInOrderWithLineEndsAndMoves) {
     Bell(p.s);
     ScreenWrite(p.s, std::string(78, '-') + "wrap");
     // The escape character is dropped; what follows it is plain text.
-    EXPECT_EQ(p.Rendered(), "one\ntwo\nWORKING\n    x[2Jy\a" + std::string(71, '-') + "\n" + std::string(7, '-') + "wrap");
+    EXPECT_EQ(p.Rendered(),
+              "one\ntwo\nWORKING\n    x[2Jy\a" + std::string(71, '-') + "\n" + std::string(7, '-') + "wrap");
 }
 
 TEST(ScreenFlush, BeforeEveryQuestionAndAfterFiftyMilliseconds) {
@@ -461,8 +462,8 @@ TEST(ScreenSize, TooSmallTerminalsGetTheNotice) {
         int columns, rows;
         bool too_small;
     };
-    const Case cases[] = {{80, 25, false}, {0, 0, false}, {200, 60, false}, {79, 25, true},
-                          {80, 24, true},  {60, 15, true}, {120, 10, true}, {1, 1, true}};
+    const Case cases[] = {{80, 25, false}, {0, 0, false},  {200, 60, false}, {79, 25, true},
+                          {80, 24, true},  {60, 15, true}, {120, 10, true},  {1, 1, true}};
     for (const Case& c : cases) {
         PipedScreen p(RenderMode::Terminal);
         ScreenWrite(p.s, "picture");

@@ -16,7 +16,7 @@ TEST(FailureText, NumberAndWords) {
     };
     const Case cases[] = {
         {53, "53 FILE NOT FOUND"},
-        {25, "25 PRINTER WRITE FAULT"},        // words, though the screen has no lines of its own
+        {25, "25 PRINTER WRITE FAULT"},                  // words, though the screen has no lines of its own
         {24, "24 LPT1: OUT OF PAPER OR NOT TURNED ON"},  // without the screen's blanks
         {7, "7 PROGRAM OUT OF MEMORY"},
         {99, "99 CAUSE NOT KNOWN"},

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "dialog/erase_question.h"
 #include "app/run_flow.h"
-#include "dialog/menu.h"
 #include "app/run_state.h"
 #include "console/console_sinks.h"
-#include "os/file_sink.h"
 #include "console/printer.h"
+#include "dialog/erase_question.h"
 #include "dialog/error_stop.h"
+#include "dialog/menu.h"
 #include "errors/failure.h"
+#include "os/file_sink.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -86,11 +86,12 @@ TEST(ErrorStop, FileNotFoundScreenFromTheCursor) {
     WriteText(screen, " Please enter LOG Filename. ? NOSUCH.LOG");
     EndLine(screen);
     EXPECT_EQ(Stop(*state, 53), 0);
-    const std::string expect = std::string(" Please enter LOG Filename. ? NOSUCH.LOG\n"
-                                           " FILE NOT FOUND\n"
-                                           " 53\n"
-                                           "RECORD BEING PROCESSED------\n"
-                                           "\n") +
+    const std::string expect = std::string(
+                                   " Please enter LOG Filename. ? NOSUCH.LOG\n"
+                                   " FILE NOT FOUND\n"
+                                   " 53\n"
+                                   "RECORD BEING PROCESSED------\n"
+                                   "\n") +
                                kQuestion + "n\n\n";
     EXPECT_EQ(test::ScreenText(*state).substr(0, expect.size()), expect);
     EXPECT_EQ(RowText(state->console.screen, 2).substr(0, 16), " FILE NOT FOUND ");

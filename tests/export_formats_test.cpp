@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "text/cp437.h"
 #include "export/number_text.h"
 #include "export/station_export.h"
+#include "text/cp437.h"
 
 namespace peld {
 namespace {
@@ -17,9 +17,16 @@ TEST(ExportNumbers, ShortestFormThatReadsBackExactly) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {0.0f, "0"},        {-0.0f, "0"},          {3.0f, "3"},          {-3.0f, "-3"},
-        {0.5f, "0.5"},      {1.25f, "1.25"},       {0.1f, "0.1"},        {10000000.0f, "10000000"},
-        {16777216.0f, "16777216"},                 {1234567.8f, "1234567.8"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {3.0f, "3"},
+        {-3.0f, "-3"},
+        {0.5f, "0.5"},
+        {1.25f, "1.25"},
+        {0.1f, "0.1"},
+        {10000000.0f, "10000000"},
+        {16777216.0f, "16777216"},
+        {1234567.8f, "1234567.8"},
         {3.4028235e38f, "340282346638528859811704183484516925440"},  // the exact value
     };
     for (const Case& c : cases) {
@@ -54,9 +61,8 @@ TEST(ExportNumbers, AsTheReportFileHoldsThem) {
     const std::vector<Case> cases = {
         {32666492.0f, "32666490"},  // the report file holds 3.266649E+07
         {16777217.0f, "16777220"},  // 1.677722E+07
-        {9999999.0f, "9999999"},    {50.8f, "50.8"},
-        {0.3f, "0.3"},              {1234567.8f, "1234568"},
-        {0.1f + 0.2f, "0.3"},       {-2.25f, "-2.25"},
+        {9999999.0f, "9999999"},   {50.8f, "50.8"},      {0.3f, "0.3"},
+        {1234567.8f, "1234568"},   {0.1f + 0.2f, "0.3"}, {-2.25f, "-2.25"},
         {1e-10f, "0.0000000001"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExactNumber(HeldInReportFile(c.value)), c.shown) << c.value;
@@ -77,11 +83,15 @@ TEST(ExportNumbers, SumsOfTheShownValuesInDecimal) {
     };
     const std::vector<Case> cases = {
         {4, 50.8f, "290.8"},  // the binary values give 290.79999923706055
-        {0, 0.3f, "0.3"},     {2, 15.5f, "135.5"},
-        {0, 0, "0"},          {16777216.0f, 1, "1006632961"},
+        {0, 0.3f, "0.3"},
+        {2, 15.5f, "135.5"},
+        {0, 0, "0"},
+        {16777216.0f, 1, "1006632961"},
         {32666490.0f, 59.9f, "1959989459.9"},
-        {-1, 0.5f, "-59.5"},  {1, -60.25f, "-0.25"},
-        {1, -60, "0"},        {0.5f, 0.05f, "30.05"},
+        {-1, 0.5f, "-59.5"},
+        {1, -60.25f, "-0.25"},
+        {1, -60, "0"},
+        {0.5f, 0.05f, "30.05"},
         {3.4028235e38f, 0, "20416940798311731588702251009071015526400"},
     };
     for (const Case& c : cases) {
@@ -99,8 +109,8 @@ TEST(ExportNumbers, SumsOfTheShownValuesInDecimal) {
 
 TEST(ExportText, CodePage437BytesBecomeTheirGlyphs) {
     EXPECT_EQ(Cp437ToUtf8("Q1ABC"), "Q1ABC");
-    EXPECT_EQ(Cp437ToUtf8("Q\x81X"), "Q\xC3\xBCX");            // ü
-    EXPECT_EQ(Cp437ToUtf8("\x7F\xDB\xFF"), "⌂█\xC2\xA0");       // house, block, no-break space
+    EXPECT_EQ(Cp437ToUtf8("Q\x81X"), "Q\xC3\xBCX");        // ü
+    EXPECT_EQ(Cp437ToUtf8("\x7F\xDB\xFF"), "⌂█\xC2\xA0");  // house, block, no-break space
     EXPECT_EQ(Cp437ToUtf8(std::string("a\0\r\n", 4)), std::string("a\0\r\n", 4));
 }
 
@@ -110,11 +120,11 @@ TEST(ExportCsv, FieldsAreQuotedWhereRfc4180NeedsIt) {
         const char* field;
     };
     const std::vector<Case> cases = {
-        {"Q1ABC", "Q1ABC"},        {"", ""},
-        {"Q1,AB", "\"Q1,AB\""},    {"Q\"1", "\"Q\"\"1\""},
+        {"Q1ABC", "Q1ABC"},         {"", ""},
+        {"Q1,AB", "\"Q1,AB\""},     {"Q\"1", "\"Q\"\"1\""},
         {"Q1\r\nX", "\"Q1\r\nX\""}, {"Q1\nX", "\"Q1\nX\""},
-        {" Q1", "\" Q1\""},        {"Q1 ", "\"Q1 \""},
-        {"Q1 AB", "Q1 AB"},        {"'=1+1", "'=1+1"},
+        {" Q1", "\" Q1\""},         {"Q1 ", "\"Q1 \""},
+        {"Q1 AB", "Q1 AB"},         {"'=1+1", "'=1+1"},
     };
     for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
@@ -134,9 +144,9 @@ TEST(ExportCsv, CallsignCellsHoldNoControlAndNoFormula) {
     };
     const std::vector<Case> cases = {
         {"Q1ABC", "Q1ABC"},
-        {"\x1b]0;owned\x07", "←]0;owned•"},        // a title-setting sequence
-        {"\x1b[2J\x1b[H", "←[2J←[H"},              // clearing the screen
-        {std::string("Q\0\x7f\x9b", 4), "Q␀⌂¢"},   // NUL, DEL, and byte 0x9B (CSI where C1 counts)
+        {"\x1b]0;owned\x07", "←]0;owned•"},       // a title-setting sequence
+        {"\x1b[2J\x1b[H", "←[2J←[H"},             // clearing the screen
+        {std::string("Q\0\x7f\x9b", 4), "Q␀⌂¢"},  // NUL, DEL, and byte 0x9B (CSI where C1 counts)
         {"Q1\r\nX", "Q1♪◙X"},
         {"=1+2", "'=1+2"},
         {"+Q1", "'+Q1"},
@@ -174,11 +184,13 @@ TEST(ExportJson, StationsAndTheTotalsApart) {
     // name's controls are escaped, C1 ones too.
     StationTable odd;
     odd.stations.push_back({std::string("\"\\\r\n\x01\x1b", 6), {}});
-    EXPECT_NE(StationsJson(odd, {}).find("{\"call\":\"\\\"\\\\♪◙☺←\""), std::string::npos)
-        << StationsJson(odd, {});
-    EXPECT_NE(StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B" "2J"}).find("[\"\\u001b]0;T\\u0007\\u009b2J\"]"),
+    EXPECT_NE(StationsJson(odd, {}).find("{\"call\":\"\\\"\\\\♪◙☺←\""), std::string::npos) << StationsJson(odd, {});
+    EXPECT_NE(StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B"
+                                 "2J"})
+                  .find("[\"\\u001b]0;T\\u0007\\u009b2J\"]"),
               std::string::npos)
-        << StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B" "2J"});
+        << StationsJson(odd, {"\x1b]0;T\x07\xC2\x9B"
+                              "2J"});
     EXPECT_NE(StationsJson(StationTable{}, {}).find("\"stations\":[],"), std::string::npos);
 }
 

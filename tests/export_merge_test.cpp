@@ -5,10 +5,10 @@
 #include "export/export_command.h"
 #include "export/merged_reports.h"
 #include "export/number_text.h"
-#include "page/page_command.h"
-#include "report/report_items.h"
 #include "history/history_json.h"
 #include "os/sha256.h"
+#include "page/page_command.h"
+#include "report/report_items.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "support/log_lines.h"
 #include "os/fault_injection.h"
 #include "support/fault_setup.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;
@@ -184,13 +184,12 @@ TEST(FullDisk, OverflowLineThatDoesNotFitLeavesItsTempLogAsItWas) {
     std::string q16_at_failure;
     bool buffered_on_disk = false;
     WriteFile(out / "TWO.LOG", CrLfLines(later));
-    HookedAnswers answers({"OUT.RPT", "L", (out / "ONE.LOG").string(), "Y", "L", (out / "TWO.LOG").string(), "N", "N",
-                           "N", "N"},
-                          5, [&] {
-                              q16_at_failure = ReadFile(disk.path() / "Q16OF");
-                              buffered_on_disk = fs::exists(disk.path() / "QA01");
-                              disk.RemoveFiller();
-                          });
+    HookedAnswers answers(
+        {"OUT.RPT", "L", (out / "ONE.LOG").string(), "Y", "L", (out / "TWO.LOG").string(), "N", "N", "N", "N"}, 5, [&] {
+            q16_at_failure = ReadFile(disk.path() / "Q16OF");
+            buffered_on_disk = fs::exists(disk.path() / "QA01");
+            disk.RemoveFiller();
+        });
     auto r = RunWithTranscript(answers, out / "transcript.txt");
     ASSERT_TRUE(answers.hooked());
     EXPECT_EQ(r.status, 0);
@@ -449,7 +448,8 @@ struct Undeletable {
 // folder without write permission for anyone else.
 TEST(EraseStep, AFileThatCannotBeErasedIs75AndStopsTheStep) {
     const bool root = ::geteuid() == 0;
-    const Undeletable::Kind kinds[] = {Undeletable::ReadOnly, root ? Undeletable::Immutable : Undeletable::FolderWithoutWrite};
+    const Undeletable::Kind kinds[] = {Undeletable::ReadOnly,
+                                       root ? Undeletable::Immutable : Undeletable::FolderWithoutWrite};
     for (Undeletable::Kind kind : kinds) {
         SCOPED_TRACE(kind);
         ScratchDir outside;
@@ -519,8 +519,10 @@ protected:
         WriteFile("EMPTY.RPT", "");
     }
     void TearDown() override {
-        if (had_) setenv("PELD_PRINTER", old_.c_str(), 1);
-        else unsetenv("PELD_PRINTER");
+        if (had_)
+            setenv("PELD_PRINTER", old_.c_str(), 1);
+        else
+            unsetenv("PELD_PRINTER");
     }
     ScratchDir dir_;
     bool had_ = false;
@@ -544,11 +546,13 @@ TEST_F(PrinterFault, MissingPrinterIs68AndTheNextCycleWritesEveryCount) {
 // added to) and the working printer gets the whole table once.
 TEST_F(PrinterFault, PrinterFailingInsideTheTableIs24AndBothIsWrittenAgainWhole) {
     setenv("PELD_PRINTER",
-           "|if [ -e failed.once ]; then cat >> spool.out; else touch failed.once; head -n 1 > part.out; exit 1; fi", 1);
+           "|if [ -e failed.once ]; then cat >> spool.out; else touch failed.once; head -n 1 > part.out; exit 1; fi",
+           1);
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "B", "TABLE.TXT", "B", "TABLE.TXT", "N", "N"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(AllAnswersUsed(*r.state));
-    EXPECT_EQ(ReadFile("part.out"), " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n");
+    EXPECT_EQ(ReadFile("part.out"),
+              " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n");
     EXPECT_EQ(ReadFile("spool.out"), kExampleTable);
     EXPECT_EQ(ReadFile("TABLE.TXT"), kExampleTable);
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);

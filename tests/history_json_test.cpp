@@ -34,14 +34,19 @@ TEST(HistoryJson, WritesTheDocumentedLayout) {
               "{\n"
               "  \"format\": \"peld-history\",\n"
               "  \"version\": 1,\n"
-              "  \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" + kShaA + "\"},\n"
-              "  \"sources\": [\n"
-              "    {\"kind\":\"log\",\"name\":\"DEC.LOG\",\"size\":1234,\"sha256\":\"" + kShaB +
+              "  \"report\": {\"name\":\"YEAR.RPT\",\"sha256\":\"" +
+                  kShaA +
+                  "\"},\n"
+                  "  \"sources\": [\n"
+                  "    {\"kind\":\"log\",\"name\":\"DEC.LOG\",\"size\":1234,\"sha256\":\"" +
+                  kShaB +
                   "\",\"first\":\"Tue Dec  1 00:00:10 2026\",\"last\":\"Thu Dec 31 23:59:01 2026\","
                   "\"records\":4567,\"via\":\"NOV-DEC.RPT\"},\n"
-              "    {\"kind\":\"report\",\"name\":\"OLD \\\"1\\\".RPT\",\"size\":99,\"sha256\":\"" + kShaA + "\"}\n"
-              "  ]\n"
-              "}\n");
+                  "    {\"kind\":\"report\",\"name\":\"OLD \\\"1\\\".RPT\",\"size\":99,\"sha256\":\"" +
+                  kShaA +
+                  "\"}\n"
+                  "  ]\n"
+                  "}\n");
     EXPECT_EQ(HistoryToJson(History{"E.RPT", kShaA, {}}).substr(0, 2), "{\n");
     EXPECT_NE(HistoryToJson(History{"E.RPT", kShaA, {}}).find("\"sources\": []\n}\n"), std::string::npos);
 }
@@ -66,7 +71,8 @@ TEST(HistoryJson, WritesTheReportFilesItCameThroughAfterTheSources) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  ],\n  \"through\": [\n    {\"kind\":\"report\",\"name\":\"NOV-DEC.RPT\",\"size\":500,"
-                        "\"sha256\":\"" + kShaB + "\"}\n  ]\n}\n"),
+                        "\"sha256\":\"" +
+                        kShaB + "\"}\n  ]\n}\n"),
               std::string::npos)
         << text;
 }
@@ -102,17 +108,22 @@ TEST(HistoryJson, ReadsBackWhatItWrites) {
 
 TEST(HistoryJson, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     History h = Sample();
-    h.sources[0].name = "D\xE9" "C.LOG";  // Latin-1 é
+    h.sources[0].name =
+        "D\xE9"
+        "C.LOG";  // Latin-1 é
     HistoryParse p = ParseHistory(HistoryToJson(h));
     ASSERT_TRUE(p.history) << p.error;
-    EXPECT_EQ(p.history->sources[0].name, "D\xEF\xBF\xBD" "C.LOG");
+    EXPECT_EQ(p.history->sources[0].name,
+              "D\xEF\xBF\xBD"
+              "C.LOG");
 }
 
 TEST(HistoryJson, AcceptsWhatALaterWriterMayAdd) {
     const std::string text = "\xEF\xBB\xBF{\"sources\":[{\"kind\":\"report\",\"name\":\"A\",\"size\":0,\"sha256\":\"" +
-                             std::string(64, 'F') + "\",\"records\":\"ignored\",\"colour\":1}],"
-                             "\"version\":1,\"extra\":[1,2],\"report\":{\"name\":\"Y\",\"sha256\":\"" + kShaA +
-                             "\"},\"format\":\"peld-history\"}";
+                             std::string(64, 'F') +
+                             "\",\"records\":\"ignored\",\"colour\":1}],"
+                             "\"version\":1,\"extra\":[1,2],\"report\":{\"name\":\"Y\",\"sha256\":\"" +
+                             kShaA + "\"},\"format\":\"peld-history\"}";
     HistoryParse p = ParseHistory(text);
     ASSERT_TRUE(p.history) << p.error;
     EXPECT_EQ(p.history->sources.at(0).sha256, std::string(64, 'f'));  // upper-case hex read as lower
@@ -120,7 +131,8 @@ TEST(HistoryJson, AcceptsWhatALaterWriterMayAdd) {
 
 TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
     const std::string sha = "\"" + kShaA + "\"";
-    const std::string head = "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "},";
+    const std::string head =
+        "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "},";
     auto with_source = [&](const std::string& source) { return head + "\"sources\":[" + source + "]}"; };
     const std::string log_ok = "\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha;
     const std::string one = "\"sources\":[{\"kind\":\"report\",\"name\":\"A\",\"size\":1,\"sha256\":" + sha + "}],";
@@ -187,11 +199,12 @@ TEST(HistoryJson, DamageIsAMessageNamingThePlace) {
 // stands there (the marker, an escape sequence, a long text).
 TEST(HistoryJson, HostileHistoriesAreRefusedWithoutShowingTheirValues) {
     const std::string sha = "\"" + kShaA + "\"";
-    const std::string top = "\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "}";
+    const std::string top =
+        "\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Y\",\"sha256\":" + sha + "}";
     const std::string source = "{\"kind\":\"report\",\"name\":\"A\",\"size\":9,\"sha256\":" + sha + "}";
     const std::string sources = "\"sources\":[" + source + "]";
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');  // 200 KB, well formed
-    const std::string marker = "HIDDEN\\u001b[2J" + std::string(5000, 'x');  // an escape sequence, once read
+    const std::string marker = "HIDDEN\\u001b[2J" + std::string(5000, 'x');        // an escape sequence, once read
     struct Case {
         const char* what;
         std::string text;
@@ -202,7 +215,8 @@ TEST(HistoryJson, HostileHistoriesAreRefusedWithoutShowingTheirValues) {
          "the file nests deeper than 32 levels"},
         {"nested brackets in a member no reader knows", "{" + top + "," + sources + ",\"x\":" + deep + "}",
          "the file nests deeper than 32 levels"},
-        {"nested objects in a source", [] {
+        {"nested objects in a source",
+         [] {
              std::string nested = "1";
              for (int i = 0; i < 40; ++i) nested = "{\"a\":" + nested + "}";
              return "{\"format\":\"peld-history\",\"sources\":[" + nested + "]}";
@@ -212,14 +226,15 @@ TEST(HistoryJson, HostileHistoriesAreRefusedWithoutShowingTheirValues) {
          "the file has the member sources twice"},
         {"a second sha256 in the report", "{\"report\":{\"sha256\":" + sha + ",\"sha256\":" + sha + "}}",
          "report has the member sha256 twice"},
-        {"a second name in a source",
-         "{" + top + ",\"sources\":[" + source + ",{\"name\":\"A\",\"name\":\"B\"}]}",
+        {"a second name in a source", "{" + top + ",\"sources\":[" + source + ",{\"name\":\"A\",\"name\":\"B\"}]}",
          "sources[1] has the member name twice"},
         {"a member twice whose name is hostile", "{\"" + marker + "\":1,\"" + marker + "\":2}",
          "the file has the member a member whose name is not shown twice"},
         {"no sources at all", "{" + top + ",\"sources\":[]}", "sources is empty: a history names at least one source"},
-        {"a long string that is not UTF-8", "{\"format\":\"" + marker + "\xFF\"}", "it is not JSON: parse error at line 1"},
-        {"a long string that is not JSON", "{\"format\":\"" + marker + "\\q\"}", "it is not JSON: parse error at line 1"},
+        {"a long string that is not UTF-8", "{\"format\":\"" + marker + "\xFF\"}",
+         "it is not JSON: parse error at line 1"},
+        {"a long string that is not JSON", "{\"format\":\"" + marker + "\\q\"}",
+         "it is not JSON: parse error at line 1"},
         {"a long number too large", "{\"version\":1" + std::string(5000, '0') + "e99999}", "it is not JSON"},
         {"a log in the list of report files passed through",
          "{" + top + "," + sources + ",\"through\":[{\"kind\":\"log\",\"name\":\"L\",\"size\":1,\"sha256\":" + sha +

@@ -15,7 +15,8 @@ namespace {
 std::string LogOf(const char* month) {
     std::string log;
     for (int day = 1; day <= 3; ++day)
-        log += std::string("Mon ") + month + " 0" + std::to_string(day) + " 10:00:09 2026 BBS Q3KLM-1   connected on port 1\r\n";
+        log += std::string("Mon ") + month + " 0" + std::to_string(day) +
+               " 10:00:09 2026 BBS Q3KLM-1   connected on port 1\r\n";
     return log;
 }
 
@@ -37,7 +38,8 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
         const std::string log = std::string(m) + ".LOG";
         const std::string rpt = std::string(m) + ".RPT";
         test::WriteFile(log, LogOf(m));
-        test::WriteFile(rpt, std::string("\"START\"\r\n\"Q3KLM\",3,0,0,30,0,0,0,0,0,0\r\n\"END\",3,0,0,30,0,0,0,0,0,0\r\n") + m);
+        test::WriteFile(
+            rpt, std::string("\"START\"\r\n\"Q3KLM\",3,0,0,30,0,0,0,0,0,0\r\n\"END\",3,0,0,30,0,0,0,0,0,0\r\n") + m);
         // What pass 1 read of the log, as the run fills it in.
         MergeInput read = Input(DescribeLogInput(log));
         read.file.records = 3;
@@ -73,7 +75,8 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
     // And so is the log itself, given again beside the year.
     twice = FindCountedTwice({*year.input, Input(DescribeLogInput("Dec.LOG"))});
     ASSERT_TRUE(twice);
-    EXPECT_EQ(twice->message, "Dec.LOG is counted twice: in YEAR.RPT (its history, through Dec.RPT), and given as input");
+    EXPECT_EQ(twice->message,
+              "Dec.LOG is counted twice: in YEAR.RPT (its history, through Dec.RPT), and given as input");
 
     // A report file changed after its history was written stands for itself.
     test::WriteFile("Dec.RPT", test::ReadFile("Dec.RPT") + " ");

@@ -89,18 +89,22 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
     const std::vector<Case> cases = {
         {"two different months", {Given(nov), Given(dec)}, nullptr},
         {"two months' report files with their histories",
-         {WithHistory(Report("NOV.RPT", '1'), {nov}), WithHistory(dec_rpt, {dec})}, nullptr},
+         {WithHistory(Report("NOV.RPT", '1'), {nov}), WithHistory(dec_rpt, {dec})},
+         nullptr},
         {"the month-end merge run again: the month is in the year already",
          {WithHistory(year, {nov, dec}), WithHistory(dec_rpt, {dec})},
          "DEC.LOG is counted twice: in YEAR.RPT (its history), and in DEC.RPT (its history)"},
         {"a log given beside a report file made from it",
          {Given(dec), WithHistory(year, {nov, dec})},
          "DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history)"},
-        {"the same log given twice", {Given(dec), Given(nov), Given(dec)},
+        {"the same log given twice",
+         {Given(dec), Given(nov), Given(dec)},
          "DEC.LOG is counted twice: given as input, and given as input again"},
-        {"a copy under another name", {Given(dec), Given(copy)},
+        {"a copy under another name",
+         {Given(dec), Given(copy)},
          "DEC.LOG is counted twice: given as input, and as DEC-COPY.LOG given as input"},
-        {"a report file given twice", {WithHistory(year, {nov}), WithHistory(year, {nov})},
+        {"a report file given twice",
+         {WithHistory(year, {nov}), WithHistory(year, {nov})},
          "NOV.LOG is counted twice: in YEAR.RPT (its history), and in YEAR.RPT (its history) again"},
         {"a report without history, merged again beside the merge that holds it",
          {WithHistory(year, {Report("DEC.RPT", 'r')}), Given(dec_rpt)},
@@ -110,7 +114,8 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
          "DEC.LOG is counted twice: in YEAR.RPT (its history, through Q4.RPT), and given as input"},
         {"empty files add nothing, however many", {Given(empty_a), Given(empty_b), Given(empty_a)}, nullptr},
         {"two quiet months whose report files hold the same bytes",
-         {WithHistory(Report("JAN.RPT", 'q'), {nov}), WithHistory(Report("FEB.RPT", 'q'), {dec})}, nullptr},
+         {WithHistory(Report("JAN.RPT", 'q'), {nov}), WithHistory(Report("FEB.RPT", 'q'), {dec})},
+         nullptr},
     };
     for (const Case& c : cases) {
         std::optional<CountedTwice> twice = FindCountedTwice(c.inputs);
@@ -170,29 +175,47 @@ TEST(HistoryJoin, FindsEveryFileCountedMoreThanOnceWithAllItsPlaces) {
     };
     const std::vector<Case> cases = {
         {"one log under two names of one file (a link, ./DEC.LOG)",
-         {On(Given(dec), 7), On(Given([&] { Source s = dec; s.name = "./DEC.LOG"; return s; }()), 7)},
+         {On(Given(dec), 7), On(Given([&] {
+                                    Source s = dec;
+                                    s.name = "./DEC.LOG";
+                                    return s;
+                                }()),
+                                7)},
          {"DEC.LOG is counted twice: given as input, and as ./DEC.LOG given as input"}},
         {"a report file with a history given twice under two names",
-         {On(year, 8), On([&] { MergeInput y = year; y.file.name = "./YEAR.RPT"; return y; }(), 8)},
+         {On(year, 8), On(
+                           [&] {
+                               MergeInput y = year;
+                               y.file.name = "./YEAR.RPT";
+                               return y;
+                           }(),
+                           8)},
          {"YEAR.RPT is counted twice: given as input, and as ./YEAR.RPT given as input"}},
-        {"three times", {Given(dec), Given(dec), year},
+        {"three times",
+         {Given(dec), Given(dec), year},
          {"DEC.LOG is counted three times: given as input, given as input again, and in YEAR.RPT (its history, "
           "through DEC.RPT)"}},
-        {"four times", {Given(dec), Given(dec), Given(dec), Given(dec)},
+        {"four times",
+         {Given(dec), Given(dec), Given(dec), Given(dec)},
          {"DEC.LOG is counted 4 times: given as input, given as input again, given as input again, and given as "
           "input again"}},
-        {"the same records with other bytes", {Given(dec), Given(dec_nul)},
+        {"the same records with other bytes",
+         {Given(dec), Given(dec_nul)},
          {"DEC.LOG is counted twice: given as input, and as DEC-NUL.LOG given as input (the same records)"}},
-        {"the year and a copy, without its history, of a month it came through", {year, Given(dec_copy)},
+        {"the year and a copy, without its history, of a month it came through",
+         {year, Given(dec_copy)},
          {"DEC.RPT is counted twice: in YEAR.RPT (its history), and as DEC-COPY.RPT given as input"}},
-        {"a report file and its copy without its history", {year, Given(Report("YEAR-COPY.RPT", 'y'))},
+        {"a report file and its copy without its history",
+         {year, Given(Report("YEAR-COPY.RPT", 'y'))},
          {"YEAR.RPT is counted twice: given as input, and as YEAR-COPY.RPT given as input"}},
-        {"every file counted twice, each once", {Given(dec), Given(nov), year},
+        {"every file counted twice, each once",
+         {Given(dec), Given(nov), year},
          {"DEC.LOG is counted twice: given as input, and in YEAR.RPT (its history, through DEC.RPT)",
           "NOV.LOG is counted twice: given as input, and in YEAR.RPT (its history)"}},
         {"logs without records are not known by them", {Given(quiet), Given(quiet)}, {}},
         {"the year with a month it came through, both with their histories: its sources tell",
-         {year, WithHistory(Report("DEC.RPT", 'r'), {Log("JAN.LOG", 'j')})}, {}},
+         {year, WithHistory(Report("DEC.RPT", 'r'), {Log("JAN.LOG", 'j')})},
+         {}},
         {"two files of one inode that are empty", {On(Given(quiet), 9), On(Given(quiet), 9)}, {}},
     };
     for (const Case& c : cases) {
@@ -244,11 +267,18 @@ TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {
     const std::vector<Case> cases = {
         {"no history: one source itself", {"", ENOENT}, "a", HistoryState::None, ""},
         {"a history of these bytes", {good, 0}, "a", HistoryState::Used, ""},
-        {"a history of other bytes", {good, 0}, "b", HistoryState::Stale,
+        {"a history of other bytes",
+         {good, 0},
+         "b",
+         HistoryState::Stale,
          "YEAR.RPT.history describes another version of YEAR.RPT; it counts as one source itself"},
         {"unreadable", {"", EACCES}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be read: Permission denied"},
         {"a folder in its place", {"", EISDIR}, "a", HistoryState::Refused, "cannot be read: Is a directory"},
-        {"not JSON", {"{\"format\": ", 0}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be used: it is not JSON"},
+        {"not JSON",
+         {"{\"format\": ", 0},
+         "a",
+         HistoryState::Refused,
+         "YEAR.RPT.history cannot be used: it is not JSON"},
         {"empty", {"", 0}, "a", HistoryState::Refused, "YEAR.RPT.history cannot be used: it is not JSON"},
     };
     for (const Case& c : cases) {

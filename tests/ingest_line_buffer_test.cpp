@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/split_log.h"
-#include "support/log_lines.h"
+#include "os/file_channel.h"
 #include "support/failure_of.h"
+#include "support/log_lines.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +52,9 @@ void Pass1Log(RunState& state, const std::string& name, const Lines& records) {
     SplitLog(Pass1Of(state), name);
 }
 
-std::size_t Entries(const fs::path& p) { return static_cast<std::size_t>(std::distance(fs::directory_iterator(p), {})); }
+std::size_t Entries(const fs::path& p) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(p), {}));
+}
 
 TEST(LineBuffer, FiftiethRecordWritesTheRow) {
     test::ScratchDir dir;
@@ -82,7 +84,8 @@ TEST(LineBuffer, FiftyFirstRecordWaitsForTheEndOfPass1) {
     // The buffer is empty again for a later pass 1.
     for (int n = 1; n <= kBufferedStations; ++n) {
         EXPECT_EQ(state.line_buffer.counts[static_cast<std::size_t>(n)], 0);
-        for (const BufferSlot& slot : state.line_buffer.rows[static_cast<std::size_t>(n - 1)]) EXPECT_EQ(slot.length, 0);
+        for (const BufferSlot& slot : state.line_buffer.rows[static_cast<std::size_t>(n - 1)])
+            EXPECT_EQ(slot.length, 0);
     }
 }
 
@@ -103,8 +106,7 @@ TEST(LineBuffer, BufferedLinesAreCutAt60AndOverflowLinesKeptWhole) {
     test::ScratchDir dir;
     RunState state;
     Lines log;
-    for (int n = 1; n <= 16; ++n)
-        log.push_back(LogLine("BBS S" + std::to_string(n), n, (n == 3 || n == 16) ? 75 : 45));
+    for (int n = 1; n <= 16; ++n) log.push_back(LogLine("BBS S" + std::to_string(n), n, (n == 3 || n == 16) ? 75 : 45));
     log.push_back(LogLine("BYE S16", 17, 90));
     Pass1Log(state, "A.LOG", log);
     // Station 16's lines are on disk as soon as they are read.

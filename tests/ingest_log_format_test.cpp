@@ -15,9 +15,9 @@ TEST(LogFormat, StampOfReadsTheStampOrNothing) {
     };
     const Case cases[] = {
         {"Mon Dec 20 10:00:09 2026 BBS  Q1ABC", LineTime{2026, 12, 20, 10, 0, 9}},
-        {"Thu Jan  1 00:00:00 2026", LineTime{2026, 1, 1, 0, 0, 0}},      // a blank before the day
-        {"Thu Jan 01 23:59:59 2026", LineTime{2026, 1, 1, 23, 59, 59}},   // a zero before it
-        {"Sat Feb 29 12:00:00 2028 BBS", LineTime{2028, 2, 29, 12, 0, 0}}, // a leap day
+        {"Thu Jan  1 00:00:00 2026", LineTime{2026, 1, 1, 0, 0, 0}},        // a blank before the day
+        {"Thu Jan 01 23:59:59 2026", LineTime{2026, 1, 1, 23, 59, 59}},     // a zero before it
+        {"Sat Feb 29 12:00:00 2028 BBS", LineTime{2028, 2, 29, 12, 0, 0}},  // a leap day
         {"Sun Feb 29 12:00:00 2026 BBS", std::nullopt},                     // not in 2026
         {"Mon Apr 31 12:00:00 2026", std::nullopt},
         {"Mon Dec  0 10:00:09 2026", std::nullopt},

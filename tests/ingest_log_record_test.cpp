@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "os/file_channel.h"
 #include "ingest/log_record.h"
+#include "os/file_channel.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -53,7 +53,10 @@ TEST(LogRecord, FollowsTheRecordRules) {
     test::ScratchDir dir;
     const RecordCase cases[] = {
         {"empty file", "", {}},
-        {"Ctrl-Z first", "\x1A" "AB\r\n", {}},
+        {"Ctrl-Z first",
+         "\x1A"
+         "AB\r\n",
+         {}},
         {"CR LF", "AB\r\nCD\r\n", {"AB", "CD"}},
         {"CR alone", "AB\rCD\r", {"AB", "CD"}},
         {"empty line between CR LF pairs", "AB\r\n\r\nCD\r\n", {"AB", "", "CD"}},
@@ -70,7 +73,10 @@ TEST(LogRecord, FollowsTheRecordRules) {
         {"NUL between CR and LF", S("A\r\0\nB\r\n", 7), {"A", "B"}},
         {"NULs only after the last line", S("AB\r\n\0\0", 6), {"AB"}},
         {"only NULs", S("\0\0\0", 3), {}},
-        {"Ctrl-Z ends the file mid-line", "AB\r\nC\x1A" "D\r\nEF\r\n", {"AB", "C"}},
+        {"Ctrl-Z ends the file mid-line",
+         "AB\r\nC\x1A"
+         "D\r\nEF\r\n",
+         {"AB", "C"}},
         {"Ctrl-Z after CR", "AB\r\x1A\nX\r", {"AB"}},
         {"Ctrl-Z after the last line end", "AB\r\n\x1A", {"AB"}},
         {"blanks, quotes and high bytes kept", "  \"x\" \xff\x80\t\x1b \r\n", {"  \"x\" \xff\x80\t\x1b "}},
@@ -94,7 +100,10 @@ TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
         {"CR LF, CR alone and a last line without a line end", "AB\r\nCD\rEF", "AB\r\nCD\rEF"},
         {"NULs inside, before and after records", S("\0A\0B\r\0\n\0C\r\n\0\0", 13), S("\0A\0B\r\0\n\0C\r\n", 11)},
         {"ordinary LFs and CRs", "A\n\rB\r\n\n\r\rC\r", "A\n\rB\r\n\n\r\rC\r"},
-        {"the Ctrl-Z end and what follows", "AB\r\nC\x1A" "D\r\n", "AB\r\nC"},
+        {"the Ctrl-Z end and what follows",
+         "AB\r\nC\x1A"
+         "D\r\n",
+         "AB\r\nC"},
         {"Ctrl-Z after a CR", "AB\r\x1A\nX\r", "AB\r"},
         {"empty records", "\r\r\n\r", "\r\r\n\r"},
     };
@@ -123,7 +132,10 @@ TEST(LogRecord, LineEndsAcrossTheReadBuffer) {
     const std::string head(kReadBufferSize - 1, 'x');
     EXPECT_EQ(ReadAll(head + "\r\nY\r\n"), (Records{head, "Y"})) << "CR last in the buffer, LF first in the next";
     EXPECT_EQ(ReadAll(head + "\n\rZ\r"), (Records{head + "\n\rZ"})) << "LF last in the buffer, CR first in the next";
-    EXPECT_EQ(ReadAll(head + "\r\x1A" "Q"), (Records{head})) << "Ctrl-Z first in the next buffer";
+    EXPECT_EQ(ReadAll(head + "\r\x1A"
+                             "Q"),
+              (Records{head}))
+        << "Ctrl-Z first in the next buffer";
     EXPECT_EQ(ReadAll(head + S("\r\0\n", 3)), (Records{head})) << "NUL at the boundary";
 }
 
@@ -175,8 +187,10 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
         std::string bytes(size, ' ');
         for (char& c : bytes) {
             auto r = rng() % 100;
-            if (r < 6) c = line_ends[rng() % 4];
-            else c = static_cast<char>(rng() % 256);
+            if (r < 6)
+                c = line_ends[rng() % 4];
+            else
+                c = static_cast<char>(rng() % 256);
         }
         // At most one Ctrl-Z, so that the reads go deep into the file.
         for (char& c : bytes)

@@ -85,7 +85,8 @@ TEST(CopyPeriod, TakesTheRecordsOfThePeriodUnchangedWithEachLogsShare) {
     EXPECT_EQ(nov[1].first, "Tue Dec 01 00:10:00 2026");
 
     // A log that cannot be read is its failure, with the channel closed again.
-    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](const TimedRecord&) {}), Failure);
+    EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](const TimedRecord&) {}),
+                 Failure);
     EXPECT_EQ(Channel(files, kMainChannel).mode, ChannelMode::Closed);
 }
 

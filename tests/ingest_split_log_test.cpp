@@ -7,8 +7,8 @@
 
 #include "app/run_state.h"
 #include "errors/failure.h"
-#include "ingest/progress.h"
 #include "ingest/line_buffer.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "ingest/split_log.h"
 #include "support/failure_of.h"
@@ -35,14 +35,14 @@ TEST(FindCallsignStart, FirstBlankInColumns27To40) {
     };
     const Case cases[] = {
         {WithBlanks(45, {27, 30}), 28},
-        {WithBlanks(45, {26, 30}), 31},   // column 26 is not looked at
-        {LogLine("BBS Q1ABC", 1), 30},    // the event word's own blank at 29
+        {WithBlanks(45, {26, 30}), 31},  // column 26 is not looked at
+        {LogLine("BBS Q1ABC", 1), 30},   // the event word's own blank at 29
         {LogLine("MSGI Q1ABC", 1), 31},
         {WithBlanks(45, {40}), 41},
-        {WithBlanks(40, {40}), 41},       // start beyond the end: an empty field
+        {WithBlanks(40, {40}), 41},  // start beyond the end: an empty field
         {WithBlanks(45, {25, 41, 42}), std::nullopt},
         {WithBlanks(45, {}), std::nullopt},
-        {WithBlanks(28, {28}), 29},       // short records are looked at as far as they go
+        {WithBlanks(28, {28}), 29},  // short records are looked at as far as they go
         {WithBlanks(26, {26}), std::nullopt},
         {"", std::nullopt},
     };
@@ -62,7 +62,7 @@ TEST(SplitLog, KeepsUsableRecordsAndSkipsTheRest) {
         LogLine("Quit Q8QUIT", 4),
         LogLine("rest Q2LOWR", 5),  // differs only in case: kept
         LogLine("QUIT Q3UPPR", 6),
-        WithBlanks(45, {25, 41}),   // no blank in columns 27 to 40
+        WithBlanks(45, {25, 41}),  // no blank in columns 27 to 40
         empty_call,
         LogLine("MSGI Q1ABC", 7),
     };
@@ -130,7 +130,9 @@ public:
     void ShortLine(std::string_view record) override { events.push_back("short " + std::string(record)); }
     void NewStation(int n, std::string_view callsign) override { Add("station", static_cast<float>(n), callsign); }
     void TempLogWritten(TempLogWrite w, int n, std::string_view callsign) override {
-        Add(w == TempLogWrite::Buffered ? "buffered" : w == TempLogWrite::Overflow ? "overflow" : "end",
+        Add(w == TempLogWrite::Buffered   ? "buffered"
+            : w == TempLogWrite::Overflow ? "overflow"
+                                          : "end",
             static_cast<float>(n), callsign);
     }
     void StationStarted(int n, std::string_view callsign) override { Add("started", static_cast<float>(n), callsign); }

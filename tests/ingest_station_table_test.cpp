@@ -41,7 +41,10 @@ TEST(NormaliseCallsign, WorkedExamplesAndEdges) {
         {"Q1-A -", "Q1-A -"},  // blank at 5 ends the scan; the text ends in "-"
         {"Q1ABCD", "Q1ABCD"},
         {"", ""},
-        {"\xe4" "bc\xf6", "\xe4" "BC\xf6"},  // only a to z change
+        {"\xe4"
+         "bc\xf6",
+         "\xe4"
+         "BC\xf6"},  // only a to z change
         {"Q1ABC", "Q1ABC"},
     };
     for (const NormalCase& c : cases) EXPECT_EQ(Normalised(c.raw), c.normal) << "raw '" << c.raw << "'";

@@ -8,12 +8,12 @@
 #include <regex>
 
 #include "export/export_command.h"
+#include "export/station_periods.h"
 #include "page/content_policy.h"
 #include "page/html_text.h"
 #include "page/page_command.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
-#include "export/station_periods.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -37,7 +37,8 @@ TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
         const char* label;
     };
     const std::vector<Case> cases = {
-        {"one month", {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026")},
+        {"one month",
+         {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026")},
          "Dec 01 2026 \u2013 Dec 31 2026"},
         {"one day", {LogSpan("Sun Dec 20 10:15:02 2026", "Sun Dec 20 22:00:00 2026")}, "Dec 20 2026"},
         {"logs out of order: the earliest first and latest last",
@@ -46,7 +47,8 @@ TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
          "Nov 01 2025 \u2013 Dec 31 2026"},
         {"only a last stamp that reads", {LogSpan("garbage", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
         {"a stamp with more after it is none",
-         {LogSpan("Tue Dec  1 00:00:10 2026 ", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
+         {LogSpan("Tue Dec  1 00:00:10 2026 ", "Thu Dec 31 23:59:01 2026")},
+         "Dec 31 2026"},
         {"no log", {report}, ""},
         {"a month taken from a log: its days, though a connection runs into the next",
          {[] {
@@ -73,9 +75,11 @@ TEST(PageText, EscapedAndValid) {
         {"\xC3\xBC", "\xC3\xBC"},
         {"\xE2\x82\xAC", "\xE2\x82\xAC"},
         {"\xF0\x9F\x93\xBB", "\xF0\x9F\x93\xBB"},
-        {"a\xFF" "b", "a\uFFFDb"},
+        {"a\xFF"
+         "b",
+         "a\uFFFDb"},
         {"\xC3", "\uFFFD"},
-        {"\xC0\xAF", "\uFFFD\uFFFD"},          // overlong
+        {"\xC0\xAF", "\uFFFD\uFFFD"},            // overlong
         {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xE2\x82", "\uFFFD\uFFFD"},
@@ -142,7 +146,8 @@ TEST(Page, HoldsEveryStationAndNothingThatLoads) {
     // One script and one style sheet, both inline; nothing with an address.
     for (const char* never : {"<link", " src=", "href=", "url(", "http:", "https:", "@import", "<img", "<iframe"})
         EXPECT_EQ(page.find(never), std::string::npos) << never;
-    ASSERT_TRUE(std::regex_search(page, m, std::regex("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\"")));
+    ASSERT_TRUE(
+        std::regex_search(page, m, std::regex("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\"")));
     EXPECT_EQ(m[1].str().rfind("default-src 'none'; style-src 'sha256-", 0), 0u) << m[1];
     EXPECT_EQ(m[1].str().find("unsafe"), std::string::npos);
     // The periods chart, with the file name where there are no dates.
@@ -300,8 +305,10 @@ public:
         setenv("SOURCE_DATE_EPOCH", epoch, 1);
     }
     ~FixedClock() {
-        if (had_) setenv("SOURCE_DATE_EPOCH", old_.c_str(), 1);
-        else unsetenv("SOURCE_DATE_EPOCH");
+        if (had_)
+            setenv("SOURCE_DATE_EPOCH", old_.c_str(), 1);
+        else
+            unsetenv("SOURCE_DATE_EPOCH");
     }
 
 private:

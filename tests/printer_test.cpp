@@ -13,19 +13,19 @@
 #include <filesystem>
 
 #include "app/run_state.h"
-#include "os/signals.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
 #include "errors/failure.h"
+#include "os/signals.h"
 #include "support/examples.h"
 #include "support/test_run.h"
 
 namespace peld {
 namespace {
 
+using test::AllAnswersUsed;
 using test::kExampleReport;
 using test::kExampleTable;
-using test::AllAnswersUsed;
 using test::ReadFile;
 using test::RunScripted;
 using test::ScratchDir;
@@ -59,8 +59,10 @@ protected:
         value = v ? v : "";
     }
     static void Restore(const char* name, bool had, const std::string& value) {
-        if (had) setenv(name, value.c_str(), 1);
-        else unsetenv(name);
+        if (had)
+            setenv(name, value.c_str(), 1);
+        else
+            unsetenv(name);
     }
 
     ScratchDir dir_;
@@ -213,7 +215,7 @@ TEST_F(PrinterDestination, PrinterEndsLinesItselfAfterEightyCharacters) {
     WriteText(printer, "12345678");  // fits exactly, then the printer ends the line
     EndLine(printer);                // an empty printed line
     WriteText(printer, std::string(75, 'b'));
-    WriteText(printer, "123456");    // does not fit: moved to the next line first
+    WriteText(printer, "123456");  // does not fit: moved to the next line first
     EndLine(printer);
     PrinterEndTable(state->console.printer, state->console.screen);
     PrinterShutdown(state->console.printer, state->console.screen);
@@ -289,12 +291,14 @@ TEST_F(PrinterDestination, EveryDestinationThatCannotBeStartedIs68) {
 // leads a process group of its own.
 TEST_F(PrinterDestination, SpoolerStartsWithItsOwnSignalsAndProcessGroup) {
     if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
-    struct sigaction ignore {}, old_pipe {}, old_fsize {};
+    struct sigaction ignore {
+    }, old_pipe{}, old_fsize{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &old_pipe);
     ::sigaction(SIGXFSZ, &ignore, &old_fsize);
-    FakeSpooler("grep SigIgn /proc/$$/status > ignored.out; echo $$ $(cut -d' ' -f5 /proc/$$/stat) > group.out; "
-                "cat > /dev/null");
+    FakeSpooler(
+        "grep SigIgn /proc/$$/status > ignored.out; echo $$ $(cut -d' ' -f5 /proc/$$/stat) > group.out; "
+        "cat > /dev/null");
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
     ::sigaction(SIGPIPE, &old_pipe, nullptr);
     ::sigaction(SIGXFSZ, &old_fsize, nullptr);
@@ -384,8 +388,9 @@ TEST_F(PrinterDestination, CtrlCWhileClosingDownKillsTheJob) {
 // What the spooler writes to its standard error is kept, whether it fails or
 // not, and shown once.
 TEST_F(PrinterDestination, SpoolerMessagesAreKeptAndShownOnce) {
-    FakeSpooler("if [ -e failed.once ]; then echo 'request id is Q-1 (1 file(s))' >&2; cat > spool.out; "
-                "else touch failed.once; echo 'lp: Error - No default destination' >&2; cat > /dev/null; exit 1; fi");
+    FakeSpooler(
+        "if [ -e failed.once ]; then echo 'request id is Q-1 (1 file(s))' >&2; cat > spool.out; "
+        "else touch failed.once; echo 'lp: Error - No default destination' >&2; cat > /dev/null; exit 1; fi");
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "P", "N", "N"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(AllAnswersUsed(*r.state));
@@ -404,8 +409,9 @@ TEST_F(PrinterDestination, SpoolerMessagesAreKeptAndShownOnce) {
 // A spooler that writes a great deal to its standard error is not held up by
 // it; the first 4 KB are kept, and the rest is said to be left out.
 TEST_F(PrinterDestination, SpoolerMessagesAreBounded) {
-    FakeSpooler("i=0; while [ $i -lt 2000 ]; do echo \"warning $i: something the spooler says\" >&2; "
-                "i=$((i + 1)); done; printf 'no line end' >&2; cat > spool.out");
+    FakeSpooler(
+        "i=0; while [ $i -lt 2000 ]; do echo \"warning $i: something the spooler says\" >&2; "
+        "i=$((i + 1)); done; printf 'no line end' >&2; cat > spool.out");
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ReadFile("spool.out"), kExampleTable);

@@ -15,15 +15,12 @@ struct FoldCase {
 
 TEST(FoldMinutes, TableFoldsOnlyAboveSixtyAndKeepsTheTime) {
     const FoldCase cases[] = {
-        {60.0f, 10.0f, 60.0f},   // exactly 60 stays
-        {61.0f, 11.0f, 1.0f},
-        {90.0f, 11.0f, 30.0f},   // 1.5 rounds to even 2, corrected to 1
-        {90.5f, 11.0f, 30.5f},   // the fraction stays
-        {120.0f, 12.0f, 0.0f},
-        {150.0f, 12.0f, 30.0f},  // 2.5 rounds to even 2 directly
-        {59.0f, 10.0f, 59.0f},
-        {-90.0f, 10.0f, -90.0f}, // negative values are never folded
-        {210.0f, 13.0f, 30.0f},  // 3.5 rounds to 4, corrected to 3
+        {60.0f, 10.0f, 60.0f},                              // exactly 60 stays
+        {61.0f, 11.0f, 1.0f},     {90.0f, 11.0f, 30.0f},    // 1.5 rounds to even 2, corrected to 1
+        {90.5f, 11.0f, 30.5f},                              // the fraction stays
+        {120.0f, 12.0f, 0.0f},    {150.0f, 12.0f, 30.0f},   // 2.5 rounds to even 2 directly
+        {59.0f, 10.0f, 59.0f},    {-90.0f, 10.0f, -90.0f},  // negative values are never folded
+        {210.0f, 13.0f, 30.0f},                             // 3.5 rounds to 4, corrected to 3
         {119.99f, 11.0f, 59.99f},
     };
     for (const FoldCase& c : cases) {

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
+#include "os/file_channel.h"
 #include "report/report_items.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
@@ -28,10 +28,14 @@ std::string Show(const std::string& s) {
     std::string out;
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c < 32) out += "\\x" + std::to_string(c);
-        else out += static_cast<char>(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c < 32)
+            out += "\\x" + std::to_string(c);
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -43,25 +47,33 @@ TEST(ReportItems, ItemRules) {
         {"blanks after a closing quote", "\"A\"   ,\"B\"  \r\n", {std::string("A"), std::string("B")}},
         {"other text after a closing quote starts the next item", "\"A\"B,", {std::string("A"), std::string("B")}},
         {"quoted text runs to the end of the file", "\"ABC", {std::string("ABC")}},
-        {"unquoted text to a comma, blanks and tabs trimmed", "  \t\tQ1 AB  ,X\r\n",
+        {"unquoted text to a comma, blanks and tabs trimmed",
+         "  \t\tQ1 AB  ,X\r\n",
          {std::string("Q1 AB"), std::string("X")}},
         {"quote inside unquoted text", "Q\"1,", {std::string("Q\"1")}},
         {"empty line is an empty item", "\r\n\r\n5\r\n", {std::string(""), 0.f, 5.f}},
         {"blanks then a line end", "   \r\n", {std::string("")}},
         {"CR alone ends an item", "A\rB\r", {std::string("A"), std::string("B")}},
-        {"LF alone ends an item like CR LF", "\"START\"\n\"Q1\",1,2\nX\n", {std::string("START"), std::string("Q1"), 1.f, 2.f, std::string("X")}},
+        {"LF alone ends an item like CR LF",
+         "\"START\"\n\"Q1\",1,2\nX\n",
+         {std::string("START"), std::string("Q1"), 1.f, 2.f, std::string("X")}},
         {"a number ends at a blank; the comma after it is taken", "12  ,3 4\r\n", {12.f, 3.f, 4.f}},
         {"a number ends at the end of the file", "7", {7.f}},
-        {"signs, points and exponents", "-3,+.5,1.5E+2,25D-1,.001,5.,-0\r\n",
+        {"signs, points and exponents",
+         "-3,+.5,1.5E+2,25D-1,.001,5.,-0\r\n",
          {-3.f, .5f, 150.f, 2.5f, .001f, 5.f, -0.f}},
-        {"a lower-case e or d is text after the number", "1.5e2,2d1,1e3,7x,1.5E2\r\n",
-         {1.5f, 2.f, 1.f, 7.f, 150.f}},
+        {"a lower-case e or d is text after the number", "1.5e2,2d1,1e3,7x,1.5E2\r\n", {1.5f, 2.f, 1.f, 7.f, 150.f}},
         {"text that is not a number gives 0", "ABC,-,.,E5,\"7\"\r\n", {0.f, 0.f, 0.f, 0.f, 0.f}},
         {"only the leading number counts", "12AB,1E,1E+,5#,5!,3.5.6\r\n", {12.f, 1.f, 1.f, 5.f, 5.f, 3.5f}},
         {"hexadecimal and octal notation read as 0", "&H1F,&O17,0x1F,017\r\n", {0.f, 0.f, 0.f, 17.f}},
         {"rounded to single precision", "16777217,0.1,1234567.5\r\n", {16777216.f, 0.1f, 1234567.5f}},
         {"too small to hold gives 0", "1E-50,-0.000001E-45\r\n", {0.f, 0.f}},
-        {"NUL bytes are dropped", std::string("\"Q\0" "1\",1\0" "2\r\n", 11), {std::string("Q1"), 12.f}},
+        {"NUL bytes are dropped",
+         std::string("\"Q\0"
+                     "1\",1\0"
+                     "2\r\n",
+                     11),
+         {std::string("Q1"), 12.f}},
         {"Ctrl-Z is the end of the file", "\"A\",1\x1A,2,3", {std::string("A"), 1.f}},
         {"an empty text item from a comma", ",5", {std::string(""), 5.f}},
     };
@@ -86,7 +98,10 @@ TEST(ReportItems, ItemRules) {
 }
 
 TEST(ReportItems, EndOfFileWhileSkippingBlanksIs62) {
-    const std::string files[] = {"", "   ", "\x1A" "5", "\"A\",  "};
+    const std::string files[] = {"", "   ",
+                                 "\x1A"
+                                 "5",
+                                 "\"A\",  "};
     for (const std::string& bytes : files) {
         for (bool text : {true, false}) {
             FileChannel ch = MemoryChannel(bytes);

@@ -12,9 +12,9 @@
 namespace peld {
 namespace {
 
+using test::AllAnswersUsed;
 using test::kExampleReport;
 using test::kExampleTable;
-using test::AllAnswersUsed;
 using test::ReadFile;
 using test::RunScripted;
 using test::ScratchDir;
@@ -32,8 +32,10 @@ protected:
         setenv("PELD_PRINTER", printer_path_.c_str(), 1);
     }
     void TearDown() override {
-        if (had_printer_) setenv("PELD_PRINTER", old_printer_.c_str(), 1);
-        else unsetenv("PELD_PRINTER");
+        if (had_printer_)
+            setenv("PELD_PRINTER", old_printer_.c_str(), 1);
+        else
+            unsetenv("PELD_PRINTER");
     }
     ScratchDir dir_;
     std::string printer_path_;
@@ -43,10 +45,10 @@ protected:
 
 TEST(OutputChoice, OnlyTheSingleLettersNFBChooseOtherThanThePrinter) {
     const std::pair<const char*, OutputChoice> cases[] = {
-        {"n", OutputChoice::Neither},  {"N", OutputChoice::Neither},   {"f", OutputChoice::TextFile},
-        {"F", OutputChoice::TextFile}, {"b", OutputChoice::Both},      {"B", OutputChoice::Both},
-        {"P", OutputChoice::Printer},  {"p", OutputChoice::Printer},   {"", OutputChoice::Printer},
-        {"X", OutputChoice::Printer},  {"NO", OutputChoice::Printer},  {"file", OutputChoice::Printer},
+        {"n", OutputChoice::Neither},    {"N", OutputChoice::Neither},  {"f", OutputChoice::TextFile},
+        {"F", OutputChoice::TextFile},   {"b", OutputChoice::Both},     {"B", OutputChoice::Both},
+        {"P", OutputChoice::Printer},    {"p", OutputChoice::Printer},  {"", OutputChoice::Printer},
+        {"X", OutputChoice::Printer},    {"NO", OutputChoice::Printer}, {"file", OutputChoice::Printer},
         {"BOTH", OutputChoice::Printer}, {"N ", OutputChoice::Printer},
     };
     for (auto [answer, choice] : cases) EXPECT_EQ(ParseOutputChoice(answer), choice) << '"' << answer << '"';
@@ -92,11 +94,12 @@ TEST_F(OutputStepRun, BothWritesTheTextReportThenPrintsAndEmptyAnswerPrints) {
     auto r2 = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "", "Y", "R", "IN.RPT", "N", "P", "N", "N"});
     EXPECT_EQ(r2.status, 0);
     EXPECT_TRUE(AllAnswersUsed(*r2.state));
-    EXPECT_EQ(ReadFile("PRINTER.OUT"), std::string(kExampleTable) +
-                                           " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n"
-                                           "Q1ABC     6      0      2      50     4      0      8      24     2      0 \r\n"
-                                           "Q2XY      2      4      1      40     0      2      0      0      0      0 \r\n"
-                                           "TOTALS    8      4      4      30     4      2      8      24     2      0 \r\n");
+    EXPECT_EQ(ReadFile("PRINTER.OUT"),
+              std::string(kExampleTable) +
+                  " CALL   CONN   REJ'S   HRS    MNS    ST     SP     SB     FWD   KILLED    KT  \r\n"
+                  "Q1ABC     6      0      2      50     4      0      8      24     2      0 \r\n"
+                  "Q2XY      2      4      1      40     0      2      0      0      0      0 \r\n"
+                  "TOTALS    8      4      4      30     4      2      8      24     2      0 \r\n");
     EXPECT_EQ(ReadFile("OUT.RPT"),
               "\"START\"\r\n"
               "\"Q1ABC\",6,0,2,50,4,0,8,24,2,0\r\n"

@@ -3,9 +3,9 @@
 #include <random>
 
 #include "app/run_state.h"
+#include "dialog/another_file.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
-#include "dialog/another_file.h"
 #include "report/report_reader.h"
 #include "support/examples.h"
 #include "support/test_run.h"
@@ -85,7 +85,8 @@ TEST(ReportReader, AnyAnswerButYEndsTheReading) {
 }
 
 TEST(ReportReader, FilesThatAddNothing) {
-    for (const std::string bytes : {"", "\x1A\"START\"\r\n\"Q1\",1,1,1,1,1,1,1,1,1,1\r\n", "\"Q1\",1,2,3\r\nstart,x\r\n\r\n"}) {
+    for (const std::string bytes :
+         {"", "\x1A\"START\"\r\n\"Q1\",1,1,1,1,1,1,1,1,1,1\r\n", "\"Q1\",1,2,3\r\nstart,x\r\n\r\n"}) {
         ScratchDir dir;
         WriteFile("IN.RPT", bytes);
         auto state = test::ScriptedState({"N"});
@@ -126,7 +127,7 @@ TEST(ReportReader, EndStationEndsTheBlockAndLowerCaseMarkersAreStations) {
               "\"Q9\",7,0,0,0,0,0,0,0,0,0\r\n"      // dropped: outside a block
               "start\r\n"
               "\"START\"\r\n"
-              "\"A,B\",1,0,0,0,0,0,0,0,0,0\r\n"    // a quoted comma stays in the callsign
+              "\"A,B\",1,0,0,0,0,0,0,0,0,0\r\n"  // a quoted comma stays in the callsign
               "\"END\",1,0,0,0,0,0,0,0,0,0\r\n");
     auto state = test::ScriptedState({"N"});
     EXPECT_EQ(ReadAll(*state, {"IN.RPT"}), 0);
@@ -178,7 +179,8 @@ TEST(ReportReader, ShortStationLineShiftsTheRecordsAfterIt) {
 TEST(ReportReader, MissingEndLeavesTheNextFileInsideTheReport) {
     ScratchDir dir;
     WriteFile("A.RPT", "\"START\"\r\n\"Q1\",1,0,0,0,0,0,0,0,0,0\r\n");
-    WriteFile("B.RPT", "\"START\",0,0,0,0,0,0,0,0,0,2\r\n\"Q2\",1,0,0,0,0,0,0,0,0,0\r\n\"END\",3,0,0,0,0,0,0,0,0,0\r\n");
+    WriteFile("B.RPT",
+              "\"START\",0,0,0,0,0,0,0,0,0,2\r\n\"Q2\",1,0,0,0,0,0,0,0,0,0\r\n\"END\",3,0,0,0,0,0,0,0,0,0\r\n");
     auto state = test::ScriptedState({"N", "N"});
     EXPECT_EQ(ReadAll(*state, {"A.RPT"}), 0);
     EXPECT_TRUE(state->report_reader.inside_report);
@@ -290,7 +292,8 @@ TEST(ReportReader, AnEndRecordThatMeetsTheLimitLeavesTheReportOpen) {
 // Files of any bytes: the reading ends normally or with a failure, never
 // otherwise, and nothing is left open.
 TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {
-    const std::string alphabet = std::string("\"\"\",,,,\r\r\n  0123456789.-+EeDdSTARTEND&Hx\t") + '\0' + '\x1A' + '\xFF';
+    const std::string alphabet =
+        std::string("\"\"\",,,,\r\r\n  0123456789.-+EeDdSTARTEND&Hx\t") + '\0' + '\x1A' + '\xFF';
     std::mt19937 random(20261220);
     for (int file = 0; file < 300; ++file) {
         ScratchDir dir;

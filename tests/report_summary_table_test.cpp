@@ -3,11 +3,11 @@
 
 #include <sstream>
 
-#include "os/file_channel.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
-#include "os/file_sink.h"
 #include "console/screen.h"
+#include "os/file_channel.h"
+#include "os/file_sink.h"
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
 #include "support/examples.h"
@@ -72,8 +72,9 @@ TEST(SummaryTable, HeaderHeadingsAreTheCounterNames) {
 
 TEST(SummaryTable, EmptyTableIsHeaderAndTotals) {
     ScratchDir dir;
-    EXPECT_EQ(TextTable(StationTable{}), std::string(kSummaryHeader) + "\r\n" +
-                                     "TOTALS    0      0      0      0      0      0      0      0      0      0 \r\n");
+    EXPECT_EQ(TextTable(StationTable{}),
+              std::string(kSummaryHeader) + "\r\n" +
+                  "TOTALS    0      0      0      0      0      0      0      0      0      0 \r\n");
 }
 
 struct RowCase {
@@ -85,19 +86,31 @@ struct RowCase {
 
 TEST(SummaryTable, WideCallsignsAndValuesContinueOnTheNextLine) {
     const RowCase cases[] = {
-        {"8-character callsign fits", "Q1ABCDEF", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+        {"8-character callsign fits",
+         "Q1ABCDEF",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          "Q1ABCDEF  1      2      3      4      5      6      7      8      9      10 \r\n"},
-        {"9-character callsign pushes the row", "Q1ABCDEFG", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+        {"9-character callsign pushes the row",
+         "Q1ABCDEFG",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          "Q1ABCDEFG \r\n"
          "          1      2      3      4      5      6      7      8      9      10 \r\n"},
-        {"five digits fill their column", "Q1", {12345, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"five digits fill their column",
+         "Q1",
+         {12345, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "Q1        12345  0      0      0      0      0      0      0      0      0 \r\n"},
-        {"six digits push the rest", "Q1", {123456, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"six digits push the rest",
+         "Q1",
+         {123456, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "Q1        123456 \r\n"
          "                 0      0      0      0      0      0      0      0      0 \r\n"},
-        {"negative and fractional values", "Q1", {-3, 0, 0, 30.5f, 0, 0, 0, 0, 0, 0},
+        {"negative and fractional values",
+         "Q1",
+         {-3, 0, 0, 30.5f, 0, 0, 0, 0, 0, 0},
          "Q1       -3      0      0      30.5   0      0      0      0      0      0 \r\n"},
-        {"last column has no width on a file", "Q1", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1234567},
+        {"last column has no width on a file",
+         "Q1",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 1234567},
          "Q1        0      0      0      0      0      0      0      0      0      1234567 \r\n"},
     };
     for (const RowCase& c : cases) {
@@ -119,8 +132,7 @@ TEST(SummaryTable, PrinterLastColumnWithEightAndNineCharacterItems) {
     } cases[] = {
         // " 123456 " is 8 characters at column 73: the printer ends the line
         // itself after column 80, and the row's own line end adds an empty line.
-        {123456.0f,
-         "Q1        0      0      0      0      0      0      0      0      0      123456 \r\n\r\n"},
+        {123456.0f, "Q1        0      0      0      0      0      0      0      0      0      123456 \r\n\r\n"},
         // " 1234567 " is 9 characters: it is moved to the next line first.
         {1234567.0f,
          "Q1        0      0      0      0      0      0      0      0      0     \r\n"

@@ -58,9 +58,9 @@ TEST(ReportWriter, EmptyTableAndFailures) {
     const std::pair<const char*, int> bad[] = {{"", 52}, {"NO/SUCH/DIR", 76}, {".", 75}};
     for (auto [name, number] : bad) {
         state->output_file_name = name;
-        EXPECT_EQ(test::FailureOf(
-                      [&] { WriteReportFile(state->console.files, state->stations, state->output_file_name); }),
-                  number)
+        EXPECT_EQ(
+            test::FailureOf([&] { WriteReportFile(state->console.files, state->stations, state->output_file_name); }),
+            number)
             << name;
         EXPECT_EQ(Channel(state->console.files, kMainChannel).mode, ChannelMode::Closed);
     }

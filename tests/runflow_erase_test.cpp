@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dialog/erase_question.h"
 #include "app/run_state.h"
+#include "dialog/erase_question.h"
 #include "errors/failure.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
@@ -89,7 +89,8 @@ TEST(RunFlowErase, FilesTheRunReadOrWroteAreKept) {
     WriteFile("december", "last year's\r\n");
     WriteFile("table", "last year's\r\n");
     WriteFile("LEFTOVER", "a temp log of an earlier run\r\n");
-    auto run = test::RunScripted({"december", "L", "vornlog", "N", "F", "table", "Y", "R", "november", "N", "N", "N", ""});
+    auto run =
+        test::RunScripted({"december", "L", "vornlog", "N", "F", "table", "Y", "R", "november", "N", "N", "N", ""});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(test::AllAnswersUsed(*run.state)) << "every answer used";
     for (const char* kept : {"vornlog", "november", "december", "table"}) EXPECT_TRUE(fs::exists(kept)) << kept;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/run_flow.h"
-#include "dialog/menu.h"
 #include "app/run_state.h"
+#include "dialog/menu.h"
 #include "support/test_run.h"
 
 namespace peld {

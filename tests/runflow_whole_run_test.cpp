@@ -28,8 +28,7 @@ TEST(WholeRun, ASecondCycleAddsToTheFirstAndReplacesTheReportFile) {
     ScratchDir dir;
     WriteFile("VORN.LOG", kLog);
     // Log cycle, output N, another cycle; log again, output N, no more; no erase.
-    auto run = RunScripted({"OUT.RPT", "L", "VORN.LOG", "N", "N", "Y",
-                            "L", "VORN.LOG", "N", "N", "N", "N"});
+    auto run = RunScripted({"OUT.RPT", "L", "VORN.LOG", "N", "N", "Y", "L", "VORN.LOG", "N", "N", "N", "N"});
     ASSERT_EQ(run.status, 0) << test::ScreenText(*run.state);
     // The second pass 1 appends to the temp log, and pass 2 counts its old
     // lines again on top of the first cycle's counts: 1 + 2 connects.
@@ -44,7 +43,7 @@ TEST(WholeRun, EraseWithNothingToEraseFailsWith53AndContinuesAtTheMenu) {
     ScratchDir dir;
     WriteFile("IN.RPT", kExampleReport);
     auto run = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "N", "N", "Y",  // erase: nothing there
-                            "Y",                                          // continue
+                            "Y",                                           // continue
                             "R", "IN.RPT", "N", "N", "N", "N"});
     ASSERT_EQ(run.status, 0) << test::ScreenText(*run.state);
     // The report was merged twice: nothing counted before the failure was lost.

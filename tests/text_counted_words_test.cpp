@@ -10,7 +10,8 @@ TEST(CountedWords, OneTakesTheSingularEveryOtherCountThePlural) {
         long n;
         const char* text;
     };
-    const Case cases[] = {{0, "0 records"}, {1, "1 record"}, {2, "2 records"}, {-1, "-1 records"}, {100001, "100001 records"}};
+    const Case cases[] = {
+        {0, "0 records"}, {1, "1 record"}, {2, "2 records"}, {-1, "-1 records"}, {100001, "100001 records"}};
     for (const Case& c : cases) EXPECT_EQ(CountedWords(c.n, "record", "records"), c.text);
 }
 

@@ -4,10 +4,10 @@
 #include "analysis/numeric_field.h"
 #include "analysis/record_field.h"
 #include "analysis/temp_log_reader.h"
-#include "os/file_channel.h"
-#include "ingest/progress.h"
 #include "ingest/log_format.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
+#include "os/file_channel.h"
 
 namespace peld {
 
@@ -16,16 +16,23 @@ namespace {
 // The counter a message event inside a connection adds to, if any.
 bool MessageCounter(std::string_view event_word, std::string_view type, Counter& counter) {
     if (event_word == kMessageInEvent) {
-        if (type == kTrafficType) counter = kSt;
-        else if (type == kPersonalType) counter = kSp;
-        else if (type == kBulletinType) counter = kSb;
-        else return false;
+        if (type == kTrafficType)
+            counter = kSt;
+        else if (type == kPersonalType)
+            counter = kSp;
+        else if (type == kBulletinType)
+            counter = kSb;
+        else
+            return false;
         return true;
     }
     if (event_word == kMessageKillEvent) {
-        if (type == kPersonalReadType) counter = kKilled;
-        else if (type == kTrafficType) counter = kKt;
-        else return false;
+        if (type == kPersonalReadType)
+            counter = kKilled;
+        else if (type == kTrafficType)
+            counter = kKt;
+        else
+            return false;
         return true;
     }
     return false;

@@ -11,9 +11,9 @@ class ProgressReporter;
 
 // Each part belongs to the run and must remain live while the pass runs.
 struct Pass2 {
-    FileChannels& files;         // each temp log is read on channel 1
-    StationTable& stations;      // the callsigns name the temp logs; counted into
-    RecordReader& records;       // counted; the current record carries over
+    FileChannels& files;     // each temp log is read on channel 1
+    StationTable& stations;  // the callsigns name the temp logs; counted into
+    RecordReader& records;   // counted; the current record carries over
     Pass2State& state;
     ProgressReporter& progress;
 };

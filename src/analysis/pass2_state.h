@@ -14,9 +14,9 @@ struct ConnectionTime {
 };
 
 struct Pass2State {
-    int station = 0;          // the station whose temp log is being read
+    int station = 0;  // the station whose temp log is being read
     bool end_of_file = false;
-    std::string event_word;   // columns 26-29 of the current record
+    std::string event_word;           // columns 26-29 of the current record
     ConnectionTime connection_start;  // of the connection being read
     // Counted over the whole run, never reset.
     float duplicate_counter = 0;

@@ -6,14 +6,14 @@
 #include "analysis/credit.h"
 #include "analysis/pass2_state.h"
 #include "analysis/record_field.h"
-#include "ingest/temp_log_names.h"
-#include "os/file_channel.h"
-#include "ingest/progress.h"
 #include "errors/failure.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
+#include "os/file_channel.h"
 
 namespace peld {
 

@@ -11,35 +11,35 @@
 #include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
-#include "ingest/period_log.h"
 #include "batch/input_refusals.h"
-#include "check/file_check.h"
-#include "os/file_channel.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
-#include "os/work_folder.h"
-#include "report/report_reader.h"
-#include "ingest/temp_log_names.h"
-#include "os/is_terminal.h"
-#include "os/running_program.h"
-#include "text/printable_text.h"
-#include "os/signals.h"
+#include "check/file_check.h"
 #include "errors/exit_status.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
-#include "os/file_bytes.h"
-#include "os/file_identity.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
 #include "history/overlap.h"
 #include "history/records_digest.h"
+#include "ingest/period_log.h"
+#include "ingest/temp_log_names.h"
+#include "os/file_bytes.h"
+#include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/is_terminal.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
 #include "os/replace_file.h"
+#include "os/running_program.h"
 #include "os/sha256.h"
+#include "os/signals.h"
 #include "os/stream_replacement.h"
+#include "os/work_folder.h"
+#include "report/report_reader.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
@@ -76,8 +76,7 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     if (!period_log.empty() && subject == period_log) subject = period_shown;
     // Past the station limit in a merge: which file took it there, and what
     // to do for a year of more stations than a report file holds.
-    if (stop.number == kTooManyStations && reports && !subject.empty())
-        subject = MergePastStationLimitText(subject);
+    if (stop.number == kTooManyStations && reports && !subject.empty()) subject = MergePastStationLimitText(subject);
     if (!subject.empty()) message += ": " + subject;
     if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);
@@ -271,7 +270,9 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
         // is no regular file (a device) was written as it is, with no history.
         std::unique_ptr<SafeReplacement> held = std::move(state->console.files.held_report);
         if (held && held->Active()) {
-            if (std::string error = PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value()); !error.empty()) {
+            if (std::string error =
+                    PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value());
+                !error.empty()) {
                 Say(error);
                 status = kStatusStopped;
             }
@@ -340,9 +341,8 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
     if (!DescribeInputs(options, inputs)) return kStatusRefused;
 
     WorkFolder folder;
-    WorkFolderError folder_error = options.work_dir.empty()
-                                       ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
-                                       : OpenWorkFolder(options.work_dir, true, folder);
+    WorkFolderError folder_error = options.work_dir.empty() ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
+                                                            : OpenWorkFolder(options.work_dir, true, folder);
     if (!folder_error.empty()) {
         Say(folder_error);
         return kStatusRefused;

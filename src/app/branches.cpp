@@ -4,10 +4,10 @@
 
 #include "analysis/analyze_stations.h"
 #include "app/run_state.h"
-#include "ingest/line_buffer.h"
 #include "dialog/another_file.h"
-#include "ingest/split_log.h"
 #include "dialog/output_step.h"
+#include "ingest/line_buffer.h"
+#include "ingest/split_log.h"
 #include "report/report_reader.h"
 
 namespace peld {

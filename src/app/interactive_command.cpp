@@ -8,12 +8,12 @@
 #include "app/run_flow.h"
 #include "app/run_state.h"
 #include "app/terminal_guard.h"
+#include "errors/failure.h"
 #include "ingest/temp_log_names.h"
+#include "os/file_channel.h"
 #include "os/running_program.h"
 #include "os/work_folder.h"
 #include "text/command_line.h"
-#include "errors/failure.h"
-#include "os/file_channel.h"
 #include "text/counted_words.h"
 #include "text/printable_text.h"
 
@@ -36,9 +36,8 @@ void SayTempLogsLeft(const FileChannels& files, const std::string& own_executabl
     std::sort(left.begin(), left.end());
     // A name with a blank (Q5GH 7) is quoted for the shell.
     auto shell_word = [](const std::string& name) {
-        return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos
-                   ? name
-                   : "'" + name + "'";
+        return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos ? name
+                                                                                                     : "'" + name + "'";
     };
     constexpr std::size_t kNamed = 5;
     std::string names, command;
@@ -48,7 +47,8 @@ void SayTempLogsLeft(const FileChannels& files, const std::string& own_executabl
     }
     if (left.size() > kNamed) names += " and " + std::to_string(left.size() - kNamed) + " more";
     std::string remove = left.size() <= kNamed ? "rm --" + command : "answer Y at the erase question of a run";
-    std::fprintf(stderr, "peld: %s left in %s (%s); the next run there counts their lines again: remove them first (%s)\n",
+    std::fprintf(stderr,
+                 "peld: %s left in %s (%s); the next run there counts their lines again: remove them first (%s)\n",
                  CountedWords(static_cast<long>(left.size()), "temp log", "temp logs").c_str(),
                  PrintableText(folder).c_str(), PrintableText(names).c_str(), PrintableText(remove).c_str());
 }

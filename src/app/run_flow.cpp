@@ -3,11 +3,11 @@
 #include <new>
 
 #include "app/branches.h"
-#include "dialog/erase_question.h"
 #include "app/run_state.h"
-#include "dialog/start_screen.h"
-#include "dialog/menu.h"
+#include "dialog/erase_question.h"
 #include "dialog/error_stop.h"
+#include "dialog/menu.h"
+#include "dialog/start_screen.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 

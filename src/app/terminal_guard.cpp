@@ -1,8 +1,8 @@
 #include "app/terminal_guard.h"
 
-#include <csignal>
 #include <termios.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "console/console.h"
 #include "os/signals.h"

@@ -25,11 +25,11 @@ struct BatchPlan {
 
 // How the questions went, for the exit status.
 enum class BatchOutcome {
-    Running,        // no question that ends a batch has been asked yet
-    Finished,       // the erase question: the cycle and its output are done
-    ErrorStop,      // the continue dialog: answered N
+    Running,          // no question that ends a batch has been asked yet
+    Finished,         // the erase question: the cycle and its output are done
+    ErrorStop,        // the continue dialog: answered N
     PrinterNotReady,  // the output choice asked again after 24; the run ends
-    Unexpected,     // a question a batch does not know; the run ends
+    Unexpected,       // a question a batch does not know; the run ends
 };
 
 class BatchAnswers final : public AnswerSource {

@@ -51,10 +51,8 @@ const char* const kBatchUsage =
 
 std::string ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o) {
     static const std::vector<OptionSpec> kOptions = {
-        {"--report", true},   {"--table", true},     {"--work-dir", true}, {"--print"},
-        {"--reports"},        {"--keep-temp"},       {"--quiet"},          {"--allow-twice"},
-        {"--allow-overlap"},
-        {"--force"},
+        {"--report", true}, {"--table", true}, {"--work-dir", true}, {"--print"},         {"--reports"},
+        {"--keep-temp"},    {"--quiet"},       {"--allow-twice"},    {"--allow-overlap"}, {"--force"},
     };
     std::vector<OptionSpec> options = kOptions;
     options.insert(options.end(), PeriodOptions().begin(), PeriodOptions().end());

@@ -1,17 +1,16 @@
 #include "batch/progress_line.h"
 
-#include "text/number_form.h"
-#include "text/printable_text.h"
 #include "ingest/log_format.h"
 #include "os/clock.h"
 #include "os/write_all.h"
+#include "text/number_form.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
 namespace {
 
 constexpr long long kRedrawMs = 100;  // at most ten times a second
-
 
 }  // namespace
 

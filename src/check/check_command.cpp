@@ -8,14 +8,14 @@
 
 #include "check/check_report.h"
 #include "check/file_check.h"
+#include "errors/exit_status.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
 #include "ingest/temp_log_names.h"
-#include "os/running_program.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
+#include "os/running_program.h"
 #include "os/work_folder.h"
-#include "errors/exit_status.h"
 #include "text/command_line.h"
 #include "text/printable_text.h"
 
@@ -75,11 +75,12 @@ int Report(const CheckResult& result, const std::vector<std::string>& names) {
     // removes it. It changes no count, so not the status either.
     std::vector<std::string> folders = {"."};
     for (const std::string& name : names)
-        if (std::find(folders.begin(), folders.end(), FolderOf(name)) == folders.end()) folders.push_back(FolderOf(name));
+        if (std::find(folders.begin(), folders.end(), FolderOf(name)) == folders.end())
+            folders.push_back(FolderOf(name));
     for (const std::string& folder : folders)
         if (std::vector<Leftover> left = FindLeftovers(folder); !left.empty())
-            text += "leftovers of killed runs in " + ShownText(folder) + " (the next batch there removes them): " +
-                    ShownText(LeftoverList(left)) + "\n";
+            text += "leftovers of killed runs in " + ShownText(folder) +
+                    " (the next batch there removes them): " + ShownText(LeftoverList(left)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) {
         std::perror("peld: standard output");

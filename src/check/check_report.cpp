@@ -5,10 +5,10 @@
 
 #include "check/file_check.h"
 #include "history/history.h"
-#include "ingest/temp_log_names.h"
 #include "ingest/log_format.h"
 #include "ingest/period_lines.h"
 #include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
 #include "report/report_reader.h"
 #include "text/counted_words.h"
 #include "text/printable_text.h"
@@ -19,14 +19,10 @@ namespace {
 
 const char* KindText(FileKind kind) {
     switch (kind) {
-        case FileKind::Unreadable:
-            return "cannot be read";
-        case FileKind::Log:
-            return "log";
-        case FileKind::ReportFile:
-            return "report file";
-        case FileKind::Neither:
-            return "neither a log nor a report file";
+        case FileKind::Unreadable: return "cannot be read";
+        case FileKind::Log: return "log";
+        case FileKind::ReportFile: return "report file";
+        case FileKind::Neither: return "neither a log nor a report file";
     }
     return "";
 }
@@ -55,16 +51,11 @@ void AddFindings(std::string& out, const std::vector<Finding>& findings) {
 
 const char* OtherKindText(OtherKind other) {
     switch (other) {
-        case OtherKind::Empty:
-            return "empty, ";
-        case OtherKind::SummaryTable:
-            return "a summary table, ";
-        case OtherKind::History:
-            return "a history, ";
-        case OtherKind::Binary:
-            return "a binary file, ";
-        case OtherKind::Unknown:
-            break;
+        case OtherKind::Empty: return "empty, ";
+        case OtherKind::SummaryTable: return "a summary table, ";
+        case OtherKind::History: return "a history, ";
+        case OtherKind::Binary: return "a binary file, ";
+        case OtherKind::Unknown: break;
     }
     return "";
 }
@@ -178,15 +169,9 @@ std::vector<std::string> FindingLines(const Finding& f) {
     std::size_t end = text.find('\n');
     std::string head = f.line > 0 ? "line " + std::to_string(f.line) + ": " : std::string();
     switch (f.effect) {
-        case Effect::Stops:
-            head += "would stop ";
-            break;
-        case Effect::CountsWrong:
-            head += "would count wrongly: ";
-            break;
-        case Effect::Warning:
-            head += "warning: ";
-            break;
+        case Effect::Stops: head += "would stop "; break;
+        case Effect::CountsWrong: head += "would count wrongly: "; break;
+        case Effect::Warning: head += "warning: "; break;
     }
     lines.push_back(head + std::string(text.substr(0, end)));
     while (end != std::string_view::npos) {
@@ -196,7 +181,6 @@ std::vector<std::string> FindingLines(const Finding& f) {
     }
     return lines;
 }
-
 
 std::string CheckReportText(const CheckResult& result) {
     std::string out;

@@ -3,8 +3,8 @@
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
 #include "check/check_report.h"
-#include "text/counted_words.h"
 #include "ingest/log_format.h"
+#include "text/counted_words.h"
 
 namespace peld {
 

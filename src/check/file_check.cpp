@@ -8,28 +8,28 @@
 #include "check/check_report.h"
 #include "check/connection_watch.h"
 #include "check/report_layout.h"
-#include "history/history_file.h"
-#include "history/history_json.h"
-#include "os/file_bytes.h"
-#include "os/sha256.h"
-#include "report/summary_table.h"
-#include "ingest/temp_log_names.h"
-#include "os/byte_source.h"
-#include "os/file_channel.h"
-#include "os/file_identity.h"
-#include "os/work_folder.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "history/history.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+#include "history/merge_inputs.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
-#include "history/history.h"
-#include "history/merge_inputs.h"
+#include "ingest/temp_log_names.h"
+#include "os/byte_source.h"
+#include "os/file_bytes.h"
+#include "os/file_channel.h"
+#include "os/file_identity.h"
+#include "os/sha256.h"
+#include "os/work_folder.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_items.h"
 #include "report/report_reader.h"
+#include "report/summary_table.h"
 #include "text/counted_words.h"
 
 namespace peld {
@@ -116,7 +116,9 @@ std::string LinesText(const LineList& lines) {
     if (lines.count == 1) return "line " + std::to_string(lines.first.front());
     std::string out = lines.count == 1 ? "line " : "lines ";
     for (std::size_t i = 0; i < lines.first.size(); ++i) {
-        if (i > 0) out += (i + 1 == lines.first.size() && lines.count == static_cast<long>(lines.first.size())) ? " and " : ", ";
+        if (i > 0)
+            out +=
+                (i + 1 == lines.first.size() && lines.count == static_cast<long>(lines.first.size())) ? " and " : ", ";
         out += std::to_string(lines.first[i]);
     }
     if (lines.count > static_cast<long>(lines.first.size()))
@@ -141,7 +143,8 @@ OtherKind OtherKindOf(const std::string& name) {
     }
     if (std::size_t first = bytes.find_first_not_of(" \t\r\n"); first != std::string_view::npos && bytes[first] == '{')
         if (ParseHistory(read.bytes).history) return OtherKind::History;
-    const std::string_view header = std::string_view(kSummaryHeader).substr(0, std::string_view(kSummaryHeader).find_last_not_of(' ') + 1);
+    const std::string_view header =
+        std::string_view(kSummaryHeader).substr(0, std::string_view(kSummaryHeader).find_last_not_of(' ') + 1);
     for (std::size_t at = bytes.find(header); at != std::string_view::npos; at = bytes.find(header, at + 1))
         if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return OtherKind::SummaryTable;
     return OtherKind::Unknown;
@@ -149,16 +152,11 @@ OtherKind OtherKindOf(const std::string& name) {
 
 std::string NotALogText(OtherKind other) {
     switch (other) {
-        case OtherKind::Empty:
-            return "it is empty";
-        case OtherKind::SummaryTable:
-            return "it is a summary table (the text a run prints), not a log";
-        case OtherKind::History:
-            return "it is a history (the sources of a report file), not a log";
-        case OtherKind::Binary:
-            return "it is a binary file, not a log";
-        case OtherKind::Unknown:
-            break;
+        case OtherKind::Empty: return "it is empty";
+        case OtherKind::SummaryTable: return "it is a summary table (the text a run prints), not a log";
+        case OtherKind::History: return "it is a history (the sources of a report file), not a log";
+        case OtherKind::Binary: return "it is a binary file, not a log";
+        case OtherKind::Unknown: break;
     }
     return "it is neither a log nor a report file: no line begins with a time stamp";
 }
@@ -237,10 +235,10 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
             file.refused.push_back({file.stations[i], n, scan.station_lines[i]});
     if (!file.refused.empty()) {
         const RefusedCallsign& first = file.refused.front();
-        file.findings.push_back({Effect::Stops,
-                                 "with failure " + std::to_string(first.failure) + " at the temp log of " +
-                                     QuotedText(first.callsign),
-                                 first.line});
+        file.findings.push_back(
+            {Effect::Stops,
+             "with failure " + std::to_string(first.failure) + " at the temp log of " + QuotedText(first.callsign),
+             first.line});
     }
     for (std::size_t i = 0; i < file.stations.size(); ++i)
         if (IsReportEnd(file.stations[i]))
@@ -279,12 +277,12 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
     file.stations = scan.stations;
     for (Finding& f : layout.findings) file.findings.push_back(std::move(f));
     if (scan.overflow != ReportScan::Overflow::None)
-        file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " at record " +
-                                                    std::to_string(scan.records + 1) + " of it\n" +
-                                                    (scan.overflow == ReportScan::Overflow::Totals
-                                                         ? std::string("the totals")
-                                                         : "the sums of " + QuotedText(scan.overflow_station)) +
-                                                    " pass the largest number a report file's counter holds"});
+        file.findings.push_back(
+            {Effect::Stops,
+             "with failure " + std::to_string(failure) + " at record " + std::to_string(scan.records + 1) + " of it\n" +
+                 (scan.overflow == ReportScan::Overflow::Totals ? std::string("the totals")
+                                                                : "the sums of " + QuotedText(scan.overflow_station)) +
+                 " pass the largest number a report file's counter holds"});
     else if (failure != 0)
         file.findings.push_back({Effect::Stops, "with failure " + std::to_string(failure) + " after " +
                                                     CountedWords(scan.records, "record", "records") + " of it"});
@@ -315,8 +313,9 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
-            {Effect::Stops, "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
-                            "check the file itself"});
+            {Effect::Stops,
+             "the check: it is not a regular file (a pipe or a device), which can be read only once\n"
+             "check the file itself"});
         return file;
     }
     int failure = ReadFile(files, name, [&](FileChannel& ch) { file.line_ends = CountLineEnds(ch); });
@@ -348,13 +347,12 @@ void StationLimit(PassCheck& pass, const std::vector<FileCheck>& files, FileKind
             where = f.name;
             break;
         }
-    pass.findings.push_back({Effect::Stops, "with failure " + std::to_string(kTooManyStations) + " at station " +
-                                                std::to_string(stop + 1) + ", " + QuotedText(first_over) +
-                                                " (in " + ShownText(where) + ")\n" +
-                                                (kind == FileKind::ReportFile
-                                                     ? MergePastStationLimitText(ShownText(where))
-                                                     : "more than " + std::to_string(kMaxStations) +
-                                                           " stations in " + what)});
+    pass.findings.push_back(
+        {Effect::Stops,
+         "with failure " + std::to_string(kTooManyStations) + " at station " + std::to_string(stop + 1) + ", " +
+             QuotedText(first_over) + " (in " + ShownText(where) + ")\n" +
+             (kind == FileKind::ReportFile ? MergePastStationLimitText(ShownText(where))
+                                           : "more than " + std::to_string(kMaxStations) + " stations in " + what)});
 }
 
 // The file that holds the record numbered `n` (from 1) of the files of a kind
@@ -380,8 +378,7 @@ void CheckLogPass(CheckResult& result) {
     if (PastLogRecordLimit(static_cast<float>(pass.records))) {
         pass.findings.push_back(
             {Effect::Stops, "with the time-out at record " + std::to_string(kLogRecordStop) + " (in " +
-                                ShownText(FileOfRecord(result.files, FileKind::Log, kLogRecordStop)) +
-                                ")\nmore than " +
+                                ShownText(FileOfRecord(result.files, FileKind::Log, kLogRecordStop)) + ")\nmore than " +
                                 std::to_string(static_cast<long>(kLogRecordLimit)) + " records in one pass"});
     }
     StationLimit(pass, result.files, FileKind::Log, "one pass");
@@ -425,12 +422,11 @@ void CheckReportPass(CheckResult& result) {
     }
     // The last record is tested with all the others counted before it.
     if (pass.records > 0 && PastReportRecordLimit(static_cast<float>(pass.records - 1))) {
-        pass.findings.push_back({Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(kReportRecordStop) +
-                                                    " (in " +
-                                                    ShownText(FileOfRecord(result.files, FileKind::ReportFile,
-                                                                           kReportRecordStop)) +
-                                                    ")\na cycle takes at most " + std::to_string(kReportRecordStop - 1) +
-                                                    " records in one cycle"});
+        pass.findings.push_back(
+            {Effect::Stops, "with TOO MANY RECORDS at record " + std::to_string(kReportRecordStop) + " (in " +
+                                ShownText(FileOfRecord(result.files, FileKind::ReportFile, kReportRecordStop)) +
+                                ")\na cycle takes at most " + std::to_string(kReportRecordStop - 1) +
+                                " records in one cycle"});
     }
     StationLimit(pass, result.files, FileKind::ReportFile, "one cycle");
 }
@@ -467,14 +463,15 @@ void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, Fil
         if (!d.input) {
             // A file that cannot be read is a finding of its own already.
             if (d.history.state == HistoryState::Refused)
-                pass.findings.push_back({Effect::Stops, "before any work in peld batch (status 4)\n" + ShownText(d.error)});
+                pass.findings.push_back(
+                    {Effect::Stops, "before any work in peld batch (status 4)\n" + ShownText(d.error)});
             continue;
         }
         inputs.push_back(std::move(*d.input));
     }
     for (const CountedTwice& twice : FindAllCountedTwice(inputs))
-        pass.findings.push_back({Effect::CountsWrong, ShownText(twice.message) +
-                                                          "\npeld batch refuses it (status 4) unless --allow-twice"});
+        pass.findings.push_back({Effect::CountsWrong,
+                                 ShownText(twice.message) + "\npeld batch refuses it (status 4) unless --allow-twice"});
 }
 
 }  // namespace
@@ -539,9 +536,9 @@ LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
             scan.records += 1;
             if (std::size_t lf = record.find('\n'); lf != std::string::npos) {
                 if (scan.first_joined_line == 0)
-                    scan.first_joined_line = line + static_cast<long>(std::count(record.begin(), record.begin() +
-                                                                                     static_cast<std::ptrdiff_t>(lf),
-                                                                                 '\r'));
+                    scan.first_joined_line =
+                        line + static_cast<long>(
+                                   std::count(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(lf), '\r'));
                 scan.joined_lines += std::count(record.begin(), record.end(), '\n');
             }
             // One reading of the stamp: a record of pass 1's length has it
@@ -612,7 +609,7 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sum
 
 CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names) {
     CheckResult result;
-    ReportReader reader;    // one report cycle: the flag and the sums go on from file to file
+    ReportReader reader;  // one report cycle: the flag and the sums go on from file to file
     ReportSums sums;
     ConnectionWatch watch;  // one pass: the connections go on from log to log
     for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch));
@@ -645,8 +642,7 @@ bool WouldGoThrough(const CheckResult& result) {
         return std::all_of(findings.begin(), findings.end(),
                            [](const Finding& f) { return f.effect == Effect::Warning; });
     };
-    if (!clear(result.logs.findings) || !clear(result.reports.findings) || !clear(result.folder_findings))
-        return false;
+    if (!clear(result.logs.findings) || !clear(result.reports.findings) || !clear(result.folder_findings)) return false;
     return std::all_of(result.files.begin(), result.files.end(), [&](const FileCheck& f) { return clear(f.findings); });
 }
 

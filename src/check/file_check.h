@@ -75,10 +75,10 @@ struct LogScan {
     std::vector<std::string> stations;  // normalised callsigns, in the order met
     std::vector<long> station_lines;    // the line each of them is first met at
     std::optional<std::string> first_time_stamp, last_time_stamp;  // UsedStamp of the records
-    long stamped = 0;                   // records that begin with a whole, valid time stamp
-    LineList short_lines;               // shown and skipped by pass 1
-    LineList bad_stamps;                // 40 characters or more, without a valid stamp
-    std::vector<Finding> warnings;      // connections whose time is doubtful (with a watch)
+    long stamped = 0;                                              // records that begin with a whole, valid time stamp
+    LineList short_lines;                                          // shown and skipped by pass 1
+    LineList bad_stamps;                                           // 40 characters or more, without a valid stamp
+    std::vector<Finding> warnings;                                 // connections whose time is doubtful (with a watch)
     int failure = 0;  // reading stopped with this failure (0: read to its end)
 };
 // `watch`, when given, follows the connections over the logs of a pass.
@@ -119,7 +119,7 @@ struct FileCheck {
     std::string name;
     FileKind kind = FileKind::Unreadable;
     OtherKind other = OtherKind::Unknown;  // for Neither
-    int failure = 0;  // the failure that stopped reading it (0: read to its end)
+    int failure = 0;                       // the failure that stopped reading it (0: read to its end)
     LineEnds line_ends;
     long records = 0;
     std::vector<std::string> stations;

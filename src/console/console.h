@@ -2,10 +2,10 @@
 // each the only holder of its own state.
 #pragma once
 
-#include "os/file_channel.h"
 #include "console/keyboard.h"
 #include "console/printer.h"
 #include "console/screen.h"
+#include "os/file_channel.h"
 
 namespace peld {
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/break_exit.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
-#include "console/break_exit.h"
 #include "os/is_terminal.h"
 #include "os/signals.h"
 
@@ -118,8 +118,7 @@ void StopKeyboard(Keyboard& kb) {
     if (kb.raw) {
         // The flush waits for output to drain; a signal then must not leave
         // the terminal raw.
-        while (::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved) != 0 && errno == EINTR) {
-        }
+        while (::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved) != 0 && errno == EINTR) {}
         kb.raw = false;
     }
 }

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "console/break_exit.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/break_exit.h"
 #include "os/signals.h"
 
 namespace peld {
@@ -188,12 +188,8 @@ std::string EditLine(Keyboard& kb, Screen& screen) {
         unsigned char ch = 0;
         switch (ReadKey(kb, screen, ch)) {
             case Key::None: break;
-            case Key::Ended:
-                finish();
-                ThrowAnswersRanOut(screen);
-            case Key::Break:
-                finish();
-                ThrowBreak(screen);
+            case Key::Ended: finish(); ThrowAnswersRanOut(screen);
+            case Key::Break: finish(); ThrowBreak(screen);
             case Key::Enter:
                 finish();
                 ScreenLineEnd(screen);

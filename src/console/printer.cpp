@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "console/screen.h"
 #include "console/break_exit.h"
-#include "os/signals.h"
+#include "console/screen.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "os/file_identity.h"
 #include "os/print_process.h"
+#include "os/signals.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
 #include "text/cp437.h"

@@ -20,8 +20,8 @@ inline constexpr const char* kPrinterDevice = "LPT1";
 inline constexpr std::size_t kMaxPrinterMessages = 4096;
 
 struct Printer {
-    int fd = -1;        // the open destination: a device, or the job's input
-    PrintProcess job;   // the spooler or command, while a job is open
+    int fd = -1;       // the open destination: a device, or the job's input
+    PrintProcess job;  // the spooler or command, while a job is open
     // The regular file the printer was pointed at (PELD_PRINTER naming a
     // file), once it has been opened: the operator's, which the erase step keeps.
     FileId printed_file;
@@ -33,8 +33,8 @@ struct Printer {
     bool to_spooler = false;
     // No lp command was found on PATH: said with the print command's messages.
     bool spooler_missing = false;
-    int column = 1;     // printed characters on the current line, plus one
-    std::string out;    // bytes not yet sent
+    int column = 1;   // printed characters on the current line, plus one
+    std::string out;  // bytes not yet sent
     // What the print commands wrote to their standard error and has not been
     // shown yet (at most kMaxPrinterMessages bytes; `messages_cut` when more
     // was written).

@@ -1,26 +1,25 @@
 #include "console/screen.h"
 
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <langinfo.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
-#include "text/cp437.h"
 #include "console/break_exit.h"
 #include "os/clock.h"
 #include "os/is_terminal.h"
 #include "os/signals.h"
 #include "os/write_all.h"
+#include "text/cp437.h"
 
 namespace peld {
 
 namespace {
-
 
 constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr int kAnsiBackground[8] = {40, 44, 42, 46, 41, 45, 43, 47};
@@ -332,8 +331,7 @@ void FlushScreen(Screen& s) {
 void StartRendering(Screen& s) {
     const char* term = std::getenv("TERM");
     bool tty = IsTerminal(s.out_fd);
-    s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal
-                                                                 : RenderMode::Transcript;
+    s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal : RenderMode::Transcript;
     const char* no_color = std::getenv("NO_COLOR");
     s.colour = s.mode == RenderMode::Terminal && !(no_color && *no_color);
     const char* old = std::setlocale(LC_CTYPE, nullptr);

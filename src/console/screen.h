@@ -30,7 +30,7 @@ enum class RenderMode {
 struct TerminalView {
     std::array<Cell, kScreenColumns * kScreenRows> cells{};
     int pending_scrolls = 0;  // scrolls of the model not yet sent
-    int row = 0;  // the terminal's cursor; 0: unknown
+    int row = 0;              // the terminal's cursor; 0: unknown
     int col = 0;
     int fg = -1;  // its colours; -1: unknown
     int bg = -1;
@@ -49,16 +49,16 @@ struct Screen {
     int col = 1;
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
-    int bells = 0;  // bells sounded, for tests
+    int bells = 0;          // bells sounded, for tests
     long long scrolls = 0;  // times rows 1 to 24 scrolled up (the line editor follows its text)
 
     RenderMode mode = RenderMode::None;
     bool colour = true;  // send colour sequences (terminal mode, NO_COLOR unset)
     bool utf8 = false;   // show bytes 128-255 as code page 437 glyphs
     int out_fd = 1;
-    std::string out;     // rendered bytes not yet sent
+    std::string out;  // rendered bytes not yet sent
     long long last_flush_ms = 0;
-    TerminalView view;   // terminal mode only
+    TerminalView view;  // terminal mode only
 };
 
 // Characters of code 32 and above take a column; a character written in column

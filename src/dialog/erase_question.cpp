@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "dialog/ask.h"
-#include "ingest/temp_log_names.h"
-#include "dialog/questions.h"
-#include "os/file_channel.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
-#include "text/upper_case.h"
+#include "dialog/ask.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "ingest/temp_log_names.h"
+#include "os/file_channel.h"
+#include "text/upper_case.h"
 
 namespace peld {
 

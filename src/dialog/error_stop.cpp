@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "dialog/ask.h"
-#include "dialog/questions.h"
 #include "console/console.h"
 #include "console/console_sinks.h"
 #include "console/progress_display.h"
-#include "text/upper_case.h"
+#include "dialog/ask.h"
+#include "dialog/questions.h"
 #include "errors/error_state.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
+#include "text/upper_case.h"
 
 namespace peld {
 

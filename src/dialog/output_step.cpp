@@ -1,18 +1,18 @@
 #include "dialog/output_step.h"
 
-#include "dialog/ask.h"
-#include "dialog/questions.h"
 #include "console/console.h"
 #include "console/console_sinks.h"
-#include "os/file_sink.h"
 #include "console/progress_display.h"
-#include "text/upper_case.h"
+#include "dialog/ask.h"
 #include "dialog/error_stop.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/file_sink.h"
 #include "report/fold_minutes.h"
 #include "report/report_writer.h"
 #include "report/summary_table.h"
+#include "text/upper_case.h"
 
 namespace peld {
 

@@ -1,9 +1,9 @@
 #include "dialog/start_screen.h"
 
-#include "dialog/ask.h"
-#include "dialog/questions.h"
 #include "console/console_sinks.h"
 #include "console/screen.h"
+#include "dialog/ask.h"
+#include "dialog/questions.h"
 
 namespace peld {
 

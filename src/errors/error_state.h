@@ -6,8 +6,8 @@
 namespace peld {
 
 struct ErrorState {
-    int failure_number = 0;  // the failure being handled; 0 once it is handled
-    bool handling = false;   // a failure is being handled: another ends the program
+    int failure_number = 0;   // the failure being handled; 0 once it is handled
+    bool handling = false;    // a failure is being handled: another ends the program
     std::string device_name;  // the device of the last device failure of the run
 
     // The last stop of the run, for a run that draws no screen to report: the

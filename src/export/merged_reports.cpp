@@ -2,10 +2,10 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "export/report_reader_adapter.h"
 #include "errors/failure_text.h"
-#include "history/overlap.h"
+#include "export/report_reader_adapter.h"
 #include "history/merge_inputs.h"
+#include "history/overlap.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_reader.h"

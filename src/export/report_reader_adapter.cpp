@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "ingest/progress.h"
-#include "ingest/record_reader.h"
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "export/station_periods.h"
+#include "ingest/progress.h"
+#include "ingest/record_reader.h"
+#include "os/file_channel.h"
 #include "report/report_reader.h"
 
 namespace peld {

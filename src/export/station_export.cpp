@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text/cp437.h"
 #include "export/number_text.h"
+#include "text/cp437.h"
 
 namespace peld {
 
@@ -77,7 +77,8 @@ std::string CsvField(const std::string& text) {
 std::string CsvCallsign(std::string_view callsign) {
     // A cell that begins so is taken by a spreadsheet as a formula (or, after
     // a tab or CR, as one once trimmed); the quote makes it text.
-    const bool formula = !callsign.empty() && std::string_view("=+-@\t\r").find(callsign.front()) != std::string_view::npos;
+    const bool formula =
+        !callsign.empty() && std::string_view("=+-@\t\r").find(callsign.front()) != std::string_view::npos;
     return CsvField((formula ? "'" : "") + Cp437ToUtf8Glyphs(callsign));
 }
 

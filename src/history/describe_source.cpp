@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "os/file_bytes.h"
 #include "history/records_digest.h"
+#include "os/file_bytes.h"
 #include "os/sha256.h"
 
 namespace peld {

@@ -194,8 +194,8 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
     std::vector<CountedTwice> found;
     for (const std::vector<std::size_t>& group : members) {
         if (group.size() < 2) continue;
-        found.push_back({places[group.front()].source->name, static_cast<int>(group.size()),
-                         GroupMessage(places, group)});
+        found.push_back(
+            {places[group.front()].source->name, static_cast<int>(group.size()), GroupMessage(places, group)});
     }
     return found;
 }

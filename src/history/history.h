@@ -18,7 +18,7 @@ enum class SourceKind { Log, Report };
 // its bytes (the name is only for people: files get renamed and copied).
 struct Source {
     SourceKind kind = SourceKind::Log;
-    std::string name;    // as it was given on the command line
+    std::string name;  // as it was given on the command line
     std::uint64_t size = 0;
     std::string sha256;  // 64 lower-case hexadecimal digits
     // Logs only: columns 1 to 24 of the first and last record long enough to

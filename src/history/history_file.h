@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "os/file_bytes.h"
 #include "history/history.h"
+#include "os/file_bytes.h"
 
 namespace peld {
 
@@ -22,11 +22,11 @@ inline constexpr std::size_t kMaxHistoryBytes = 16u << 20;
 std::string HistoryFileOf(const std::string& report_name);
 
 enum class HistoryState {
-    None,      // no history file: the report file counts as one source itself
-    Used,      // the history describes the report file as it is
-    Stale,     // it describes other bytes: said on standard error, and the
-               // report file counts as one source itself
-    Refused,   // it cannot be read or is not a history: the command stops
+    None,     // no history file: the report file counts as one source itself
+    Used,     // the history describes the report file as it is
+    Stale,    // it describes other bytes: said on standard error, and the
+              // report file counts as one source itself
+    Refused,  // it cannot be read or is not a history: the command stops
 };
 
 struct HistoryLookup {

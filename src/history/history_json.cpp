@@ -226,9 +226,8 @@ struct Reader {
             return Fail(where + ".kind", "is neither \"log\" nor \"report\"");
         if (!String(j, "name", where, s.name) || !Count(j, "size", where, s.size) || !Sha(j, where, s.sha256))
             return false;
-        if (s.kind == SourceKind::Log &&
-            (!String(j, "first", where, s.first) || !String(j, "last", where, s.last) ||
-             !Count(j, "records", where, s.records)))
+        if (s.kind == SourceKind::Log && (!String(j, "first", where, s.first) || !String(j, "last", where, s.last) ||
+                                          !Count(j, "records", where, s.records)))
             return false;
         if (s.kind == SourceKind::Log && j.contains("records_sha256")) {
             if (!String(j, "records_sha256", where, s.records_sha256)) return false;
@@ -255,8 +254,7 @@ struct Reader {
         const Json* report = Member(top, "report", "the history");
         if (!report) return false;
         if (!report->is_object()) return Fail("report", "is not an object");
-        if (!String(*report, "name", "report", h.report_name) || !Sha(*report, "report", h.report_sha256))
-            return false;
+        if (!String(*report, "name", "report", h.report_name) || !Sha(*report, "report", h.report_sha256)) return false;
         const Json* sources = Member(top, "sources", "the history");
         if (!sources) return false;
         if (!sources->is_array()) return Fail("sources", "is not an array");
@@ -322,8 +320,8 @@ std::string HistoryToJson(const History& history) {
         Json previous_report;
         previous_report["name"] = history.report_name;
         previous_report["sha256"] = history.previous->report_sha256;
-        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) + ",\n    \"sources\": " +
-               SourcesJson(history.previous->sources, "    ");
+        out += ",\n  \"previous\": {\n    \"report\": " + Dump(previous_report) +
+               ",\n    \"sources\": " + SourcesJson(history.previous->sources, "    ");
         if (!history.previous->through.empty())
             out += ",\n    \"through\": " + SourcesJson(history.previous->through, "    ");
         out += "\n  }";

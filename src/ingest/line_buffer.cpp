@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ingest/temp_log_names.h"
-#include "os/file_channel.h"
 #include "ingest/progress.h"
 #include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
+#include "os/file_channel.h"
 
 namespace peld {
 

@@ -87,13 +87,13 @@ inline constexpr std::size_t kTypeAfterColon = 8;
 inline constexpr std::size_t kTypeWidth = 2;
 
 // The event words.
-inline constexpr std::string_view kConnectEvent = "BBS ";     // a connection begins
-inline constexpr std::string_view kDisconnectEvent = "BYE ";  // and ends
-inline constexpr std::string_view kForwardEvent = "MSGF";     // a message forwarded or rejected
-inline constexpr std::string_view kMessageInEvent = "MSGI";   // a message entered
-inline constexpr std::string_view kMessageKillEvent = "MSGK"; // a message killed
-inline constexpr std::string_view kRestartEvent = "Rest";     // dropped by pass 1
-inline constexpr std::string_view kQuitEvent = "Quit";        // dropped by pass 1
+inline constexpr std::string_view kConnectEvent = "BBS ";      // a connection begins
+inline constexpr std::string_view kDisconnectEvent = "BYE ";   // and ends
+inline constexpr std::string_view kForwardEvent = "MSGF";      // a message forwarded or rejected
+inline constexpr std::string_view kMessageInEvent = "MSGI";    // a message entered
+inline constexpr std::string_view kMessageKillEvent = "MSGK";  // a message killed
+inline constexpr std::string_view kRestartEvent = "Rest";      // dropped by pass 1
+inline constexpr std::string_view kQuitEvent = "Quit";         // dropped by pass 1
 
 // The message types.
 inline constexpr std::string_view kTrafficType = "TN";

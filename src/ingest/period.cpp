@@ -68,7 +68,9 @@ std::string MonthText(const Date& date) {
     return text;
 }
 
-std::string DayText(const Date& date) { return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day); }
+std::string DayText(const Date& date) {
+    return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
+}
 
 Date DateOf(const LineTime& time) { return Date{time.year, time.month, time.day}; }
 

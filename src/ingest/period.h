@@ -69,9 +69,9 @@ private:
         std::int64_t start_seconds;
     };
     std::optional<LineTime> first_;
-    std::optional<LineTime> last_;                 // the nearest stamp so far
-    std::unordered_map<std::string, Open> open_;   // connections by station
-    std::string callsign_;                         // scratch, normalised in place
+    std::optional<LineTime> last_;                // the nearest stamp so far
+    std::unordered_map<std::string, Open> open_;  // connections by station
+    std::string callsign_;                        // scratch, normalised in place
 };
 
 }  // namespace peld

@@ -1,13 +1,13 @@
 #include "ingest/split_log.h"
 
-#include "os/file_channel.h"
-#include "ingest/progress.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
+#include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
+#include "os/file_channel.h"
 
 namespace peld {
 

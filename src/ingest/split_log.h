@@ -27,10 +27,10 @@ Pass1Record ClassifyRecord(std::string_view record);
 // The parts of the run that pass 1 reads and writes. Each belongs to the run
 // and must remain live while the pass runs.
 struct Pass1 {
-    FileChannels& files;        // the log on channel 1, the temp logs on channel 3
-    StationTable& stations;     // every callsign met is added
+    FileChannels& files;     // the log on channel 1, the temp logs on channel 3
+    StationTable& stations;  // every callsign met is added
     LineBuffer& line_buffer;
-    RecordReader& records;      // counted on over the logs; the current record
+    RecordReader& records;  // counted on over the logs; the current record
     ProgressReporter& progress;
 };
 

@@ -1,9 +1,9 @@
 #include "ingest/station_table.h"
 
-#include "ingest/progress.h"
-#include "text/upper_case.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "ingest/progress.h"
+#include "text/upper_case.h"
 
 namespace peld {
 

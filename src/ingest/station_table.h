@@ -29,8 +29,8 @@ using Counters = std::array<float, kCounterCount>;
 // The counters' names, in the same order: the summary table's headings, the
 // CSV header and the page's columns show them, the JSON keys are made from
 // them (CounterKey).
-inline constexpr std::array<std::string_view, kCounterCount> kCounterNames = {
-    "CONN", "REJ'S", "HRS", "MNS", "ST", "SP", "SB", "FWD", "KILLED", "KT"};
+inline constexpr std::array<std::string_view, kCounterCount> kCounterNames = {"CONN", "REJ'S", "HRS", "MNS",    "ST",
+                                                                              "SP",   "SB",    "FWD", "KILLED", "KT"};
 // The heading of the callsign column beside them.
 inline constexpr std::string_view kCallsignName = "CALL";
 

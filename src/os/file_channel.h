@@ -53,8 +53,8 @@ struct FileChannel {
     // Appending to a regular file: where this opening's data began, so that a
     // write that fails can take back what it had put in (-1 otherwise).
     off_t append_start = -1;
-    off_t appended = 0;       // bytes this opening has appended
-    bool tail_clean = true;   // and none of them was a Ctrl-Z
+    off_t appended = 0;      // bytes this opening has appended
+    bool tail_clean = true;  // and none of them was a Ctrl-Z
 
     // Writing a regular file replaces it whole or not at all (see
     // os/replace_file.h): the bytes go to `replacement`, which takes the
@@ -82,10 +82,10 @@ struct AppendedFile {
 // The channels of the run, the memory of the files it appended to, and the
 // operator's files it read or wrote.
 struct FileChannels {
-    std::array<FileChannel, 4> channels;  // 1 to 3 are used
+    std::array<FileChannel, 4> channels;                     // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
-    std::vector<FileId> operator_files;  // read or written under names the operator gave
-    std::set<std::string> temp_logs;     // the temp logs the run appended to, by name
+    std::vector<FileId> operator_files;                      // read or written under names the operator gave
+    std::set<std::string> temp_logs;                         // the temp logs the run appended to, by name
     // The folder the temp logs are made, read and erased in: the current
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.

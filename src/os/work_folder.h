@@ -13,10 +13,10 @@ inline constexpr const char* kLockFileName = ".peld.lock";
 inline constexpr const char* kPrivateFolderPrefix = ".peld-";
 
 struct WorkFolder {
-    std::string path;        // as given, or the private folder's path
-    int dir_fd = -1;         // the folder, for opening temp logs inside it
-    int lock_fd = -1;        // holds the flock while the run lives
-    bool is_private = false; // made for this run; removed at its end
+    std::string path;         // as given, or the private folder's path
+    int dir_fd = -1;          // the folder, for opening temp logs inside it
+    int lock_fd = -1;         // holds the flock while the run lives
+    bool is_private = false;  // made for this run; removed at its end
 };
 
 // What went wrong, in words for standard error; empty when it went well.

@@ -26,8 +26,7 @@ std::string DateText(const Day& d) {
     const auto [year, month, day] = d;
     std::string day_text = std::to_string(day);
     if (day_text.size() < 2) day_text.insert(0, "0");
-    return std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " + day_text + " " +
-           std::to_string(year);
+    return std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " + day_text + " " + std::to_string(year);
 }
 
 }  // namespace

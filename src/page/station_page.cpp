@@ -117,23 +117,28 @@ constexpr const char* kScript = R"(
 })();
 )";
 
-constexpr const char* kColumnTitles[kCounterCount] = {
-    "connects", "rejected forwards", "connect time, hours", "connect time, minutes",
-    "messages entered, type TN", "messages entered, type PN", "messages entered, type B$",
-    "forwarded", "killed, type PY", "killed, type TN"};
+constexpr const char* kColumnTitles[kCounterCount] = {"connects",
+                                                      "rejected forwards",
+                                                      "connect time, hours",
+                                                      "connect time, minutes",
+                                                      "messages entered, type TN",
+                                                      "messages entered, type PN",
+                                                      "messages entered, type B$",
+                                                      "forwarded",
+                                                      "killed, type PY",
+                                                      "killed, type TN"};
 
 // What each column counts, one line each, in the order of the columns.
-constexpr const char* kColumnLegend[kCounterCount] = {
-    "connects: the times the station connected to the board",
-    "rejected forwards: forwarded messages marked rejected (REJ)",
-    "connect time: the whole hours",
-    "connect time: the minutes beyond the whole hours",
-    "messages the station entered of type TN",
-    "messages the station entered of type PN",
-    "bulletins the station entered (messages of type B$)",
-    "messages forwarded and not rejected",
-    "messages killed of type PY",
-    "messages killed of type TN"};
+constexpr const char* kColumnLegend[kCounterCount] = {"connects: the times the station connected to the board",
+                                                      "rejected forwards: forwarded messages marked rejected (REJ)",
+                                                      "connect time: the whole hours",
+                                                      "connect time: the minutes beyond the whole hours",
+                                                      "messages the station entered of type TN",
+                                                      "messages the station entered of type PN",
+                                                      "bulletins the station entered (messages of type B$)",
+                                                      "messages forwarded and not rejected",
+                                                      "messages killed of type PY",
+                                                      "messages killed of type TN"};
 
 std::string Num(float v) { return ExactNumber(v); }
 
@@ -235,9 +240,10 @@ void PeriodChart(std::string& out, const std::vector<PageFile>& files) {
         max_msgs = std::max(max_msgs, Messages(f.totals));
     }
     out += "<section>\n<h2>Totals per period</h2>\n<table class=\"bars periods\">\n";
-    out += "<thead><tr><th scope=\"col\">Period</th><th scope=\"colgroup\" colspan=\"2\">Connects</th>"
-           "<th scope=\"colgroup\" colspan=\"2\">Connect time</th><th scope=\"colgroup\" colspan=\"2\">Messages</th>"
-           "</tr></thead>\n<tbody>\n";
+    out +=
+        "<thead><tr><th scope=\"col\">Period</th><th scope=\"colgroup\" colspan=\"2\">Connects</th>"
+        "<th scope=\"colgroup\" colspan=\"2\">Connect time</th><th scope=\"colgroup\" colspan=\"2\">Messages</th>"
+        "</tr></thead>\n<tbody>\n";
     for (const PageFile& f : files) {
         out += "<tr><th scope=\"row\">";
         out += FileLabel(f);
@@ -462,11 +468,13 @@ std::string StationPage(const PageContent& content) {
     const StationPeriods* periods = n > 1 ? content.periods : nullptr;
     std::string out;
     out.reserve(32768 + content.merged.stations.size() * 300);
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"";
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"";
     out += ContentPolicy(kStyle, kScript);
-    out += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<meta name=\"color-scheme\" content=\"light dark\">\n<meta name=\"generator\" content=\"peld ";
+    out +=
+        "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"color-scheme\" content=\"light dark\">\n<meta name=\"generator\" content=\"peld ";
     out += PELD_VERSION;
     out += "\">\n<title>";
     out += title;

@@ -3,15 +3,14 @@
 #include <charconv>
 #include <system_error>
 
-#include "os/file_channel.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/file_channel.h"
 #include "report/report_format.h"
 
 namespace peld {
 
 namespace {
-
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "os/file_channel.h"
+#include "errors/failure.h"
+#include "errors/failure_numbers.h"
 #include "ingest/progress.h"
 #include "ingest/record_reader.h"
 #include "ingest/station_table.h"
-#include "errors/failure.h"
-#include "errors/failure_numbers.h"
+#include "os/file_channel.h"
 #include "report/report_format.h"
 #include "report/report_items.h"
 

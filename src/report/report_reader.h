@@ -55,9 +55,9 @@ protected:
 // The parts of the run that reading a report file reads and writes. Each
 // belongs to the run and must remain live while the file is read.
 struct ReportPass {
-    FileChannels& files;         // the report file on channel 1
-    StationTable& stations;      // each record is added to its station or the totals
-    RecordReader& records;       // its counter counts the records read
+    FileChannels& files;     // the report file on channel 1
+    StationTable& stations;  // each record is added to its station or the totals
+    RecordReader& records;   // its counter counts the records read
     ReportReader& reader;
     ProgressReporter& progress;
     ReportRecordObserver* observer = nullptr;  // none in a run

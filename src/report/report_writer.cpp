@@ -1,7 +1,7 @@
 #include "report/report_writer.h"
 
-#include "os/file_channel.h"
 #include "ingest/station_table.h"
+#include "os/file_channel.h"
 #include "report/report_format.h"
 
 namespace peld {

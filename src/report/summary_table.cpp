@@ -1,6 +1,5 @@
 #include "report/summary_table.h"
 
-
 namespace peld {
 
 namespace {

@@ -2,8 +2,8 @@
 // fixed columns 7k+3, for the printer or the text report.
 #pragma once
 
-#include "text/output_sink.h"
 #include "ingest/station_table.h"
+#include "text/output_sink.h"
 
 namespace peld {
 
