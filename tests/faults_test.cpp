@@ -219,6 +219,35 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
 }
 
 // A report of 100 stations: its report file is longer than one block.
+// The answers of a report cycle on `in` whose output step takes
+// `output_answers`: once (OneCycle), or twice with a second cycle on the empty
+// report file `next` (TwoCycles), whose name is answer number `next_at`: by
+// then the first cycle's output lies behind.
+std::vector<std::string> OneCycle(const std::string& in, const std::vector<std::string>& output_answers) {
+    std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
+    answers.insert(answers.end(), output_answers.begin(), output_answers.end());
+    answers.insert(answers.end(), {"N", "N"});
+    return answers;
+}
+
+struct TwoCycleScript {
+    std::vector<std::string> answers;
+    std::size_t next_at;
+};
+
+TwoCycleScript TwoCycles(const std::string& in, const fs::path& next, const std::vector<std::string>& output_answers) {
+    TwoCycleScript script{{"OUT.RPT", "R", in, "N"}, 0};
+    std::vector<std::string>& a = script.answers;
+    a.insert(a.end(), output_answers.begin(), output_answers.end());
+    a.insert(a.end(), {"Y", "R"});
+    script.next_at = a.size();
+    a.insert(a.end(), {next.string(), "N"});
+    a.insert(a.end(), output_answers.begin(), output_answers.end());
+    a.insert(a.end(), {"N", "N"});
+    WriteFile(next, "");
+    return script;
+}
+
 std::string LargeReport() {
     std::string r = "\"START\"\r\n";
     for (int n = 0; n < 100; ++n) {
@@ -257,10 +286,7 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
         WriteFile(out / "IN.RPT", LargeReport());
         const std::string in = (out / "IN.RPT").string();
 
-        std::vector<std::string> ref_answers = {"OUT.RPT", "R", in, "N"};
-        ref_answers.insert(ref_answers.end(), c.output_answers.begin(), c.output_answers.end());
-        ref_answers.insert(ref_answers.end(), {"N", "N"});
-        auto ref = ReferenceRun(out / "ref", ref_answers);
+        auto ref = ReferenceRun(out / "ref", OneCycle(in, c.output_answers));
         ASSERT_EQ(ref.status, 0);
         const std::string ref_report = ReadFile(out / "ref" / "OUT.RPT");
         ASSERT_GT(ref_report.size(), 4096u);
@@ -272,16 +298,8 @@ TEST(FullDisk, ReportFileAndTextReportAre61AndTheTableKeepsItsCounts) {
 
         std::map<std::string, std::string> at_failure;
         std::string transcript_at_failure;
-        std::vector<std::string> script = {"OUT.RPT", "R", in, "N"};
-        script.insert(script.end(), c.output_answers.begin(), c.output_answers.end());
-        script.insert(script.end(), {"Y", "R"});
-        // Before the next report file is named, the failed output lies behind.
-        const std::size_t next_report = script.size();
-        script.insert(script.end(), {(out / "EMPTY.RPT").string(), "N"});
-        script.insert(script.end(), c.output_answers.begin(), c.output_answers.end());
-        script.insert(script.end(), {"N", "N"});
-        WriteFile(out / "EMPTY.RPT", "");
-        HookedAnswers answers(script, next_report, [&] {
+        const TwoCycleScript script = TwoCycles(in, out / "EMPTY.RPT", c.output_answers);
+        HookedAnswers answers(script.answers, script.next_at, [&] {
             at_failure = FolderFiles(disk.path());
             transcript_at_failure = ReadFile(out / "transcript.txt");
             disk.RemoveFiller();
@@ -333,25 +351,14 @@ TEST(InjectedFaults, ReportFileAndTextReportStopsKeepTheOldFileAndTheCounts) {
         const fs::path out = outside.path();
         WriteFile(out / "IN.RPT", LargeReport());
         const std::string in = (out / "IN.RPT").string();
-        std::vector<std::string> ref_answers = {"OUT.RPT", "R", in, "N"};
-        ref_answers.insert(ref_answers.end(), c.output_answers.begin(), c.output_answers.end());
-        ref_answers.insert(ref_answers.end(), {"N", "N"});
-        auto ref = ReferenceRun(out / "ref", ref_answers);
+        auto ref = ReferenceRun(out / "ref", OneCycle(in, c.output_answers));
         ASSERT_EQ(ref.status, 0);
 
         ScratchDir dir;
         WriteFile("OUT.RPT", kOldReport);
         std::map<std::string, std::string> at_failure;
-        std::vector<std::string> answers = {"OUT.RPT", "R", in, "N"};
-        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
-        answers.insert(answers.end(), {"Y", "R"});
-        // Before the next report file is named, the failed output lies behind.
-        const std::size_t next_report = answers.size();
-        answers.insert(answers.end(), {(out / "EMPTY.RPT").string(), "N"});
-        answers.insert(answers.end(), c.output_answers.begin(), c.output_answers.end());
-        answers.insert(answers.end(), {"N", "N"});
-        WriteFile(out / "EMPTY.RPT", "");
-        HookedAnswers hooked(answers, next_report, [&] { at_failure = FolderFiles(dir.path()); });
+        const TwoCycleScript script = TwoCycles(in, out / "EMPTY.RPT", c.output_answers);
+        HookedAnswers hooked(script.answers, script.next_at, [&] { at_failure = FolderFiles(dir.path()); });
         ClearFaults();
         // The output step's first write goes to the new file; reading the log makes no write.
         ArmFault(c.call, 1, c.err);
