@@ -36,12 +36,12 @@ if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null 2>&1; then
     echo "deb: built and unpacked (not root: not installed)"
     exit 0
 fi
-if dpkg -s peld >/dev/null 2>&1; then
+if [ "$(dpkg-query -W -f='${Status}' peld 2>/dev/null)" = "install ok installed" ]; then
     echo "deb: a peld package is installed on this machine already; not installing over it"
     exit 0
 fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq peld >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 dpkg -L peld >"$work/files.txt"
 [ "$(command -v peld)" = /usr/bin/peld ] || { echo "FAIL: peld is not /usr/bin/peld" >&2; exit 1; }
 if command -v man >/dev/null 2>&1; then
@@ -57,6 +57,8 @@ fi
 loaded=$(bash --norc --noprofile -c '. /usr/share/bash-completion/bash_completion; _completion_loader peld; complete -p peld')
 [[ $loaded == *_peld* ]] || { echo "FAIL: the completion is not loaded for peld" >&2; exit 1; }
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq peld >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
+# Removed, not purged, a package keeps only its configuration; purged, nothing.
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >>"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
 left=""
 while IFS= read -r f; do
     [ -d "$f" ] && continue
