@@ -17,17 +17,10 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from timed_run import timed  # noqa: E402
 
 
-def timed(measure, cmd, folder, stdout_path):
-    result = os.path.join(folder, "measured.txt")
-    with open(stdout_path, "wb") as out:
-        subprocess.run([measure, result] + cmd, cwd=folder, stdout=out, check=False)
-    with open(result) as f:
-        seconds, rss, status = f.read().split()
-    if int(status) != 0:
-        sys.exit("bench: %s ended with status %s" % (" ".join(cmd), status))
-    return float(seconds), int(rss)
 
 
 def main():

@@ -20,16 +20,10 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from timed_run import timed  # noqa: E402
 
 
-def timed(measure, cmd, folder, stdout=subprocess.DEVNULL):
-    result = os.path.join(folder, "measured.txt")
-    subprocess.run([measure, result] + cmd, cwd=folder, stdout=stdout, check=False)
-    with open(result) as f:
-        seconds, rss, status = f.read().split()
-    if int(status) != 0:
-        sys.exit("bench: %s ended with status %s" % (" ".join(cmd), status))
-    return float(seconds), int(rss)
 
 
 def main():
