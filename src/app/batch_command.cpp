@@ -56,6 +56,14 @@ std::string PrinterSaid(Printer& printer) {
     return said;
 }
 
+// The log of a period is the batch's own: the operator knows its lines by
+// the logs they came from.
+std::string PeriodShown(const BatchOptions& options) {
+    std::string shown = "the lines of " + PeriodText(*options.period) + " in";
+    for (const std::string& name : options.inputs) shown.append(" ").append(name);
+    return shown;
+}
+
 // The one line that says why the run stopped.
 std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutcome outcome, bool reports,
                         const std::string& period_log = {}, const std::string& period_shown = {}) {
@@ -71,8 +79,6 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     // A limit stop is named by its own text, as the screen shows it.
     message = stop.stop_text.empty() ? "error " + FailureText(stop.number) : "stop " + stop.stop_text;
     std::string subject = stop.subject.empty() ? progress.where() : stop.subject;
-    // The log of a period is the batch's own: the operator knows its lines
-    // by the logs they came from.
     if (!period_log.empty() && subject == period_log) subject = period_shown;
     // Past the station limit in a merge: which file took it there, and what
     // to do for a year of more stations than a report file holds.
@@ -110,9 +116,14 @@ bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>
 bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
     for (const std::string& name : options.inputs) {
         // A log's records are counted by pass 1 itself (see WriteHistory).
-        // With a period, the records that count are the period's: their
-        // digest is made as they are copied, and the sources are compared then.
-        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name, !options.period);
+        // With a period, the logs are described by the reading that copies
+        // the period's lines out of them (their digests taken as they are
+        // read), and the sources are compared then.
+        if (options.period) {
+            inputs.push_back(LogInputByName(name));
+            continue;
+        }
+        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
         if (!d.input) {
             Say(d.error);
             return false;
@@ -125,10 +136,11 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
 
 // The inputs as `peld check` finds them: refused when the run would count one
 // wrongly (each finding said in the check's words, with its file and line),
-// unless --force runs them anyway, which is said too.
-bool AcceptInputs(const BatchOptions& options) {
+// unless --force runs them anyway, which is said too. With a period, what the
+// run reads is the log of its lines (`period`), and that is what is checked.
+bool AcceptInputs(const BatchOptions& options, const PeriodLines* period = nullptr) {
     auto files = std::make_unique<FileChannels>();
-    const CheckResult result = CheckInputs(*files, options.inputs);
+    const CheckResult result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
     CloseAllChannels(*files);
     const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
     if (refusals.empty()) return true;
@@ -211,11 +223,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
              WorkFolder& folder, CommandStage& stage) {
     // With a period, the run reads the one log of its lines.
     const std::string period_log = options.period ? run_logs.front() : std::string();
-    std::string period_shown;
-    if (options.period) {
-        period_shown = "the lines of " + PeriodText(*options.period) + " in";
-        for (const std::string& name : options.inputs) period_shown.append(" ").append(name);
-    }
+    const std::string period_shown = options.period ? PeriodShown(options) : std::string();
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
@@ -315,7 +323,8 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         return kStatusRefused;
     }
 
-    if (!AcceptInputs(options)) return kStatusRefused;
+    // With a period, what the run reads is checked once it is taken out.
+    if (!options.period && !AcceptInputs(options)) return kStatusRefused;
 
     // One batch at a time writes a report file and its history.
     NameLock name_lock;
@@ -388,8 +397,10 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         period_log = log.name;
         run_logs = {log.name};
         std::uint64_t records = 0;
-        for (std::size_t k = 0; k < inputs.size() && k < log.taken.size(); ++k) {
+        for (std::size_t k = 0; k < inputs.size() && k < log.taken.size() && k < log.logs.size(); ++k) {
             Source& s = inputs[k].file;
+            s.size = log.logs[k].size;
+            s.sha256 = log.logs[k].sha256;
             s.period = options.period;
             s.records = log.taken[k].records;
             s.first = log.taken[k].first;
@@ -403,6 +414,11 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             // As peld check says of the period: the run would count nothing.
             Say("refused before any work: no line of the logs falls in " + PeriodText(*options.period) +
                 "; --force runs it anyway");
+            give_up_folder();
+            return kStatusRefused;
+        }
+        const PeriodLines lines{log.name, PeriodShown(options), options.inputs};
+        if (records > 0 && !AcceptInputs(options, &lines)) {
             give_up_folder();
             return kStatusRefused;
         }

@@ -124,9 +124,9 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
             status = 1;
         } else {
             auto files = std::make_unique<FileChannels>();
-            CheckResult result = CheckFiles(*files, {log.name}, RunningProgramPath());
+            const PeriodLines lines{log.name, shown, names};
+            CheckResult result = CheckFiles(*files, {}, RunningProgramPath(), &lines);
             CloseAllChannels(*files);
-            if (!result.files.empty()) result.files.front().name = shown;
             status = Report(result, names);
         }
     }

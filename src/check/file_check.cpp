@@ -161,7 +161,25 @@ std::string NotALogText(OtherKind other) {
     return "it is neither a log nor a report file: no line begins with a time stamp";
 }
 
-void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
+// The command that converts the line ends of `names`, one line each: a CR
+// before every LF by sed (for a file of LF-only lines) or by unix2dos, or by
+// unix2dos alone (for a file of mixed line ends, where sed would double CRs).
+std::string ConversionText(const std::vector<std::string>& names, bool by_sed) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string word = ShownText(ShellWord(names[i]));
+        const std::string out = names.size() == 1 ? "NEW" : "NEW" + std::to_string(i + 1);
+        const std::string unix2dos = "unix2dos -n " + word + " " + out;
+        text += "\nconvert it first: " +
+                (by_sed ? "sed 's/$/\\r/' " + word + " > " + out + "   (or: " + unix2dos + ")" : unix2dos);
+    }
+    return text;
+}
+
+// `sources`: the logs the file's lines were copied from (a period's), which
+// are what a conversion of its line ends must be made of; else none.
+void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch, const std::vector<std::string>& sources) {
+    const std::vector<std::string>& convert = sources.empty() ? std::vector<std::string>{file.name} : sources;
     LogScan scan;
     std::string whole;  // a file without CRs: its one record, kept to be converted
     const bool lf_only = file.line_ends.lf_alone > 0 && file.line_ends.cr_lf == 0 && file.line_ends.cr_alone == 0;
@@ -201,12 +219,10 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
             // Too large to convert in memory: the finding goes without it.
         }
         if (file.kind == FileKind::Log) {
-            const std::string word = ShownText(ShellWord(file.name));
             std::string text =
                 "its lines end in LF alone\n"
-                "a run reads the whole file as one single record\n"
-                "convert it first: sed 's/$/\\r/' " +
-                word + " > NEW   (or: unix2dos -n " + word + " NEW)";
+                "a run reads the whole file as one single record" +
+                ConversionText(convert, true);
             if (after)
                 text += "\nconverted, it reads as " + CountedWords(after->records, "record", "records") + " of " +
                         CountedWords(static_cast<long>(after->stations.size()), "station", "stations");
@@ -216,9 +232,8 @@ void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch) {
         file.findings.push_back({Effect::CountsWrong,
                                  CountedWords(scan.joined_lines, "line ends", "lines end") +
                                      " in LF alone\n"
-                                     "a run joins each such line to the line after it\n"
-                                     "convert it first: unix2dos -n " +
-                                     ShownText(ShellWord(file.name)) + " NEW",
+                                     "a run joins each such line to the line after it" +
+                                     ConversionText(convert, false),
                                  scan.first_joined_line});
     }
     if (failure != 0)
@@ -305,7 +320,7 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums,
-                    ConnectionWatch& watch) {
+                    ConnectionWatch& watch, const std::vector<std::string>& sources) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
@@ -330,7 +345,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     if (report)
         CheckAsReportFile(files, file, reader, sums);
     else
-        CheckAsLog(files, file, watch);
+        CheckAsLog(files, file, watch, sources);
     return file;
 }
 
@@ -607,20 +622,25 @@ ReportScan ScanReportFile(FileChannel& ch, ReportReader& reader, ReportSums& sum
     return scan;
 }
 
-CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names) {
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names, const PeriodLines* period) {
     CheckResult result;
     ReportReader reader;  // one report cycle: the flag and the sums go on from file to file
     ReportSums sums;
     ConnectionWatch watch;  // one pass: the connections go on from log to log
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch));
+    if (period) {
+        result.files.push_back(CheckFile(files, period->log, reader, sums, watch, period->sources));
+        result.files.back().name = period->shown;
+    }
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch, {}));
     CheckLogPass(result);
     CheckReportPass(result);
     CheckFold(result.reports, sums);
     return result;
 }
 
-CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable) {
-    CheckResult result = CheckInputs(files, names);
+CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable,
+                       const PeriodLines* period) {
+    CheckResult result = CheckInputs(files, names, period);
     // What a batch refuses of the sources, which a batch finds itself as it
     // describes its inputs (their digests are taken once there).
     CheckCountedTwice(result.logs, result.files, FileKind::Log);

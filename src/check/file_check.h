@@ -150,13 +150,27 @@ struct CheckResult {
     std::vector<Finding> folder_findings;
 };
 
+// The log of a period's lines (ingest/period_log.h), checked as the one log
+// a run with the period reads: shown by `shown` ("the lines of 2026-11 in
+// NOV.LOG"), its line numbers those of the period's lines, and a conversion
+// of its line ends made of the logs it was copied from (`sources`), which are
+// what the operator converts.
+struct PeriodLines {
+    std::string log;
+    std::string shown;
+    std::vector<std::string> sources;
+};
+
 // Checks the files in the order given, on channels of their own (`files`,
-// which then holds them as the operator's files), and the current folder.
-CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable);
+// which then holds them as the operator's files), and the current folder;
+// with `period`, its log first.
+CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& names, const std::string& own_executable,
+                       const PeriodLines* period = nullptr);
 
 // The files and their passes only, without the current folder: what a batch
 // run, which works in a folder of its own, asks before it starts.
-CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names);
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names,
+                        const PeriodLines* period = nullptr);
 
 // True when no finding says a run would stop or count wrongly (warnings
 // aside).

@@ -50,4 +50,11 @@ DescribedInput DescribeLogInput(const std::string& name, bool records) {
     return d;
 }
 
+MergeInput LogInputByName(const std::string& name) {
+    Source log;
+    log.kind = SourceKind::Log;
+    log.name = name;
+    return MergeInput{std::move(log), std::nullopt, Identity(name)};
+}
+
 }  // namespace peld

@@ -26,4 +26,8 @@ DescribedInput DescribeReportInput(const std::string& name);
 // A log: its size, SHA-256 and records digest (see DescribeLogFile).
 DescribedInput DescribeLogInput(const std::string& name, bool records = true);
 
+// A log by its name and identity alone, for the reading that takes its lines
+// to fill in its size, SHA-256 and records (a batch with a period).
+MergeInput LogInputByName(const std::string& name);
+
 }  // namespace peld

@@ -1,6 +1,7 @@
 #include "ingest/log_format.h"
 
 #include <array>
+#include <cstdint>
 
 namespace peld {
 
@@ -10,25 +11,52 @@ constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed
 
 std::string_view Field(std::string_view line, LogField f) { return line.substr(f.column - 1, f.width); }
 
-// The index of a three-letter name, or -1. Every line of a log is looked at
-// (periods), so the letters are compared directly.
+// Every line of a log is looked at (periods), so a stamp is read in place,
+// its names compared as numbers and its digits without a branch each.
+
+// A three-letter name as one number.
+constexpr std::uint32_t NameKey(char a, char b, char c) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+}
+
 template <std::size_t N>
-int NameIndex(std::string_view field, const std::array<std::string_view, N>& names) {
+constexpr std::array<std::uint32_t, N> NameKeys(const std::array<std::string_view, N>& names) {
+    std::array<std::uint32_t, N> keys{};
+    for (std::size_t i = 0; i < N; ++i) keys[i] = NameKey(names[i][0], names[i][1], names[i][2]);
+    return keys;
+}
+
+constexpr std::array<std::uint32_t, 7> kWeekdayKeys = NameKeys(kWeekdays);
+constexpr std::array<std::uint32_t, 12> kMonthKeys = NameKeys(kMonthNames);
+
+// The index of the three-letter name in `field` among `keys`, or -1.
+template <std::size_t N>
+int NameIndex(std::string_view line, LogField field, const std::array<std::uint32_t, N>& keys) {
+    const char* p = line.data() + field.column - 1;
+    const std::uint32_t key = NameKey(p[0], p[1], p[2]);
     for (std::size_t i = 0; i < N; ++i)
-        if (field[0] == names[i][0] && field[1] == names[i][1] && field[2] == names[i][2]) return static_cast<int>(i);
+        if (keys[i] == key) return static_cast<int>(i);
     return -1;
 }
 
-// Digits only; a leading blank is allowed where `blank_first` (the day).
-std::optional<int> Number(std::string_view text, bool blank_first = false) {
-    int value = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        char c = text[k];
-        if (c == ' ' && blank_first && k == 0 && text.size() > 1) continue;
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+// A digit's value, or a number so far below zero that a field holding it
+// comes out below zero whatever its other digits are.
+constexpr int kNotADigit = -100000;
+[[gnu::always_inline]] inline int Digit(char c) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    return digit <= 9 ? static_cast<int>(digit) : kNotADigit;
+}
+
+// The number in a field of two or four digits, or below zero when it holds
+// anything else; the day may begin with a blank (`blank_first`).
+[[gnu::always_inline]] inline int Number(std::string_view line, LogField f, bool blank_first = false) {
+    static_assert(kDayField.width == 2 && kHourField.width == 2 && kMinuteField.width == 2 && kSecondField.width == 2 &&
+                      kYearField.width == 4,
+                  "the stamp's fields as read here");
+    const char* p = line.data() + f.column - 1;
+    if (f.width == 4) return Digit(p[0]) * 1000 + Digit(p[1]) * 100 + Digit(p[2]) * 10 + Digit(p[3]);
+    return (blank_first && p[0] == ' ' ? 0 : Digit(p[0]) * 10) + Digit(p[1]);
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -56,20 +84,15 @@ std::optional<LineTime> StampOf(std::string_view line) {
     // The separators: "Www Mmm dd hh:mm:ss yyyy".
     if (line[3] != ' ' || line[7] != ' ' || line[10] != ' ' || line[13] != ':' || line[16] != ':' || line[19] != ' ')
         return std::nullopt;
-    if (NameIndex(Field(line, kWeekdayField), kWeekdays) < 0) return std::nullopt;
+    if (NameIndex(line, kWeekdayField, kWeekdayKeys) < 0) return std::nullopt;
     LineTime t;
-    t.month = NameIndex(Field(line, kMonthField), kMonthNames) + 1;
-    auto day = Number(Field(line, kDayField), true);
-    auto hour = Number(Field(line, kHourField));
-    auto minute = Number(Field(line, kMinuteField));
-    auto second = Number(Field(line, kSecondField));
-    auto year = Number(Field(line, kYearField));
-    if (t.month == 0 || !day || !hour || !minute || !second || !year) return std::nullopt;
-    t.year = *year;
-    t.day = *day;
-    t.hour = *hour;
-    t.minute = *minute;
-    t.second = *second;
+    t.month = NameIndex(line, kMonthField, kMonthKeys) + 1;
+    t.day = Number(line, kDayField, true);
+    t.hour = Number(line, kHourField);
+    t.minute = Number(line, kMinuteField);
+    t.second = Number(line, kSecondField);
+    t.year = Number(line, kYearField);
+    if (t.month == 0 || t.day < 0 || t.hour < 0 || t.minute < 0 || t.second < 0 || t.year < 0) return std::nullopt;
     if (t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;

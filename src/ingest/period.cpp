@@ -1,6 +1,9 @@
 #include "ingest/period.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "ingest/split_log.h"
 #include "ingest/station_table.h"
@@ -8,10 +11,6 @@
 namespace peld {
 
 namespace {
-
-// A connection's records keep the time of its BBS for this long at most: a
-// lost BYE must not hold a station's records in one month for ever.
-constexpr std::int64_t kLongestConnection = 24 * 3600;
 
 std::optional<int> Digits(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -37,6 +36,15 @@ std::optional<Date> ParseYearMonth(std::string_view text) {
     auto month = Digits(text.substr(5, 2));
     if (!year || !month || *month < 1 || *month > 12) return std::nullopt;
     return Date{*year, *month, 1};
+}
+
+// A normalised callsign as one number: its bytes and its length.
+std::uint64_t PackedCallsign(const std::string& callsign) {
+    static_assert(kCallsignWidth < sizeof(std::uint64_t), "a callsign and its length fit in a number");
+    std::uint64_t packed = callsign.size();
+    std::memcpy(reinterpret_cast<unsigned char*>(&packed) + 1, callsign.data(),
+                std::min(callsign.size(), sizeof packed - 1));
+    return packed;
 }
 
 std::string_view EventWord(std::string_view record) {
@@ -87,37 +95,68 @@ bool Overlap(const Period& a, const Period& b) {
     return a_before_b_ends && b_before_a_ends;
 }
 
+std::int64_t PeriodRule::LatestSeconds() {
+    if (!latest_seconds_) latest_seconds_ = SecondsOf(*latest_);
+    return *latest_seconds_;
+}
+
+// Past its 24 hours a connection is over for every record to come (the
+// latest stamp only grows): it may go now as well as at its station's next
+// record.
+void PeriodRule::DropEnded() {
+    std::erase_if(open_, [&](const Open& o) { return Ended(o); });
+    earliest_start_ = std::numeric_limits<std::int64_t>::max();
+    for (const Open& o : open_) earliest_start_ = std::min(earliest_start_, o.start_seconds);
+}
+
+bool PeriodRule::AllOpenIn(std::int64_t grain) {
+    return std::all_of(open_.begin(), open_.end(), [&](const Open& o) { return o.start_grain == grain; });
+}
+
 std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
     if (own) {
         last_ = own;
         if (!first_) first_ = own;
+        if (!latest_ || *latest_ < *own) {
+            latest_ = own;
+            latest_seconds_.reset();
+        }
+        if (grain_) last_grain_ = grain_(*own);
     }
     if (!last_) return std::nullopt;
     const LineTime now = *last_;
+    if (!open_.empty() && LatestSeconds() - earliest_start_ > kLongestConnection) DropEnded();
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
-    // its connections.
+    // its connections, and only its BBS and BYE records change them.
+    const std::string_view event = record.size() < kShortLine ? std::string_view() : EventWord(record);
     // With no connection open, only a BBS record can matter.
-    if (open_.empty() && (record.size() < kShortLine || EventWord(record) != kConnectEvent)) return now;
+    if (open_.empty() && event != kConnectEvent) return now;
+    // The record's own time, or the start of a connection it is in: either
+    // is in the grain of every open connection.
+    if (grain_ && event != kConnectEvent && event != kDisconnectEvent && AllOpenIn(last_grain_)) return now;
     Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
     callsign_.assign(use.callsign_field);
     NormaliseCallsign(callsign_);
-    const std::string_view event = EventWord(record);
-    const std::int64_t seconds = SecondsOf(now);
+    const std::uint64_t station = PackedCallsign(callsign_);
 
-    auto open = open_.find(callsign_);
-    if (open != open_.end() && seconds - open->second.start_seconds > kLongestConnection) {
+    auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.station == station; });
+    if (open != open_.end() && Ended(*open)) {
         open_.erase(open);  // its BYE was lost: the connection ends here
         open = open_.end();
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
-        const LineTime start = open->second.start;
+        const LineTime start = open->start;
         if (event == kDisconnectEvent) open_.erase(open);
         return start;
     }
-    if (event == kConnectEvent) open_.emplace(callsign_, Open{now, seconds});
+    if (event == kConnectEvent) {
+        const std::int64_t seconds = SecondsOf(now);
+        earliest_start_ = open_.empty() ? seconds : std::min(earliest_start_, seconds);
+        open_.push_back(Open{station, now, seconds, grain_ ? grain_(now) : 0});
+    }
     return now;
 }
 

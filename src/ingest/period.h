@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "ingest/log_format.h"
 
@@ -43,18 +44,32 @@ bool Contains(const Period& period, const LineTime& time);
 // Two periods overlap when each begins before the other ends.
 bool Overlap(const Period& a, const Period& b);
 
+// How finely a caller tells times apart, as a number that is the same for
+// the times of one grain: the month, the day, or whether a period holds it.
+using TimeGrain = std::function<std::int64_t(const LineTime&)>;
+
 // The time each record of a run of logs is counted at, record by record in
 // the order pass 1 reads them (the logs one after another, as one sequence):
 // - a record's own stamp, or else the time of the nearest record before it
 //   that has one;
 // - a station's records from its BBS record up to and including its next BYE
 //   record, for at most 24 hours after the BBS, take the time of that BBS, so
-//   that no connection is cut (the station as pass 1 finds its callsign);
+//   that no connection is cut (the station as pass 1 finds its callsign); the
+//   24 hours go by the latest stamp so far, so that a clock set back does not
+//   bring an ended connection back;
 // - records before the first stamped one take that record's time, which is
 //   not known until it comes: TimeOf gives none for them, and the caller holds
 //   them until FirstTime is set.
 class PeriodRule {
 public:
+    PeriodRule() = default;
+    // A caller that needs a record's time only to a grain (which month, day or
+    // period holds it) gets a time of the same grain as the one the record is
+    // counted at. That spares finding the station of every record: only the
+    // BBS and BYE records are looked into while every open connection began
+    // in the grain of the latest stamp.
+    explicit PeriodRule(TimeGrain grain) : grain_(std::move(grain)) {}
+
     // The time the record is counted at, or none while no record has had a
     // stamp yet.
     std::optional<LineTime> TimeOf(std::string_view record) { return TimeOf(record, StampOf(record)); }
@@ -64,14 +79,39 @@ public:
     const std::optional<LineTime>& FirstTime() const { return first_; }
 
 private:
+    // A connection open, by its station's callsign packed into a number
+    // (a normalised callsign has at most kCallsignWidth characters). They
+    // are few at a time, and every record of a station looks its up.
     struct Open {
+        std::uint64_t station;
         LineTime start;
         std::int64_t start_seconds;
+        std::int64_t start_grain;
     };
+    // True when every connection still open began in `grain`; one of
+    // another grain that is past its 24 hours goes.
+    bool AllOpenIn(std::int64_t grain);
+    // A connection's records keep the time of its BBS for this long at
+    // most: a lost BYE must not hold a station's records in one month for ever.
+    static constexpr std::int64_t kLongestConnection = 24 * 3600;
+    bool Ended(const Open& open) { return LatestSeconds() - open.start_seconds > kLongestConnection; }
+
+    TimeGrain grain_;
     std::optional<LineTime> first_;
-    std::optional<LineTime> last_;                // the nearest stamp so far
-    std::unordered_map<std::string, Open> open_;  // connections by station
-    std::string callsign_;                        // scratch, normalised in place
+    std::optional<LineTime> last_;  // the nearest stamp so far
+    std::int64_t last_grain_ = 0;   // its grain
+    // The latest stamp so far, and its seconds (SecondsOf) when they are
+    // wanted: a connection's end is looked at far less often than a stamp.
+    std::optional<LineTime> latest_;
+    std::optional<std::int64_t> latest_seconds_;
+    std::int64_t LatestSeconds();
+    std::vector<Open> open_;
+    // The earliest start among open_: once the latest stamp is 24 hours past
+    // it, the connections past their 24 hours go (the lost BYEs), so that a
+    // station's lookup goes over the connections that are open.
+    std::int64_t earliest_start_ = 0;
+    void DropEnded();
+    std::string callsign_;  // scratch, normalised in place
 };
 
 }  // namespace peld

@@ -5,23 +5,29 @@
 #include "errors/failure.h"
 #include "ingest/log_record.h"
 #include "os/file_channel.h"
+#include "os/sha256.h"
 
 namespace peld {
 
 namespace {
 
-// Reads the records of one log on channel 1, closing it whatever happens.
+// Reads the records of one log on channel 1, closing it whatever happens;
+// `each` takes a record and says whether to go on. With `whole`, the whole
+// file's digest is taken as it is read.
 template <typename Each>
-void ReadRecordsOf(FileChannels& files, const std::string& name, Each each) {
+void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogFileDigest* whole = nullptr) {
     try {
         OpenChannel(files, kMainChannel, name, ChannelMode::Read);
         FileChannel& ch = Channel(files, kMainChannel);
-        std::string record;
-        RecordBytes raw;
-        for (;;) {
-            ReadLogRecord(ch, record, &raw);
-            if (!raw.any) break;
-            if (!each(record, raw)) break;
+        Sha256Stream digest;
+        if (whole) ch.digest = &digest;
+        RecordScratch scratch;
+        RecordView record;
+        while (NextLogRecord(ch, scratch, record))
+            if (!each(record)) break;
+        if (whole) {
+            DigestRest(ch);
+            *whole = LogFileDigest{ch.digested, digest.Hex()};
         }
         CloseChannel(files, kMainChannel);
     } catch (...) {
@@ -33,8 +39,8 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each) {
 std::optional<LineTime> FirstStamp(FileChannels& files, const std::vector<std::string>& logs) {
     std::optional<LineTime> first;
     for (const std::string& name : logs) {
-        ReadRecordsOf(files, name, [&](const std::string& record, const RecordBytes&) {
-            first = StampOf(record);
+        ReadRecordsOf(files, name, [&](const RecordView& record) {
+            first = StampOf(record.text);
             return !first;
         });
         if (first) break;
@@ -44,39 +50,59 @@ std::optional<LineTime> FirstStamp(FileChannels& files, const std::vector<std::s
 
 }  // namespace
 
-void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
-                      const std::function<void(const TimedRecord&)>& each) {
+void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs, const TimeGrain& grain,
+                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole) {
+    if (whole) whole->assign(logs.size(), LogFileDigest{});
     const std::optional<LineTime> first = FirstStamp(files, logs);
-    if (!first) return;
-    PeriodRule rule;
+    if (!first) {
+        // No record to hand over; the digests are still wanted.
+        for (std::size_t k = 0; whole && k < logs.size(); ++k)
+            ReadRecordsOf(
+                files, logs[k], [](const RecordView&) { return true; }, &(*whole)[k]);
+        return;
+    }
+    PeriodRule rule(grain);
+    std::string ended;  // the bytes of a record that a log's end cut, with a line end
     for (std::size_t k = 0; k < logs.size(); ++k) {
-        ReadRecordsOf(files, logs[k], [&](const std::string& record, RecordBytes& raw) {
-            // A CR after an ordinary LF would be read as an ordinary character
-            // too; such a record (a log whose last line ends in LF alone) is
-            // joined to the next log's first one, as LF-only lines are joined.
-            if (!raw.line_end && k + 1 < logs.size()) raw.bytes += "\r\n";
-            const std::optional<LineTime> own = StampOf(record);
-            const std::optional<LineTime> time = rule.TimeOf(record, own);
-            each(TimedRecord{k, record, raw.bytes, time ? *time : *first, own.has_value(), !raw.line_end});
-            return true;
-        });
+        ReadRecordsOf(
+            files, logs[k],
+            [&](const RecordView& record) {
+                std::string_view bytes = record.bytes;
+                // A CR after an ordinary LF would be read as an ordinary character
+                // too; such a record (a log whose last line ends in LF alone) is
+                // joined to the next log's first one, as LF-only lines are joined.
+                if (!record.line_end && k + 1 < logs.size()) {
+                    ended.assign(bytes).append("\r\n");
+                    bytes = ended;
+                }
+                const std::optional<LineTime> own = StampOf(record.text);
+                const std::optional<LineTime> time = rule.TimeOf(record.text, own);
+                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.line_end});
+                return true;
+            },
+            whole ? &(*whole)[k] : nullptr);
     }
 }
 
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
-                                    const std::function<void(const TimedRecord&)>& write) {
+                                    const std::function<void(const TimedRecord&)>& write,
+                                    std::vector<LogFileDigest>* whole) {
     std::vector<PeriodTaken> taken(logs.size());
-    ReadTimedRecords(files, logs, [&](const TimedRecord& r) {
-        if (!Contains(period, r.time)) return;
-        write(r);
-        PeriodTaken& t = taken[r.log];
-        ++t.records;
-        if (r.stamped) {
-            std::string stamp(r.text.substr(0, kTimeStampField.width));
-            if (t.first.empty()) t.first = stamp;
-            t.last = std::move(stamp);
-        }
-    });
+    const TimeGrain in_period = [&](const LineTime& t) -> std::int64_t { return Contains(period, t) ? 1 : 0; };
+    ReadTimedRecords(
+        files, logs, in_period,
+        [&](const TimedRecord& r) {
+            if (!Contains(period, r.time)) return;
+            write(r);
+            PeriodTaken& t = taken[r.log];
+            ++t.records;
+            if (r.stamped) {
+                const std::string_view stamp = r.text.substr(0, kTimeStampField.width);
+                if (t.first.empty()) t.first = stamp;
+                t.last.assign(stamp);  // in the room it has: no allocation a line
+            }
+        },
+        whole);
     return taken;
 }
 

@@ -27,19 +27,27 @@ struct TimedRecord {
     // record of its own before the next log's first one; the last log's last
     // record is left as it is.
     std::string_view bytes;
-    LineTime time;         // the time it is counted at (ingest/period.h)
+    LineTime time;         // a time of the grain of the one it is counted at (ingest/period.h)
     bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
     bool cut = false;      // the log's end, not a CR, ended it
 };
 
+// A log file as the reading of its records took it whole: its size and
+// SHA-256, of every byte it holds (after its first Ctrl-Z too).
+struct LogFileDigest {
+    std::uint64_t size = 0;
+    std::string sha256;
+};
+
 // Reads the logs one after another as one sequence, on channel 1 of `files`,
-// by the record rule, and hands every record with its time to `each`, in
-// order. Records before the first stamp take its time, which is looked for
+// by the record rule, and hands every record with its time (to `grain`: see
+// PeriodRule) to `each`, in order. Records before the first stamp take its time, which is looked for
 // first (a short read: it is near the start of any log). Logs without any
-// stamp hand over nothing. A log that cannot be read throws its Failure (the
-// channel is closed again).
-void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
-                      const std::function<void(const TimedRecord&)>& each);
+// stamp hand over nothing. With `whole`, each log's digest is taken as it is
+// read, one for each log in order. A log that cannot be read throws its
+// Failure (the channel is closed again).
+void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs, const TimeGrain& grain,
+                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole = nullptr);
 
 // What one log gave to a period: its records, and columns 1 to 24 of the
 // first and last of them that have a stamp (empty when none has).
@@ -52,7 +60,8 @@ struct PeriodTaken {
 // Hands every record of `period` to `write` (its bytes to copy), in order, and
 // tells what each log gave.
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
-                                    const std::function<void(const TimedRecord&)>& write);
+                                    const std::function<void(const TimedRecord&)>& write,
+                                    std::vector<LogFileDigest>* whole = nullptr);
 
 // "2026-11" for a whole month, "2026-11-03 to 2026-11-20" for days, with
 // "the start" or "the end" for an open end.

@@ -30,6 +30,8 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
         log.error = "cannot write the log of the period " + log.name + ": " + std::strerror(err);
         return log;
     }
+    out.MakeScratch();
+    out.SkipHash();
     // The records go out in pieces of about the size the system reads them in.
     std::string pending;
     int write_error = 0;
@@ -39,11 +41,14 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
     };
     auto files = std::make_unique<FileChannels>();
     try {
-        log.taken = CopyPeriod(*files, logs, period, [&](const TimedRecord& r) {
-            if (taken) taken(r);
-            pending.append(r.bytes);
-            if (pending.size() >= kWriteBufferSize) flush();
-        });
+        log.taken = CopyPeriod(
+            *files, logs, period,
+            [&](const TimedRecord& r) {
+                if (taken) taken(r);
+                pending.append(r.bytes);
+                if (pending.size() >= kWriteBufferSize) flush();
+            },
+            &log.logs);
         flush();
     } catch (const Failure& f) {
         out.Abandon();

@@ -19,14 +19,16 @@ std::string PeriodLogName(const Period& period);
 std::string PeriodLogPath(const std::string& folder, const Period& period);
 
 struct PeriodLog {
-    std::string name;                // the log written, in the folder
-    std::vector<PeriodTaken> taken;  // what each log gave
-    std::string error;               // why it could not be written; empty when it was
+    std::string name;                 // the log written, in the folder
+    std::vector<PeriodTaken> taken;   // what each log gave
+    std::vector<LogFileDigest> logs;  // each log file whole, as it was read
+    std::string error;                // why it could not be written; empty when it was
 };
 
 // Writes the period's lines of `logs` to PeriodLogName in `folder` (replaced
-// safely: a failure leaves nothing), handing each to `taken` too when it is
-// given. A log that cannot be read is the error.
+// safely: a failure leaves nothing; a scratch file of the run, not made
+// durable), handing each to `taken` too when it is given. A log that cannot
+// be read is the error.
 PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
                          const std::function<void(const TimedRecord&)>& taken = {});
 

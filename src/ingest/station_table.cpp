@@ -8,7 +8,7 @@
 namespace peld {
 
 void NormaliseCallsign(std::string& callsign) {
-    callsign = UpperCase(callsign);
+    UpperCaseInPlace(callsign);
 
     // A callsign ending in " P" keeps its first four characters.
     std::size_t n = callsign.size();

@@ -221,6 +221,8 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     ch.column = 1;
     ch.in_pos = ch.in_len = 0;
     ch.ended = false;
+    ch.digest = nullptr;
+    ch.digested = 0;
     ch.out.clear();
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
@@ -385,8 +387,26 @@ bool FillReadBuffer(FileChannel& ch) {
             ch.ended = true;
             return false;
         }
+        if (ch.digest) {
+            ch.digest->Add(std::string_view(ch.in.data(), ch.in_len));
+            ch.digested += ch.in_len;
+        }
         return true;
     }
+}
+
+void DigestRest(FileChannel& ch) {
+    if (ch.fd < 0 || !ch.digest) return;
+    for (;;) {
+        ssize_t n = ::read(ch.fd, ch.in.data(), ch.in.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FailWithErrno(errno, ch.name);
+        if (n == 0) break;
+        ch.digest->Add(std::string_view(ch.in.data(), static_cast<std::size_t>(n)));
+        ch.digested += static_cast<std::uint64_t>(n);
+    }
+    ch.ended = true;
+    ch.in_pos = ch.in_len = 0;
 }
 
 int PeekByte(FileChannel& ch) {

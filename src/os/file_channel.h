@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,11 @@ struct FileChannel {
     std::size_t in_pos = 0;
     std::size_t in_len = 0;
     bool ended = false;
+    // Every byte read from the file goes to `digest` too, when it is set
+    // after the opening: a log's SHA-256 taken by the reading that uses its
+    // records, not by a reading of its own. `digested` counts them.
+    Sha256Stream* digest = nullptr;
+    std::uint64_t digested = 0;
 
     // Writing: bytes not yet handed to the system.
     std::string out;
@@ -145,6 +151,10 @@ int NextByte(FileChannel& ch);
 int PeekByte(FileChannel& ch);
 // Refills the read buffer; false at the physical end. Fails with the read's number.
 bool FillReadBuffer(FileChannel& ch);
+// Reads the rest of the file for the channel's digest alone, past its first
+// Ctrl-Z too, so that the digest is of the whole file. Fails with the read's
+// number.
+void DigestRest(FileChannel& ch);
 
 // Buffered write; failures come when the buffer is handed to the system. When
 // appending to a regular file fails, the file is cut back to the length it had

@@ -206,12 +206,14 @@ int SafeReplacement::Start(const std::string& name, int target_fd, const struct 
     size_ = 0;
     memory_.clear();
     hash_ = Sha256Stream();
+    hashing_ = true;
+    scratch_ = false;
     return 0;
 }
 
 int SafeReplacement::Write(std::string_view bytes) {
     if (!active_) return EBADF;
-    hash_.Add(bytes);
+    if (hashing_) hash_.Add(bytes);
     size_ += bytes.size();
     if (temp_fd_ < 0) {
         memory_.append(bytes);
@@ -221,10 +223,14 @@ int SafeReplacement::Write(std::string_view bytes) {
     return 0;
 }
 
+void SafeReplacement::StartWriteback() {
+    if (active_ && temp_fd_ >= 0 && !scratch_) ::sync_file_range(temp_fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int SafeReplacement::Complete() {
     if (!active_) return EBADF;
     if (completed_) return 0;
-    if (temp_fd_ >= 0)
+    if (temp_fd_ >= 0 && !scratch_)
         if (int err = Sync(temp_fd_)) return Fail(err);
     completed_ = true;
     return 0;
@@ -305,7 +311,7 @@ int SafeReplacement::Commit() {
             temp_name_.clear();
             ForgetTempFile(signal_slot_);
             signal_slot_ = -1;
-            SyncFolder(FolderPart(target_));
+            if (!scratch_) SyncFolder(FolderPart(target_));
         }
     }
     if (err != 0) {

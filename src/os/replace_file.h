@@ -63,6 +63,19 @@ public:
     int Start(const std::string& name, int target_fd, const struct stat& st, bool made, int spare_dir_fd);
     // Adds bytes; 0 or errno (then the replacement is abandoned).
     int Write(std::string_view bytes);
+    // What the file is for, said after Start and before the first Write.
+    // The SHA-256 of the bytes is not wanted (Sha256 then tells nothing):
+    // they are not hashed as they go out.
+    void SkipHash() { hashing_ = false; }
+    // The file is a run's own scratch file (the log of a period in its work
+    // folder), removed at the run's end and made again by the next run: it
+    // is put in place whole as every file is, but not made durable (no
+    // fsync), which would cost more than all its writing.
+    void MakeScratch() { scratch_ = true; }
+    // Starts the writing out of the new bytes already written, without
+    // waiting for it, so that files completed one after another are put on
+    // the disk together. A hint: what fails tells itself at Complete.
+    void StartWriteback();
     // Makes every new byte durable where it waits; after this only Commit's
     // rename (or copy in place) remains. 0 or errno (then abandoned).
     int Complete();
@@ -99,6 +112,8 @@ private:
     bool in_place_ = false;
     bool completed_ = false;
     bool target_made_ = false;
+    bool hashing_ = true;
+    bool scratch_ = false;
     std::string target_;     // the file replaced, links resolved
     std::string temp_name_;  // empty for an unnamed file or memory
     int signal_slot_ = -1;   // temp_name_ as NameTempFile has it: an ending signal removes it

@@ -64,6 +64,8 @@ void Begin(Target& t) {
             return;
     }
     if (t.error == 0) t.error = StartReplacement(t.file.name, t.out);
+    // Old and new are compared by the head's digest; the whole file's is not wanted.
+    if (t.error == 0) t.out.SkipHash();
 }
 
 void Decide(Target& t) {
@@ -99,7 +101,11 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
 
     auto files = std::make_unique<FileChannels>();
     try {
-        ReadTimedRecords(*files, logs, [&](const TimedRecord& r) {
+        // Only the file a record goes to matters: its month or day.
+        const TimeGrain file_of = [by](const LineTime& t) -> std::int64_t {
+            return (t.year * 100 + t.month) * 100 + (by == SplitBy::Day ? t.day : 0);
+        };
+        ReadTimedRecords(*files, logs, file_of, [&](const TimedRecord& r) {
             if (held_target) Add(*held_target, held_bytes);
             held_target = nullptr;
             // Runs of records of one period are the rule: the file is looked
@@ -121,9 +127,9 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
             Target* t = current;
             ++t->file.lines;
             if (r.stamped) {
-                std::string stamp(r.text.substr(0, kTimeStampField.width));
+                const std::string_view stamp = r.text.substr(0, kTimeStampField.width);
                 if (t->file.first.empty()) t->file.first = stamp;
-                t->file.last = std::move(stamp);
+                t->file.last.assign(stamp);  // in the room it has: no allocation a line
             }
             held_target = t;
             held_bytes.assign(r.bytes);
@@ -145,6 +151,8 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
     for (Target* t : order) {
         if (t->error == 0 && !t->pending.empty()) t->error = t->out.Write(t->pending);
         t->pending.clear();
+        // Every file goes to the disk at once, not one after another at its commit.
+        if (t->error == 0) t->out.StartWriteback();
         if (t->error != 0 && result.error.empty())
             result.error = "cannot write " + t->file.name + ": " + std::strerror(t->error);
         Decide(*t);

@@ -9,5 +9,7 @@ namespace peld {
 // Upper-cases a to z only: other bytes, those of 128 and above among them,
 // are kept as they are.
 std::string UpperCase(std::string_view text);
+// The same rule on `text` itself (for every record of a log: no copy).
+void UpperCaseInPlace(std::string& text);
 
 }  // namespace peld
