@@ -170,6 +170,18 @@ TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
     ASSERT_EQ(f.findings.size(), 1u);
     EXPECT_TRUE(Holds(f.findings[0].text, "1 line ends in LF alone")) << f.findings[0].text;
     EXPECT_TRUE(Holds(f.findings[0].text, "unix2dos -n MIXED.LOG NEW")) << f.findings[0].text;
+
+    // The log of a period's lines is shown as those lines, and the command
+    // converts the logs they came from, not the run's copy of them.
+    FileChannels files;
+    const PeriodLines lines{"MIXED.LOG", "the lines of 2026-12 in OCT.LOG NOV.LOG", {"OCT.LOG", "NOV.LOG"}};
+    const CheckResult period = CheckInputs(files, {}, &lines);
+    ASSERT_EQ(period.files.size(), 1u);
+    EXPECT_EQ(period.files[0].name, lines.shown);
+    ASSERT_EQ(period.files[0].findings.size(), 1u);
+    const std::string& text = period.files[0].findings[0].text;
+    EXPECT_TRUE(Holds(text, "unix2dos -n OCT.LOG NEW1\nconvert it first: unix2dos -n NOV.LOG NEW2")) << text;
+    EXPECT_FALSE(Holds(text, "MIXED.LOG")) << text;
 }
 
 // The limits hold for the logs of one pass together: 100000 records go

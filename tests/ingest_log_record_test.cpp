@@ -43,6 +43,38 @@ Records ReadFromMemory(const std::string& bytes, std::size_t chunk) {
 
 std::string S(const char* bytes, std::size_t n) { return std::string(bytes, n); }
 
+// A record with its bytes, and whether a CR ended it.
+struct Cut {
+    std::string text;
+    std::string bytes;
+    bool line_end;
+    bool operator==(const Cut&) const = default;
+};
+using Cuts = std::vector<Cut>;
+
+// Every record of the bytes with its bytes, handed over `chunk` at a time:
+// by ReadLogRecord, and by NextLogRecord, which must cut them the same.
+Cuts CutByReadLogRecord(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    Cuts out;
+    std::string record;
+    RecordBytes raw;
+    for (;;) {
+        ReadLogRecord(ch, record, &raw);
+        if (!raw.any) return out;
+        out.push_back({record, raw.bytes, raw.line_end});
+    }
+}
+
+Cuts CutByNextLogRecord(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    Cuts out;
+    RecordScratch scratch;
+    RecordView view;
+    while (NextLogRecord(ch, scratch, view)) out.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
+    return out;
+}
+
 struct RecordCase {
     const char* what;
     std::string bytes;
@@ -121,6 +153,8 @@ TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
                 records.push_back(record);
             }
             EXPECT_EQ(joined, c.kept) << c.what << ", refilled " << chunk << " at a time";
+            EXPECT_EQ(CutByNextLogRecord(c.bytes, chunk), CutByReadLogRecord(c.bytes, chunk))
+                << c.what << ", refilled " << chunk << " at a time";
             EXPECT_EQ(records, ReadFromMemory(c.bytes, chunk)) << c.what;
             EXPECT_EQ(ReadFromMemory(joined, chunk), records) << c.what << ": read again";
         }
@@ -199,6 +233,15 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
         const Records want = Reference(bytes);
         EXPECT_EQ(ReadAll(bytes), want) << "round " << round;
         EXPECT_EQ(ReadFromMemory(bytes, 1 + rng() % 97), want) << "round " << round << " from memory";
+        // Records taken where they lie in the buffer, or put together where
+        // they do not, are cut the same.
+        for (std::size_t chunk : {kReadBufferSize, std::size_t{1} + rng() % 97}) {
+            const Cuts cuts = CutByNextLogRecord(bytes, chunk);
+            EXPECT_EQ(cuts, CutByReadLogRecord(bytes, chunk)) << "round " << round << ", " << chunk << " at a time";
+            Records texts;
+            for (const Cut& c : cuts) texts.push_back(c.text);
+            EXPECT_EQ(texts, want) << "round " << round;
+        }
     }
 }
 

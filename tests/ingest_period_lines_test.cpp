@@ -9,6 +9,7 @@
 #include "ingest/period_lines.h"
 #include "ingest/period_options.h"
 #include "os/file_channel.h"
+#include "os/sha256.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -83,6 +84,26 @@ TEST(CopyPeriod, TakesTheRecordsOfThePeriodUnchangedWithEachLogsShare) {
     EXPECT_EQ(nov[0].first, "Mon Nov 30 23:50:00 2026");  // the noise has no stamp
     EXPECT_EQ(nov[0].last, "Tue Dec 01 00:05:00 2026");
     EXPECT_EQ(nov[1].first, "Tue Dec 01 00:10:00 2026");
+
+    // The reading takes each log's SHA-256 whole, after a Ctrl-Z too, as
+    // the history keeps it; logs without a stamp are read for it all the same.
+    std::string big;
+    while (big.size() < 3 * kReadBufferSize) big += other + "\r\n";
+    test::WriteFile("BIG.LOG", big + "\x1A" + "after the end\r\n" + big);
+    test::WriteFile("NOSTAMP.LOG", "noise\r\nmore noise\r\n");
+    for (const std::vector<std::string>& read : {std::vector<std::string>{"OLD.LOG", "BIG.LOG", "NEW.LOG"},
+                                                 std::vector<std::string>{"NOSTAMP.LOG", "NOSTAMP.LOG"}}) {
+        std::vector<LogFileDigest> whole;
+        CopyPeriod(files, read, *ParseMonth("2026-12"), [](const TimedRecord&) {}, &whole);
+        ASSERT_EQ(whole.size(), read.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            std::string sha;
+            std::uint64_t size = 0;
+            ASSERT_EQ(Sha256OfFile(read[k], sha, size), 0);
+            EXPECT_EQ(whole[k].sha256, sha) << read[k];
+            EXPECT_EQ(whole[k].size, size) << read[k];
+        }
+    }
 
     // A log that cannot be read is its failure, with the channel closed again.
     EXPECT_THROW(CopyPeriod(files, {"OLD.LOG", "NONE.LOG"}, *ParseMonth("2026-11"), [](const TimedRecord&) {}),

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,68 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
         std::vector<std::string> got;
         for (const std::string& r : c.records) got.push_back(Shown(rule.TimeOf(r)));
         EXPECT_EQ(got, c.times) << c.what;
+    }
+}
+
+// A stamp for a time given in seconds from 2026-11-28 00:00 (a Saturday).
+std::string StampAt(std::int64_t seconds) {
+    static const char* const kDays[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
+    const std::int64_t day = seconds / 86400;
+    // 2026-11-28 plus `day` days, within November, December and January.
+    int y = 2026, m = 11, d = 28 + static_cast<int>(day);
+    if (d > 30) d -= 30, m = 12;
+    if (m == 12 && d > 31) d -= 31, m = 1, y = 2027;
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", kDays[day % 7], kMonths[m - 1], d,
+                  static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60), y);
+    return text;
+}
+
+// A caller that asks only for a grain (the month, the day, a period) gets, for
+// every record, a time of the same grain as the time the record is counted at:
+// over a log of many stations whose connections cross midnights and a month's
+// end, with lost BYEs, Rest lines, unstamped lines and a clock set back.
+TEST(PeriodRule, AGrainGivesATimeOfTheSameGrain) {
+    std::mt19937 rng(20261221);
+    std::vector<std::string> records;
+    std::int64_t t = 0;
+    for (int i = 0; i < 20000; ++i) {
+        t += static_cast<std::int64_t>(rng() % 900);
+        if (rng() % 500 == 0) t = std::max<std::int64_t>(0, t - 7200);  // the clock set back two hours
+        const auto pick = static_cast<unsigned>(rng() % 100);
+        const std::string call = "Q" + std::to_string(rng() % 12) + "AB";
+        if (pick < 3) {
+            records.push_back("line noise");
+        } else if (pick < 5) {
+            records.push_back(std::string(45, 'x'));
+        } else {
+            const char* event = pick < 30 ? "BBS" : pick < 52 ? "BYE" : pick < 54 ? "Rest" : "MSGI";
+            records.push_back(Rec(StampAt(t).c_str(), event, call.c_str()));
+        }
+    }
+    ASSERT_GT(t, 35 * 86400) << "the log reaches into January";
+    const Period dec = *ParseMonth("2026-12");
+    const TimeGrain grains[] = {
+        [](const LineTime& x) -> std::int64_t { return x.year * 100 + x.month; },
+        [](const LineTime& x) -> std::int64_t { return (x.year * 100 + x.month) * 100 + x.day; },
+        [&](const LineTime& x) -> std::int64_t { return Contains(dec, x) ? 1 : 0; },
+    };
+    for (std::size_t g = 0; g < std::size(grains); ++g) {
+        PeriodRule exact;
+        PeriodRule grained(grains[g]);
+        long other_times = 0;  // records given another time of the same grain
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::optional<LineTime> want = exact.TimeOf(records[i]);
+            const std::optional<LineTime> got = grained.TimeOf(records[i]);
+            ASSERT_EQ(got.has_value(), want.has_value()) << "grain " << g << ", record " << i;
+            if (!want) continue;
+            ASSERT_EQ(grains[g](*got), grains[g](*want)) << "grain " << g << ", record " << i << ": " << records[i];
+            if (*got != *want) ++other_times;
+        }
+        EXPECT_GT(other_times, 0) << "grain " << g << ": the records of open connections go by the grain";
     }
 }
 

@@ -24,6 +24,7 @@
 #include "os/leftovers.h"
 #include "os/name_lock.h"
 #include "os/replace_file.h"
+#include "os/stream_replacement.h"
 #include "os/work_folder.h"
 #include "support/test_run.h"
 
@@ -272,6 +273,25 @@ TEST(SafeReplacement, HeldReportIsCompleteAndCommittedByItsHolder) {
     EXPECT_EQ(held.Size(), 5u);
     ASSERT_EQ(held.Commit(), 0);
     EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"YEAR.RPT", "new\r\n"}}));
+}
+
+// A run's scratch file goes in place whole but is never synced (an fsync that
+// would fail is never made); a file that is to last is, written back early.
+TEST(SafeReplacement, ScratchFileIsPutInPlaceWithoutSync) {
+    for (bool scratch : {true, false}) {
+        ScratchDir dir;
+        Faults faults;
+        SafeReplacement r;
+        ASSERT_EQ(StartReplacement("PERIOD.LOG", r), 0);
+        if (scratch) r.MakeScratch();
+        r.SkipHash();
+        ASSERT_EQ(r.Write("lines\r\n"), 0);
+        r.StartWriteback();
+        ArmFault(FaultCall::Fsync, 1, EIO);
+        EXPECT_EQ(r.Commit(), scratch ? 0 : EIO);
+        EXPECT_EQ(Entries(), scratch ? (std::map<std::string, std::string>{{"PERIOD.LOG", "lines\r\n"}})
+                                     : (std::map<std::string, std::string>{}));
+    }
 }
 
 // What killed runs leave is found by its lock being free; what a live run

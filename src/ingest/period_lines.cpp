@@ -19,7 +19,8 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogF
     try {
         OpenChannel(files, kMainChannel, name, ChannelMode::Read);
         FileChannel& ch = Channel(files, kMainChannel);
-        Sha256Stream digest;
+        // Hashed beside the reading: the period rule has work of its own on every piece.
+        Sha256Stream digest(whole ? Sha256Stream::Mode::Behind : Sha256Stream::Mode::AtOnce);
         if (whole) ch.digest = &digest;
         RecordScratch scratch;
         RecordView record;

@@ -5,8 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "os/file_bytes.h"
 
@@ -38,20 +45,99 @@ std::string HexOf(const Sha256Digest& digest) {
 
 std::string Sha256Hex(std::string_view bytes) { return HexOf(Sha256(bytes)); }
 
-struct Sha256Stream::State {
-    sha256_ctx ctx;
+namespace {
+
+// The thread that hashes the pieces of a stream Behind, and the pieces that
+// wait for it.
+class HashingThread {
+public:
+    explicit HashingThread(sha256_ctx& ctx) : ctx_(ctx) {
+        // Every signal goes to the thread that reads and writes files: the
+        // one whose steps unwind at an ending signal, and whose held signals
+        // (os/signals.h) wait.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        thread_ = std::thread([this] { Run(); });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+    ~HashingThread() { Finish(); }
+    HashingThread(const HashingThread&) = delete;
+    HashingThread& operator=(const HashingThread&) = delete;
+
+    void Add(std::string_view bytes) {
+        std::string piece(bytes);  // copied before the lock: a bad_alloc leaves the queue as it was
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return waiting_.size() < kWaiting; });
+        waiting_.push_back(std::move(piece));
+        ready_.notify_one();
+    }
+
+    // Waits until every piece is hashed; the thread is over then.
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    static constexpr std::size_t kWaiting = 4;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [&] { return done_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;  // done, and nothing waits
+            std::string piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            room_.notify_one();
+            lock.unlock();
+            sha256_update(&ctx_, piece.size(), reinterpret_cast<const std::uint8_t*>(piece.data()));
+            lock.lock();
+        }
+    }
+
+    sha256_ctx& ctx_;
+    std::mutex mutex_;
+    std::condition_variable ready_;  // a piece waits, or the stream is done
+    std::condition_variable room_;   // a piece was taken
+    std::deque<std::string> waiting_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
-Sha256Stream::Sha256Stream() : state_(std::make_unique<State>()) { sha256_init(&state_->ctx); }
+}  // namespace
+
+struct Sha256Stream::State {
+    sha256_ctx ctx;
+    std::unique_ptr<HashingThread> behind;  // null once finished, or when hashing at once
+};
+
+Sha256Stream::Sha256Stream(Mode mode) : state_(std::make_unique<State>()) {
+    sha256_init(&state_->ctx);
+    if (mode == Mode::Behind) state_->behind = std::make_unique<HashingThread>(state_->ctx);
+}
 Sha256Stream::~Sha256Stream() = default;
 Sha256Stream::Sha256Stream(Sha256Stream&&) noexcept = default;
 Sha256Stream& Sha256Stream::operator=(Sha256Stream&&) noexcept = default;
 
 void Sha256Stream::Add(std::string_view bytes) {
+    if (state_->behind) {
+        state_->behind->Add(bytes);
+        return;
+    }
     sha256_update(&state_->ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
 }
 
 std::string Sha256Stream::Hex() const {
+    if (state_->behind) {
+        // Every piece in: the stream hashes at once from here on.
+        state_->behind->Finish();
+        state_->behind.reset();
+    }
     sha256_ctx copy = state_->ctx;  // the digest resets its context
     Sha256Digest digest{};
     sha256_digest(&copy, digest.size(), digest.data());

@@ -200,6 +200,16 @@ expect 4 batch-empty "$peld" batch --month 2025-01 --report EMPTY.RPT ROT.1 ROT
 grep -q 'no line of the logs falls in 2025-01; --force' batch-empty.err || fail "empty period: $(cat batch-empty.err)"
 [ -e EMPTY.RPT ] && fail "empty period: the report file was written"
 expect 0 batch-empty-forced "$peld" batch --force --month 2025-01 --report EMPTY.RPT ROT.1 ROT
+# What a batch of a period checks is the lines it runs on: a station called
+# END in November refuses November (named as the period's lines of the log),
+# as it refuses the whole log; one in December does not refuse November.
+{ cat ROT.1 ROT; rec "Wed Dec 02 10:00:00 2026" BBS END " connected on port 1 ......"; } > END.LOG
+{ rec "Mon Nov 30 10:00:00 2026" BBS END " connected on port 1 ......"; cat END.LOG; } > END-NOV.LOG
+expect 4 end-nov "$peld" batch --month 2026-11 --report END-NOV.RPT END-NOV.LOG
+grep -q 'the lines of 2026-11 in END-NOV.LOG: line 1: would count wrongly: a station called END' end-nov.err ||
+    fail "END in the period: $(cat end-nov.err)"
+expect 4 end-plain "$peld" batch --report END-ALL.RPT END-NOV.LOG
+expect 0 end-other-month "$peld" batch --month 2026-11 --report END-DEC.RPT END.LOG
 
 
 # --- Overlaps ------------------------------------------------------------
