@@ -12,6 +12,7 @@
 #include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
+#include "ingest/log_record.h"
 #include "ingest/period.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
@@ -182,6 +183,28 @@ TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
     const std::string& text = period.files[0].findings[0].text;
     EXPECT_TRUE(Holds(text, "unix2dos -n OCT.LOG NEW1\nconvert it first: unix2dos -n NOV.LOG NEW2")) << text;
     EXPECT_FALSE(Holds(text, "MIXED.LOG")) << text;
+
+    // Its records and bytes handed over as they are copied are checked as the
+    // file is: the same findings, at the same lines.
+    FileChannel ch = MemoryChannel(test::ReadFile("MIXED.LOG"));
+    LineEndCounter ends;
+    LogScanner scanner;
+    std::string record;
+    RecordBytes raw;
+    for (ReadLogRecord(ch, record, &raw); raw.any; ReadLogRecord(ch, record, &raw)) {
+        ends.Add(raw.bytes);
+        scanner.Record(record);
+    }
+    const PeriodLines::Read read{ends.Finish(), scanner.Finish()};
+    PeriodLines copied = lines;
+    copied.read = &read;
+    const CheckResult as_copied = CheckInputs(files, {}, &copied);
+    ASSERT_EQ(as_copied.files.size(), 1u);
+    EXPECT_EQ(Texts(as_copied.files[0].findings), Texts(period.files[0].findings));
+    EXPECT_EQ(as_copied.files[0].findings[0].line, period.files[0].findings[0].line);
+    EXPECT_EQ(as_copied.files[0].records, period.files[0].records);
+    EXPECT_EQ(as_copied.files[0].line_ends.lf_alone, 1);
+    EXPECT_EQ(as_copied.files[0].line_ends.cr_lf, 2);
 }
 
 // The limits hold for the logs of one pass together: 100000 records go

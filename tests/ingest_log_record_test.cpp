@@ -71,7 +71,8 @@ Cuts CutByNextLogRecord(const std::string& bytes, std::size_t chunk) {
     Cuts out;
     RecordScratch scratch;
     RecordView view;
-    while (NextLogRecord(ch, scratch, view)) out.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
+    while (NextLogRecord(ch, scratch, view))
+        out.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
     return out;
 }
 

@@ -94,7 +94,8 @@ TEST(CopyPeriod, TakesTheRecordsOfThePeriodUnchangedWithEachLogsShare) {
     for (const std::vector<std::string>& read : {std::vector<std::string>{"OLD.LOG", "BIG.LOG", "NEW.LOG"},
                                                  std::vector<std::string>{"NOSTAMP.LOG", "NOSTAMP.LOG"}}) {
         std::vector<LogFileDigest> whole;
-        CopyPeriod(files, read, *ParseMonth("2026-12"), [](const TimedRecord&) {}, &whole);
+        CopyPeriod(
+            files, read, *ParseMonth("2026-12"), [](const TimedRecord&) {}, &whole);
         ASSERT_EQ(whole.size(), read.size());
         for (std::size_t k = 0; k < read.size(); ++k) {
             std::string sha;

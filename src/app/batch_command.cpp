@@ -385,9 +385,15 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
                 return kStatusRefused;
             }
         }
+        // The lines are checked, and their digest made, as they are copied:
+        // nothing reads them again before the run.
         std::vector<RecordsDigest> digests(inputs.size());
+        LineEndCounter line_ends;
+        LogScanner scanner;  // no warnings: a batch refuses what counts wrongly
         PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
             if (r.log < digests.size()) digests[r.log].Add(r.text);
+            line_ends.Add(r.bytes);
+            scanner.Record(r.text);
         });
         if (!log.error.empty()) {
             Say(log.error);
@@ -417,7 +423,8 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             give_up_folder();
             return kStatusRefused;
         }
-        const PeriodLines lines{log.name, PeriodShown(options), options.inputs};
+        const PeriodLines::Read read{line_ends.Finish(), scanner.Finish()};
+        const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
         if (records > 0 && !AcceptInputs(options, &lines)) {
             give_up_folder();
             return kStatusRefused;

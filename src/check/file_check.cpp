@@ -178,14 +178,22 @@ std::string ConversionText(const std::vector<std::string>& names, bool by_sed) {
 
 // `sources`: the logs the file's lines were copied from (a period's), which
 // are what a conversion of its line ends must be made of; else none.
-void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch, const std::vector<std::string>& sources) {
+// `scanned`: the scan a reading of the records made already (then it is not
+// read again).
+void CheckAsLog(FileChannels& files, FileCheck& file, ConnectionWatch& watch, const std::vector<std::string>& sources,
+                const LogScan* scanned) {
     const std::vector<std::string>& convert = sources.empty() ? std::vector<std::string>{file.name} : sources;
     LogScan scan;
     std::string whole;  // a file without CRs: its one record, kept to be converted
     const bool lf_only = file.line_ends.lf_alone > 0 && file.line_ends.cr_lf == 0 && file.line_ends.cr_alone == 0;
-    watch.BeginFile(file.name);
-    int failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch, &watch); });
-    watch.EndFile(scan.warnings);
+    int failure = 0;
+    if (scanned) {
+        scan = *scanned;
+    } else {
+        watch.BeginFile(file.name);
+        failure = ReadFile(files, file.name, [&](FileChannel& ch) { scan = ScanLog(ch, &watch); });
+        watch.EndFile(scan.warnings);
+    }
     if (lf_only && failure == 0 && scan.failure == 0) {
         // Read once more for the records' bytes, which the scan does not keep.
         ReadFile(files, file.name, [&](FileChannel& ch) {
@@ -320,7 +328,8 @@ void CheckAsReportFile(FileChannels& files, FileCheck& file, ReportReader& reade
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& reader, ReportSums& sums,
-                    ConnectionWatch& watch, const std::vector<std::string>& sources) {
+                    ConnectionWatch& watch, const std::vector<std::string>& sources,
+                    const PeriodLines::Read* read = nullptr) {
     FileCheck file;
     file.name = name;
     // The check reads a file more than once; a pipe or a device would give
@@ -333,7 +342,11 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
              "check the file itself"});
         return file;
     }
-    int failure = ReadFile(files, name, [&](FileChannel& ch) { file.line_ends = CountLineEnds(ch); });
+    int failure = 0;
+    if (read)
+        file.line_ends = read->line_ends;
+    else
+        failure = ReadFile(files, name, [&](FileChannel& ch) { file.line_ends = CountLineEnds(ch); });
     if (failure != 0) {
         file.kind = FileKind::Unreadable;
         file.failure = failure;
@@ -345,7 +358,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, ReportReader& 
     if (report)
         CheckAsReportFile(files, file, reader, sums);
     else
-        CheckAsLog(files, file, watch, sources);
+        CheckAsLog(files, file, watch, sources, read ? &read->scan : nullptr);
     return file;
 }
 
@@ -491,97 +504,115 @@ void CheckCountedTwice(PassCheck& pass, const std::vector<FileCheck>& files, Fil
 
 }  // namespace
 
-LineEnds CountLineEnds(FileChannel& ch) {
-    // A piece at a time, as a log is read here once more before it is
-    // scanned: the line feeds counted in one sweep, the carriage returns found
-    // one by one. A piece with a NUL in it (which the readers drop, so that
-    // CR NUL LF is a CR LF) is taken byte by byte.
-    LineEnds ends;
-    bool after_cr = false;
-    auto by_byte = [&](std::string_view bytes) {
-        for (char c : bytes) {
+bool LineEndCounter::Add(std::string_view piece) {
+    // The line feeds counted in one sweep, the carriage returns found one by
+    // one. A piece with a NUL in it (which the readers drop, so that CR NUL LF
+    // is a CR LF) is taken byte by byte.
+    if (ended_) return false;
+    const std::size_t ctrl_z = piece.find('\x1A');
+    const std::string_view text = piece.substr(0, ctrl_z);
+    if (text.find('\0') != std::string_view::npos) {
+        for (char c : text) {
             if (c == '\0') continue;
             if (c == '\n')
-                (after_cr ? ends.cr_lf : ends.lf_alone) += 1;
-            else if (after_cr)
-                ends.cr_alone += 1;
-            after_cr = c == '\r';
+                (after_cr_ ? ends_.cr_lf : ends_.lf_alone) += 1;
+            else if (after_cr_)
+                ends_.cr_alone += 1;
+            after_cr_ = c == '\r';
         }
-    };
+    } else if (!text.empty()) {
+        long pairs = 0;
+        if (after_cr_) (text[0] == '\n' ? pairs : ends_.cr_alone) += 1;
+        for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+            if (cr + 1 == text.size()) break;  // the next piece tells
+            (text[cr + 1] == '\n' ? pairs : ends_.cr_alone) += 1;
+        }
+        ends_.cr_lf += pairs;
+        ends_.lf_alone += static_cast<long>(std::count(text.begin(), text.end(), '\n')) - pairs;
+        after_cr_ = text.back() == '\r';
+    }
+    ended_ = ctrl_z != std::string_view::npos;
+    return !ended_;
+}
+
+LineEnds LineEndCounter::Finish() {
+    if (after_cr_) ends_.cr_alone += 1;
+    after_cr_ = false;
+    return ends_;
+}
+
+LineEnds CountLineEnds(FileChannel& ch) {
+    // A piece at a time, as a log is read here once more before it is scanned.
+    LineEndCounter counter;
     for (;;) {
         std::string_view piece = Available(ch);
         if (piece.empty()) {
             if (!Refill(ch)) break;
             continue;
         }
-        const std::size_t ctrl_z = piece.find('\x1A');
-        const std::string_view text = piece.substr(0, ctrl_z);
-        if (text.find('\0') != std::string_view::npos) {
-            by_byte(text);
-        } else if (!text.empty()) {
-            long pairs = 0;
-            if (after_cr) (text[0] == '\n' ? pairs : ends.cr_alone) += 1;
-            for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
-                if (cr + 1 == text.size()) break;  // the next piece tells
-                (text[cr + 1] == '\n' ? pairs : ends.cr_alone) += 1;
-            }
-            ends.cr_lf += pairs;
-            ends.lf_alone += static_cast<long>(std::count(text.begin(), text.end(), '\n')) - pairs;
-            after_cr = text.back() == '\r';
-        }
-        if (ctrl_z != std::string_view::npos) {
+        if (!counter.Add(piece)) {
             EndHere(ch);
             break;
         }
         Consume(ch, piece.size());
     }
-    if (after_cr) ends.cr_alone += 1;
-    return ends;
+    return counter.Finish();
+}
+
+void LogScanner::Record(std::string_view record) {
+    LogScan& scan = scan_;
+    const long line = line_;
+    scan.records += 1;
+    if (std::size_t lf = record.find('\n'); lf != std::string_view::npos) {
+        if (scan.first_joined_line == 0)
+            scan.first_joined_line =
+                line +
+                static_cast<long>(std::count(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(lf), '\r'));
+        scan.joined_lines += std::count(record.begin(), record.end(), '\n');
+    }
+    // One reading of the stamp: a record of pass 1's length has it when
+    // UsedStamp gives it.
+    const std::optional<std::string_view> used = UsedStamp(record);
+    const bool long_enough = record.size() >= kShortLine;
+    if (used || (!long_enough && StampOf(record))) scan.stamped += 1;
+    if (long_enough && !used) scan.bad_stamps.Add(line);
+    if (const std::optional<std::string_view>& stamp = used) {
+        if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
+        scan.last_time_stamp = *stamp;
+    }
+    Pass1Record use = ClassifyRecord(record);
+    callsign_.clear();
+    if (use.use == RecordUse::ShortLine) scan.short_lines.Add(line);
+    if (use.use == RecordUse::Station) {
+        callsign_.assign(use.callsign_field);
+        NormaliseCallsign(callsign_);
+        if (seen_.insert(callsign_).second) {
+            scan.stations.push_back(callsign_);
+            scan.station_lines.push_back(line);
+        }
+    }
+    if (watch_) watch_->Record(record, callsign_, line, scan.warnings);
+    line_ += 1 + static_cast<long>(std::count(record.begin(), record.end(), '\n') +
+                                   std::count(record.begin(), record.end(), '\r'));
+}
+
+LogScan LogScanner::Finish(int failure) {
+    scan_.failure = failure;
+    return std::move(scan_);
 }
 
 LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
-    LogScan scan;
-    StationList stations(scan.stations);
+    LogScanner scanner(watch);
     std::string record;
-    std::string callsign;
-    long line = 1;  // the line the record begins at
     try {
         while (!AtEnd(ch)) {
             ReadLogRecord(ch, record);
-            scan.records += 1;
-            if (std::size_t lf = record.find('\n'); lf != std::string::npos) {
-                if (scan.first_joined_line == 0)
-                    scan.first_joined_line =
-                        line + static_cast<long>(
-                                   std::count(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(lf), '\r'));
-                scan.joined_lines += std::count(record.begin(), record.end(), '\n');
-            }
-            // One reading of the stamp: a record of pass 1's length has it
-            // when UsedStamp gives it.
-            const std::optional<std::string_view> used = UsedStamp(record);
-            const bool long_enough = record.size() >= kShortLine;
-            if (used || (!long_enough && StampOf(record))) scan.stamped += 1;
-            if (long_enough && !used) scan.bad_stamps.Add(line);
-            if (const std::optional<std::string_view>& stamp = used) {
-                if (!scan.first_time_stamp) scan.first_time_stamp = *stamp;
-                scan.last_time_stamp = *stamp;
-            }
-            Pass1Record use = ClassifyRecord(record);
-            callsign.clear();
-            if (use.use == RecordUse::ShortLine) scan.short_lines.Add(line);
-            if (use.use == RecordUse::Station) {
-                callsign.assign(use.callsign_field);
-                NormaliseCallsign(callsign);
-                if (stations.Add(callsign)) scan.station_lines.push_back(line);
-            }
-            if (watch) watch->Record(record, callsign, line, scan.warnings);
-            line += 1 + static_cast<long>(std::count(record.begin(), record.end(), '\n') +
-                                          std::count(record.begin(), record.end(), '\r'));
+            scanner.Record(record);
         }
     } catch (const Failure& f) {
-        scan.failure = f.number;
+        return scanner.Finish(f.number);
     }
-    return scan;
+    return scanner.Finish();
 }
 
 bool StartsAsReportFile(FileChannel& ch) {
@@ -628,7 +659,7 @@ CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& nam
     ReportSums sums;
     ConnectionWatch watch;  // one pass: the connections go on from log to log
     if (period) {
-        result.files.push_back(CheckFile(files, period->log, reader, sums, watch, period->sources));
+        result.files.push_back(CheckFile(files, period->log, reader, sums, watch, period->sources, period->read));
         result.files.back().name = period->shown;
     }
     for (const std::string& name : names) result.files.push_back(CheckFile(files, name, reader, sums, watch, {}));

@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,20 @@ struct LineEnds {
     long lf_alone = 0;
 };
 LineEnds CountLineEnds(FileChannel& ch);
+
+// The same count over bytes handed over a piece at a time, in order: for a
+// reading that has the bytes at hand already.
+class LineEndCounter {
+public:
+    // False once a Ctrl-Z has ended the text: nothing after it counts.
+    bool Add(std::string_view bytes);
+    LineEnds Finish();
+
+private:
+    LineEnds ends_;
+    bool after_cr_ = false;
+    bool ended_ = false;
+};
 
 // What a finding means for a run: it would stop (an error stop or a limit
 // stop), it would go through with counts that are wrong, or it would go
@@ -83,6 +99,24 @@ struct LogScan {
 };
 // `watch`, when given, follows the connections over the logs of a pass.
 LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
+
+// The same scan over records handed over one by one, in order, as
+// ReadLogRecord gives them: for a reading that has the records at hand
+// already (the lines of a period as they are copied out of the logs).
+class LogScanner {
+public:
+    explicit LogScanner(ConnectionWatch* watch = nullptr) : watch_(watch) {}
+    void Record(std::string_view record);
+    // What the records added up to; `failure` stopped the reading of them.
+    LogScan Finish(int failure = 0);
+
+private:
+    ConnectionWatch* watch_;
+    LogScan scan_;
+    std::unordered_set<std::string> seen_;  // scan_.stations
+    std::string callsign_;
+    long line_ = 1;  // the line the next record begins at
+};
 
 // The sums a report cycle adds up, carried from file to file: each station's
 // row (by its normalised callsign, in the order met) and the totals.
@@ -159,6 +193,14 @@ struct PeriodLines {
     std::string log;
     std::string shown;
     std::vector<std::string> sources;
+    // What the copying of the lines found of them already (its bytes' line
+    // ends and its records' scan, without warnings), so that they are not
+    // read again; else none, and the log is read.
+    struct Read {
+        LineEnds line_ends;
+        LogScan scan;
+    };
+    const Read* read = nullptr;
 };
 
 // Checks the files in the order given, on channels of their own (`files`,

@@ -17,13 +17,13 @@ Source DescribeReportBytes(const std::string& name, std::string_view bytes) {
     return s;
 }
 
-DescribedLog DescribeLogFile(const std::string& name, bool records) {
+DescribedLog DescribeLogFile(const std::string& name) {
     Source s;
     if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)
         return {std::nullopt, name + " cannot be read: " + ReadErrorText(err)};
     s.kind = SourceKind::Log;
     s.name = name;
-    if (records) DigestLogRecords(name, s.records_sha256);
+    DigestLogRecords(name, s.records_sha256);
     return {std::move(s), {}};
 }
 

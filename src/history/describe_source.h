@@ -21,8 +21,8 @@ struct DescribedLog {
     std::optional<Source> source;
     std::string error;  // e.g. "DEC.LOG cannot be read: No such file or directory"
 };
-// `records`: the records digest too; a batch with a period makes it of the
-// period's records instead, as it copies them.
-DescribedLog DescribeLogFile(const std::string& name, bool records = true);
+// A batch with a period does not describe its logs so: the reading that
+// copies the period's lines takes their digests (ingest/period_lines.h).
+DescribedLog DescribeLogFile(const std::string& name);
 
 }  // namespace peld

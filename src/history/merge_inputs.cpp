@@ -39,9 +39,9 @@ DescribedInput DescribeReportInput(const std::string& name) {
     return d;
 }
 
-DescribedInput DescribeLogInput(const std::string& name, bool records) {
+DescribedInput DescribeLogInput(const std::string& name) {
     DescribedInput d;
-    DescribedLog log = DescribeLogFile(name, records);
+    DescribedLog log = DescribeLogFile(name);
     if (!log.source) {
         d.error = log.error;
         return d;

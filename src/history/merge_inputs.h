@@ -24,7 +24,7 @@ DescribedInput DescribeReportInput(const std::string& name);
 
 // Both name the file they read by its identity too (see FileIdentity).
 // A log: its size, SHA-256 and records digest (see DescribeLogFile).
-DescribedInput DescribeLogInput(const std::string& name, bool records = true);
+DescribedInput DescribeLogInput(const std::string& name);
 
 // A log by its name and identity alone, for the reading that takes its lines
 // to fill in its size, SHA-256 and records (a batch with a period).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace peld {
 
@@ -95,6 +96,30 @@ std::optional<LineTime> StampOf(std::string_view line) {
     if (t.month == 0 || t.day < 0 || t.hour < 0 || t.minute < 0 || t.second < 0 || t.year < 0) return std::nullopt;
     if (t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;
+    return t;
+}
+
+std::optional<LineTime> StampReader::Of(std::string_view line) {
+    constexpr std::size_t kDayEnd = kDayField.column + kDayField.width;  // "Www Mmm dd " (the blank included)
+    constexpr std::size_t kBeforeYear = kYearField.column - 2;           // " yyyy"
+    const char* p = line.data();
+    if (have_ && line.size() >= kTimeStampField.width && std::memcmp(p, last_stamp_, kDayEnd) == 0 &&
+        std::memcmp(p + kBeforeYear, last_stamp_ + kBeforeYear, kTimeStampField.width - kBeforeYear) == 0) {
+        if (line[13] != ':' || line[16] != ':') return std::nullopt;
+        LineTime t = last_;
+        t.hour = Number(line, kHourField);
+        t.minute = Number(line, kMinuteField);
+        t.second = Number(line, kSecondField);
+        if (t.hour < 0 || t.minute < 0 || t.second < 0 || t.hour > 23 || t.minute > 59 || t.second > 59)
+            return std::nullopt;
+        return t;
+    }
+    std::optional<LineTime> t = StampOf(line);
+    if (t) {
+        std::memcpy(last_stamp_, p, kTimeStampField.width);
+        last_ = *t;
+        have_ = true;
+    }
     return t;
 }
 

@@ -96,7 +96,14 @@ bool Overlap(const Period& a, const Period& b) {
 }
 
 std::int64_t PeriodRule::LatestSeconds() {
-    if (!latest_seconds_) latest_seconds_ = SecondsOf(*latest_);
+    if (!latest_seconds_) {
+        const LineTime& t = *latest_;
+        if (DateOf(t) != latest_day_ || latest_day_.year == 0) {
+            latest_day_ = DateOf(t);
+            latest_day_seconds_ = SecondsOf(LineTime{t.year, t.month, t.day, 0, 0, 0});
+        }
+        latest_seconds_ = latest_day_seconds_ + t.hour * 3600 + t.minute * 60 + t.second;
+    }
     return *latest_seconds_;
 }
 
@@ -107,10 +114,12 @@ void PeriodRule::DropEnded() {
     std::erase_if(open_, [&](const Open& o) { return Ended(o); });
     earliest_start_ = std::numeric_limits<std::int64_t>::max();
     for (const Open& o : open_) earliest_start_ = std::min(earliest_start_, o.start_seconds);
+    other_grain_open_ = OtherGrainOpen();
 }
 
-bool PeriodRule::AllOpenIn(std::int64_t grain) {
-    return std::all_of(open_.begin(), open_.end(), [&](const Open& o) { return o.start_grain == grain; });
+std::size_t PeriodRule::OtherGrainOpen() const {
+    return static_cast<std::size_t>(
+        std::count_if(open_.begin(), open_.end(), [&](const Open& o) { return o.start_grain != last_grain_; }));
 }
 
 std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
@@ -121,11 +130,20 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
             latest_ = own;
             latest_seconds_.reset();
         }
-        if (grain_) last_grain_ = grain_(*own);
+        if (const Date date = DateOf(*own); date != last_date_) {
+            // Another day: its grain, and the connections it ends.
+            last_date_ = date;
+            if (grain_) {
+                if (const std::int64_t grain = grain_(*own); grain != last_grain_) {
+                    last_grain_ = grain;
+                    other_grain_open_ = OtherGrainOpen();
+                }
+            }
+            if (!open_.empty() && LatestSeconds() - earliest_start_ > kLongestConnection) DropEnded();
+        }
     }
     if (!last_) return std::nullopt;
     const LineTime now = *last_;
-    if (!open_.empty() && LatestSeconds() - earliest_start_ > kLongestConnection) DropEnded();
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
     // its connections, and only its BBS and BYE records change them.
@@ -134,7 +152,7 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     if (open_.empty() && event != kConnectEvent) return now;
     // The record's own time, or the start of a connection it is in: either
     // is in the grain of every open connection.
-    if (grain_ && event != kConnectEvent && event != kDisconnectEvent && AllOpenIn(last_grain_)) return now;
+    if (grain_ && event != kConnectEvent && event != kDisconnectEvent && other_grain_open_ == 0) return now;
     Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
     callsign_.assign(use.callsign_field);
@@ -142,20 +160,25 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     const std::uint64_t station = PackedCallsign(callsign_);
 
     auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.station == station; });
+    const auto close = [&](std::vector<Open>::iterator o) {
+        if (o->start_grain != last_grain_) --other_grain_open_;
+        open_.erase(o);
+    };
     if (open != open_.end() && Ended(*open)) {
-        open_.erase(open);  // its BYE was lost: the connection ends here
+        close(open);  // its BYE was lost: the connection ends here
         open = open_.end();
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
         const LineTime start = open->start;
-        if (event == kDisconnectEvent) open_.erase(open);
+        if (event == kDisconnectEvent) close(open);
         return start;
     }
     if (event == kConnectEvent) {
         const std::int64_t seconds = SecondsOf(now);
         earliest_start_ = open_.empty() ? seconds : std::min(earliest_start_, seconds);
-        open_.push_back(Open{station, now, seconds, grain_ ? grain_(now) : 0});
+        // It begins in the grain of the latest stamp: last_grain_.
+        open_.push_back(Open{station, now, seconds, last_grain_});
     }
     return now;
 }

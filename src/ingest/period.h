@@ -46,6 +46,7 @@ bool Overlap(const Period& a, const Period& b);
 
 // How finely a caller tells times apart, as a number that is the same for
 // the times of one grain: the month, the day, or whether a period holds it.
+// A function of the date alone (it is asked once a day of the log).
 using TimeGrain = std::function<std::int64_t(const LineTime&)>;
 
 // The time each record of a run of logs is counted at, record by record in
@@ -88,9 +89,8 @@ private:
         std::int64_t start_seconds;
         std::int64_t start_grain;
     };
-    // True when every connection still open began in `grain`; one of
-    // another grain that is past its 24 hours goes.
-    bool AllOpenIn(std::int64_t grain);
+    // How many open connections began in a grain other than last_grain_.
+    std::size_t OtherGrainOpen() const;
     // A connection's records keep the time of its BBS for this long at
     // most: a lost BYE must not hold a station's records in one month for ever.
     static constexpr std::int64_t kLongestConnection = 24 * 3600;
@@ -99,19 +99,25 @@ private:
     TimeGrain grain_;
     std::optional<LineTime> first_;
     std::optional<LineTime> last_;  // the nearest stamp so far
-    std::int64_t last_grain_ = 0;   // its grain
+    Date last_date_{};              // its date
+    std::int64_t last_grain_ = 0;   // and its grain
     // The latest stamp so far, and its seconds (SecondsOf) when they are
     // wanted: a connection's end is looked at far less often than a stamp.
     std::optional<LineTime> latest_;
     std::optional<std::int64_t> latest_seconds_;
     std::int64_t LatestSeconds();
+    // SecondsOf the start of the latest stamp's day, kept for the day.
+    Date latest_day_{};
+    std::int64_t latest_day_seconds_ = 0;
     std::vector<Open> open_;
-    // The earliest start among open_: once the latest stamp is 24 hours past
-    // it, the connections past their 24 hours go (the lost BYEs), so that a
-    // station's lookup goes over the connections that are open.
+    // The earliest start among open_: once a day, when the latest stamp is 24
+    // hours past it, the connections past their 24 hours go (the lost BYEs),
+    // so that a station's lookup goes over the connections that are open and
+    // one of another grain does not keep every record looked into.
     std::int64_t earliest_start_ = 0;
     void DropEnded();
-    std::string callsign_;  // scratch, normalised in place
+    std::size_t other_grain_open_ = 0;  // OtherGrainOpen(), kept up to date
+    std::string callsign_;              // scratch, normalised in place
 };
 
 }  // namespace peld

@@ -63,6 +63,7 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
         return;
     }
     PeriodRule rule(grain);
+    StampReader stamps;
     std::string ended;  // the bytes of a record that a log's end cut, with a line end
     for (std::size_t k = 0; k < logs.size(); ++k) {
         ReadRecordsOf(
@@ -76,7 +77,7 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                     ended.assign(bytes).append("\r\n");
                     bytes = ended;
                 }
-                const std::optional<LineTime> own = StampOf(record.text);
+                const std::optional<LineTime> own = stamps.Of(record.text);
                 const std::optional<LineTime> time = rule.TimeOf(record.text, own);
                 each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.line_end});
                 return true;
