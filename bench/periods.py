@@ -58,6 +58,7 @@ def main():
     t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into")}
     rss = {k: [] for k in t}
     timed(a.measure, cat_cmd, folder)  # warm the cache
+    os.sync()
     for _ in range(a.runs):
         for key, cmd in (("period", period_cmd), ("plain", plain_cmd), ("cat", cat_cmd)):
             s, r = timed(a.measure, cmd, folder)
@@ -74,6 +75,9 @@ def main():
         s, r = timed(a.measure, cat_into_cmd, folder)
         t["cat_into"].append(s)
         rss["cat_into"].append(r)
+        # The file cat left is not on the disk yet: the next round's runs
+        # must not wait for it at their own fsyncs.
+        os.sync()
     if not filecmp.cmp(os.path.join(folder, "PERIOD.RPT"), os.path.join(folder, "PLAIN.RPT"), shallow=False):
         sys.exit("bench: batch --month and a plain batch on the month's lines wrote different report files")
 

@@ -93,20 +93,20 @@ constexpr bool IsSpecial(char c) { return c == '\r' || c == '\n' || c == '\0' ||
 
 // Where the first CR, LF, NUL or Ctrl-Z among the `n` bytes at `p` is (`n`
 // when there is none): sixteen bytes a step where the processor has SSE2
-// (every x86-64 one), one at a time elsewhere.
+// (every x86-64 one), one at a time elsewhere. All four are at most 0x1A, and
+// the other bytes that low (a tab) are rare in a log: the bytes that low are
+// found in one step and then looked at one by one.
 std::size_t FirstSpecial(const char* p, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i ctrl_z = _mm_set1_epi8('\x1A');
+    const __m128i highest = _mm_set1_epi8('\x1A');
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, ctrl_z)));
-        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(bits));
+        auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highest), v)));
+        for (; low != 0; low &= low - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(low));
+            if (IsSpecial(p[at])) return at;
+        }
     }
 #endif
     for (; i < n; ++i)

@@ -51,6 +51,24 @@ std::string_view EventWord(std::string_view record) {
     return record.substr(kEventWordField.column - 1, kEventWordField.width);
 }
 
+// The event words that change connections, among every record's: compared
+// as numbers.
+enum class Event { Connect, Disconnect, Other };
+constexpr std::uint32_t WordNumber(std::string_view word) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(word[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[3])) << 24;
+}
+static_assert(kEventWordField.width == 4 && kConnectEvent.size() == 4 && kDisconnectEvent.size() == 4);
+Event EventOf(std::string_view record) {
+    if (record.size() < kShortLine) return Event::Other;
+    const std::uint32_t word = WordNumber(EventWord(record));
+    return word == WordNumber(kConnectEvent) ? Event::Connect
+           : word == WordNumber(kDisconnectEvent) ? Event::Disconnect
+                                                  : Event::Other;
+}
+
 }  // namespace
 
 std::optional<Period> ParseMonth(std::string_view text) {
@@ -147,12 +165,12 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
     // its connections, and only its BBS and BYE records change them.
-    const std::string_view event = record.size() < kShortLine ? std::string_view() : EventWord(record);
+    const Event event = EventOf(record);
     // With no connection open, only a BBS record can matter.
-    if (open_.empty() && event != kConnectEvent) return now;
+    if (open_.empty() && event != Event::Connect) return now;
     // The record's own time, or the start of a connection it is in: either
     // is in the grain of every open connection.
-    if (grain_ && event != kConnectEvent && event != kDisconnectEvent && other_grain_open_ == 0) return now;
+    if (grain_ && event == Event::Other && other_grain_open_ == 0) return now;
     Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
     callsign_.assign(use.callsign_field);
@@ -171,10 +189,10 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
         const LineTime start = open->start;
-        if (event == kDisconnectEvent) close(open);
+        if (event == Event::Disconnect) close(open);
         return start;
     }
-    if (event == kConnectEvent) {
+    if (event == Event::Connect) {
         const std::int64_t seconds = SecondsOf(now);
         earliest_start_ = open_.empty() ? seconds : std::min(earliest_start_, seconds);
         // It begins in the grain of the latest stamp: last_grain_.

@@ -8,9 +8,4 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
-void UpperCaseInPlace(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 }  // namespace peld
