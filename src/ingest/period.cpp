@@ -64,7 +64,7 @@ static_assert(kEventWordField.width == 4 && kConnectEvent.size() == 4 && kDiscon
 Event EventOf(std::string_view record) {
     if (record.size() < kShortLine) return Event::Other;
     const std::uint32_t word = WordNumber(EventWord(record));
-    return word == WordNumber(kConnectEvent) ? Event::Connect
+    return word == WordNumber(kConnectEvent)      ? Event::Connect
            : word == WordNumber(kDisconnectEvent) ? Event::Disconnect
                                                   : Event::Other;
 }
