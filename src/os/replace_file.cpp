@@ -297,7 +297,9 @@ int SafeReplacement::CopyInPlace() {
     return err;
 }
 
-int SafeReplacement::Commit() {
+void SyncFolderOf(const std::string& target) { SyncFolder(FolderPart(target)); }
+
+int SafeReplacement::Commit(FolderSync folder) {
     if (!active_) return EBADF;
     if (int err = Complete()) return err;
     int err = 0;
@@ -311,7 +313,7 @@ int SafeReplacement::Commit() {
             temp_name_.clear();
             ForgetTempFile(signal_slot_);
             signal_slot_ = -1;
-            if (!scratch_) SyncFolder(FolderPart(target_));
+            if (!scratch_ && folder == FolderSync::Now) SyncFolder(FolderPart(target_));
         }
     }
     if (err != 0) {

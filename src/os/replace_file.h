@@ -80,9 +80,12 @@ public:
     // rename (or copy in place) remains. 0 or errno (then abandoned).
     int Complete();
     // Puts the new bytes in the file's place (Complete first when it was not
-    // called). 0 or errno: then the replacement is abandoned, and the old
-    // file is as it was unless Damaged().
-    int Commit();
+    // called), and the rename on the disk too, unless the caller puts the
+    // renames of several files in one folder there at once (Later: see
+    // SyncFolderOf). 0 or errno: then the replacement is abandoned, and the
+    // old file is as it was unless Damaged().
+    enum class FolderSync { Now, Later };
+    int Commit(FolderSync folder = FolderSync::Now);
     // Drops the new bytes: the old file stays, the temporary file goes.
     void Abandon();
 
@@ -126,6 +129,11 @@ private:
     dev_t new_dev_ = 0, old_dev_ = 0;
     ino_t new_ino_ = 0, old_ino_ = 0;
 };
+
+// Puts the renames in the folder of `target` (a path) on the disk: after the
+// commits of replacements in it with FolderSync::Later. A folder that cannot
+// be synced changes nothing.
+void SyncFolderOf(const std::string& target);
 
 // Writes `bytes` as the whole new content of `name` by the rules above.
 // Returns 0, or the errno of the call that failed; then the old file is as it

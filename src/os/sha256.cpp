@@ -5,17 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "os/file_bytes.h"
+#include "os/hand_off.h"
 
 namespace peld {
 
@@ -51,62 +47,29 @@ namespace {
 // wait for it.
 class HashingThread {
 public:
-    explicit HashingThread(sha256_ctx& ctx) : ctx_(ctx) {
-        // Every signal goes to the thread that reads and writes files: the
-        // one whose steps unwind at an ending signal, and whose held signals
-        // (os/signals.h) wait.
-        sigset_t all, old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &old);
-        thread_ = std::thread([this] { Run(); });
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
+    explicit HashingThread(sha256_ctx& ctx) : ctx_(ctx), thread_(QuietThread([this] { Run(); })) {}
     ~HashingThread() { Finish(); }
     HashingThread(const HashingThread&) = delete;
     HashingThread& operator=(const HashingThread&) = delete;
 
-    void Add(std::string_view bytes) {
-        std::string piece(bytes);  // copied before the lock: a bad_alloc leaves the queue as it was
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] { return waiting_.size() < kWaiting; });
-        waiting_.push_back(std::move(piece));
-        ready_.notify_one();
-    }
+    // Copied before it waits: a bad_alloc leaves the queue as it was.
+    void Add(std::string_view bytes) { pieces_.Put(std::string(bytes)); }
 
     // Waits until every piece is hashed; the thread is over then.
     void Finish() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        ready_.notify_one();
+        pieces_.Close();
         if (thread_.joinable()) thread_.join();
     }
 
 private:
-    static constexpr std::size_t kWaiting = 4;
-
     void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            ready_.wait(lock, [&] { return done_ || !waiting_.empty(); });
-            if (waiting_.empty()) return;  // done, and nothing waits
-            std::string piece = std::move(waiting_.front());
-            waiting_.pop_front();
-            room_.notify_one();
-            lock.unlock();
-            sha256_update(&ctx_, piece.size(), reinterpret_cast<const std::uint8_t*>(piece.data()));
-            lock.lock();
-        }
+        while (std::optional<std::string> piece = pieces_.Take())
+            sha256_update(&ctx_, piece->size(), reinterpret_cast<const std::uint8_t*>(piece->data()));
     }
 
     sha256_ctx& ctx_;
-    std::mutex mutex_;
-    std::condition_variable ready_;  // a piece waits, or the stream is done
-    std::condition_variable room_;   // a piece was taken
-    std::deque<std::string> waiting_;
-    bool done_ = false;
-    std::thread thread_;
+    HandOff<std::string> pieces_{4};
+    std::thread thread_;  // last: it starts once the rest is made
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "split/split_files.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,8 +16,11 @@ namespace peld {
 
 namespace {
 
-// Bytes gathered for a file before they go to its replacement.
-constexpr std::size_t kPending = 1 << 14;
+// Bytes gathered for a file before they go to its replacement: a month's
+// file takes the size the system writes in, a day's less, as a year's days
+// are open at once.
+constexpr std::size_t kPendingOfMonth = 1 << 16;
+constexpr std::size_t kPendingOfDay = 1 << 14;
 
 // One file being made, with what is needed to decide it at the end: the old
 // file's size and SHA-256, and the SHA-256 of as many of the new bytes.
@@ -24,6 +28,8 @@ struct Target {
     SplitFile file;
     SafeReplacement out;
     std::string pending;
+    std::size_t pending_limit = kPendingOfMonth;
+    std::array<char, kTimeStampField.width> last_stamp{};  // of its last line with a stamp
     bool existed = false;
     std::uint64_t old_size = 0;
     std::string old_sha256;
@@ -36,16 +42,21 @@ std::string Joined(const std::string& dir, const std::string& name) {
     return dir.empty() || dir == "." ? name : dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// Hands the bytes gathered for the file to its replacement, and with
+// `writeback` starts their writing out.
+void Flush(Target& t, bool writeback) {
+    if (t.error == 0 && !t.pending.empty()) t.error = t.out.Write(t.pending);
+    t.pending.clear();
+    if (writeback && t.error == 0) t.out.StartWriteback();
+}
+
 void Add(Target& t, std::string_view bytes) {
     if (t.existed && t.size < t.old_size)
         t.head.Add(
             bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), t.old_size - t.size))));
     t.size += bytes.size();
     t.pending.append(bytes);
-    if (t.pending.size() >= kPending) {
-        if (t.error == 0) t.error = t.out.Write(t.pending);
-        t.pending.clear();
-    }
+    if (t.pending.size() >= t.pending_limit) Flush(t, false);
 }
 
 // Opens the file of a period: looks at the one that is there, and starts its
@@ -91,11 +102,6 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
     SplitResult result;
     std::map<std::string, std::unique_ptr<Target>> targets;  // by period
     std::vector<Target*> order;
-    // The last record of the last log is held back one record: it is left
-    // out when nothing ended it.
-    Target* held_target = nullptr;
-    std::string held_bytes;
-    bool held_cut = false;
     Target* current = nullptr;
     Date current_date;
 
@@ -106,18 +112,28 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
             return (t.year * 100 + t.month) * 100 + (by == SplitBy::Day ? t.day : 0);
         };
         ReadTimedRecords(*files, logs, file_of, [&](const TimedRecord& r) {
-            if (held_target) Add(*held_target, held_bytes);
-            held_target = nullptr;
+            // The last log's last line without a line end (its end, not a CR,
+            // ended it) is still being written by the board: a later split
+            // takes it.
+            if (r.cut && r.log + 1 == logs.size()) {
+                result.unfinished_line = true;
+                return;
+            }
             // Runs of records of one period are the rule: the file is looked
             // up only when the period changes.
             Date date = DateOf(r.time);
             if (by == SplitBy::Month) date.day = 1;
             if (!current || date != current_date) {
+                // The file left has every byte so far: they go to the disk
+                // while the next period's lines are read (a hint: its commit
+                // makes it durable).
+                if (current) Flush(*current, true);
                 const std::string key = by == SplitBy::Month ? MonthText(date) : DayText(date);
                 std::unique_ptr<Target>& t = targets[key];
                 if (!t) {
                     t = std::make_unique<Target>();
                     t->file.name = Joined(dir, key + ".LOG");
+                    t->pending_limit = by == SplitBy::Month ? kPendingOfMonth : kPendingOfDay;
                     Begin(*t);
                     order.push_back(t.get());
                 }
@@ -127,32 +143,19 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
             Target* t = current;
             ++t->file.lines;
             if (r.stamped) {
-                const std::string_view stamp = r.text.substr(0, kTimeStampField.width);
-                if (t->file.first.empty()) t->file.first = stamp;
-                t->file.last.assign(stamp);  // in the room it has: no allocation a line
+                if (t->file.first.empty()) t->file.first = r.text.substr(0, kTimeStampField.width);
+                std::memcpy(t->last_stamp.data(), r.text.data(), t->last_stamp.size());  // the file's last yet
             }
-            held_target = t;
-            held_bytes.assign(r.bytes);
-            held_cut = r.cut && r.log + 1 == logs.size();
+            Add(*t, r.bytes);
         });
     } catch (const Failure& f) {
         result.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) + " cannot be read: error " +
                        FailureText(f.number);
     }
-    if (held_target) {
-        if (held_cut) {
-            result.unfinished_line = true;
-            --held_target->file.lines;
-        } else {
-            Add(*held_target, held_bytes);
-        }
-    }
-
     for (Target* t : order) {
-        if (t->error == 0 && !t->pending.empty()) t->error = t->out.Write(t->pending);
-        t->pending.clear();
+        if (!t->file.first.empty()) t->file.last.assign(t->last_stamp.data(), t->last_stamp.size());
         // Every file goes to the disk at once, not one after another at its commit.
-        if (t->error == 0) t->out.StartWriteback();
+        Flush(*t, true);
         if (t->error != 0 && result.error.empty())
             result.error = "cannot write " + t->file.name + ": " + std::strerror(t->error);
         Decide(*t);
@@ -161,14 +164,19 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
     }
     // Only when every file can take its new bytes are they put in place.
     const bool commit = result.error.empty() && !result.refused;
+    bool renamed = false;
     for (Target* t : order) {
         if (commit && (t->file.outcome == SplitOutcome::Written || t->file.outcome == SplitOutcome::Extended)) {
-            if (int err = t->out.Commit(); err != 0 && result.error.empty())
+            // Every file is in the one folder: its renames go on the disk together.
+            if (int err = t->out.Commit(SafeReplacement::FolderSync::Later); err == 0)
+                renamed = true;
+            else if (result.error.empty())
                 result.error = "cannot write " + t->file.name + ": " + std::strerror(err);
         } else {
             t->out.Abandon();
         }
     }
+    if (renamed) SyncFolderOf(order.front()->file.name);
     return result;
 }
 
