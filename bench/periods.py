@@ -8,6 +8,9 @@ A log of N records (default 100000) over twelve months (bench/make_log.py
 that month's lines (its file from peld split) plus one `cat` of the whole
 log (the reading the month costs): target within 1.1x. `peld split` of it is
 compared with a `cat` of the log into the same folder: target within 1.5x.
+split puts every month file on the disk before it is in place (fsync), which
+a cat does not: it is also compared with a cat followed by `sync FILE` (the
+same fsync), for what the safe replacement costs beside it.
 One run of each a round, each under peld_measured_run; the medians compared.
 The report files of the two batches must be the same.
 """
@@ -54,30 +57,33 @@ def main():
     split_dir = os.path.join(folder, "split")
     split_cmd = [a.peld, "split", "--dir", "split", "YEAR.LOG"]
     cat_into_cmd = ["sh", "-c", "cat YEAR.LOG > split/ALL.LOG"]
+    cat_synced_cmd = ["sh", "-c", "cat YEAR.LOG > split/ALL.LOG && sync split/ALL.LOG"]
 
-    t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into")}
+    t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into", "cat_synced")}
     rss = {k: [] for k in t}
     timed(a.measure, cat_cmd, folder)  # warm the cache
     os.sync()
+    def empty_split_dir():
+        # Each split starts from an empty folder: it writes every month. What
+        # was there goes, and is put on the disk before the next run: no run
+        # waits at its own fsync for the removal of the one before (the file
+        # system may discard the freed blocks as it commits), nor for a file
+        # a cat left unsynced.
+        shutil.rmtree(split_dir, ignore_errors=True)
+        os.makedirs(split_dir)
+        os.sync()
+
     for _ in range(a.runs):
         for key, cmd in (("period", period_cmd), ("plain", plain_cmd), ("cat", cat_cmd)):
             s, r = timed(a.measure, cmd, folder)
             t[key].append(s)
             rss[key].append(r)
-        # Each split starts from an empty folder: it writes every month.
-        shutil.rmtree(split_dir, ignore_errors=True)
-        os.makedirs(split_dir)
-        s, r = timed(a.measure, split_cmd, folder)
-        t["split"].append(s)
-        rss["split"].append(r)
-        shutil.rmtree(split_dir)
-        os.makedirs(split_dir)
-        s, r = timed(a.measure, cat_into_cmd, folder)
-        t["cat_into"].append(s)
-        rss["cat_into"].append(r)
-        # The file cat left is not on the disk yet: the next round's runs
-        # must not wait for it at their own fsyncs.
-        os.sync()
+        for key, cmd in (("split", split_cmd), ("cat_into", cat_into_cmd), ("cat_synced", cat_synced_cmd)):
+            empty_split_dir()
+            s, r = timed(a.measure, cmd, folder)
+            t[key].append(s)
+            rss[key].append(r)
+        empty_split_dir()
     if not filecmp.cmp(os.path.join(folder, "PERIOD.RPT"), os.path.join(folder, "PLAIN.RPT"), shallow=False):
         sys.exit("bench: batch --month and a plain batch on the month's lines wrote different report files")
 
@@ -97,6 +103,8 @@ def main():
     print("cat of the log into a file  %8.4f s" % m["cat_into"])
     print("split to cat                %8.2f   %s" % (split_ratio, "ok (within 1.5x)" if split_ratio <= 1.5
                                                         else "NOT within 1.5x"))
+    print("cat, then sync of the file  %8.4f s" % m["cat_synced"])
+    print("split to cat and sync       %8.2f" % (m["split"] / m["cat_synced"]))
     return 0 if month_ratio <= 1.1 and split_ratio <= 1.5 else 1
 
 

@@ -39,7 +39,7 @@ std::optional<Date> ParseYearMonth(std::string_view text) {
 }
 
 // A normalised callsign as one number: its bytes and its length.
-std::uint64_t PackedCallsign(const std::string& callsign) {
+std::uint64_t PackedCallsign(std::string_view callsign) {
     static_assert(kCallsignWidth < sizeof(std::uint64_t), "a callsign and its length fit in a number");
     std::uint64_t packed = callsign.size();
     std::memcpy(reinterpret_cast<unsigned char*>(&packed) + 1, callsign.data(),
@@ -140,6 +140,18 @@ std::size_t PeriodRule::OtherGrainOpen() const {
         std::count_if(open_.begin(), open_.end(), [&](const Open& o) { return o.start_grain != last_grain_; }));
 }
 
+std::uint64_t PeriodRule::StationOf(std::string_view field) {
+    const std::uint64_t raw = PackedCallsign(field);
+    // A multiplicative hash of the field: its top bits pick the entry.
+    Known& known = known_[static_cast<std::size_t>((raw * 0x9E3779B97F4A7C15ULL) >> 56)];
+    if (!known.used || known.field != raw) {
+        callsign_.assign(field);
+        NormaliseCallsign(callsign_);
+        known = Known{raw, PackedCallsign(callsign_), true};
+    }
+    return known.station;
+}
+
 std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
     if (own) {
         last_ = own;
@@ -173,9 +185,7 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     if (grain_ && event == Event::Other && other_grain_open_ == 0) return now;
     Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
-    callsign_.assign(use.callsign_field);
-    NormaliseCallsign(callsign_);
-    const std::uint64_t station = PackedCallsign(callsign_);
+    const std::uint64_t station = StationOf(use.callsign_field);
 
     auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.station == station; });
     const auto close = [&](std::vector<Open>::iterator o) {

@@ -4,6 +4,7 @@
 // of a log add up to the whole log, station by station and counter by counter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -117,7 +118,17 @@ private:
     std::int64_t earliest_start_ = 0;
     void DropEnded();
     std::size_t other_grain_open_ = 0;  // OtherGrainOpen(), kept up to date
-    std::string callsign_;              // scratch, normalised in place
+    // The station of a record's callsign field, packed: the fields met last
+    // are known with their normalised callsigns, which are the same each
+    // time (a field seen again is not normalised again).
+    std::uint64_t StationOf(std::string_view field);
+    struct Known {
+        std::uint64_t field = 0;
+        std::uint64_t station = 0;
+        bool used = false;
+    };
+    std::array<Known, 256> known_{};
+    std::string callsign_;  // scratch, normalised in place
 };
 
 }  // namespace peld

@@ -19,8 +19,7 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogF
     try {
         OpenChannel(files, kMainChannel, name, ChannelMode::Read);
         FileChannel& ch = Channel(files, kMainChannel);
-        // Hashed beside the reading: the period rule has work of its own on every piece.
-        Sha256Stream digest(whole ? Sha256Stream::Mode::Behind : Sha256Stream::Mode::AtOnce);
+        Sha256Stream digest;
         if (whole) ch.digest = &digest;
         RecordScratch scratch;
         RecordView record;

@@ -7,11 +7,8 @@
 
 #include <cerrno>
 #include <memory>
-#include <optional>
-#include <thread>
 
 #include "os/file_bytes.h"
-#include "os/hand_off.h"
 
 namespace peld {
 
@@ -41,66 +38,20 @@ std::string HexOf(const Sha256Digest& digest) {
 
 std::string Sha256Hex(std::string_view bytes) { return HexOf(Sha256(bytes)); }
 
-namespace {
-
-// The thread that hashes the pieces of a stream Behind, and the pieces that
-// wait for it.
-class HashingThread {
-public:
-    explicit HashingThread(sha256_ctx& ctx) : ctx_(ctx), thread_(QuietThread([this] { Run(); })) {}
-    ~HashingThread() { Finish(); }
-    HashingThread(const HashingThread&) = delete;
-    HashingThread& operator=(const HashingThread&) = delete;
-
-    // Copied before it waits: a bad_alloc leaves the queue as it was.
-    void Add(std::string_view bytes) { pieces_.Put(std::string(bytes)); }
-
-    // Waits until every piece is hashed; the thread is over then.
-    void Finish() {
-        pieces_.Close();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    void Run() {
-        while (std::optional<std::string> piece = pieces_.Take())
-            sha256_update(&ctx_, piece->size(), reinterpret_cast<const std::uint8_t*>(piece->data()));
-    }
-
-    sha256_ctx& ctx_;
-    HandOff<std::string> pieces_{4};
-    std::thread thread_;  // last: it starts once the rest is made
-};
-
-}  // namespace
-
 struct Sha256Stream::State {
     sha256_ctx ctx;
-    std::unique_ptr<HashingThread> behind;  // null once finished, or when hashing at once
 };
 
-Sha256Stream::Sha256Stream(Mode mode) : state_(std::make_unique<State>()) {
-    sha256_init(&state_->ctx);
-    if (mode == Mode::Behind) state_->behind = std::make_unique<HashingThread>(state_->ctx);
-}
+Sha256Stream::Sha256Stream() : state_(std::make_unique<State>()) { sha256_init(&state_->ctx); }
 Sha256Stream::~Sha256Stream() = default;
 Sha256Stream::Sha256Stream(Sha256Stream&&) noexcept = default;
 Sha256Stream& Sha256Stream::operator=(Sha256Stream&&) noexcept = default;
 
 void Sha256Stream::Add(std::string_view bytes) {
-    if (state_->behind) {
-        state_->behind->Add(bytes);
-        return;
-    }
     sha256_update(&state_->ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
 }
 
 std::string Sha256Stream::Hex() const {
-    if (state_->behind) {
-        // Every piece in: the stream hashes at once from here on.
-        state_->behind->Finish();
-        state_->behind.reset();
-    }
     sha256_ctx copy = state_->ctx;  // the digest resets its context
     Sha256Digest digest{};
     sha256_digest(&copy, digest.size(), digest.data());

@@ -17,12 +17,7 @@ Sha256Digest Sha256(std::string_view bytes);
 // The SHA-256 of bytes handed over a piece at a time, as they are written.
 class Sha256Stream {
 public:
-    // Behind: the pieces are hashed on a thread of the stream's own while the
-    // caller goes on (each is copied; a few at most wait, so memory stays
-    // flat), for a large log read by a reading that has work of its own on
-    // every piece. The thread takes no signal; Hex waits for it.
-    enum class Mode { AtOnce, Behind };
-    explicit Sha256Stream(Mode mode = Mode::AtOnce);
+    Sha256Stream();
     ~Sha256Stream();
     Sha256Stream(Sha256Stream&&) noexcept;
     Sha256Stream& operator=(Sha256Stream&&) noexcept;
