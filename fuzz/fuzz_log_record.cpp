@@ -118,6 +118,36 @@ std::vector<std::string> ReadRecords(std::string_view bytes, std::size_t chunk) 
     return records;
 }
 
+// Every record of the bytes with its bytes and line end, `chunk` at a time:
+// by ReadLogRecord, and by NextLogRecord, which takes most records where they
+// lie in the buffer and must cut them the same.
+struct Cut {
+    std::string text;
+    std::string bytes;
+    bool line_end;
+    bool operator==(const Cut&) const = default;
+};
+
+std::vector<Cut> CutByReadLogRecord(std::string_view bytes, std::size_t chunk) {
+    peld::FileChannel ch = peld::MemoryChannel(bytes, chunk);
+    std::vector<Cut> cuts;
+    std::string rec;
+    peld::RecordBytes raw;
+    for (peld::ReadLogRecord(ch, rec, &raw); raw.any; peld::ReadLogRecord(ch, rec, &raw))
+        cuts.push_back({rec, raw.bytes, raw.line_end});
+    return cuts;
+}
+
+std::vector<Cut> CutByNextLogRecord(std::string_view bytes, std::size_t chunk) {
+    peld::FileChannel ch = peld::MemoryChannel(bytes, chunk);
+    std::vector<Cut> cuts;
+    peld::RecordScratch scratch;
+    peld::RecordView view;
+    while (peld::NextLogRecord(ch, scratch, view))
+        cuts.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
+    return cuts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -142,6 +172,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         RuleBroken("ReadLogRecord", detail);
     }
+
+    try {
+        for (std::size_t chunk : {peld::kReadBufferSize, std::size_t{1} + size % 61})
+            if (CutByNextLogRecord(bytes, chunk) != CutByReadLogRecord(bytes, chunk))
+                RuleBroken("NextLogRecord cuts records otherwise than ReadLogRecord", Shown(bytes.substr(0, 200)));
+    } catch (const peld::Failure& f) {
+        RuleBroken("reading bytes in memory failed", "failure " + std::to_string(f.number));
+    }
+
+    // The stamps of the records in order, read by the day, are StampOf's.
+    peld::StampReader stamps;
+    for (const std::string& rec : records)
+        if (stamps.Of(rec) != peld::StampOf(rec)) RuleBroken("StampReader", Shown(rec.substr(0, 24)));
 
     for (const std::string& rec : records) {
         if (rec.find('\0') != std::string::npos || rec.find('\x1a') != std::string::npos)
