@@ -98,13 +98,6 @@ std::string DayText(const Date& date) {
     return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
 }
 
-Date DateOf(const LineTime& time) { return Date{time.year, time.month, time.day}; }
-
-bool Contains(const Period& period, const LineTime& time) {
-    const Date date = DateOf(time);
-    return (!period.from || *period.from <= date) && (!period.to || date <= *period.to);
-}
-
 bool Overlap(const Period& a, const Period& b) {
     // Whole days, both ends inclusive: a begins on or before the day b ends,
     // and b on or before the day a ends. An open end reaches every day.

@@ -40,8 +40,12 @@ std::optional<Date> ParseDay(std::string_view text);
 std::string MonthText(const Date& date);
 std::string DayText(const Date& date);
 
-Date DateOf(const LineTime& time);
-bool Contains(const Period& period, const LineTime& time);
+// Inline: they are asked for every line of a log.
+inline Date DateOf(const LineTime& time) { return Date{time.year, time.month, time.day}; }
+inline bool Contains(const Period& period, const LineTime& time) {
+    const Date date = DateOf(time);
+    return (!period.from || *period.from <= date) && (!period.to || date <= *period.to);
+}
 // Two periods overlap when each begins before the other ends.
 bool Overlap(const Period& a, const Period& b);
 
