@@ -142,20 +142,15 @@ TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
     };
     for (const auto& c : cases) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
-            FileChannel ch = MemoryChannel(c.bytes, chunk);
+            const Cuts cuts = CutByReadLogRecord(c.bytes, chunk);
             std::string joined;
             Records records;
-            std::string record;
-            RecordBytes raw;
-            for (;;) {
-                ReadLogRecord(ch, record, &raw);
-                if (!raw.any) break;
-                joined += raw.bytes;
-                records.push_back(record);
+            for (const Cut& cut : cuts) {
+                joined += cut.bytes;
+                records.push_back(cut.text);
             }
             EXPECT_EQ(joined, c.kept) << c.what << ", refilled " << chunk << " at a time";
-            EXPECT_EQ(CutByNextLogRecord(c.bytes, chunk), CutByReadLogRecord(c.bytes, chunk))
-                << c.what << ", refilled " << chunk << " at a time";
+            EXPECT_EQ(CutByNextLogRecord(c.bytes, chunk), cuts) << c.what << ", refilled " << chunk << " at a time";
             EXPECT_EQ(records, ReadFromMemory(c.bytes, chunk)) << c.what;
             EXPECT_EQ(ReadFromMemory(joined, chunk), records) << c.what << ": read again";
         }

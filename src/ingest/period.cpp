@@ -109,7 +109,7 @@ bool Overlap(const Period& a, const Period& b) {
 std::int64_t PeriodRule::LatestSeconds() {
     if (!latest_seconds_) {
         const LineTime& t = *latest_;
-        if (DateOf(t) != latest_day_ || latest_day_.year == 0) {
+        if (DateOf(t) != latest_day_) {  // never at first: a stamp's month is 1 to 12
             latest_day_ = DateOf(t);
             latest_day_seconds_ = SecondsOf(LineTime{t.year, t.month, t.day, 0, 0, 0});
         }
