@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "check/connection_watch.h"
-#include "check/file_check.h"
-#include "check/report_layout.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
+#include "merge/connection_watch.h"
+#include "merge/input_check.h"
+#include "merge/report_layout.h"
 #include "os/file_channel.h"
 
 using peld::fuzz::RuleBroken;

@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 

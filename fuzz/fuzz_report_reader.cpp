@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "errors/failure.h"
 #include "fuzz_support.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 #include "report/report_reader.h"
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     peld::fuzz::WriteInput(path, data + 1, size - 1);
     peld::FileChannels files;
     peld::StationTable stations;
-    peld::RecordReader records;
+    peld::RecordState records;
     peld::ReportReader reader;
     peld::Screen screen;
     peld::ProgressDisplay progress(screen);

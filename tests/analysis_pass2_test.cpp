@@ -6,9 +6,9 @@
 
 #include "analysis/analyze_stations.h"
 #include "analysis/temp_log_reader.h"
-#include "app/run_state.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "batch/input_refusals.h"
-#include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
+#include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "report/summary_table.h"
 #include "support/log_lines.h"

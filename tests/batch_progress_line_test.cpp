@@ -15,8 +15,8 @@
 #include "console/screen.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_format.h"
-#include "ingest/record_reader.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 #include "support/log_lines.h"
@@ -127,7 +127,7 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
     FileChannels files;
     StationTable stations;
     LineBuffer buffer;
-    RecordReader reader;
+    RecordState reader;
     for (const Case& c : cases) {
         test::WriteFile("THE.LOG", c.bytes);
         SplitLog(Pass1{files, stations, buffer, reader, line}, "THE.LOG");

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "check/check_report.h"
-#include "check/file_check.h"
 #include "history/history.h"
 #include "history/history_json.h"
 #include "ingest/log_record.h"
 #include "ingest/period.h"
+#include "merge/check_text.h"
+#include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
 #include "support/log_lines.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "dialog/ask.h"
@@ -20,6 +19,7 @@
 #include "errors/failure.h"
 #include "os/clock.h"
 #include "os/signals.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "export/number_text.h"
 #include "export/station_export.h"
+#include "merge/held_numbers.h"
 #include "text/cp437.h"
 
 namespace peld {

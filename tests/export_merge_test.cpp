@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "export/merged_reports.h"
-#include "export/number_text.h"
 #include "history/history_json.h"
+#include "merge/held_numbers.h"
+#include "merge/merged_reports.h"
 #include "os/sha256.h"
 #include "page/page_command.h"
 #include "report/report_items.h"

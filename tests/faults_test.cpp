@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
 #include "os/fault_injection.h"
+#include "run/run_state.h"
 #include "support/fault_setup.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"

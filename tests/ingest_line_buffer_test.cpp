@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 #include "os/file_channel.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"

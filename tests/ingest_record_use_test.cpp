@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 
 namespace peld {
 namespace {

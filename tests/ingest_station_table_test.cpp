@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "ingest/station_table.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
 

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "os/fault_injection.h"
 #include "os/file_channel.h"
@@ -26,6 +25,7 @@
 #include "os/replace_file.h"
 #include "os/stream_replacement.h"
 #include "os/work_folder.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "export/export_command.h"
-#include "export/station_periods.h"
+#include "merge/station_periods.h"
 #include "page/content_policy.h"
 #include "page/html_text.h"
 #include "page/page_command.h"

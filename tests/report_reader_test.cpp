@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "app/run_state.h"
 #include "dialog/another_file.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
+#include "run/run_state.h"
 #include "support/examples.h"
 #include "support/test_run.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "report/fold_minutes.h"
 #include "report/report_writer.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
 

@@ -6,7 +6,7 @@
 #include "analysis/temp_log_reader.h"
 #include "ingest/log_format.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
 #include "os/file_channel.h"
 
 namespace peld {

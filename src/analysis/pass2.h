@@ -5,7 +5,7 @@ namespace peld {
 
 struct FileChannels;
 struct Pass2State;
-struct RecordReader;
+struct RecordState;
 struct StationTable;
 class ProgressReporter;
 
@@ -13,7 +13,7 @@ class ProgressReporter;
 struct Pass2 {
     FileChannels& files;     // each temp log is read on channel 1
     StationTable& stations;  // the callsigns name the temp logs; counted into
-    RecordReader& records;   // counted; the current record carries over
+    RecordState& records;    // counted; the current record carries over
     Pass2State& state;
     ProgressReporter& progress;
 };

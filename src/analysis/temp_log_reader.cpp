@@ -10,7 +10,7 @@
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
@@ -61,7 +61,7 @@ void AnalyzeTempLog(const Pass2& pass, int station) {
     }
 }
 
-bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress) {
+bool ReadNextRecord(FileChannel& temp_log, RecordState& records, Pass2State& state, ProgressReporter& progress) {
     for (;;) {
         if (AtEnd(temp_log)) {
             state.end_of_file = true;

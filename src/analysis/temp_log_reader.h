@@ -17,6 +17,6 @@ void AnalyzeTempLog(const Pass2& pass, int station);
 // false at the end of the temp log, with the end-of-file flag set. Every line
 // read counts; the 100001st line of a temp log stops with the time-out. Each
 // duplicate is counted and reported.
-bool ReadNextRecord(FileChannel& temp_log, RecordReader& records, Pass2State& state, ProgressReporter& progress);
+bool ReadNextRecord(FileChannel& temp_log, RecordState& records, Pass2State& state, ProgressReporter& progress);
 
 }  // namespace peld

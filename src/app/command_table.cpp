@@ -6,11 +6,11 @@
 #include <exception>
 #include <new>
 
-#include "app/batch_command.h"
 #include "app/interactive_command.h"
+#include "batch/batch_command.h"
 #include "check/check_command.h"
-#include "export/command_result.h"
 #include "export/export_command.h"
+#include "merge/command_result.h"
 #include "page/page_command.h"
 #include "split/split_command.h"
 #include "table/table_command.h"

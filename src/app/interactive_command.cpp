@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "app/command_table.h"
-#include "app/run_flow.h"
-#include "app/run_state.h"
 #include "app/terminal_guard.h"
 #include "errors/failure.h"
 #include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/running_program.h"
 #include "os/work_folder.h"
+#include "run/run_flow.h"
+#include "run/run_state.h"
 #include "text/command_line.h"
 #include "text/counted_words.h"
 #include "text/printable_text.h"

@@ -1,7 +1,7 @@
 #include "batch/input_refusals.h"
 
-#include "check/check_report.h"
-#include "check/file_check.h"
+#include "merge/check_text.h"
+#include "merge/input_check.h"
 
 namespace peld {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "check/check_report.h"
-#include "check/file_check.h"
 #include "errors/exit_status.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
 #include "ingest/temp_log_names.h"
+#include "merge/check_text.h"
+#include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
 #include "os/running_program.h"

@@ -1,8 +1,8 @@
 #include "export/export_command.h"
 
-#include "export/merged_reports.h"
-#include "export/number_text.h"
 #include "export/station_export.h"
+#include "merge/held_numbers.h"
+#include "merge/merged_reports.h"
 #include "text/command_line.h"
 
 namespace peld {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/number_text.h"
+#include "merge/held_numbers.h"
 #include "text/cp437.h"
 
 namespace peld {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 #include "ingest/station_table.h"
 
 namespace peld {

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <optional>
 
-#include "export/merged_reports.h"
-#include "export/number_text.h"
 #include "history/history_file.h"
 #include "history/output_check.h"
+#include "merge/held_numbers.h"
+#include "merge/merged_reports.h"
 #include "os/replace_file.h"
 #include "page/period_label.h"
 #include "page/station_page.h"

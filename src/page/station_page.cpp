@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "export/number_text.h"
-#include "export/station_periods.h"
+#include "merge/held_numbers.h"
+#include "merge/station_periods.h"
 #include "page/content_policy.h"
 #include "page/html_text.h"
 #include "text/counted_words.h"

@@ -5,7 +5,7 @@
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
@@ -39,7 +39,7 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
 
     OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
     FileChannel& ch = Channel(pass.files, kMainChannel);
-    RecordReader& records = pass.records;
+    RecordState& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
         if (PastReportRecordLimit(records.record_counter, pass.stations.limits)) {

@@ -10,7 +10,7 @@ namespace peld {
 
 struct FileChannel;
 struct FileChannels;
-struct RecordReader;
+struct RecordState;
 class ProgressReporter;
 struct ReportRecord;
 
@@ -57,7 +57,7 @@ protected:
 struct ReportPass {
     FileChannels& files;     // the report file on channel 1
     StationTable& stations;  // each record is added to its station or the totals
-    RecordReader& records;   // its counter counts the records read
+    RecordState& records;    // its counter counts the records read
     ReportReader& reader;
     ProgressReporter& progress;
     ReportRecordObserver* observer = nullptr;  // none in a run

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "export/command_result.h"
+#include "merge/command_result.h"
 
 namespace peld {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_flow.h"
-#include "app/run_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "errors/failure.h"
+#include "run/run_flow.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 
 namespace peld::test {

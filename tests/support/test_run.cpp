@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/run_flow.h"
+#include "run/run_flow.h"
 
 namespace peld::test {
 

@@ -1,11 +1,11 @@
-#include "export/merged_reports.h"
+#include "merge/merged_reports.h"
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
-#include "export/report_reader_adapter.h"
 #include "history/merge_inputs.h"
 #include "history/overlap.h"
+#include "merge/cycle_read.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_reader.h"

@@ -1,14 +1,14 @@
-#include "app/branches.h"
+#include "run/cycle.h"
 
 #include <optional>
 
 #include "analysis/analyze_stations.h"
-#include "app/run_state.h"
 #include "dialog/another_file.h"
 #include "dialog/output_step.h"
 #include "ingest/line_buffer.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 #include "report/report_reader.h"
+#include "run/run_state.h"
 
 namespace peld {
 

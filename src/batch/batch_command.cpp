@@ -1,4 +1,4 @@
-#include "app/batch_command.h"
+#include "batch/batch_command.h"
 
 #include <unistd.h>
 
@@ -7,14 +7,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/run_flow.h"
-#include "app/run_state.h"
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
 #include "batch/input_refusals.h"
 #include "batch/preflight.h"
 #include "batch/progress_line.h"
-#include "check/file_check.h"
 #include "errors/exit_status.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
@@ -26,6 +23,7 @@
 #include "history/records_digest.h"
 #include "ingest/period_log.h"
 #include "ingest/temp_log_names.h"
+#include "merge/input_check.h"
 #include "os/file_bytes.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
@@ -39,6 +37,8 @@
 #include "os/stream_replacement.h"
 #include "os/work_folder.h"
 #include "report/report_reader.h"
+#include "run/run_flow.h"
+#include "run/run_state.h"
 #include "text/printable_text.h"
 
 namespace peld {

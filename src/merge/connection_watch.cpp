@@ -1,9 +1,9 @@
-#include "check/connection_watch.h"
+#include "merge/connection_watch.h"
 
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
-#include "check/check_report.h"
 #include "ingest/log_format.h"
+#include "merge/check_text.h"
 #include "text/counted_words.h"
 
 namespace peld {

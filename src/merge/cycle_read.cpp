@@ -1,12 +1,12 @@
-#include "export/report_reader_adapter.h"
+#include "merge/cycle_read.h"
 
 #include <new>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "export/station_periods.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
+#include "merge/station_periods.h"
 #include "os/file_channel.h"
 #include "report/report_reader.h"
 
@@ -23,7 +23,7 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, Statio
     FileChannels files;
     StationTable stations;
     stations.limits = kNoStationLimits;  // a year merges any number of stations and records
-    RecordReader records;
+    RecordState records;
     ReportReader reader;
     const ReportPass pass{files, stations, records, reader, progress, periods};
     try {

@@ -1,6 +1,6 @@
-#include "export/station_periods.h"
+#include "merge/station_periods.h"
 
-#include "export/number_text.h"
+#include "merge/held_numbers.h"
 #include "report/fold_minutes.h"
 
 namespace peld {

@@ -12,11 +12,11 @@
 
 #include <filesystem>
 
-#include "app/run_state.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
 #include "errors/failure.h"
 #include "os/signals.h"
+#include "run/run_state.h"
 #include "support/examples.h"
 #include "support/test_run.h"
 

@@ -1,15 +1,15 @@
-#include "app/run_flow.h"
+#include "run/run_flow.h"
 
 #include <new>
 
-#include "app/branches.h"
-#include "app/run_state.h"
 #include "dialog/erase_question.h"
 #include "dialog/error_stop.h"
 #include "dialog/menu.h"
 #include "dialog/start_screen.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "run/cycle.h"
+#include "run/run_state.h"
 
 namespace peld {
 

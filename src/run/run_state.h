@@ -11,8 +11,8 @@
 #include "console/progress_display.h"
 #include "errors/error_state.h"
 #include "ingest/line_buffer.h"
-#include "ingest/record_reader.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "report/report_reader.h"
 
@@ -32,7 +32,7 @@ struct RunState {
 
     StationTable stations;
     LineBuffer line_buffer;
-    RecordReader records;
+    RecordState records;
     Pass2State pass2;
     ReportReader report_reader;
     ErrorState errors;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "check/file_check.h"
+#include "merge/input_check.h"
 
 namespace peld {
 

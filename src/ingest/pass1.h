@@ -9,7 +9,7 @@ namespace peld {
 
 struct FileChannels;
 struct LineBuffer;
-struct RecordReader;
+struct RecordState;
 struct StationTable;
 class ProgressReporter;
 
@@ -30,7 +30,7 @@ struct Pass1 {
     FileChannels& files;     // the log on channel 1, the temp logs on channel 3
     StationTable& stations;  // every callsign met is added
     LineBuffer& line_buffer;
-    RecordReader& records;  // counted on over the logs; the current record
+    RecordState& records;  // counted on over the logs; the current record
     ProgressReporter& progress;
 };
 

@@ -1,4 +1,4 @@
-#include "export/number_text.h"
+#include "merge/held_numbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,14 +1,14 @@
-#include "check/check_report.h"
+#include "merge/check_text.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "check/file_check.h"
 #include "history/history.h"
 #include "ingest/log_format.h"
 #include "ingest/period_lines.h"
 #include "ingest/station_table.h"
 #include "ingest/temp_log_names.h"
+#include "merge/input_check.h"
 #include "report/report_reader.h"
 #include "text/counted_words.h"
 #include "text/printable_text.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/run_state.h"
 #include "dialog/ask.h"
 #include "errors/failure.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 #include "text/upper_case.h"
 

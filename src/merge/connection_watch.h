@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/pass2_state.h"
-#include "check/file_check.h"
+#include "merge/input_check.h"
 
 namespace peld {
 

@@ -14,11 +14,11 @@
 #include <map>
 #include <string>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_sink.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
 

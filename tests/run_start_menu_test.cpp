@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/run_flow.h"
-#include "app/run_state.h"
 #include "dialog/menu.h"
+#include "run/run_flow.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 
 namespace peld {

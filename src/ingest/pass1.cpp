@@ -1,11 +1,11 @@
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
+#include "ingest/record_state.h"
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 
@@ -25,7 +25,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
     pass.progress.ReadingLog(log_name);
     OpenChannel(pass.files, kMainChannel, log_name, ChannelMode::Read);
     FileChannel& log = Channel(pass.files, kMainChannel);
-    RecordReader& records = pass.records;
+    RecordState& records = pass.records;
     const TempLogWriter temp_logs{pass.line_buffer, pass.files, pass.progress};
     std::string record;    // read here, then swapped into the current record
     std::string callsign;  // the callsign field, normalised in place

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "errors/failure.h"
 #include "ingest/line_buffer.h"
+#include "ingest/pass1.h"
 #include "ingest/progress.h"
-#include "ingest/record_reader.h"
-#include "ingest/split_log.h"
+#include "ingest/record_state.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"
@@ -161,7 +161,7 @@ TEST(SplitLog, ReportsItsEventsToAnyObserver) {
     FileChannels files;
     StationTable stations;
     LineBuffer line_buffer;
-    RecordReader reader;
+    RecordState reader;
     RecordedProgress progress;
     SplitLog(Pass1{files, stations, line_buffer, reader, progress}, "A.LOG");
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/run_state.h"
 #include "dialog/output_step.h"
 #include "report/summary_table.h"
+#include "run/run_state.h"
 #include "support/examples.h"
 #include "support/test_run.h"
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_flow.h"
-#include "app/run_state.h"
 #include "console/console_sinks.h"
 #include "console/printer.h"
 #include "dialog/erase_question.h"
@@ -17,6 +15,8 @@
 #include "dialog/menu.h"
 #include "errors/failure.h"
 #include "os/file_sink.h"
+#include "run/run_flow.h"
+#include "run/run_state.h"
 #include "support/test_run.h"
 
 namespace peld {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/run_state.h"
 #include "dialog/erase_question.h"
 #include "errors/failure.h"
+#include "run/run_state.h"
 #include "support/failure_of.h"
 #include "support/test_run.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "export/command_result.h"
-#include "export/station_periods.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "ingest/station_table.h"
+#include "merge/command_result.h"
+#include "merge/station_periods.h"
 
 namespace peld {
 

@@ -1,13 +1,10 @@
-#include "check/file_check.h"
+#include "merge/input_check.h"
 
 #include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 
-#include "check/check_report.h"
-#include "check/connection_watch.h"
-#include "check/report_layout.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "history/history.h"
@@ -16,9 +13,12 @@
 #include "history/merge_inputs.h"
 #include "ingest/log_format.h"
 #include "ingest/log_record.h"
-#include "ingest/split_log.h"
+#include "ingest/pass1.h"
 #include "ingest/station_table.h"
 #include "ingest/temp_log_names.h"
+#include "merge/check_text.h"
+#include "merge/connection_watch.h"
+#include "merge/report_layout.h"
 #include "os/byte_source.h"
 #include "os/file_bytes.h"
 #include "os/file_channel.h"

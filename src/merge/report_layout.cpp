@@ -1,10 +1,10 @@
-#include "check/report_layout.h"
+#include "merge/report_layout.h"
 
 #include <string>
 #include <string_view>
 
-#include "check/check_report.h"
 #include "ingest/station_table.h"
+#include "merge/check_text.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
 
