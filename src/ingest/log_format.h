@@ -76,6 +76,10 @@ std::optional<std::string_view> UsedStamp(std::string_view record);
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.
 std::int64_t SecondsOf(const LineTime& time);
 
+// A connection lasts 24 hours at most: a lost BYE must not hold a station's
+// records in one period for ever, and a longer one is worth a warning.
+inline constexpr std::int64_t kLongestConnectionSeconds = 24 * 3600;
+
 // The event word, columns 26 to 29.
 inline constexpr LogField kEventWordField{26, 4};
 

@@ -162,7 +162,7 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
                     other_grain_open_ = OtherGrainOpen();
                 }
             }
-            if (!open_.empty() && LatestSeconds() - earliest_start_ > kLongestConnection) DropEnded();
+            if (!open_.empty() && LatestSeconds() - earliest_start_ > kLongestConnectionSeconds) DropEnded();
         }
     }
     if (!last_) return std::nullopt;

@@ -96,10 +96,9 @@ private:
     };
     // How many open connections began in a grain other than last_grain_.
     std::size_t OtherGrainOpen() const;
-    // A connection's records keep the time of its BBS for this long at
-    // most: a lost BYE must not hold a station's records in one month for ever.
-    static constexpr std::int64_t kLongestConnection = 24 * 3600;
-    bool Ended(const Open& open) { return LatestSeconds() - open.start_seconds > kLongestConnection; }
+    // A connection's records keep the time of its BBS for
+    // kLongestConnectionSeconds at most.
+    bool Ended(const Open& open) { return LatestSeconds() - open.start_seconds > kLongestConnectionSeconds; }
 
     TimeGrain grain_;
     std::optional<LineTime> first_;

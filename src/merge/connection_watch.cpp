@@ -10,8 +10,6 @@ namespace peld {
 
 namespace {
 
-constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
-
 std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
     std::optional<LineTime> time = StampOf(record);
     if (!time) return std::nullopt;
@@ -97,7 +95,7 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
               line},
              warnings);
     const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
-    if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kDaySeconds)
+    if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds)
         Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
     open_.erase(it);
 }
