@@ -8,7 +8,7 @@
 
 namespace peld {
 
-std::string HistoryFileName(const std::string& report_name) { return report_name + ".history"; }
+std::string HistoryFileName(const std::string& report_name) { return report_name + std::string(kHistorySuffix); }
 
 std::string HistoryFileOf(const std::string& report_name) { return HistoryFileName(FollowLinks(report_name)); }
 

@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "history/history.h"
 #include "os/file_bytes.h"
 
 namespace peld {
 
+// What a report file's name gets for its history's: NAME.history.
+inline constexpr std::string_view kHistorySuffix = ".history";
 std::string HistoryFileName(const std::string& report_name);
 
 // A history holds a line or so per source: one larger than this is no

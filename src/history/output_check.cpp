@@ -14,8 +14,6 @@ struct Named {
     bool history = false;  // a history, not the file itself
 };
 
-constexpr std::string_view kHistorySuffix = ".history";
-
 bool IsHistoryName(const std::string& name) {
     return name.size() > kHistorySuffix.size() && name.ends_with(kHistorySuffix) &&
            name[name.size() - kHistorySuffix.size() - 1] != '/';
