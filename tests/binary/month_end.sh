@@ -1,9 +1,11 @@
 #!/bin/bash
-# contrib/peld-month-end: the peld commands it runs for a month, the year
-# (merged in place, or made from its months when it has no report file yet),
-# its page and table, in its own folder; the month before January; a month
-# done already (4 and one line); a year that no longer fits in a report file
-# (said once, the page and table made all the same); a failing batch passed on. Against a stub peld
+# contrib/peld-month-end: the peld commands it runs for the months that have
+# ended and the years made anew from all their months, with their pages and
+# tables, in its own folder; a month not ended yet (left for a later day, or
+# 75 when named); a month done already (4 and one line, --redo); a year step
+# that failed, mended by the next run; a year that no longer fits in a report
+# file (removed, said once, the page and table made all the same); a failing
+# batch passed on. Against a stub peld
 # that records its arguments, and, where the built peld takes --month, against
 # the built peld itself.
 set -uo pipefail
@@ -77,9 +79,8 @@ for f in 2026-11.RPT 2026-11.RPT.history 2026-11.TXT 2026.RPT 2026.RPT.history 2
     [ -e "$dir/$f" ] || fail "no $f in the default folder"
 done
 
-# The next month, by default the one just ended, in a folder of one's own
-# that has no year's report file yet: the year made from all its months;
-# then the year merged in place with the month.
+# Without a month, in a folder of one's own: the month just ended after the
+# last one done; every year made anew from all its months, never merged.
 export PELD_MONTH_END_DIR="$work/stats"
 mkdir "$PELD_MONTH_END_DIR" && cp "$dir"/2026-11.* "$PELD_MONTH_END_DIR/"
 FAKE_TODAY=2027-01-01 month_end 0 "$work/logs/VORN.LOG" VORN.LOG.1
@@ -87,49 +88,83 @@ calls "batch --quiet --month 2026-12 --report 2026-12.RPT --table 2026-12.TXT $w
     "batch --quiet --reports --report 2026.RPT 2026-11.RPT 2026-12.RPT" \
     "page --title 2026 -o 2026.html 2026-11.RPT 2026-12.RPT" \
     "table -o 2026.TXT 2026-11.RPT 2026-12.RPT"
+# A day with nothing new: the year is made again all the same.
+FAKE_TODAY=2027-01-02 month_end 0 VORN.LOG
+calls "batch --quiet --reports --report 2026.RPT 2026-11.RPT 2026-12.RPT" \
+    "page --title 2026 -o 2026.html 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-11.RPT 2026-12.RPT"
+# A machine off for two months catches up, oldest first, and both years are made.
 FAKE_TODAY=2027-03-01 month_end 0 VORN.LOG
-calls "batch --quiet --month 2027-02 --report 2027-02.RPT --table 2027-02.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2027.RPT 2027-02.RPT" \
-    "page --title 2027 -o 2027.html 2027-02.RPT" \
-    "table -o 2027.TXT 2027-02.RPT"
+calls "batch --quiet --month 2027-01 --report 2027-01.RPT --table 2027-01.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --month 2027-02 --report 2027-02.RPT --table 2027-02.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.RPT 2026-11.RPT 2026-12.RPT" \
+    "page --title 2026 -o 2026.html 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-11.RPT 2026-12.RPT" \
+    "batch --quiet --reports --report 2027.RPT 2027-01.RPT 2027-02.RPT" \
+    "page --title 2027 -o 2027.html 2027-01.RPT 2027-02.RPT" \
+    "table -o 2027.TXT 2027-01.RPT 2027-02.RPT"
+
+# A month that has not ended in the logs yet (75: connections still open on
+# the 1st): left for a later day, silently, with 0; named, it is 75 with its line.
+STUB_FAIL="2027-03 75 peld: 2027-03 has not ended in the logs yet" FAKE_TODAY=2027-04-01 month_end 0 VORN.LOG
+calls "batch --quiet --month 2027-03 --report 2027-03.RPT --table 2027-03.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2027.RPT 2027-01.RPT 2027-02.RPT" \
+    "page --title 2027 -o 2027.html 2027-01.RPT 2027-02.RPT" \
+    "table -o 2027.TXT 2027-01.RPT 2027-02.RPT"
+[ -s err.txt ] && fail "a month not ended yet said something: $(cat err.txt)"
+[ -e "$PELD_MONTH_END_DIR/2027-03.RPT" ] && fail "a month not ended yet was written"
+STUB_FAIL="2027-03 75 peld: 2027-03 has not ended in the logs yet" month_end 75 2027-03 VORN.LOG
+grep -q "has not ended" err.txt || fail "a named month not ended: $(cat err.txt)"
+
+# An earlier month named: done, and its year made anew from all its months.
 month_end 0 2026-10 VORN.LOG
 calls "batch --quiet --month 2026-10 --report 2026-10.RPT --table 2026-10.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2026.RPT 2026.RPT 2026-10.RPT" \
+    "batch --quiet --reports --report 2026.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
     "page --title 2026 -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
     "table -o 2026.TXT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
 
-# A month done already: 4 and one line, and peld not run.
+# A month done already: 4 and one line, and peld not run; --redo does it again.
 month_end 4 2026-12 VORN.LOG
 [ -s "$CALLS" ] && fail "done already: peld was run: $(cat "$CALLS")"
-[ "$(wc -l < err.txt)" = 1 ] && grep -q "2026-12 is done already" err.txt || fail "done already: $(cat err.txt)"
+[ "$(wc -l < err.txt)" = 1 ] && grep -q "2026-12 is done already.*--redo 2026-12" err.txt || fail "done already: $(cat err.txt)"
+month_end 0 --redo 2026-12 VORN.LOG
+calls "batch --quiet --month 2026-12 --report 2026-12.RPT --table 2026-12.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "page --title 2026 -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
 
 # Wrong command lines.
 month_end 2 2026-13 VORN.LOG
 month_end 2 2026-10
+month_end 2 --redo VORN.LOG
+month_end 2 --force 2026-10 VORN.LOG
 [ -s "$CALLS" ] && fail "a wrong command line ran peld"
 
 # Any other failure is passed on with its message, and nothing after it runs.
 STUB_FAIL="--month 4 peld: refused before any work" month_end 4 2026-09 VORN.LOG
 calls "batch --quiet --month 2026-09 --report 2026-09.RPT --table 2026-09.TXT $work/logs/VORN.LOG"
+grep -q "refused before any work" err.txt || fail "month failure not passed on: $(cat err.txt)"
 STUB_FAIL="--reports 3 peld: error 61 DISK FULL: 2026.RPT" month_end 3 2026-08 VORN.LOG
-grep -q "error 61 DISK FULL" err.txt || fail "merge failure not passed on: $(cat err.txt)"
-[ "$(wc -l < "$CALLS")" = 2 ] || fail "the page was made after a failed merge"
+grep -q "error 61 DISK FULL" err.txt || fail "year failure not passed on: $(cat err.txt)"
+[ "$(wc -l < "$CALLS")" = 2 ] || fail "the page was made after a failed year"
+# The year step that failed is mended by the next run, which makes the year
+# from all its months, August's too.
+FAKE_TODAY=2027-04-02 STUB_FAIL="2027-03 75 not yet" month_end 0 VORN.LOG
+grep -q "^batch --quiet --reports --report 2026.RPT 2026-08.RPT 2026-10.RPT" "$CALLS" &&
+    grep -q "^batch --quiet --reports --report 2027.RPT" "$CALLS" || fail "the failed year was not made again: $(cat "$CALLS")"
 
-# The year past 100 stations (August's merge failed above, its month done):
-# said once, the year's report file left as it was, the page and table made from the months; the months after it leave
-# the year alone and say nothing.
-cp "$PELD_MONTH_END_DIR/2026.RPT" year-before
-STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS: 2026-07.RPT takes the merge past 100 stations" month_end 0 2026-07 VORN.LOG
+# The year past 100 stations: its report file is removed, said in one line;
+# the page and table are made from the months; later runs say nothing more.
+STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS: 2026-07.RPT" month_end 0 2026-07 VORN.LOG
 calls "batch --quiet --month 2026-07 --report 2026-07.RPT --table 2026-07.TXT $work/logs/VORN.LOG" \
-    "batch --quiet --reports --report 2026.RPT 2026.RPT 2026-07.RPT" \
+    "batch --quiet --reports --report 2026.RPT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
     "page --title 2026 -o 2026.html 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
     "table -o 2026.TXT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
-[ "$(wc -l < err.txt)" = 1 ] && grep -q "no longer fits in one report file" err.txt || fail "year: $(cat err.txt)"
-cmp -s year-before "$PELD_MONTH_END_DIR/2026.RPT" || fail "year: the year's report file was changed"
-month_end 0 2026-06 VORN.LOG
-calls "batch --quiet --month 2026-06 --report 2026-06.RPT --table 2026-06.TXT $work/logs/VORN.LOG" \
-    "page --title 2026 -o 2026.html 2026-06.RPT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
-    "table -o 2026.TXT 2026-06.RPT 2026-07.RPT 2026-08.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
+[ "$(wc -l < err.txt)" = 1 ] && grep -q "no longer fits in one report file: 2026.RPT is removed" err.txt || fail "year: $(cat err.txt)"
+[ -e "$PELD_MONTH_END_DIR/2026.RPT" ] || [ -e "$PELD_MONTH_END_DIR/2026.RPT.history" ] &&
+    fail "year: the year's report file that holds only some months is still there"
+STUB_FAIL="--reports 3 peld: error 9 TOO MANY STATIONS: 2026-06.RPT" month_end 0 2026-06 VORN.LOG
+grep -q "^page --title 2026 -o 2026.html 2026-06.RPT" "$CALLS" || fail "a month after the year passed 100: no page: $(cat "$CALLS")"
 [ -s err.txt ] && fail "a month after the year passed 100 said something: $(cat err.txt)"
 
 # --- The built peld, once it takes --month: two months of one log, the year
@@ -162,7 +197,7 @@ cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole l
 PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
 
 # A year of 120 stations, 60 a month: the year no longer fits in a report
-# file, which is said once; the page and the table hold all of them.
+# file, which is removed and said once; the page and the table hold all of them.
 big="$work/big"
 mkdir "$big"
 for i in $(seq 1000 1059); do
@@ -177,7 +212,7 @@ PELD_MONTH_END_DIR="$big" month_end 0 2026-11 NOV.LOG
 got=0
 (cd logs && PELD_MONTH_END_DIR="$big" sh "$script" 2026-12 DEC.LOG > ../out.txt 2> ../err.txt) || got=$?
 [ "$(grep -c "no longer fits in one report file" err.txt)" = 1 ] || fail "big year: not said once: $(cat err.txt)"
-(cd "$big" && "$peld" export 2026.RPT | grep -q K2000) && fail "big year: the year's report file took December"
+[ -e "$big/2026.RPT" ] && fail "big year: the year's report file that holds November alone is still there"
 [ "$got" = 0 ] || fail "big year: status $got: $(cat err.txt)"
 [ "$(wc -l < err.txt)" = 1 ] || fail "big year: more than one line: $(cat err.txt)"
 grep -q 'K2059' "$big/2026.html" && grep -q 'K1000' "$big/2026.html" || fail "big year: the page lacks stations"
