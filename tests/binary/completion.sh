@@ -47,4 +47,19 @@ months=$(complete_words peld batch --month "")
 [ "$(wc -l <<<"$months")" = 12 ] || { echo "FAIL: --month offers [$months]" >&2; exit 1; }
 last=$(date -d "$(date +%Y-%m-15) -1 month" +%Y-%m)
 [ "$(head -n 1 <<<"$months")" = "$last" ] || { echo "FAIL: --month starts with $(head -n 1 <<<"$months"), not $last" >&2; exit 1; }
+# The month-end script: its options, the months, then logs.
+complete_month_end() {
+    bash --norc --noprofile -c '
+        [ -f /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
+        . "$1"; shift
+        COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+        _peld_month_end peld-month-end "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
+}
+got=$(complete_month_end peld-month-end --r)
+[ "$got" = "--redo" ] || { echo "FAIL: peld-month-end --r offers [$got]" >&2; exit 1; }
+got=$(complete_month_end peld-month-end --redo "")
+[ "$(wc -l <<<"$got")" = 12 ] && [ "$(head -n 1 <<<"$got")" = "$last" ] || { echo "FAIL: peld-month-end --redo offers [$got]" >&2; exit 1; }
+got=$(complete_month_end peld-month-end "$last" "" | tr '\n' ' ')
+[ "$got" = "DEC.LOG NOV.RPT logs/ notes.txt " ] || { echo "FAIL: peld-month-end $last offers [$got]" >&2; exit 1; }
 echo "completion: ok"
