@@ -75,6 +75,8 @@ std::optional<std::string_view> UsedStamp(std::string_view record);
 // Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.
 std::int64_t SecondsOf(const LineTime& time);
+// The time `seconds` after 1970-01-01 00:00:00, counted so: SecondsOf's inverse.
+LineTime TimeOfSeconds(std::int64_t seconds);
 
 // A connection lasts 24 hours at most: a lost BYE must not hold a station's
 // records in one period for ever, and a longer one is worth a warning.

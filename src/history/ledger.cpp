@@ -1,0 +1,197 @@
+#include "history/ledger.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "text/printable_text.h"
+
+namespace peld {
+
+namespace {
+
+// 2026-11-30 23:59:10: how the ledger names a time it works out, which no
+// line of the log holds as written.
+std::string TimeText(const LineTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+std::string Shown(std::string_view text) { return PrintableText(text); }
+
+std::string LineText(const StampedLine& line) {
+    return "line " + std::to_string(line.line) + " (" + Shown(line.stamp) + ")";
+}
+
+// The fingerprint of kSharedRun records in a row, from their own.
+std::uint64_t RunHash(const std::vector<std::uint64_t>& lines, std::size_t first) {
+    std::uint64_t h = 0x9e3779b97f4a7c15u;
+    for (std::size_t i = first; i < first + kSharedRun; ++i) {
+        h ^= lines[i] + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdu;
+    }
+    return h;
+}
+
+// The day after `date`, at 00:00:00.
+LineTime DayAfter(const Date& date) {
+    const LineTime start{date.year, date.month, date.day, 0, 0, 0};
+    return TimeOfSeconds(SecondsOf(start) + 86400);
+}
+
+}  // namespace
+
+std::uint64_t LineHash(std::string_view record) {
+    // FNV-1a: the records of a log are short and many, and only equal ones
+    // need to meet.
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (char c : record) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3u;
+    }
+    return h;
+}
+
+void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp) {
+    facts_.lines.push_back(LineHash(record));
+    if (!stamp) return;
+    const auto stamped = [&] {
+        return StampedLine{facts_.lines.size(), *stamp, std::string(record.substr(0, kTimeStampField.width))};
+    };
+    if (!facts_.first) facts_.first = stamped();
+    if (!facts_.earliest || *stamp < facts_.earliest->time) facts_.earliest = stamped();
+    if (!facts_.latest || facts_.latest->time < *stamp) facts_.latest = stamped();
+}
+
+std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
+    // Every run of the logs before, by its fingerprint, with where it first
+    // stands; each log is looked up in them before its own runs join.
+    struct At {
+        std::size_t log;
+        std::uint64_t line;
+    };
+    std::unordered_map<std::uint64_t, At> runs;
+    for (std::size_t log = 0; log < logs.size(); ++log) {
+        const std::vector<std::uint64_t>& lines = logs[log].lines;
+        if (lines.size() < kSharedRun) continue;
+        const std::size_t count = lines.size() - kSharedRun + 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto found = runs.find(RunHash(lines, i));
+            if (found != runs.end() && found->second.log != log)
+                return SharedLines{found->second.log, log, found->second.line, i + 1};
+        }
+        for (std::size_t i = 0; i < count; ++i) runs.try_emplace(RunHash(lines, i), At{log, i + 1});
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> TimeOrder(const std::vector<LogFacts>& logs) {
+    std::vector<std::size_t> order(logs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto& fa = logs[a].first;
+        const auto& fb = logs[b].first;
+        if (!fa || !fb) return fa.has_value() && !fb.has_value();
+        return fa->time < fb->time;
+    });
+    return order;
+}
+
+std::optional<StampedLine> UncoveredStart(const Period& period, const std::vector<LogFacts>& logs) {
+    if (!period.from) return std::nullopt;
+    const StampedLine* earliest = nullptr;
+    for (const LogFacts& log : logs)
+        if (log.earliest && (!earliest || log.earliest->time < earliest->time)) earliest = &*log.earliest;
+    if (earliest == nullptr || !Contains(period, earliest->time)) return std::nullopt;
+    // A log that begins at the very start of the period lost nothing before it.
+    const LineTime midnight{period.from->year, period.from->month, period.from->day, 0, 0, 0};
+    if (earliest->time == midnight) return std::nullopt;
+    return *earliest;
+}
+
+std::optional<Unended> PeriodUnended(const Period& period, const std::vector<LogFacts>& logs,
+                                     const std::vector<OpenConnection>& open) {
+    if (!period.to) return std::nullopt;  // from a day on, to the end of the logs: it ends with them
+    const StampedLine* latest = nullptr;
+    for (const LogFacts& log : logs)
+        if (log.latest && (!latest || latest->time < log.latest->time)) latest = &*log.latest;
+    if (latest == nullptr) return std::nullopt;  // no stamp at all: nothing falls in any period
+    const LineTime after_period = DayAfter(*period.to);
+    if (latest->time < after_period) return Unended{std::nullopt, after_period};
+    const std::int64_t latest_seconds = SecondsOf(latest->time);
+    for (const OpenConnection& connection : open) {
+        if (!Contains(period, connection.start.time)) continue;
+        const std::int64_t ends = SecondsOf(connection.start.time) + kLongestConnectionSeconds;
+        if (latest_seconds <= ends) return Unended{connection, TimeOfSeconds(ends)};
+    }
+    return std::nullopt;
+}
+
+std::string SharedLinesText(const SharedLines& shared, const std::vector<LogFacts>& logs) {
+    const std::string& earlier = logs[shared.earlier].name;
+    const std::string& later = logs[shared.later].name;
+    return Shown(later) + " and " + Shown(earlier) + " hold the same lines, from line " +
+           std::to_string(shared.later_line) + " of " + Shown(later) + " and line " +
+           std::to_string(shared.earlier_line) + " of " + Shown(earlier) +
+           ": they would be counted twice (one is a copy of the other, or a part of it)";
+}
+
+std::string OutOfOrderText(const std::vector<LogFacts>& logs, const std::vector<std::size_t>& order) {
+    // The first log named before one that began earlier.
+    std::size_t late = 0, early = 0;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        if (order[i] != i) {
+            early = order[i];
+            late = i;
+            break;
+        }
+    }
+    std::string text = "the logs are not named in time order: " + Shown(logs[early].name) + " begins at " +
+                       LineText(*logs[early].first) + ", before " + Shown(logs[late].name) + " at " +
+                       LineText(*logs[late].first) + "; in time order:";
+    for (std::size_t i : order) text += " " + Shown(logs[i].name);
+    return text;
+}
+
+std::string UncoveredText(const Period& period, const StampedLine& start, const std::string& log_name) {
+    std::string period_text = period.from ? DayText(*period.from) : "";
+    return "the logs do not reach back to the start of the period (" + period_text + "): their earliest line is " +
+           LineText(start) + " of " + Shown(log_name) +
+           ", so the lines before it are in an older log: give it too, or --partial to count from there";
+}
+
+std::string UnendedText(const Period& period, const Unended& unended, const std::vector<LogFacts>& logs) {
+    const std::string period_text = period.to ? DayText(*period.to) : "";
+    if (!unended.open)
+        return "the period has not ended in the logs yet: they hold no line after " + period_text +
+               "; it can be done after " + TimeText(unended.after);
+    const OpenConnection& open = *unended.open;
+    return "the period has not ended in the logs yet: the connection of " + Shown(open.station) + " begun at " +
+           LineText(open.start) + " of " + Shown(logs[open.log].name) +
+           " is still open and may end with a line that belongs to the period; it can be done after " +
+           TimeText(unended.after);
+}
+
+std::optional<ClockWatch::Jump> ClockWatch::Record(std::uint64_t line, std::string_view record,
+                                                   const std::optional<LineTime>& stamp) {
+    if (!stamp) return std::nullopt;
+    StampedLine here{line, *stamp, std::string(record.substr(0, kTimeStampField.width))};
+    const std::int64_t seconds = SecondsOf(*stamp);
+    std::optional<Jump> jump;
+    if (last_ &&
+        (seconds - last_seconds_ > kLongestConnectionSeconds || last_seconds_ - seconds > kLongestConnectionSeconds))
+        jump = Jump{*last_, here};
+    last_ = std::move(here);
+    last_seconds_ = seconds;
+    return jump;
+}
+
+std::string ClockJumpText(const ClockWatch::Jump& jump) {
+    const bool back = jump.to.time < jump.from.time;
+    return std::string("the clock jumps ") + (back ? "back" : "ahead") + " by more than 24 hours at " +
+           LineText(jump.to) + ", from " + LineText(jump.from);
+}
+
+}  // namespace peld

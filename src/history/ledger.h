@@ -1,0 +1,123 @@
+// The ledger: what a run will count, decided once before any work from what
+// the one reading of each log learnt, so that every command that takes logs
+// (batch plain and with a period, check, split) refuses the same things in the
+// same words. A line is counted once: a log named twice, a copy, a link, an
+// old copy of a growing log beside the grown log, a rotated piece under two
+// names all hold the same run of lines, and are told apart from two logs that
+// merely cover the same time (two boards, a clock set back at a rotation),
+// which hold no such run and go through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ingest/log_format.h"
+#include "ingest/period.h"
+
+namespace peld {
+
+// A record of a log with its time stamp: where it is and what it says.
+struct StampedLine {
+    std::uint64_t line = 0;  // 1 for the first record of the log
+    LineTime time;
+    std::string stamp;  // columns 1 to 24, as written
+};
+
+// Two logs hold the same lines when they share a run of this many records in
+// a row. One or two records met again are no copy: a board writes a line
+// twice now and then, and across a rotation the last line of the old file may
+// stand again at the top of the new one.
+inline constexpr std::size_t kSharedRun = 3;
+
+// A record's fingerprint for the comparison of logs: its bytes as the reader
+// takes them (the line end not included).
+std::uint64_t LineHash(std::string_view record);
+
+// What the ledger needs of one log, learnt while it is read once.
+struct LogFacts {
+    std::string name;                     // as given on the command line
+    std::vector<std::uint64_t> lines;     // LineHash of each record, in order
+    std::optional<StampedLine> first;     // the first stamped record
+    std::optional<StampedLine> earliest;  // the stamped record with the earliest time
+    std::optional<StampedLine> latest;    // the stamped record with the latest time
+};
+
+// Learns a log's facts record by record, as its reader passes them on.
+class LogFactsBuilder {
+public:
+    explicit LogFactsBuilder(std::string name) { facts_.name = std::move(name); }
+    // A record, and its own stamp when it has a whole, valid one (StampOf).
+    void Record(std::string_view record, const std::optional<LineTime>& stamp);
+    const LogFacts& Facts() const { return facts_; }
+    LogFacts Take() { return std::move(facts_); }
+
+private:
+    LogFacts facts_;
+};
+
+// The first run of kSharedRun records that a log holds and an earlier one
+// (in the order given) holds too: the two logs would count those lines
+// twice. Lines are numbered from 1.
+struct SharedLines {
+    std::size_t earlier = 0, later = 0;  // indexes of the logs
+    std::uint64_t earlier_line = 0, later_line = 0;
+};
+std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs);
+
+// The logs in time order: by their first stamped record, ties and logs
+// without any stamp in the order given (those without a stamp last: they
+// hold no time to place them by).
+std::vector<std::size_t> TimeOrder(const std::vector<LogFacts>& logs);
+
+// Whether the logs' earliest record lies inside the period, so that its
+// first lines are in an older log not given: that record, else none. A
+// period without a first day is always covered.
+std::optional<StampedLine> UncoveredStart(const Period& period, const std::vector<LogFacts>& logs);
+
+// A connection still open at the end of the logs, as the period rule holds it.
+struct OpenConnection {
+    std::string station;
+    StampedLine start;  // its BBS record (line in `log`)
+    std::size_t log = 0;
+};
+
+// Why a period cannot be done yet, when it cannot: the logs hold no record
+// after the period's last day, or a connection begun in the period is still
+// open at their end and its 24 hours are not over (its BYE may still come,
+// and belongs to the period). `after` is the time after which it can be done.
+struct Unended {
+    std::optional<OpenConnection> open;  // none: no record after the period
+    LineTime after;
+};
+std::optional<Unended> PeriodUnended(const Period& period, const std::vector<LogFacts>& logs,
+                                     const std::vector<OpenConnection>& open);
+
+// The words of the ledger, one place for every command.
+std::string SharedLinesText(const SharedLines& shared, const std::vector<LogFacts>& logs);
+std::string OutOfOrderText(const std::vector<LogFacts>& logs, const std::vector<std::size_t>& order);
+std::string UncoveredText(const Period& period, const StampedLine& start, const std::string& log_name);
+std::string UnendedText(const Period& period, const Unended& unended, const std::vector<LogFacts>& logs);
+
+// Stamps that jump by more than 24 hours from the stamp of the record before
+// (a line stamped years ahead, a clock set back at a restart), record by
+// record: check warns of each, with its line.
+class ClockWatch {
+public:
+    // The jump the record's stamp makes, if it is one.
+    struct Jump {
+        StampedLine from;
+        StampedLine to;
+    };
+    std::optional<Jump> Record(std::uint64_t line, std::string_view record, const std::optional<LineTime>& stamp);
+
+private:
+    std::optional<StampedLine> last_;
+    std::int64_t last_seconds_ = 0;
+};
+std::string ClockJumpText(const ClockWatch::Jump& jump);
+
+}  // namespace peld
