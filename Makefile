@@ -15,8 +15,9 @@ WERROR     ?=
 # tests add (make test), what the package and its tests add (make deb), and
 # those of the fuzz targets (make fuzz).
 # nettle-dev: SHA-256 for the histories; nlohmann-json3-dev: their JSON;
+# zlib1g-dev: compressed rotated logs (NAME.gz);
 # w3m: the page read in a text browser; clang-format: CI's format check.
-BUILD_PACKAGES = g++ cmake make pkg-config nettle-dev nlohmann-json3-dev
+BUILD_PACKAGES = g++ cmake make pkg-config nettle-dev nlohmann-json3-dev zlib1g-dev
 TEST_PACKAGES = libgtest-dev tmux python3 w3m clang-format shellcheck
 DEB_PACKAGES = debhelper dpkg-dev lintian mandoc bash-completion
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -60,6 +61,7 @@ build-deps:
 	for c in g++ cmake make pkg-config; do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	[ -f /usr/include/nettle/sha2.h ] || missing="$$missing nettle-dev"; \
 	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \
+	[ -f /usr/include/zlib.h ] || missing="$$missing zlib1g-dev"; \
 	$(call install-packages,$(BUILD_PACKAGES),$$missing)
 
 test-deps: build-deps deb-deps
