@@ -133,3 +133,77 @@ TEST(HistoryJson, KeepsEachLogsPeriodAndReadsHistoriesWithout) {
 
 }  // namespace
 }  // namespace peld
+
+namespace peld {
+namespace {
+
+// The search for the first overlap, looked at pair by pair in the order
+// given: what the sweep over the spans in time order must find too.
+std::optional<std::pair<std::size_t, std::size_t>> FirstPairByPair(const std::vector<MergeInput>& inputs) {
+    struct Place {
+        const Source* source;
+        std::size_t input;
+        Span span;
+    };
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::vector<Source>& sources = inputs[i].history->sources;
+        for (const Source& s : sources)
+            if (std::optional<Span> span = SpanOf(s)) places.push_back({&s, i, *span});
+    }
+    for (std::size_t a = 0; a < places.size(); ++a)
+        for (std::size_t b = a + 1; b < places.size(); ++b)
+            if (places[a].input != places[b].input && places[a].source->sha256 != places[b].source->sha256 &&
+                places[a].span.from < places[b].span.to && places[b].span.from < places[a].span.to)
+                return std::pair{places[a].input, places[b].input};
+    return std::nullopt;
+}
+
+TEST(Overlap, TheSweepFindsWhatEveryPairWouldOverManyRandomMerges) {
+    std::uint32_t seed = 20270102;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto stamp = [](std::uint32_t day, std::uint32_t hour) {
+        // Days of 2026 from January 1st (a Thursday).
+        static const char* kDays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+        static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        int month = 0, d = static_cast<int>(day);
+        while (d >= kLengths[month]) d -= kLengths[month++];
+        static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        char text[48];
+        std::snprintf(text, sizeof text, "%s %s %02d %02u:00:00 2026", kDays[day % 7], kMonths[month], d + 1, hour);
+        return std::string(text);
+    };
+    int overlaps = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<MergeInput> inputs;
+        const std::uint32_t count = 2 + next(4);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::vector<Source> sources;
+            for (std::uint32_t k = 0, n = 1 + next(5); k < n; ++k) {
+                const std::uint32_t from = next(360), length = next(6);
+                const char sha = static_cast<char>('a' + next(20));
+                sources.push_back(
+                    Log("L" + std::to_string(k), sha, stamp(from, next(24)).c_str(), stamp(from + length, 23).c_str()));
+            }
+            inputs.push_back(Report("R" + std::to_string(i) + ".RPT", static_cast<char>('0' + i), sources));
+        }
+        const auto want = FirstPairByPair(inputs);
+        const std::optional<Overlapping> got = FindOverlap(inputs);
+        ASSERT_EQ(got.has_value(), want.has_value()) << "round " << round;
+        if (!got) continue;
+        ++overlaps;
+        EXPECT_NE(got->message.find("in R" + std::to_string(want->first) + ".RPT"), std::string::npos)
+            << "round " << round << ": " << got->message;
+        EXPECT_NE(got->message.find("in R" + std::to_string(want->second) + ".RPT"), std::string::npos)
+            << "round " << round << ": " << got->message;
+    }
+    EXPECT_GT(overlaps, 30);
+    EXPECT_LT(overlaps, 290);
+}
+
+}  // namespace
+}  // namespace peld

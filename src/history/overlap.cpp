@@ -74,35 +74,54 @@ std::optional<Overlapping> FindOverlap(const std::vector<MergeInput>& inputs) {
         }
         for (const Source& s : in.history->sources) add(s);
     }
-    for (std::size_t a = 0; a < places.size(); ++a) {
-        for (std::size_t b = a + 1; b < places.size(); ++b) {
-            if (places[a].input == places[b].input || SameSource(*places[a].source, *places[b].source) ||
-                !Overlaps(places[a].span, places[b].span))
-                continue;
-            // The days the two share, and every further source from another
-            // input that covers them too.
-            Span shared = Shared(places[a].span, places[b].span);
-            std::vector<const Place*> over{&places[a], &places[b]};
-            for (std::size_t c = b + 1; c < places.size(); ++c) {
-                const bool other_input = std::none_of(over.begin(), over.end(), [&](const Place* p) {
-                    return p->input == places[c].input || SameSource(*p->source, *places[c].source);
-                });
-                if (other_input && Overlaps(shared, places[c].span)) {
-                    shared = Shared(shared, places[c].span);
-                    over.push_back(&places[c]);
-                }
-            }
-            Overlapping found;
-            found.times = static_cast<int>(over.size());
-            for (std::size_t k = 0; k < over.size(); ++k) {
-                if (k > 0) found.message += k + 1 == over.size() ? " and " : ", ";
-                found.message += over[k]->name;
-            }
-            found.message += " overlap on " + DaysText(shared) + ": those days are counted " + TimesText(found.times);
-            return found;
+    const auto pair = [&](std::size_t a, std::size_t b) {
+        return places[a].input != places[b].input && !SameSource(*places[a].source, *places[b].source) &&
+               Overlaps(places[a].span, places[b].span);
+    };
+    // Which places overlap another at all: a sweep in time order over the
+    // spans still open, so that many sources that follow each other (a
+    // history of every month for years) are looked at once each, not each
+    // against all.
+    std::vector<std::size_t> by_start(places.size());
+    for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
+    std::sort(by_start.begin(), by_start.end(),
+              [&](std::size_t a, std::size_t b) { return places[a].span.from < places[b].span.from; });
+    std::vector<bool> overlapping(places.size(), false);
+    std::vector<std::size_t> open;
+    for (std::size_t p : by_start) {
+        std::erase_if(open, [&](std::size_t q) { return !(places[p].span.from < places[q].span.to); });
+        for (std::size_t q : open)
+            if (pair(p, q)) overlapping[p] = overlapping[q] = true;
+        open.push_back(p);
+    }
+    // The first place in the order given that overlaps another, with the
+    // first one after it that it overlaps, and the days they share.
+    std::size_t a = 0;
+    while (a < places.size() && !overlapping[a]) ++a;
+    if (a == places.size()) return std::nullopt;
+    std::size_t b = a + 1;
+    while (!pair(a, b)) ++b;
+    // The days the two share, and every further source from another
+    // input that covers them too.
+    Span shared = Shared(places[a].span, places[b].span);
+    std::vector<const Place*> over{&places[a], &places[b]};
+    for (std::size_t c = b + 1; c < places.size(); ++c) {
+        const bool other_input = std::none_of(over.begin(), over.end(), [&](const Place* p) {
+            return p->input == places[c].input || SameSource(*p->source, *places[c].source);
+        });
+        if (other_input && Overlaps(shared, places[c].span)) {
+            shared = Shared(shared, places[c].span);
+            over.push_back(&places[c]);
         }
     }
-    return std::nullopt;
+    Overlapping found;
+    found.times = static_cast<int>(over.size());
+    for (std::size_t k = 0; k < over.size(); ++k) {
+        if (k > 0) found.message += k + 1 == over.size() ? " and " : ", ";
+        found.message += over[k]->name;
+    }
+    found.message += " overlap on " + DaysText(shared) + ": those days are counted " + TimesText(found.times);
+    return found;
 }
 
 }  // namespace peld
