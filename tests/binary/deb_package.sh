@@ -40,8 +40,18 @@ if [ "$(dpkg-query -W -f='${Status}' peld 2>/dev/null)" = "install ok installed"
     echo "deb: a peld package is installed on this machine already; not installing over it"
     exit 0
 fi
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
-trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# What apt installs beside the package (its Recommends, cups-client and what
+# that needs) is purged with it: the test leaves the machine as it found it.
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.i/ {print $2}' | sort; }
+installed >"$work/before.txt"
+purge_all() {
+    installed | comm -13 "$work/before.txt" - >"$work/added.txt"
+    # shellcheck disable=SC2046
+    [ -s "$work/added.txt" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $(cat "$work/added.txt") >>"$work/apt.log" 2>&1
+    return 0
+}
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; purge_all; exit 1; }
+trap 'purge_all; rm -rf "$work"' EXIT
 dpkg -L peld >"$work/files.txt"
 [ "$(command -v peld)" = /usr/bin/peld ] || { echo "FAIL: peld is not /usr/bin/peld" >&2; exit 1; }
 if command -v man >/dev/null 2>&1; then
@@ -65,4 +75,7 @@ while IFS= read -r f; do
     [ -e "$f" ] && left="$left $f"
 done <"$work/files.txt"
 [ -z "$left" ] || { echo "FAIL: apt-get remove left$left" >&2; exit 1; }
-echo "deb: built, lintian without error, installed, used and removed"
+purge_all
+installed | comm -13 "$work/before.txt" - >"$work/added.txt"
+[ -s "$work/added.txt" ] && { echo "FAIL: left installed: $(tr '\n' ' ' <"$work/added.txt")" >&2; exit 1; }
+echo "deb: built, lintian without error, installed, used and removed, with what apt added beside it"
