@@ -40,8 +40,8 @@ expect "--report --reports" peld batch --rep
 expect "--csv" peld export --c
 expect "-o --output --title --help" peld page -
 expect "month day" peld split --by ""
-expect "DEC.LOG NOV.RPT logs/ notes.txt" peld batch --report X.RPT ""
-expect "NOV.RPT DEC.LOG logs/ notes.txt" peld export ""
+expect "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
+expect "NOV.RPT DEC.LOG logs notes.txt" peld export ""
 expect "logs" peld batch --work-dir ""
 months=$(complete_words peld batch --month "")
 [ "$(wc -l <<<"$months")" = 12 ] || { echo "FAIL: --month offers [$months]" >&2; exit 1; }
@@ -61,5 +61,5 @@ got=$(complete_month_end peld-month-end --r)
 got=$(complete_month_end peld-month-end --redo "")
 [ "$(wc -l <<<"$got")" = 12 ] && [ "$(head -n 1 <<<"$got")" = "$last" ] || { echo "FAIL: peld-month-end --redo offers [$got]" >&2; exit 1; }
 got=$(complete_month_end peld-month-end "$last" "" | tr '\n' ' ')
-[ "$got" = "DEC.LOG NOV.RPT logs/ notes.txt " ] || { echo "FAIL: peld-month-end $last offers [$got]" >&2; exit 1; }
+[ "$got" = "DEC.LOG NOV.RPT logs notes.txt " ] || { echo "FAIL: peld-month-end $last offers [$got]" >&2; exit 1; }
 echo "completion: ok"
