@@ -59,7 +59,32 @@ complete_month_end() {
 got=$(complete_month_end peld-month-end --r)
 [ "$got" = "--redo" ] || { echo "FAIL: peld-month-end --r offers [$got]" >&2; exit 1; }
 got=$(complete_month_end peld-month-end --redo "")
-[ "$(wc -l <<<"$got")" = 12 ] && [ "$(head -n 1 <<<"$got")" = "$last" ] || { echo "FAIL: peld-month-end --redo offers [$got]" >&2; exit 1; }
+if [ "$(wc -l <<<"$got")" != 12 ] || [ "$(head -n 1 <<<"$got")" != "$last" ]; then
+    echo "FAIL: peld-month-end --redo offers [$got]" >&2
+    exit 1
+fi
 got=$(complete_month_end peld-month-end "$last" "" | tr '\n' ' ')
 [ "$got" = "DEC.LOG NOV.RPT logs notes.txt " ] || { echo "FAIL: peld-month-end $last offers [$got]" >&2; exit 1; }
+# What bash itself shows at a double Tab in a real terminal: the order made
+# above (bash sorts a list again unless told not to), a folder with one slash.
+if command -v tmux >/dev/null 2>&1; then
+    cat >rc <<RC
+[ -f /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
+. "$completion"
+peld() { :; }
+PS1='$ '
+RC
+    sock="peld-completion-$$"
+    tmux -L "$sock" -f /dev/null new-session -d -x 120 -y 10 "bash --noprofile --rcfile rc -i"
+    sleep 0.5
+    tmux -L "$sock" send-keys 'peld batch --report X.RPT ' Tab Tab
+    shown=""
+    for _ in $(seq 50); do
+        shown=$(tmux -L "$sock" capture-pane -p | sed -n 2p | tr -s ' ' | sed 's/ $//')
+        [ -n "$shown" ] && break
+        sleep 0.1
+    done
+    tmux -L "$sock" kill-server
+    [ "$shown" = "DEC.LOG NOV.RPT logs/ notes.txt rc" ] || { echo "FAIL: bash shows [$shown]" >&2; exit 1; }
+fi
 echo "completion: ok"
