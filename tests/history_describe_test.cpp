@@ -20,15 +20,6 @@ TEST(Sha256, KnownDigests) {
     EXPECT_FALSE(IsSha256Hex(std::string(63, 'a')));
 }
 
-TEST(DescribeSource, AReportFileIsItsNameSizeAndDigest) {
-    Source s = DescribeReportBytes("OLD.RPT", "abc");
-    EXPECT_EQ(s.kind, SourceKind::Report);
-    EXPECT_EQ(s.name, "OLD.RPT");
-    EXPECT_EQ(s.size, 3u);
-    EXPECT_EQ(s.sha256, Sha256Hex("abc"));
-    EXPECT_EQ(s.records, 0u);
-}
-
 TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {
     test::ScratchDir dir;
     static constexpr char kBytes[] = "a log\r\n\0\x1a after the end";

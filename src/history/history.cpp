@@ -200,10 +200,4 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
     return found;
 }
 
-std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
-    std::vector<CountedTwice> all = FindAllCountedTwice(inputs);
-    if (all.empty()) return std::nullopt;
-    return std::move(all.front());
-}
-
 }  // namespace peld

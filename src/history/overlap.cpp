@@ -28,7 +28,7 @@ std::string Named(const MergeInput& in, const Source& s) {
 bool Overlaps(const Span& a, const Span& b) { return a.from < b.to && b.from < a.to; }
 
 // The same bytes with the same period: the same source, which is counted
-// twice (FindCountedTwice, --allow-twice), not an overlap.
+// twice (FindAllCountedTwice, --allow-twice), not an overlap.
 bool SameSource(const Source& a, const Source& b) { return a.sha256 == b.sha256 && a.period == b.period; }
 
 Span Shared(const Span& a, const Span& b) { return Span{std::max(a.from, b.from), std::min(a.to, b.to)}; }
