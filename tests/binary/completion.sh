@@ -3,13 +3,10 @@
 # .LOG and .RPT files first, the last twelve months for --month; and the
 # script itself clean under shellcheck.
 set -euo pipefail
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 completion="$src/contrib/bash-completion/peld"
-command -v shellcheck >/dev/null 2>&1 || { echo "FAIL: shellcheck is missing; make deps installs it" >&2; exit 1; }
+needs shellcheck
 shellcheck -s bash "$completion"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 touch notes.txt DEC.LOG NOV.RPT
 mkdir logs
 
@@ -29,8 +26,7 @@ expect() {
     local got
     got=$(complete_words "$@" | tr '\n' ' ' | sed 's/ $//')
     if [ "$got" != "$want" ]; then
-        echo "FAIL: peld ${*:2}: got [$got], want [$want]" >&2
-        exit 1
+        fail_now "peld ${*:2}: got [$got], want [$want]"
     fi
 }
 
@@ -44,7 +40,7 @@ expect "DEC.LOG NOV.RPT logs/ notes.txt" peld batch --report X.RPT ""
 expect "NOV.RPT DEC.LOG logs/ notes.txt" peld export ""
 expect "logs" peld batch --work-dir ""
 months=$(complete_words peld batch --month "")
-[ "$(wc -l <<<"$months")" = 12 ] || { echo "FAIL: --month offers [$months]" >&2; exit 1; }
+[ "$(wc -l <<<"$months")" = 12 ] || fail_now "--month offers [$months]"
 last=$(date -d "$(date +%Y-%m-15) -1 month" +%Y-%m)
-[ "$(head -n 1 <<<"$months")" = "$last" ] || { echo "FAIL: --month starts with $(head -n 1 <<<"$months"), not $last" >&2; exit 1; }
+[ "$(head -n 1 <<<"$months")" = "$last" ] || fail_now "--month starts with $(head -n 1 <<<"$months"), not $last"
 echo "completion: ok"
