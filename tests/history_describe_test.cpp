@@ -5,7 +5,7 @@
 
 #include "history/describe_source.h"
 #include "os/sha256.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

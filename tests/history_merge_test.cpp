@@ -7,7 +7,7 @@
 #include "history/merge_inputs.h"
 #include "os/replace_file.h"
 #include "os/sha256.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

@@ -8,7 +8,7 @@
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
