@@ -13,7 +13,7 @@
 #include "os/file_channel.h"
 #include "report/summary_table.h"
 #include "support/log_lines.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

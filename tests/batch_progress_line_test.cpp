@@ -20,7 +20,7 @@
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 #include "support/log_lines.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

@@ -17,7 +17,7 @@
 #include "os/file_channel.h"
 #include "os/sha256.h"
 #include "support/log_lines.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

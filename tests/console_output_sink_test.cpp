@@ -10,7 +10,8 @@
 #include "console/console_sinks.h"
 #include "console/printer.h"
 #include "os/file_sink.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
+#include "support/screen_rows.h"
 
 namespace peld {
 namespace {

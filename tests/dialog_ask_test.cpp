@@ -7,8 +7,8 @@
 
 #include "dialog/ask.h"
 #include "errors/failure.h"
-#include "run/run_state.h"
-#include "support/test_run.h"
+#include "support/screen_rows.h"
+#include "support/scripted_console.h"
 #include "text/upper_case.h"
 
 namespace peld {
@@ -52,68 +52,67 @@ TEST(Ask, ParseAnswerRules) {
 TEST(Ask, UpperCaseChangesOnlyAtoZ) { EXPECT_EQ(UpperCase("yes, n\xe4 z{}"), "YES, N\xe4 Z{}"); }
 
 TEST(Ask, PromptQuestionMarkEchoAndRedoFromStart) {
-    auto state = test::ScriptedState({"a,b", "  \"a,b\"  "});
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "NAME "), "a,b");
-    EXPECT_EQ(test::Row(*state, 1), "NAME ? a,b");
-    EXPECT_EQ(test::Row(*state, 2), "Redo from start");
-    EXPECT_EQ(test::Row(*state, 3), "NAME ?   \"a,b\"");
-    EXPECT_EQ(state->console.screen.row, 4);
-    EXPECT_EQ(state->console.screen.col, 1);
+    auto console = test::ScriptedConsole({"a,b", "  \"a,b\"  "});
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "NAME "), "a,b");
+    EXPECT_EQ(test::Row(console->screen, 1), "NAME ? a,b");
+    EXPECT_EQ(test::Row(console->screen, 2), "Redo from start");
+    EXPECT_EQ(test::Row(console->screen, 3), "NAME ?   \"a,b\"");
+    EXPECT_EQ(console->screen.row, 4);
+    EXPECT_EQ(console->screen.col, 1);
 }
 
 TEST(Ask, PromptIsNotMovedByTheFitRule) {
-    auto state = test::ScriptedState({"x"});
-    ScreenWrite(state->console.screen, std::string(70, '-'));
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "QUESTION "), "x");
+    auto console = test::ScriptedConsole({"x"});
+    ScreenWrite(console->screen, std::string(70, '-'));
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "QUESTION "), "x");
     // The prompt starts where the cursor was and wraps at column 80.
-    EXPECT_EQ(test::Row(*state, 1), std::string(70, '-') + "QUESTION ?");
-    EXPECT_EQ(test::Row(*state, 2), " x");
+    EXPECT_EQ(test::Row(console->screen, 1), std::string(70, '-') + "QUESTION ?");
+    EXPECT_EQ(test::Row(console->screen, 2), " x");
 }
 
 TEST(Ask, PipedAnswerLineEndsAndLimit) {
     const std::string long_answer(300, 'k');
-    auto state = test::ScriptedState({"crlf\r", long_answer, std::string(255, 'm')});
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "A "), "crlf");
-    EXPECT_EQ(state->console.screen.bells, 0);
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "B "),
+    auto console = test::ScriptedConsole({"crlf\r", long_answer, std::string(255, 'm')});
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "A "), "crlf");
+    EXPECT_EQ(console->screen.bells, 0);
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "B "),
               std::string(255, 'k'));  // the rest is dropped with the bell
-    EXPECT_EQ(state->console.screen.bells, 1);
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "C "),
-              std::string(255, 'm'));  // 255 is still allowed
-    EXPECT_EQ(state->console.screen.bells, 1);
+    EXPECT_EQ(console->screen.bells, 1);
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "C "), std::string(255, 'm'));  // 255 is still allowed
+    EXPECT_EQ(console->screen.bells, 1);
 }
 
 TEST(Ask, AnswersRunningOutEndWithStatusOne) {
-    auto state = test::ScriptedState({});
+    auto console = test::ScriptedConsole({});
     try {
-        Ask(state->console.screen, state->console.keyboard, "Q ");
+        Ask(console->screen, console->keyboard, "Q ");
         FAIL() << "no answer left, yet Ask returned";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);
     }
-    EXPECT_EQ(test::Row(*state, 1), "Q ?");
-    EXPECT_EQ(test::Row(*state, 2), "*Break*");
+    EXPECT_EQ(test::Row(console->screen, 1), "Q ?");
+    EXPECT_EQ(test::Row(console->screen, 2), "*Break*");
 }
 
 TEST(Ask, LastLineWithoutLineEndIsStillAnAnswer) {
-    auto state = test::ScriptedState({});
-    ScriptAnswers(state->console.keyboard, "first\nlast");
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "first");
-    EXPECT_EQ(Ask(state->console.screen, state->console.keyboard, "Q "), "last");
+    auto console = test::ScriptedConsole({});
+    ScriptAnswers(console->keyboard, "first\nlast");
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "Q "), "first");
+    EXPECT_EQ(Ask(console->screen, console->keyboard, "Q "), "last");
 }
 
 TEST(Ask, CtrlCInAPipedLineIsABreak) {
-    auto state =
-        test::ScriptedState({"ab\x03"
-                             "cd"});
+    auto console =
+        test::ScriptedConsole({"ab\x03"
+                               "cd"});
     try {
-        Ask(state->console.screen, state->console.keyboard, "Q ");
+        Ask(console->screen, console->keyboard, "Q ");
         FAIL() << "Ctrl-C did not end the program";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 0);
     }
-    EXPECT_EQ(test::Row(*state, 1), "Q ? ab");
-    EXPECT_EQ(test::Row(*state, 2), "*Break*");
+    EXPECT_EQ(test::Row(console->screen, 1), "Q ? ab");
+    EXPECT_EQ(test::Row(console->screen, 2), "*Break*");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "history/describe_source.h"
 #include "os/sha256.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
@@ -18,15 +18,6 @@ TEST(Sha256, KnownDigests) {
     EXPECT_TRUE(IsSha256Hex(Sha256Hex("x")));
     EXPECT_FALSE(IsSha256Hex(std::string(64, 'A')));
     EXPECT_FALSE(IsSha256Hex(std::string(63, 'a')));
-}
-
-TEST(DescribeSource, AReportFileIsItsNameSizeAndDigest) {
-    Source s = DescribeReportBytes("OLD.RPT", "abc");
-    EXPECT_EQ(s.kind, SourceKind::Report);
-    EXPECT_EQ(s.name, "OLD.RPT");
-    EXPECT_EQ(s.size, 3u);
-    EXPECT_EQ(s.sha256, Sha256Hex("abc"));
-    EXPECT_EQ(s.records, 0u);
 }
 
 TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {

@@ -7,7 +7,7 @@
 #include "history/merge_inputs.h"
 #include "os/replace_file.h"
 #include "os/sha256.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
@@ -58,7 +58,7 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
 
     // Two different months: accepted, and the year's history joins them.
     std::vector<MergeInput> months = {Input(DescribeReportInput("Nov.RPT")), Input(DescribeReportInput("Dec.RPT"))};
-    EXPECT_FALSE(FindCountedTwice(months));
+    EXPECT_TRUE(FindAllCountedTwice(months).empty());
     test::WriteFile("YEAR.RPT", "\"START\"\r\n\"END\",6,0,1,0,0,0,0,0,0,0\r\n");
     WriteHistory("YEAR.RPT", months);
     DescribedInput year = DescribeReportInput("YEAR.RPT");
@@ -68,14 +68,14 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
     EXPECT_EQ(year.input->history->sources[1].via, "Dec.RPT");
 
     // The month-end merge retried: December is in the year already.
-    std::optional<CountedTwice> twice = FindCountedTwice({*year.input, Input(DescribeReportInput("Dec.RPT"))});
-    ASSERT_TRUE(twice);
-    EXPECT_EQ(twice->message,
+    std::vector<CountedTwice> twice = FindAllCountedTwice({*year.input, Input(DescribeReportInput("Dec.RPT"))});
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0].message,
               "Dec.LOG is counted twice: in YEAR.RPT (its history, through Dec.RPT), and in Dec.RPT (its history)");
     // And so is the log itself, given again beside the year.
-    twice = FindCountedTwice({*year.input, Input(DescribeLogInput("Dec.LOG"))});
-    ASSERT_TRUE(twice);
-    EXPECT_EQ(twice->message,
+    twice = FindAllCountedTwice({*year.input, Input(DescribeLogInput("Dec.LOG"))});
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0].message,
               "Dec.LOG is counted twice: in YEAR.RPT (its history, through Dec.RPT), and given as input");
 
     // A report file changed after its history was written stands for itself.
@@ -84,7 +84,7 @@ TEST(HistoryMerge, ASecondMergeOfTheSameMonthIsFoundAndTwoMonthsAreNot) {
     ASSERT_TRUE(changed.input);
     EXPECT_EQ(changed.history.state, HistoryState::Stale);
     EXPECT_FALSE(changed.input->history);
-    EXPECT_FALSE(FindCountedTwice({*year.input, *changed.input}));
+    EXPECT_TRUE(FindAllCountedTwice({*year.input, *changed.input}).empty());
 
     // A history that does not parse is a refusal, not an input.
     test::WriteFile("Nov.RPT.history", "{\"format\":\"peld-history\",\"version\":1,\"report\":{\"name\":\"Nov.RPT\"");

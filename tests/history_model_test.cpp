@@ -8,7 +8,7 @@
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
@@ -69,7 +69,7 @@ TEST(HistoryJoin, LogsAsThemselvesReportsThroughTheirHistories) {
     EXPECT_EQ(year.sources, joined);
 }
 
-TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
+TEST(HistoryJoin, FindsAFileCountedTwiceWithBothPlaces) {
     Source dec = Log("DEC.LOG", 'd');
     Source nov = Log("NOV.LOG", 'n');
     Source year = Report("YEAR.RPT", 'y');
@@ -118,12 +118,12 @@ TEST(HistoryJoin, FindsTheFirstFileCountedTwiceWithBothPlaces) {
          nullptr},
     };
     for (const Case& c : cases) {
-        std::optional<CountedTwice> twice = FindCountedTwice(c.inputs);
+        std::vector<CountedTwice> twice = FindAllCountedTwice(c.inputs);
         if (c.message == nullptr) {
-            EXPECT_FALSE(twice) << c.what << ": " << twice->message;
+            EXPECT_TRUE(twice.empty()) << c.what << ": " << twice.front().message;
         } else {
-            ASSERT_TRUE(twice) << c.what;
-            EXPECT_EQ(twice->message, c.message) << c.what;
+            ASSERT_EQ(twice.size(), 1u) << c.what;
+            EXPECT_EQ(twice[0].message, c.message) << c.what;
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "history/output_check.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

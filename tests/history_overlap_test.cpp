@@ -80,13 +80,13 @@ TEST(Overlap, SourcesFromDifferentInputsThatCoverTheSameTime) {
         }
     }
     // One log's months are two sources; the same month twice is one source twice.
-    EXPECT_FALSE(FindCountedTwice({Given(grown), Report("OTHER.RPT", '1', {})}));
+    EXPECT_TRUE(FindAllCountedTwice({Given(grown), Report("OTHER.RPT", '1', {})}).empty());
     Source dec_of_grown = grown;
     dec_of_grown.period = ParseMonth("2026-12");
     Source nov_of_grown = grown;
     nov_of_grown.period = ParseMonth("2026-11");
-    EXPECT_FALSE(FindCountedTwice({Given(nov_of_grown), Given(dec_of_grown)}));
-    EXPECT_TRUE(FindCountedTwice({Given(nov_of_grown), Report("NOV.RPT", '1', {nov_of_grown})}));
+    EXPECT_TRUE(FindAllCountedTwice({Given(nov_of_grown), Given(dec_of_grown)}).empty());
+    EXPECT_EQ(FindAllCountedTwice({Given(nov_of_grown), Report("NOV.RPT", '1', {nov_of_grown})}).size(), 1u);
 }
 
 TEST(Overlap, TheSpanIsCutToThePeriod) {

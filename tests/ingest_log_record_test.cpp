@@ -6,7 +6,7 @@
 
 #include "ingest/log_record.h"
 #include "os/file_channel.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

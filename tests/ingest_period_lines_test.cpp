@@ -10,7 +10,7 @@
 #include "ingest/period_options.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

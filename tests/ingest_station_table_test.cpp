@@ -2,14 +2,22 @@
 
 #include <string>
 
+#include "console/progress_display.h"
+#include "console/screen.h"
 #include "errors/failure.h"
 #include "ingest/station_table.h"
-#include "run/run_state.h"
 #include "support/failure_of.h"
-#include "support/test_run.h"
+#include "support/screen_rows.h"
 
 namespace peld {
 namespace {
+
+// A table whose new stations are shown on a screen, as a pass shows them.
+struct TableOnScreen {
+    Screen screen;
+    ProgressDisplay display{screen};
+    StationTable stations;
+};
 
 std::string Normalised(std::string raw) {
     NormaliseCallsign(raw);
@@ -61,24 +69,24 @@ TEST(NormaliseCallsign, SecondNormalisationCutsATrailingBlankP) {
 }
 
 TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
-    RunState state;
+    TableOnScreen state;
     std::string call = "Q1ABCD";
     EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 1);
-    EXPECT_EQ(test::Row(state, 16), " 1 users, last user so far is Q1ABCD");
+    EXPECT_EQ(test::Row(state.screen, 16), " 1 users, last user so far is Q1ABCD");
 
     call = "q1abc-";
     EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 2);
     EXPECT_EQ(call, "Q1ABC");  // the caller holds the normal form
     // The six blanks overwrite what is left of the longer callsign.
-    EXPECT_EQ(RowText(state.console.screen, 16).substr(0, 40), " 2 users, last user so far is Q1ABC     ");
+    EXPECT_EQ(RowText(state.screen, 16).substr(0, 40), " 2 users, last user so far is Q1ABC     ");
 
-    MoveCursor(state.console.screen, 16, 1);
-    ScreenWrite(state.console.screen, "marker");
+    MoveCursor(state.screen, 16, 1);
+    ScreenWrite(state.screen, "marker");
     for (const char* again : {"Q1ABC:", "q1abc ", "Q1ABC-"}) {
         call = again;
         EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 2) << again;
     }
-    EXPECT_EQ(test::Row(state, 16).substr(0, 6), "marker");  // nothing shown for a known station
+    EXPECT_EQ(test::Row(state.screen, 16).substr(0, 6), "marker");  // nothing shown for a known station
     EXPECT_EQ(StationCount(state.stations), 2);
 
     call = "Q2XY-1";
@@ -97,24 +105,24 @@ TEST(FindOrAddStation, AddsNewStationsWithTheirStatusLine) {
 }
 
 TEST(FindOrAddStation, HundredthStationIsAddedAndTheNextFailsWithNine) {
-    RunState state;
+    TableOnScreen state;
     for (int i = 1; i <= kMaxStations; ++i) {
         std::string call = "S" + std::to_string(i);
         ASSERT_EQ(FindOrAddStation(state.stations, state.display, call), i);
     }
-    EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
+    EXPECT_EQ(test::Row(state.screen, 16), " 100 users, last user so far is S100");
 
     std::string call = "S101";
     EXPECT_EQ(test::FailureOf([&] { FindOrAddStation(state.stations, state.display, call); }), 9);
     EXPECT_EQ(StationCount(state.stations), kMaxStations);
-    EXPECT_EQ(test::Row(state, 16), " 100 users, last user so far is S100");
+    EXPECT_EQ(test::Row(state.screen, 16), " 100 users, last user so far is S100");
     // A known station is still found in the full table.
     call = "s57";
     EXPECT_EQ(FindOrAddStation(state.stations, state.display, call), 57);
 }
 
 TEST(FindOrAddStation, TheLimitIsTheTablesOwn) {
-    RunState state;
+    TableOnScreen state;
     StationTable small;
     small.limits.stations = 2;
     std::string call = "A1";
@@ -139,7 +147,7 @@ TEST(FindOrAddStation, TheLimitIsTheTablesOwn) {
 }
 
 TEST(FindOrAddStation, StationsChangedBesideTheSearchAreFound) {
-    RunState state;
+    TableOnScreen state;
     StationTable t;
     t.stations.push_back(Station{"Q1ABC", Counters{}});
     t.stations.push_back(Station{"Q2XY", Counters{}});

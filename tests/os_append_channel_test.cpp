@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/file_channel.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

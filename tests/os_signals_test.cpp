@@ -15,7 +15,7 @@
 
 #include "os/file_channel.h"
 #include "os/signals.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

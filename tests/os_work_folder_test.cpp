@@ -6,7 +6,7 @@
 #include <string>
 
 #include "os/work_folder.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

@@ -14,7 +14,7 @@
 #include "page/page_command.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

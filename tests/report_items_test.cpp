@@ -8,7 +8,7 @@
 #include "os/file_channel.h"
 #include "report/report_items.h"
 #include "support/failure_of.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

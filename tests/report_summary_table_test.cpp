@@ -11,7 +11,7 @@
 #include "report/fold_minutes.h"
 #include "report/summary_table.h"
 #include "support/examples.h"
-#include "support/test_run.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {

@@ -15,5 +15,14 @@ TEST(CountedWords, OneTakesTheSingularEveryOtherCountThePlural) {
     for (const Case& c : cases) EXPECT_EQ(CountedWords(c.n, "record", "records"), c.text);
 }
 
+TEST(TimesWord, TwiceAndThreeTimesInWordsMoreAsANumber) {
+    struct Case {
+        long n;
+        const char* text;
+    };
+    const Case cases[] = {{2, "twice"}, {3, "three times"}, {4, "4 times"}, {12, "12 times"}};
+    for (const Case& c : cases) EXPECT_EQ(TimesWord(c.n), c.text);
+}
+
 }  // namespace
 }  // namespace peld

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "errors/exit_status.h"
+#include "ingest/limits.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
 #include "ingest/temp_log_names.h"
@@ -21,7 +22,7 @@
 
 namespace peld {
 
-const char* const kCheckUsage =
+const std::string kCheckUsage =
     "usage: peld check [--month YYYY-MM | --from YYYY-MM-DD --to YYYY-MM-DD] [--] FILE...\n"
     "\n"
     "Reads logs and report files as a run would read them, writes nothing, and\n"
@@ -36,9 +37,11 @@ const char* const kCheckUsage =
     "the connect time a run credits it with; warnings change no count and not\n"
     "the status.\n"
     "\n"
-    "The logs are counted together, as one pass reads them (100000 records,\n"
-    "100 stations), and so are the report files, as one cycle reads them\n"
-    "(10000 records, 100 stations).\n"
+    "The logs are counted together, as one pass reads them (" +
+    std::to_string(static_cast<long>(kLogRecordLimit)) + " records,\n" + std::to_string(kMaxStations) +
+    " stations), and so are the report files, as one cycle reads them\n(" +
+    std::to_string(static_cast<long>(kMaxReportRecords)) + " records, " + std::to_string(kMaxStations) +
+    " stations).\n"
     "\n"
     "Status: 0 when a run would go through, 1 when it would stop or count\n"
     "wrongly (a FILE that cannot be read included), 2 for wrong arguments, 3\n"
@@ -141,7 +144,7 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
     const CommandLine line = ParseCommandLine(args, PeriodOptions(), true);
     if (!line.error.empty()) return WrongArguments(line.error);
     if (line.help) {
-        std::fputs(kCheckUsage, stdout);
+        std::fputs(kCheckUsage.c_str(), stdout);
         return 0;
     }
     const std::vector<std::string>& names = line.operands;

@@ -15,6 +15,6 @@ namespace peld {
 // arguments.
 int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage);
 
-extern const char* const kCheckUsage;
+extern const std::string kCheckUsage;
 
 }  // namespace peld

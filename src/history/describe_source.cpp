@@ -8,15 +8,6 @@
 
 namespace peld {
 
-Source DescribeReportBytes(const std::string& name, std::string_view bytes) {
-    Source s;
-    s.kind = SourceKind::Report;
-    s.name = name;
-    s.size = bytes.size();
-    s.sha256 = Sha256Hex(bytes);
-    return s;
-}
-
 DescribedLog DescribeLogFile(const std::string& name) {
     Source s;
     if (int err = Sha256OfFile(name, s.sha256, s.size); err != 0)

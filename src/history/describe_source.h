@@ -3,14 +3,10 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "history/history.h"
 
 namespace peld {
-
-// A report file from its bytes: kind, name, size and SHA-256.
-Source DescribeReportBytes(const std::string& name, std::string_view bytes);
 
 // A log from its bytes: size and SHA-256, and the digest of its records read
 // by the run's record reader (left empty when they cannot all be read: the

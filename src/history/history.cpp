@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ingest/period_lines.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -132,15 +133,10 @@ std::string WithPeriod(const Source& s, const std::string& digest) {
     return key;
 }
 
-std::string TimesText(std::size_t n) {
-    if (n == 2) return "twice";
-    if (n == 3) return "three times";
-    return std::to_string(n) + " times";
-}
-
 std::string GroupMessage(const std::vector<Place>& places, const std::vector<std::size_t>& members) {
     const Place& first = places[members.front()];
-    std::string message = first.source->name + " is counted " + TimesText(members.size()) + ": " + first.where;
+    std::string message =
+        first.source->name + " is counted " + TimesWord(static_cast<long>(members.size())) + ": " + first.where;
     for (std::size_t k = 1; k < members.size(); ++k) {
         const Place& p = places[members[k]];
         message += k + 1 == members.size() ? ", and " : ", ";
@@ -198,12 +194,6 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
             {places[group.front()].source->name, static_cast<int>(group.size()), GroupMessage(places, group)});
     }
     return found;
-}
-
-std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs) {
-    std::vector<CountedTwice> all = FindAllCountedTwice(inputs);
-    if (all.empty()) return std::nullopt;
-    return std::move(all.front());
 }
 
 }  // namespace peld

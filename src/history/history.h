@@ -115,7 +115,4 @@ struct CountedTwice {
 };
 std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inputs);
 
-// The first of them, if any: what a batch run refuses.
-std::optional<CountedTwice> FindCountedTwice(const std::vector<MergeInput>& inputs);
-
 }  // namespace peld

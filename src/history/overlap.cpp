@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ingest/period_lines.h"
+#include "text/counted_words.h"
 
 namespace peld {
 
@@ -37,12 +38,6 @@ std::string DaysText(const Span& span) {
     const std::string from = DayText(DateOf(span.from));
     const std::string to = DayText(DateOf(span.to));
     return from == to ? from : from + " to " + to;
-}
-
-std::string TimesText(int times) {
-    if (times == 2) return "twice";
-    if (times == 3) return "three times";
-    return std::to_string(times) + " times";
 }
 
 }  // namespace
@@ -120,7 +115,7 @@ std::optional<Overlapping> FindOverlap(const std::vector<MergeInput>& inputs) {
         if (k > 0) found.message += k + 1 == over.size() ? " and " : ", ";
         found.message += over[k]->name;
     }
-    found.message += " overlap on " + DaysText(shared) + ": those days are counted " + TimesText(found.times);
+    found.message += " overlap on " + DaysText(shared) + ": those days are counted " + TimesWord(found.times);
     return found;
 }
 

@@ -1,6 +1,6 @@
 // Sources whose counts cover the same time: a month of a growing log merged
 // with the grown log whole, or one month taken from two copies of a log. The
-// same time counted twice is not the same file counted twice (FindCountedTwice):
+// same time counted twice is not the same file counted twice (FindAllCountedTwice):
 // the files differ, so only the times can show it.
 #pragma once
 
@@ -25,7 +25,7 @@ std::optional<Span> SpanOf(const Source& source);
 
 // The first overlap among the sources of a merge, compared across the inputs
 // (the sources within one input were read as one sequence, or allowed there
-// already; the same source twice is FindCountedTwice's): each input without a history as itself, each with one as its
+// already; the same source twice is FindAllCountedTwice's): each input without a history as itself, each with one as its
 // sources. Two spans overlap when each begins before the other ends. The
 // message names the sources, where they came in, the days they share and how
 // often those days are counted, e.g.

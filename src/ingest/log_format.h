@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ingest/limits.h"
+
 namespace peld {
 
 // A field: `width` characters from `column`.
@@ -121,13 +123,8 @@ inline constexpr std::string_view kPersonalType = "PN";
 inline constexpr std::string_view kBulletinType = "B$";
 inline constexpr std::string_view kPersonalReadType = "PY";
 
-// The records of one pass 1 (over all its logs) and the lines of one temp log
-// beyond which the run stops with the time-out.
-inline constexpr float kLogRecordLimit = 100000;
-inline constexpr float kTempLogLineLimit = 100000;
-
-// Each is tested with the record just read counted: the record that passes
-// the limit is not used.
+// The limits of a pass 1 and a temp log (ingest/limits.h), each tested with
+// the record just read counted: the record that passes the limit is not used.
 constexpr bool PastLogRecordLimit(float records_counted) { return records_counted > kLogRecordLimit; }
 constexpr bool PastTempLogLineLimit(float lines_counted) { return lines_counted > kTempLogLineLimit; }
 

@@ -9,11 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ingest/limits.h"
+
 namespace peld {
 
 class ProgressReporter;
 
-inline constexpr int kMaxStations = 100;
 // Tested before a new station is added: with 100 stations the 101st fails (a
 // table's own limit, StationLimits, stands for the 100 where it has one).
 constexpr bool StationTableFull(std::size_t stations, int limit = kMaxStations) {
@@ -48,8 +49,8 @@ struct Station {
 struct StationLimits {
     int stations = kMaxStations;  // a further station fails with 9
     // Report records that may be read into the table before the cycle stops
-    // (see PastReportRecordLimit); the run's is kMaxReportRecords.
-    float report_records = 10000;
+    // (see PastReportRecordLimit).
+    float report_records = kMaxReportRecords;
 };
 inline constexpr StationLimits kNoStationLimits{std::numeric_limits<int>::max(),
                                                 std::numeric_limits<float>::infinity()};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ingest/limits.h"
 #include "ingest/station_table.h"
 
 namespace peld {
@@ -14,8 +15,6 @@ struct RecordState;
 class ProgressReporter;
 struct ReportRecord;
 
-// A report cycle counts the records of all its report files together.
-inline constexpr float kMaxReportRecords = 10000;
 // The limit is tested before the record in hand is counted: with 10000
 // records counted the 10001st is still taken in, the 10002nd stops the cycle.
 constexpr bool PastReportRecordLimit(float records_counted) { return records_counted > kMaxReportRecords; }

@@ -9,4 +9,10 @@ std::string CountedWords(long n, std::string_view one, std::string_view many) {
     return text;
 }
 
+std::string TimesWord(long n) {
+    if (n == 2) return "twice";
+    if (n == 3) return "three times";
+    return std::to_string(n) + " times";
+}
+
 }  // namespace peld

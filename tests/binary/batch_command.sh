@@ -4,8 +4,6 @@
 # file kept after a stop or a refusal; work folders, their lock and the erase
 # step kept inside them.
 set -uo pipefail
-peld="$1"
-src="$2"
 . "$(dirname "$0")/../support/binary_test.sh"
 # Two small logs of three stations, one with a connection over the hour.
 {

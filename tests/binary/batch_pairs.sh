@@ -9,7 +9,6 @@
 # - a text table that fails after the report file leaves the old report file.
 # The figures are printed at the end.
 set -uo pipefail
-peld="$1"
 # On tmpfs where there is one: the syncs of a few hundred runs cost nothing there.
 WORK_IN=/dev/shm
 . "$(dirname "$0")/../support/binary_test.sh"

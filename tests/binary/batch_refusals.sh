@@ -4,7 +4,6 @@
 # file and the line, the old report file kept and nothing else written;
 # --force runs it all the same and says so.
 set -uo pipefail
-peld="$1"
 . "$(dirname "$0")/../support/binary_test.sh"
 {
     line 00 "BBS" "Q1ABC-1" "connected on port 1 ......"

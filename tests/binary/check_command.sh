@@ -3,11 +3,7 @@
 # 1 it would stop or count wrongly, 2 wrong arguments), --help, the erase
 # step's files in a folder with extra files, and nothing written by any of it.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 
 # Everything a folder holds: names, kinds, sizes, permissions, modification
 # times and contents.

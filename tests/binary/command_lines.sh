@@ -3,12 +3,7 @@
 # and said with status 4 (3 once the work has begun) instead of an abort, the
 # outputs refused before any work, and the option forms every command takes.
 set -uo pipefail
-peld="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 
 # run WANT ARGS...: standard output to out, error to err.
 run() {

@@ -3,13 +3,10 @@
 # .LOG and .RPT files first, the last twelve months for --month; and the
 # script itself clean under shellcheck.
 set -euo pipefail
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 completion="$src/contrib/bash-completion/peld"
-command -v shellcheck >/dev/null 2>&1 || { echo "FAIL: shellcheck is missing; make deps installs it" >&2; exit 1; }
+needs shellcheck
 shellcheck -s bash "$completion"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 touch notes.txt DEC.LOG NOV.RPT
 mkdir logs
 
@@ -29,8 +26,7 @@ expect() {
     local got
     got=$(complete_words "$@" | tr '\n' ' ' | sed 's/ $//')
     if [ "$got" != "$want" ]; then
-        echo "FAIL: peld ${*:2}: got [$got], want [$want]" >&2
-        exit 1
+        fail_now "peld ${*:2}: got [$got], want [$want]"
     fi
 }
 
@@ -44,9 +40,9 @@ expect "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
 expect "NOV.RPT DEC.LOG logs notes.txt" peld export ""
 expect "logs" peld batch --work-dir ""
 months=$(complete_words peld batch --month "")
-[ "$(wc -l <<<"$months")" = 12 ] || { echo "FAIL: --month offers [$months]" >&2; exit 1; }
+[ "$(wc -l <<<"$months")" = 12 ] || fail_now "--month offers [$months]"
 last=$(date -d "$(date +%Y-%m-15) -1 month" +%Y-%m)
-[ "$(head -n 1 <<<"$months")" = "$last" ] || { echo "FAIL: --month starts with $(head -n 1 <<<"$months"), not $last" >&2; exit 1; }
+[ "$(head -n 1 <<<"$months")" = "$last" ] || fail_now "--month starts with $(head -n 1 <<<"$months"), not $last"
 # The month-end script: its options, the months, then logs.
 complete_month_end() {
     bash --norc --noprofile -c '
@@ -57,14 +53,13 @@ complete_month_end() {
         printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
 }
 got=$(complete_month_end peld-month-end --r)
-[ "$got" = "--redo" ] || { echo "FAIL: peld-month-end --r offers [$got]" >&2; exit 1; }
+[ "$got" = "--redo" ] || fail "peld-month-end --r offers [$got]"
 got=$(complete_month_end peld-month-end --redo "")
 if [ "$(wc -l <<<"$got")" != 12 ] || [ "$(head -n 1 <<<"$got")" != "$last" ]; then
-    echo "FAIL: peld-month-end --redo offers [$got]" >&2
-    exit 1
+    fail "peld-month-end --redo offers [$got]"
 fi
 got=$(complete_month_end peld-month-end "$last" "" | tr '\n' ' ')
-[ "$got" = "DEC.LOG NOV.RPT logs notes.txt " ] || { echo "FAIL: peld-month-end $last offers [$got]" >&2; exit 1; }
+[ "$got" = "DEC.LOG NOV.RPT logs notes.txt " ] || fail "peld-month-end $last offers [$got]"
 # What bash itself shows at a double Tab in a real terminal: the order made
 # above (bash sorts a list again unless told not to), a folder with one slash.
 if command -v tmux >/dev/null 2>&1; then
@@ -75,6 +70,7 @@ peld() { :; }
 PS1='$ '
 RC
     sock="peld-completion-$$"
+    at_end "tmux -L $sock kill-server 2>/dev/null"
     tmux -L "$sock" -f /dev/null new-session -d -x 120 -y 10 "bash --noprofile --rcfile rc -i"
     sleep 0.5
     tmux -L "$sock" send-keys 'peld batch --report X.RPT ' Tab Tab
@@ -84,7 +80,6 @@ RC
         [ -n "$shown" ] && break
         sleep 0.1
     done
-    tmux -L "$sock" kill-server
-    [ "$shown" = "DEC.LOG NOV.RPT logs/ notes.txt rc" ] || { echo "FAIL: bash shows [$shown]" >&2; exit 1; }
+    [ "$shown" = "DEC.LOG NOV.RPT logs/ notes.txt rc" ] || fail "bash shows [$shown]"
 fi
 echo "completion: ok"

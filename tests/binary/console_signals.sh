@@ -4,8 +4,7 @@
 # (the error stop) instead of killing the program in the middle of a line; a
 # print command that never ends does not hold off Ctrl-C.
 set -u
-peld="$1"
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 . "$src/tests/support/tmux_session.sh"
 
 status_of() { cat "$1.status" 2>/dev/null; }
@@ -23,9 +22,9 @@ done
 for sig in $signals; do
     want=$((128 + $(kill -l "$sig")))
     wait_file "sig$sig.status" || continue
-    [ "$(status_of "sig$sig")" = "$want" ] || say_fail "SIG$sig: status $(status_of "sig$sig"), not $want"
+    [ "$(status_of "sig$sig")" = "$want" ] || fail "SIG$sig: status $(status_of "sig$sig"), not $want"
     cooked "sig$sig"
-    [ "$(region "sig$sig")" = "0,24" ] || say_fail "SIG$sig: scrolling region $(region "sig$sig") left"
+    [ "$(region "sig$sig")" = "0,24" ] || fail "SIG$sig: scrolling region $(region "sig$sig") left"
 done
 
 # --- A file size limit: the temp log that reaches it is taken back to its
@@ -45,13 +44,13 @@ printf 'OUT.RPT\nL\nBIG.LOG\n' >fsize.answers
 wait_for fsize "AN ERROR HAS OCCURRED. DO YOU WISH TO CONTINUE? (Y/N)? " || exit 1
 # EFBIG is 61 (like a full disk) where the file layer maps it.
 if grep -q EFBIG "$src/src/os/system_errors.cpp"; then
-    T capture-pane -p -t fsize | grep -qE '^ 61( |$)' || say_fail "fsize: the error stop does not show 61"
+    T capture-pane -p -t fsize | grep -qE '^ 61( |$)' || fail "fsize: the error stop does not show 61"
 fi
 printf 'N\n' >fsize.answers
 wait_file fsize.status
-[ "$(status_of fsize)" = 0 ] || say_fail "fsize: ended with status $(status_of fsize), not 0 (SIGXFSZ is $((128 + 25)))"
+[ "$(status_of fsize)" = 0 ] || fail "fsize: ended with status $(status_of fsize), not 0 (SIGXFSZ is $((128 + 25)))"
 cooked fsize
-python3 - fsize.d/Q1ABC <<'PY' || say_fail "fsize: the temp log is not whole lines"
+python3 - fsize.d/Q1ABC <<'PY' || fail "fsize: the temp log is not whole lines"
 import re, sys
 data = open(sys.argv[1], "rb").read()
 lines = data.split(b"\r\n")
@@ -74,15 +73,15 @@ start wait 80 25 wait.answers
 wait_for wait "Please enter OUTPUT filename ? " || exit 1
 printf 'OUT.RPT\nL\nSAMPLE.LOG\nN\nP\n' >wait.answers
 for _ in $(seq 100); do pgrep -f "^sleep $forever" >/dev/null && break; sleep 0.1; done
-pgrep -f "^sleep $forever" >/dev/null || say_fail "wait: the print command did not get the whole table"
+pgrep -f "^sleep $forever" >/dev/null || fail "wait: the print command did not get the whole table"
 sleep 0.3
-[ -e wait.status ] && say_fail "wait: the program did not wait for the print command"
+[ -e wait.status ] && fail "wait: the program did not wait for the print command"
 T send-keys -t wait C-c
 wait_file wait.status
-[ "$(status_of wait)" = 0 ] || say_fail "wait: Ctrl-C ended with status $(status_of wait)"
-T capture-pane -p -t wait | grep -qx '\*Break\*' || say_fail "wait: no *Break* line"
+[ "$(status_of wait)" = 0 ] || fail "wait: Ctrl-C ended with status $(status_of wait)"
+T capture-pane -p -t wait | grep -qx '\*Break\*' || fail "wait: no *Break* line"
 cooked wait
 for _ in $(seq 50); do pgrep -f "^sleep $forever" >/dev/null || break; sleep 0.1; done
-pgrep -f "^sleep $forever" >/dev/null && say_fail "wait: the print command was left running"
+pgrep -f "^sleep $forever" >/dev/null && fail "wait: the print command was left running"
 
-exit $fail
+exit "$failed"

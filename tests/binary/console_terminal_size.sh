@@ -5,11 +5,11 @@
 # drawn again, as it is on every resize. A terminal of 80x25 given the same
 # keys is the reference picture.
 set -u
-peld="$1"
-. "$2/tests/support/tmux_session.sh"
+. "$(dirname "$0")/../support/binary_test.sh"
+. "$src/tests/support/tmux_session.sh"
 for s in ref small; do
     mkdir "$s.d"
-    cp "$2/samples/SAMPLE.LOG" "$s.d/"
+    cp "$src/samples/SAMPLE.LOG" "$s.d/"
 done
 
 # notice_only <name> <columns> <rows>: the notice on row 1, nothing else.
@@ -18,9 +18,9 @@ notice_only() {
     wait_for "$1" "$want" || return 1
     local pane
     pane="$(T capture-pane -p -t "$1")"
-    [ "$(printf '%s\n' "$pane" | sed -n 1p)" = "$want" ] || say_fail "$1: row 1 is not the notice"
+    [ "$(printf '%s\n' "$pane" | sed -n 1p)" = "$want" ] || fail "$1: row 1 is not the notice"
     [ -z "$(printf '%s\n' "$pane" | sed 1d | tr -d ' \n')" ] || {
-        say_fail "$1: more than the notice in $2x$3"
+        fail "$1: more than the notice in $2x$3"
         printf '%s\n' "$pane" | sed 's/^/    | /'
     }
 }
@@ -31,11 +31,11 @@ picture() { T capture-pane -p -t "$1" | head -n 24 | cut -c1-80 | sed 's/ *$//';
 same_picture() {
     picture ref >ref.txt
     picture "$1" >"$1.txt"
-    cmp -s ref.txt "$1.txt" || { say_fail "$1: picture differs from the 80x25 one"; diff ref.txt "$1.txt"; }
+    cmp -s ref.txt "$1.txt" || { fail "$1: picture differs from the 80x25 one"; diff ref.txt "$1.txt"; }
     T capture-pane -p -t "$1" >"$1.all"
-    [ -z "$(cut -c81- "$1.all" | tr -d ' \n')" ] || say_fail "$1: characters right of column 80"
-    [ -z "$(sed -n '25,$p' "$1.all" | tr -d ' \n')" ] || say_fail "$1: characters below row 24"
-    [ "$(region "$1")" = "0,23" ] || say_fail "$1: scrolling region $(region "$1"), not rows 1 to 24"
+    [ -z "$(cut -c81- "$1.all" | tr -d ' \n')" ] || fail "$1: characters right of column 80"
+    [ -z "$(sed -n '25,$p' "$1.all" | tr -d ' \n')" ] || fail "$1: characters below row 24"
+    [ "$(region "$1")" = "0,23" ] || fail "$1: scrolling region $(region "$1"), not rows 1 to 24"
 }
 # keys <name> <answer>...: each answer typed, then Enter.
 keys() {
@@ -86,7 +86,7 @@ same_picture small
 for s in ref small; do
     T send-keys -t "$s" C-c
     wait_file "$s.status"
-    [ "$(cat "$s.status" 2>/dev/null)" = 0 ] || say_fail "$s: Ctrl-C ended with status $(cat "$s.status" 2>/dev/null)"
+    [ "$(cat "$s.status" 2>/dev/null)" = 0 ] || fail "$s: Ctrl-C ended with status $(cat "$s.status" 2>/dev/null)"
     cooked "$s"
 done
 
@@ -100,11 +100,11 @@ sleep 0.5
 notice_only piped 70 30
 grow piped 80 25
 wait_for piped " Please enter LOG Filename. ? " || exit 1
-[ "$(region piped)" = "0,23" ] || say_fail "piped: scrolling region $(region piped), not rows 1 to 24"
+[ "$(region piped)" = "0,23" ] || fail "piped: scrolling region $(region piped), not rows 1 to 24"
 wait_file piped.pid
 kill -TERM "$(cat piped.pid)"
 wait_file piped.status
-[ "$(cat piped.status 2>/dev/null)" = 143 ] || say_fail "piped: SIGTERM status $(cat piped.status 2>/dev/null)"
+[ "$(cat piped.status 2>/dev/null)" = 143 ] || fail "piped: SIGTERM status $(cat piped.status 2>/dev/null)"
 cooked piped
 
-exit $fail
+exit "$failed"

@@ -2,29 +2,22 @@
 # The built program with piped answers: the transcript byte for byte, every
 # prompt with its question mark and blank, and the exit statuses.
 set -u
-peld="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
+. "$(dirname "$0")/../support/binary_test.sh"
 check() {  # check <what> <expected> <actual>
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1: expected [$2], got [$3]"
-        fail=1
-    fi
+    [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
 }
 
 # Command line.
 "$peld" --help >out 2>err; check "--help status" 0 $?
-grep -q '^usage: peld' out || { echo "FAIL: --help shows no usage"; fail=1; }
+grep -q '^usage: peld' out || fail "--help shows no usage"
 check "--help stderr" "" "$(cat err)"
 "$peld" --version >out 2>err; check "--version status" 0 $?
 check "--version" "peld 2.12" "$(cat out)"
 "$peld" -h >out 2>err; check "-h status" 0 $?
-grep -q '^usage: peld' out || { echo "FAIL: -h shows no usage"; fail=1; }
+grep -q '^usage: peld' out || fail "-h shows no usage"
 "$peld" --bogus >out 2>err; check "bad argument status" 2 $?
 check "bad argument stdout" "" "$(cat out)"
-grep -q '^usage: peld' err || { echo "FAIL: bad argument shows no usage on stderr"; fail=1; }
+grep -q '^usage: peld' err || fail "bad argument shows no usage on stderr"
 check "bad argument named" "peld: unknown argument '--bogus'" "$(head -n 1 err)"
 "$peld" -x >out 2>err; check "-x status" 2 $?
 check "-x named" "peld: unknown argument '-x'" "$(head -n 1 err)"
@@ -38,10 +31,10 @@ mkdir nul && (
     printf '"START"\r\n"Q1ABC",3,0,1,25,2,0,4,12,1,0\r\n"END",3,0,1,25,2,0,4,12,1,0\r\n' >IN.RPT
     printf 'OUT.RPT\0../../x\nR\nIN.RPT\nN\nN\nN\n' | "$peld" >transcript 2>err
     check "NUL in a name: status" 0 $?
-    grep -q 'CAUSE NOT KNOWN, ERROR NUMBER IS  64 $' transcript || { echo "FAIL: NUL in a name is not 64"; fail=1; }
+    grep -q 'CAUSE NOT KNOWN, ERROR NUMBER IS  64 $' transcript || fail "NUL in a name is not 64"
     check "NUL in a name: files" "IN.RPT err transcript" "$(ls | tr '\n' ' ' | sed 's/ $//')"
-    exit $fail
-) || fail=1
+    exit "$failed"
+) || fail "a NUL byte in an answer"
 rm -rf nul
 
 # A run whose answers run out at the menu: the whole transcript.
@@ -60,16 +53,15 @@ ask='Do you wish to input a <R>eport or <L>og? (R/L) ? '
     printf '%s\n' "$menu" "${ask}x" "$menu" "${ask}a,b" 'Redo from start' "${ask}  " "$menu" "$ask" '*Break*'
 } >expected
 if ! cmp -s expected transcript; then
-    echo "FAIL: transcript differs"
+    fail "transcript differs"
     diff <(cat -A expected) <(cat -A transcript)
-    fail=1
 fi
 # No colour or cursor sequences in a transcript.
-if grep -q $'\x1b' transcript; then echo "FAIL: escape sequence in the transcript"; fail=1; fi
+if grep -q $'\x1b' transcript; then fail "escape sequence in the transcript"; fi
 
 # Every prompt is followed by "? " and the echoed answer.
 for prompt in 'Please enter OUTPUT filename ' "Do you wish to input a <R>eport or <L>og? (R/L) "; do
-    grep -qF -- "${prompt}? " transcript || { echo "FAIL: prompt [$prompt] without its question mark and blank"; fail=1; }
+    grep -qF -- "${prompt}? " transcript || fail "prompt [$prompt] without its question mark and blank"
 done
 
 # Ctrl-C in an answer ends with status 0; so does it at the first question.
@@ -94,9 +86,9 @@ check "long answer characters kept" 255 "$fs"
 # Output to a pipe that closes early does not hang or crash the program.
 printf 'OUT\nx\nx\nx\n' | "$peld" 2>/dev/null | head -c 10 >/dev/null
 status=${PIPESTATUS[1]}
-case "$status" in 0|1) ;; *) echo "FAIL: closed output pipe: status $status"; fail=1 ;; esac
+case "$status" in 0|1) ;; *) fail "closed output pipe: status $status" ;; esac
 
 # The program never runs in, or erases, anything of this folder here.
-[ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e '^transcript$' -e '^expected$')" ] || {
-    echo "FAIL: unexpected files: $(ls -A)"; fail=1; }
-exit $fail
+[ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e '^transcript$' -e '^expected$')" ] ||
+    fail "unexpected files: $(ls -A)"
+exit "$failed"

@@ -4,31 +4,27 @@
 # apt-get, its man page rendered, its completion loaded, its systemd units
 # verified, and removed again without leaving a file behind.
 set -euo pipefail
-src="$2"
-for c in dpkg-buildpackage dh lintian; do
-    command -v "$c" >/dev/null 2>&1 || { echo "FAIL: $c is missing; make deps installs it" >&2; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/binary_test.sh"
+needs dpkg-buildpackage dh lintian
 unset MAKEFLAGS MFLAGS MAKELEVEL
 make -s -C "$src" deb DEB_DIR="$work/deb" JOBS=4 >"$work/make.log" 2>&1 || { cat "$work/make.log" >&2; exit 1; }
 deb=$(ls "$work"/deb/peld_*_*.deb)
 version=$(sed -n 's/^project(peld VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-case "$deb" in */peld_"$version"_*.deb) ;; *) echo "FAIL: $deb is not version $version" >&2; exit 1 ;; esac
+case "$deb" in */peld_"$version"_*.deb) ;; *) fail_now "$deb is not version $version" ;; esac
 
 # lintian: no error (its warnings and notes are listed for the reader).
 lintian --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
-if grep -q '^E:' "$work/lintian.txt"; then echo "FAIL: lintian reports errors" >&2; exit 1; fi
+if grep -q '^E:' "$work/lintian.txt"; then fail_now "lintian reports errors"; fi
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/peld" --version | grep -q "$version"
 for f in usr/share/man/man1/peld.1.gz usr/share/bash-completion/completions/peld usr/share/doc/peld/copyright; do
-    [ -f "$work/root/$f" ] || { echo "FAIL: the package has no $f" >&2; exit 1; }
+    [ -f "$work/root/$f" ] || fail_now "the package has no $f"
 done
-if [[ $(file "$work/root/usr/bin/peld") == *"not stripped"* ]]; then echo "FAIL: the binary is not stripped" >&2; exit 1; fi
+if [[ $(file "$work/root/usr/bin/peld") == *"not stripped"* ]]; then fail_now "the binary is not stripped"; fi
 info=$(dpkg-deb -I "$deb")
-grep -q 'Depends:.*libnettle' <<<"$info" || { echo "FAIL: no dependency on libnettle" >&2; exit 1; }
+grep -q 'Depends:.*libnettle' <<<"$info" || fail_now "no dependency on libnettle"
 
 units=$(cd "$work/root" && ls lib/systemd/system/*.service lib/systemd/system/*.timer 2>/dev/null || true)
 
@@ -50,22 +46,22 @@ purge_all() {
     [ -s "$work/added.txt" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $(cat "$work/added.txt") >>"$work/apt.log" 2>&1
     return 0
 }
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; purge_all; exit 1; }
-trap 'purge_all; rm -rf "$work"' EXIT
+at_end purge_all
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
 dpkg -L peld >"$work/files.txt"
-[ "$(command -v peld)" = /usr/bin/peld ] || { echo "FAIL: peld is not /usr/bin/peld" >&2; exit 1; }
+[ "$(command -v peld)" = /usr/bin/peld ] || fail_now "peld is not /usr/bin/peld"
 if command -v man >/dev/null 2>&1; then
     page=$(MANWIDTH=80 man peld 2>/dev/null || true)
-    [[ $page == *"peld batch"* ]] || { echo "FAIL: man peld shows no page" >&2; exit 1; }
+    [[ $page == *"peld batch"* ]] || fail_now "man peld shows no page"
 fi
 if [ -n "$units" ] && command -v systemd-analyze >/dev/null 2>&1; then
     # The units name the installed script; verified once installed, against
     # the system they run on (an unpacked tree has no sysinit.target).
     # shellcheck disable=SC2086
-    (cd / && SYSTEMD_LOG_LEVEL=err systemd-analyze verify $units) || { echo "FAIL: the systemd units do not verify" >&2; exit 1; }
+    (cd / && SYSTEMD_LOG_LEVEL=err systemd-analyze verify $units) || fail_now "the systemd units do not verify"
 fi
 loaded=$(bash --norc --noprofile -c '. /usr/share/bash-completion/bash_completion; _completion_loader peld; complete -p peld')
-[[ $loaded == *_peld* ]] || { echo "FAIL: the completion is not loaded for peld" >&2; exit 1; }
+[[ $loaded == *_peld* ]] || fail_now "the completion is not loaded for peld"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq peld >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
 # Removed, not purged, a package keeps only its configuration; purged, nothing.
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >>"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
@@ -74,8 +70,8 @@ while IFS= read -r f; do
     [ -d "$f" ] && continue
     [ -e "$f" ] && left="$left $f"
 done <"$work/files.txt"
-[ -z "$left" ] || { echo "FAIL: apt-get remove left$left" >&2; exit 1; }
+[ -z "$left" ] || fail_now "apt-get remove left$left"
 purge_all
 installed | comm -13 "$work/before.txt" - >"$work/added.txt"
-[ -s "$work/added.txt" ] && { echo "FAIL: left installed: $(tr '\n' ' ' <"$work/added.txt")" >&2; exit 1; }
+[ -s "$work/added.txt" ] && fail_now "left installed: $(tr '\n' ' ' <"$work/added.txt")"
 echo "deb: built, lintian without error, installed, used and removed, with what apt added beside it"

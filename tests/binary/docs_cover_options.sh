@@ -3,15 +3,10 @@
 # in the man page and offered by the bash completion; the man page is clean
 # under mandoc -Tlint and no rendered line is wider than 80 columns.
 set -euo pipefail
-peld="$1"
-src="$2"
-for c in mandoc python3; do
-    command -v "$c" >/dev/null 2>&1 || { echo "FAIL: $c is missing; make deps installs it" >&2; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/binary_test.sh"
+needs mandoc python3
 
-mandoc -Tlint "$src/peld.1" >"$work/lint.txt" 2>&1 || { cat "$work/lint.txt" >&2; echo "FAIL: mandoc -Tlint" >&2; exit 1; }
+mandoc -Tlint "$src/peld.1" >"$work/lint.txt" 2>&1 || { cat "$work/lint.txt" >&2; fail_now "mandoc -Tlint"; }
 if command -v man >/dev/null 2>&1; then
     MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$src/peld.1" 2>/dev/null | col -bx >"$work/man.txt"
 else
@@ -34,12 +29,11 @@ complete_words() {
         printf "%s\n" "${COMPREPLY[@]}"' _ "$src/contrib/bash-completion/peld" "$@"
 }
 
-fail=0
 commands=$("$peld" --help | sed -En 's/^(usage:| +) *peld ([a-z]+) .*/\2/p' | sort -u)
 offered=$(complete_words peld "")
 for c in $commands; do
-    grep -qx "$c" <<<"$offered" || { echo "FAIL: the completion does not offer the command $c" >&2; fail=1; }
-    grep -q "peld $c" "$work/man.txt" || { echo "FAIL: the man page does not show peld $c" >&2; fail=1; }
+    grep -qx "$c" <<<"$offered" || fail "the completion does not offer the command $c"
+    grep -q "peld $c" "$work/man.txt" || fail "the man page does not show peld $c"
 done
 for c in "" $commands; do
     # The options of the command's own list ("  -o, --output FILE  ..."); the
@@ -48,9 +42,9 @@ for c in "" $commands; do
         sed 's/^[[:space:],]*//' | grep -vx -- '-h' | sort -u)
     words=$(complete_words peld $c -)
     for o in $options; do
-        grep -qx -- "$o" <<<"$words" || { echo "FAIL: the completion of 'peld $c' does not offer $o" >&2; fail=1; }
-        grep -qF -- "$o" "$work/man.txt" || { echo "FAIL: the man page does not name $o (peld $c)" >&2; fail=1; }
+        grep -qx -- "$o" <<<"$words" || fail "the completion of 'peld $c' does not offer $o"
+        grep -qF -- "$o" "$work/man.txt" || fail "the man page does not name $o (peld $c)"
     done
 done
-[ "$fail" = 0 ] && echo "docs cover every command and option"
-exit "$fail"
+[ "$failed" = 0 ] && echo "docs cover every command and option"
+exit "$failed"

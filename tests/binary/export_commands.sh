@@ -5,32 +5,27 @@
 # status 4 with nothing written, and the page of a year (12 report files of
 # 100 stations) under 150 KB.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 
 # run <want status> <command...>: standard output to out, error to err.
 run() {
     local want="$1"; shift
     set +e; "$@" > out 2> err; local got=$?; set -e
-    [ "$got" = "$want" ] || fail "$*: status $got, want $want (stderr: $(cat err))"
+    [ "$got" = "$want" ] || fail_now "$*: status $got, want $want (stderr: $(cat err))"
 }
 
 run 0 "$peld" export --help
-grep -q '^usage: peld export \[--csv | --json\] REPORT\.\.\.$' out || fail "export --help shows no usage"
-[ ! -s err ] || fail "export --help wrote to stderr"
+grep -q '^usage: peld export \[--csv | --json\] REPORT\.\.\.$' out || fail_now "export --help shows no usage"
+[ ! -s err ] || fail_now "export --help wrote to stderr"
 run 0 "$peld" page --help
-grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] REPORT\.\.\.$' out || fail "page --help shows no usage"
+grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] REPORT\.\.\.$' out || fail_now "page --help shows no usage"
 run 0 "$peld" --help
-grep -q 'peld export' out || fail "peld --help does not mention export"
+grep -q 'peld export' out || fail_now "peld --help does not mention export"
 run 2 "$peld" export --tsv X.RPT
-grep -q "^peld: unknown argument '--tsv'$" err && grep -q '^usage: peld export' err || fail "export --tsv: $(cat err)"
-[ ! -s out ] || fail "a wrong command line printed on stdout"
+grep -q "^peld: unknown argument '--tsv'$" err && grep -q '^usage: peld export' err || fail_now "export --tsv: $(cat err)"
+[ ! -s out ] || fail_now "a wrong command line printed on stdout"
 run 2 "$peld" page X.RPT
-grep -q '^peld: -o PAGE.html is missing$' err || fail "page without -o: $(cat err)"
+grep -q '^peld: -o PAGE.html is missing$' err || fail_now "page without -o: $(cat err)"
 
 python3 "$src/bench/make_reports.py" . --files 12 --stations 100 --history --seed 3 > names.txt
 mapfile -t year < names.txt
@@ -42,12 +37,12 @@ ls -A > before.txt
 refused() {
     local message="$1"; shift
     run 4 "$peld" export "$@"
-    grep -qF "$message" err || fail "export $*: said '$(cat err)', want '$message'"
-    [ ! -s out ] || fail "export $*: printed on stdout although refused"
+    grep -qF "$message" err || fail_now "export $*: said '$(cat err)', want '$message'"
+    [ ! -s out ] || fail_now "export $*: printed on stdout although refused"
     run 4 "$peld" page -o OLD.html "$@"
-    grep -qF "$message" err || fail "page $*: said '$(cat err)', want '$message'"
-    [ "$(cat OLD.html)" = "old page" ] || fail "page $*: the old page was changed"
-    ls -A | cmp -s - before.txt || fail "page $*: files were left: $(ls -A | diff before.txt - || true)"
+    grep -qF "$message" err || fail_now "page $*: said '$(cat err)', want '$message'"
+    [ "$(cat OLD.html)" = "old page" ] || fail_now "page $*: the old page was changed"
+    ls -A | cmp -s - before.txt || fail_now "page $*: files were left: $(ls -A | diff before.txt - || true)"
 }
 refused "peld: NOT.RPT is not a report file" JAN.RPT NOT.RPT
 refused "peld: NONE.RPT cannot be read: No such file or directory" NONE.RPT
@@ -61,25 +56,25 @@ mv keep.history FEB.RPT.history
 
 # A year on one page.
 run 0 "$peld" page -o YEAR.html "${year[@]}"
-[ ! -s err ] || fail "page of the year said: $(cat err)"
+[ ! -s err ] || fail_now "page of the year said: $(cat err)"
 size=$(stat -c %s YEAR.html)
-[ "$size" -lt 153600 ] || fail "the page of 12 files of 100 stations is $size bytes, not under 150 KB"
-[ "$(grep -c '^<tr><td>[0-9]' YEAR.html)" = 100 ] || fail "the page's table has not 100 stations"
-grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fail "no period labelled by its dates"
+[ "$size" -lt 153600 ] || fail_now "the page of 12 files of 100 stations is $size bytes, not under 150 KB"
+[ "$(grep -c '^<tr><td>[0-9]' YEAR.html)" = 100 ] || fail_now "the page's table has not 100 stations"
+grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fail_now "no period labelled by its dates"
 
 # The same month merged twice is said, on standard error and on the page.
 run 0 "$peld" page -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
 grep -qF 'peld: JAN.RPT is counted twice: given as input, and given as input again' err ||
-    fail "a file given twice was not said: $(cat err)"
-grep -qF 'JAN.RPT is counted twice' TWICE.html || fail "the page does not say that a file is counted twice"
+    fail_now "a file given twice was not said: $(cat err)"
+grep -qF 'JAN.RPT is counted twice' TWICE.html || fail_now "the page does not say that a file is counted twice"
 # Three times, by three names of one file: said once, with every place.
 ln -sf JAN.RPT JAN-LINK.RPT
 run 0 "$peld" page -o THRICE.html JAN.RPT FEB.RPT ./JAN.RPT JAN-LINK.RPT
 want='JAN.RPT is counted three times: given as input, as ./JAN.RPT given as input, and as JAN-LINK.RPT given as input'
-grep -qxF "peld: $want" err || fail "a file given three times was not said so: $(cat err)"
-[ "$(wc -l < err)" = 1 ] || fail "a file given three times was said more than once: $(cat err)"
-grep -qF "$want" THRICE.html || fail "the page does not say that a file is counted three times"
+grep -qxF "peld: $want" err || fail_now "a file given three times was not said so: $(cat err)"
+[ "$(wc -l < err)" = 1 ] || fail_now "a file given three times was said more than once: $(cat err)"
+grep -qF "$want" THRICE.html || fail_now "the page does not say that a file is counted three times"
 run 0 "$peld" export JAN.RPT ./JAN.RPT JAN-LINK.RPT
-grep -qxF "peld: $want" err || fail "export: a file given three times was not said so: $(cat err)"
+grep -qxF "peld: $want" err || fail_now "export: a file given three times was not said so: $(cat err)"
 rm -f JAN-LINK.RPT
 echo "export and page commands: ok (page of 12 x 100 stations: $size bytes)"

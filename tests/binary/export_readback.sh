@@ -3,20 +3,15 @@
 # the same stations and counters as the report file that a report cycle of
 # the built program writes from the same files, and sums equal to its END line.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 
 python3 "$src/bench/make_reports.py" . --files 3 --stations 45 --odd --seed 7 > /dev/null
 printf 'OUT.RPT\nR\nJAN.RPT\nY\nFEB.RPT\nY\nMAR.RPT\nN\nN\nN\nN\n' | TERM=dumb "$peld" > transcript.txt 2> errors.txt ||
-    fail "report cycle: exit status $? ($(cat errors.txt))"
-"$peld" export JAN.RPT FEB.RPT MAR.RPT > export.csv 2> errors.txt || fail "export: status $? ($(cat errors.txt))"
-[ ! -s errors.txt ] || fail "export said: $(cat errors.txt)"
-"$peld" export --csv JAN.RPT FEB.RPT MAR.RPT | cmp - export.csv || fail "--csv differs from the default"
-"$peld" export --json JAN.RPT FEB.RPT MAR.RPT > export.json || fail "export --json: status $?"
+    fail_now "report cycle: exit status $? ($(cat errors.txt))"
+"$peld" export JAN.RPT FEB.RPT MAR.RPT > export.csv 2> errors.txt || fail_now "export: status $? ($(cat errors.txt))"
+[ ! -s errors.txt ] || fail_now "export said: $(cat errors.txt)"
+"$peld" export --csv JAN.RPT FEB.RPT MAR.RPT | cmp - export.csv || fail_now "--csv differs from the default"
+"$peld" export --json JAN.RPT FEB.RPT MAR.RPT > export.json || fail_now "export --json: status $?"
 python3 "$src/tests/binary/export_readback.py" OUT.RPT export.csv export.json
 
 # Odd callsigns: a double quote (from an unquoted item) that only CSV quoting
@@ -26,7 +21,7 @@ python3 "$src/tests/binary/export_readback.py" OUT.RPT export.csv export.json
 printf '"START"\r\nQ"1AB,1,0,0,5,0,0,0,0,0,0\r\n"Q1\r\nX",2,0,0,7,0,0,0,0,0,0\r\n"=1+2",1,0,0,0,0,0,0,0,0,0\r\n"END",4,0,0,12,0,0,0,0,0,0\r\n' > ODD.RPT
 "$peld" export ODD.RPT > odd.csv
 "$peld" export --json ODD.RPT > odd.json
-python3 - odd.csv odd.json <<'PY' || fail "odd callsigns do not read back"
+python3 - odd.csv odd.json <<'PY' || fail_now "odd callsigns do not read back"
 import csv, json, sys
 rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
 assert [r[0] for r in rows[1:]] == ['Q"1AB', "Q1\u266a\u25d9X", "'=1+2"], rows

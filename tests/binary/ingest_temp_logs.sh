@@ -3,11 +3,7 @@
 # leave temp logs equal, byte for byte, to what the record, callsign and
 # buffer rules give (worked out here independently, in Python).
 set -euo pipefail
-peld=$1
-src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/binary_test.sh"
 cp "$src/samples/SAMPLE.LOG" .
 
 python3 - <<'PY'
@@ -39,7 +35,7 @@ open("Q1ABC", "wb").write(b"OLD LINE\r\n\x1a")
 PY
 
 printf 'OUT.RPT\nL\nSAMPLE.LOG\nY\nGEN.LOG\nN\nN\nN\nN\nN\n' | "$peld" > transcript.txt 2>stderr.txt || {
-    echo "peld ended with status $?"; cat stderr.txt; exit 1; }
+    status=$?; cat stderr.txt; fail_now "peld ended with status $status"; }
 
 python3 - <<'PY'
 import os, sys

@@ -9,14 +9,8 @@
 # that records its arguments, and, where the built peld takes --month, against
 # the built peld itself.
 set -uo pipefail
-peld="$1"
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 script="$src/contrib/peld-month-end"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # --- A stub peld: each call a line in $CALLS; batch and page write their
 # outputs; STUB_FAIL="WORD STATUS MESSAGE" fails the call whose arguments hold

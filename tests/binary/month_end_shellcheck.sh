@@ -1,6 +1,6 @@
 #!/bin/bash
 # The month-end script is POSIX sh and shellcheck-clean (make deps installs
 # shellcheck; without it the test skips itself).
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 command -v shellcheck >/dev/null 2>&1 || { echo "shellcheck is not installed"; exit 77; }
 shellcheck --shell=sh --severity=style "$src/contrib/peld-month-end"

@@ -5,20 +5,15 @@
 # file is read as a stream; a file size limit makes export and page end with
 # 3 and leave no temporary file.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 
 # run <want status> <command...>: standard output to out, error to err; a
 # command that waits is stopped after 20 s and fails the test.
 run() {
     local want="$1"; shift
     set +e; timeout 20 "$@" > out 2> err < /dev/null; local got=$?; set -e
-    [ "$got" != 124 ] || fail "$*: still waiting after 20 s"
-    [ "$got" = "$want" ] || fail "$*: status $got, want $want (stderr: $(cat err))"
+    [ "$got" != 124 ] || fail_now "$*: still waiting after 20 s"
+    [ "$got" = "$want" ] || fail_now "$*: status $got, want $want (stderr: $(cat err))"
 }
 
 python3 "$src/bench/make_reports.py" . --files 1 --stations 10 --history --seed 3 > /dev/null
@@ -27,14 +22,14 @@ mkfifo PIPE.RPT
 
 # --- A report file that is a named pipe, for each command that reads one.
 run 4 "$peld" export PIPE.RPT
-grep -qF "peld: PIPE.RPT cannot be read: not a regular file" err || fail "export of a pipe: $(cat err)"
+grep -qF "peld: PIPE.RPT cannot be read: not a regular file" err || fail_now "export of a pipe: $(cat err)"
 run 4 "$peld" page -o P.html PIPE.RPT
-grep -qF "peld: PIPE.RPT cannot be read: not a regular file" err || fail "page of a pipe: $(cat err)"
-[ ! -e P.html ] || fail "page of a pipe wrote the page"
+grep -qF "peld: PIPE.RPT cannot be read: not a regular file" err || fail_now "page of a pipe: $(cat err)"
+[ ! -e P.html ] || fail_now "page of a pipe wrote the page"
 run 1 "$peld" check PIPE.RPT
-grep -qF "not a regular file" err || fail "check of a pipe: $(cat err)"
+grep -qF "not a regular file" err || fail_now "check of a pipe: $(cat err)"
 run 4 "$peld" batch --reports --report OUT.RPT PIPE.RPT
-grep -qF "is not a regular file" err || fail "batch of a pipe: $(cat err)"
+grep -qF "is not a regular file" err || fail_now "batch of a pipe: $(cat err)"
 
 # --- A history that is a pipe, a device, or larger than any history.
 cp JAN.RPT.history saved.history
@@ -46,9 +41,9 @@ for kind in pipe device large; do
         large) head -c $((17 * 1024 * 1024)) /dev/zero > JAN.RPT.history; want="File too large" ;;
     esac
     run 4 "$peld" export JAN.RPT
-    grep -qF "peld: JAN.RPT.history cannot be read: $want" err || fail "export, history $kind: $(cat err)"
+    grep -qF "peld: JAN.RPT.history cannot be read: $want" err || fail_now "export, history $kind: $(cat err)"
     run 4 "$peld" batch --reports --report OUT.RPT JAN.RPT
-    grep -qF "JAN.RPT.history cannot be read: $want" err || fail "batch, history $kind: $(cat err)"
+    grep -qF "JAN.RPT.history cannot be read: $want" err || fail_now "batch, history $kind: $(cat err)"
 done
 rm -f JAN.RPT.history
 cp saved.history JAN.RPT.history
@@ -58,25 +53,25 @@ cp saved.history JAN.RPT.history
 # when something reads the pipe, and fails at once (57) when nothing does.
 mkfifo PIPE.TXT
 run 4 "$peld" batch --report PIPE.RPT A.LOG
-grep -qF "the report file PIPE.RPT is not a regular file" err || fail "batch --report pipe: $(cat err)"
+grep -qF "the report file PIPE.RPT is not a regular file" err || fail_now "batch --report pipe: $(cat err)"
 run 3 "$peld" batch --report OUT.RPT --table PIPE.TXT A.LOG
-grep -qF "peld: error 57 DEVICE IN/OUT ERROR: PIPE.TXT" err || fail "batch --table pipe: $(cat err)"
-[ ! -e OUT.RPT ] || fail "a stopped batch wrote its report file"
+grep -qF "peld: error 57 DEVICE IN/OUT ERROR: PIPE.TXT" err || fail_now "batch --table pipe: $(cat err)"
+[ ! -e OUT.RPT ] || fail_now "a stopped batch wrote its report file"
 
 # --- A named pipe where a station's temp log goes: failure 75, as a link.
 mkdir W
 mkfifo W/Q3KLM
 run 3 "$peld" batch --report OUT.RPT --work-dir W A.LOG
-grep -qF "peld: error 75 PATH/FILE ACCESS ERROR: Q3KLM" err || fail "batch, pipe in the work folder: $(cat err)"
+grep -qF "peld: error 75 PATH/FILE ACCESS ERROR: Q3KLM" err || fail_now "batch, pipe in the work folder: $(cat err)"
 mkfifo Q3KLM
 run 1 "$peld" check A.LOG
-grep -qF 'would stop with failure 75 at the temp log of "Q3KLM"' out || fail "check, pipe in the folder: $(cat out)"
+grep -qF 'would stop with failure 75 at the temp log of "Q3KLM"' out || fail_now "check, pipe in the folder: $(cat out)"
 set +e
 printf 'TYPED.RPT\nL\nA.LOG\nN\nN\nN\nN\nN\n' | timeout 20 "$peld" > typed.txt 2> err
 got=$?
 set -e
-[ "$got" != 124 ] || fail "typed run, pipe in the folder: still waiting after 20 s"
-grep -qa "ERROR NUMBER IS  75" typed.txt || fail "typed run, pipe in the folder: no error 75 ($(cat typed.txt))"
+[ "$got" != 124 ] || fail_now "typed run, pipe in the folder: still waiting after 20 s"
+grep -qa "ERROR NUMBER IS  75" typed.txt || fail_now "typed run, pipe in the folder: no error 75 ($(cat typed.txt))"
 rm Q3KLM
 # The printer's device path is no input: a device still takes the table.
 run 0 env PELD_PRINTER=/dev/null "$peld" batch --report PRINTED.RPT --print A.LOG
@@ -102,10 +97,10 @@ ls -A > before.txt
 (
     ulimit -f 1
     run 3 "$peld" page -o LIMIT.html JAN.RPT FEB.RPT
-    grep -qF "LIMIT.html cannot be written: File too large" err || fail "page past the size limit: $(cat err)"
+    grep -qF "LIMIT.html cannot be written: File too large" err || fail_now "page past the size limit: $(cat err)"
     set +e; "$peld" export JAN.RPT FEB.RPT > LIMIT.txt 2> err; got=$?; set -e
-    [ "$got" = 3 ] || fail "export past the size limit: status $got, want 3 ($(cat err))"
+    [ "$got" = 3 ] || fail_now "export past the size limit: status $got, want 3 ($(cat err))"
 )
 rm -f LIMIT.txt
-ls -A | cmp -s - before.txt || fail "files left past the size limit: $(ls -A | diff before.txt - || true)"
+ls -A | cmp -s - before.txt || fail_now "files left past the size limit: $(ls -A | diff before.txt - || true)"
 echo "all passed"

@@ -9,9 +9,10 @@
 # (77) only where chromium, Node.js or playwright-core is missing and cannot be
 # installed: not as root, where make deps installs them.
 set -euo pipefail
-peld="$1"
-src="$2"
-screenshot="$(realpath -m "${3:-$(dirname "$peld")/page.png}")"
+# Taken before the test moves to its scratch folder: a relative name is one of
+# the folder it was started in.
+screenshot="$(realpath -m "${3:-$(dirname "$1")/page.png}")"
+. "$(dirname "$0")/../support/binary_test.sh"
 missing=""
 command -v chromium >/dev/null 2>&1 || missing="$missing chromium"
 command -v node >/dev/null 2>&1 || missing="$missing node"
@@ -21,13 +22,9 @@ if [ -n "$missing" ]; then
         echo "skipped: missing$missing (make deps as root installs them)"
         exit 77
     fi
-    echo "FAIL: missing$missing; make deps installs them" >&2
-    exit 1
+    fail_now "missing$missing; make deps installs them"
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 # A year: twelve months of 150 stations from 300, with a title to escape.
 python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 5 > names.txt
 title='Packet Radio Club <b>2026</b> & "Friends" <script>'

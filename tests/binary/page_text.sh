@@ -5,12 +5,8 @@
 # station's number and callsign in the table, a row of the heat map per top
 # station with a cell per month, and the foot.
 set -euo pipefail
-peld="$1"
-src="$2"
-command -v w3m >/dev/null 2>&1 || { echo "FAIL: w3m is missing; make deps installs it" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/binary_test.sh"
+needs w3m
 
 python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 9 > names.txt
 # shellcheck disable=SC2046
@@ -18,7 +14,7 @@ SOURCE_DATE_EPOCH=1798761600 "$peld" page --title 'Club <b>year</b> & "2026"' -o
 # shellcheck disable=SC2046
 "$peld" export --json $(cat names.txt) > stations.json
 size=$(stat -c %s page.html)
-[ "$size" -lt $((400 * 1024)) ] || { echo "FAIL: the page of a year is $size bytes, not under 400 KB" >&2; exit 1; }
+[ "$size" -lt $((400 * 1024)) ] || fail_now "the page of a year is $size bytes, not under 400 KB"
 w3m -dump -cols 80 -O UTF-8 -T text/html page.html > page.txt
 python3 - page.txt stations.json <<'PY'
 import json, sys, unicodedata

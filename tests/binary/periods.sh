@@ -5,13 +5,7 @@
 # keeps a month file that a log given alone would shorten; every refusal
 # leaves the files as they were.
 set -uo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+. "$(dirname "$0")/../support/binary_test.sh"
 # expect WANT NAME CMD...: the status of CMD, its standard error in NAME.err.
 expect() {
     local want="$1" name="$2"

@@ -4,8 +4,7 @@
 # run has ended and the terminal has been given back, never over the picture.
 # (The runs erase their temp logs at the end, so nothing else follows.)
 set -u
-peld="$1"
-src="$2"
+. "$(dirname "$0")/../support/binary_test.sh"
 . "$src/tests/support/tmux_session.sh"
 
 # A spooler that says why it fails, on its standard error.
@@ -21,8 +20,8 @@ mkdir piped.d
 cp "$src/samples/SAMPLE.LOG" piped.d/
 (cd piped.d && printf "$answers" | PATH="$work/bin:$PATH" "$peld" >../piped.out 2>&1)
 status=$?
-[ "$status" = 0 ] || say_fail "piped: ended with status $status"
-python3 - piped.out "$said" <<'PY' || say_fail "piped: the spooler's words are not where they belong"
+[ "$status" = 0 ] || fail "piped: ended with status $status"
+python3 - piped.out "$said" <<'PY' || fail "piped: the spooler's words are not where they belong"
 import sys
 lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
 said = sys.argv[2]
@@ -46,13 +45,13 @@ wait_for term "Please enter OUTPUT filename ? " || exit 1
 printf 'OUT.RPT\nL\nSAMPLE.LOG\nN\nP\n' >term.answers
 wait_for term "LPT1: OUT OF PAPER OR NOT TURNED ON" || exit 1
 sleep 0.3
-T capture-pane -p -t term | grep -qF "$said" && say_fail "term: the spooler's words were written over the picture"
+T capture-pane -p -t term | grep -qF "$said" && fail "term: the spooler's words were written over the picture"
 printf 'N\nN\nY\n' >term.answers
 wait_file term.status
-[ "$(cat term.status 2>/dev/null)" = 0 ] || say_fail "term: ended with status $(cat term.status 2>/dev/null)"
+[ "$(cat term.status 2>/dev/null)" = 0 ] || fail "term: ended with status $(cat term.status 2>/dev/null)"
 cooked term
 T capture-pane -p -t term | sed '/^$/d' >term.txt
-[ "$(grep -cxF "$said" term.txt)" = 1 ] || say_fail "term: the spooler's words are not shown once"
-[ "$(tail -n 1 term.txt)" = "$said" ] || { say_fail "term: the spooler's words are not below the picture"; cat term.txt; }
+[ "$(grep -cxF "$said" term.txt)" = 1 ] || fail "term: the spooler's words are not shown once"
+[ "$(tail -n 1 term.txt)" = "$said" ] || { fail "term: the spooler's words are not below the picture"; cat term.txt; }
 
-exit $fail
+exit "$failed"

@@ -4,10 +4,7 @@
 # callsign with a tab or an 8-bit byte shifts no row; to a command of the
 # operator's (|command) as the bytes themselves. A missing lp is said.
 set -euo pipefail
-peld="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/binary_test.sh"
 mkdir bin
 printf '#!/bin/sh\ncat >"%s/spooled"\n' "$work" >bin/lp
 chmod +x bin/lp
@@ -32,5 +29,5 @@ PY
 # No lp on PATH: 68, and the line that says why.
 said=$(PATH=/nonexistent "$peld" batch --reports --report OUT3.RPT --print IN.RPT 2>&1) && exit 1
 [[ $said == *"error 68 DEVICE UNAVAILABLE: LPT1"*"peld: no lp command on PATH: install a print spooler, or set PELD_PRINTER"* ]] ||
-    { echo "FAIL: a missing lp: [$said]" >&2; exit 1; }
+    fail_now "a missing lp: [$said]"
 echo "printer spooler: ok"

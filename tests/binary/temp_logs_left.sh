@@ -3,10 +3,7 @@
 # standard error, after the screen: N at the erase question, or answers that
 # run out (as a Ctrl-C would end it); Y at the erase question says nothing.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/binary_test.sh"
 
 # run NAME ANSWERS...: peld in a fresh folder with the sample log; its stderr.
 run() {
@@ -20,12 +17,12 @@ run() {
 
 said=$(run no OUT.RPT L SAMPLE.LOG N N N N)
 [[ $said == "peld: "*" temp logs left in this folder ("*"); the next run there counts their lines again: remove them first ("*")" ]] ||
-    { echo "FAIL: N at the erase question: [$said]" >&2; exit 1; }
-ls "$work/no" | grep -qv '\.' || { echo "FAIL: no temp log was left to tell of" >&2; exit 1; }
+    fail_now "N at the erase question: [$said]"
+ls "$work/no" | grep -qv '\.' || fail_now "no temp log was left to tell of"
 
 said=$(run short OUT.RPT L SAMPLE.LOG N)
-[[ $said == *"temp logs left in this folder"* ]] || { echo "FAIL: answers ran out: [$said]" >&2; exit 1; }
+[[ $said == *"temp logs left in this folder"* ]] || fail_now "answers ran out: [$said]"
 
 said=$(run yes OUT.RPT L SAMPLE.LOG N N N Y)
-[ -z "$said" ] || { echo "FAIL: Y at the erase question: [$said]" >&2; exit 1; }
+[ -z "$said" ] || fail_now "Y at the erase question: [$said]"
 echo "temp logs left: ok"

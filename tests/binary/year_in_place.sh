@@ -7,11 +7,7 @@
 # merge past 100 stations says which file took it there and what to do, as
 # check does.
 set -euo pipefail
-peld="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/binary_test.sh"
 cp "$src/samples/SAMPLE.LOG" DEC.LOG
 head -n 20 DEC.LOG | sed 's/ Dec / Nov /' >NOV.LOG
 head -n 9 DEC.LOG | sed 's/ Dec / Oct /' >OCT.LOG
@@ -32,20 +28,20 @@ cp YEAR.RPT before.rpt
 cp YEAR.RPT.history before.history
 status=0
 "$peld" batch --reports --report YEAR.RPT YEAR.RPT NOV.RPT 2>said.txt || status=$?
-[ "$status" = 4 ] || { echo "FAIL: the month merged again ended with $status" >&2; exit 1; }
+[ "$status" = 4 ] || fail_now "the month merged again ended with $status"
 grep -q "counted twice" said.txt || { cat said.txt >&2; exit 1; }
 cmp YEAR.RPT before.rpt && cmp YEAR.RPT.history before.history
 status=0
 "$peld" batch --report DEC.LOG DEC.LOG 2>said.txt || status=$?
-[ "$status" = 4 ] && grep -q "is the input DEC.LOG" said.txt || { echo "FAIL: a log as its own report file: $status" >&2; exit 1; }
+[ "$status" = 4 ] && grep -q "is the input DEC.LOG" said.txt || fail_now "a log as its own report file: $status"
 mkdir big && cd big
 python3 "$src/bench/make_reports.py" . --files 2 --stations 80 --pool 160 --seed 3 >/dev/null
 want="FEB.RPT takes the merge past 100 stations (a report file holds at most 100); for the year use peld table, export or page on the months' report files"
 status=0
 "$peld" batch --reports --report YEAR.RPT JAN.RPT FEB.RPT 2>said.txt || status=$?
 [ "$status" = 3 ] && [ "$(cat said.txt)" = "peld: error 9 TOO MANY STATIONS: $want" ] ||
-    { echo "FAIL: past 100 stations: $status $(cat said.txt)" >&2; exit 1; }
-checked=$("$peld" check JAN.RPT FEB.RPT) && { echo "FAIL: check says a run would go through" >&2; exit 1; }
-grep -qxF "    $want" <<<"$checked" || { echo "FAIL: check does not say: $want" >&2; exit 1; }
-"$peld" table JAN.RPT FEB.RPT | grep -q '^TOTALS' || { echo "FAIL: peld table of the two" >&2; exit 1; }
+    fail_now "past 100 stations: $status $(cat said.txt)"
+checked=$("$peld" check JAN.RPT FEB.RPT) && fail_now "check says a run would go through"
+grep -qxF "    $want" <<<"$checked" || fail_now "check does not say: $want"
+"$peld" table JAN.RPT FEB.RPT | grep -q '^TOTALS' || fail_now "peld table of the two"
 echo "year merged in place: ok"

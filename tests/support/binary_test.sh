@@ -1,10 +1,54 @@
-# Sourced by the tests of the built program: a scratch folder of their own as
-# the current folder, removed at the end (WORK_IN names another place for it,
-# such as /dev/shm); `fail` notes a failure and goes on; `line MM EVENT CALL
-# TEXT` writes a record of the board's log at Mon Dec 20 10:MM:00 2026, CR LF.
+# Sourced by every test of the built program (tests/binary), with the script's
+# own arguments, before anything else:
+# - peld: the built program ($1) and src: the source tree ($2, else the tree
+#   this file lies in), both as absolute paths;
+# - work: a scratch folder of the test's own, the current folder, removed at
+#   the end (WORK_IN names another place for it, such as /dev/shm);
+# - fail TEXT: says that a check failed and goes on; the test fails at its
+#   end, also when the failure was noted in a subshell or a pipeline;
+# - fail_now TEXT: says it and ends the test at once, for a step that the
+#   rest of the test builds on;
+# - needs COMMAND...: ends the test as failed when a tool it needs is missing;
+# - at_end COMMAND: runs COMMAND when the test ends, before the scratch folder
+#   goes (a tmux server, an installed package);
+# - line MM EVENT CALL TEXT: writes a record of the board's log at
+#   Mon Dec 20 10:MM:00 2026, CR LF.
+# A test ends with the status of the script, or 1 when it ended well but a
+# check failed (77 still skips it).
+peld="${1:-}"
+src="${2:-$(dirname "${BASH_SOURCE[0]}")/../..}"
+case "$peld" in "" | /*) ;; *) peld="$PWD/$peld" ;; esac
+src="$(cd "$src" && pwd)"
 work="$(mktemp -d ${WORK_IN:+-p "$WORK_IN"} 2>/dev/null || mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+# Outside the scratch folder, which tests compare with what they expect in it.
+failures="$(mktemp)"
 failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+end_steps=""
+
+at_end() { end_steps+="$1"$'\n'; }
+end_test() {
+    local status=$?
+    eval "$end_steps"
+    [ "$status" != 0 ] || [ ! -s "$failures" ] || status=1
+    rm -rf "$work" "$failures"
+    exit "$status"
+}
+trap end_test EXIT
+cd "$work" || exit 1
+
+fail() {
+    echo "FAIL: $*"
+    echo "$*" >>"$failures"
+    failed=1
+}
+fail_now() {
+    fail "$@"
+    exit 1
+}
+needs() {
+    local c
+    for c in "$@"; do
+        command -v "$c" >/dev/null 2>&1 || fail_now "$c is missing; make deps installs it"
+    done
+}
 line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }

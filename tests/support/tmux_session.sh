@@ -1,21 +1,15 @@
-# Sourced by the scripts in tests/binary that run the built program in a real
-# terminal: a tmux server of their own, the program started in a session as a
-# shell with job control would start it, and helpers to read the pane.
-#
-# Before sourcing: peld (the binary). After it: work (the scratch folder, the
-# current directory), fail (0 until say_fail), and the functions below.
+# Sourced, after binary_test.sh, by the scripts in tests/binary that run the
+# built program in a real terminal: a tmux server of their own, the program
+# started in a session as a shell with job control would start it, and
+# helpers to read the pane.
 
 if ! command -v tmux >/dev/null 2>&1 || ! command -v python3 >/dev/null 2>&1; then
     echo "skipped: tmux or python3 is not installed"
     exit 77
 fi
-work="$(mktemp -d)"
 sock="peld-test-$$"
 T() { tmux -L "$sock" -f /dev/null "$@"; }
-trap 'T kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-say_fail() { echo "FAIL: $*"; fail=1; }
+at_end 'T kill-server >/dev/null 2>&1'
 
 # run.py <name> <peld> [answers] (in the folder the program runs in): peld in a process group of its own in the
 # foreground of the terminal; answers from the named file (a FIFO) instead of
@@ -78,7 +72,7 @@ wait_for() {
         T capture-pane -p -N -t "$1" | grep -qF -- "$2" && return 0
         sleep 0.1
     done
-    say_fail "$1: [$2] did not appear"
+    fail "$1: [$2] did not appear"
     T capture-pane -p -t "$1" | sed 's/^/    | /'
     return 1
 }
@@ -86,16 +80,16 @@ wait_for() {
 # wait_file <file>: until it exists and is not empty (10 s at most).
 wait_file() {
     for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
-    say_fail "$1 was not written"
+    fail "$1 was not written"
     return 1
 }
 
 # cooked <name>: the terminal was left in its normal mode when peld ended.
 cooked() {
     wait_file "$1.stty" || return 1
-    grep -qw -- '-icanon' "$1.stty" && say_fail "$1: terminal left without icanon"
-    grep -qw -- '-echo' "$1.stty" && say_fail "$1: terminal left without echo"
-    grep -qw -- 'isig' "$1.stty" || say_fail "$1: terminal left without isig"
+    grep -qw -- '-icanon' "$1.stty" && fail "$1: terminal left without icanon"
+    grep -qw -- '-echo' "$1.stty" && fail "$1: terminal left without echo"
+    grep -qw -- 'isig' "$1.stty" || fail "$1: terminal left without isig"
 }
 
 # region <name>: the pane's scrolling region, as "upper,lower" counted from 0.
@@ -133,7 +127,7 @@ for row, line in enumerate(sys.stdin.read().split("\n")[:int(sys.argv[1])], 1):
 bar() {
     local n
     n="$(cells "$1" | awk -F'\t' -v r="$2" '$1 == r' | wc -l)"
-    [ "$n" = 72 ] || say_fail "$1: bar on row $2 is $n columns wide, not 72"
+    [ "$n" = 72 ] || fail "$1: bar on row $2 is $n columns wide, not 72"
     n="$(cells "$1" | awk -F'\t' -v r="$2" -v f="$3" -v b="$4" '$1 == r && ($3 != f || $4 != b)' | wc -l)"
-    [ "$n" = 0 ] || say_fail "$1: $n cells of the bar on row $2 are not in colours $3 on $4"
+    [ "$n" = 0 ] || fail "$1: $n cells of the bar on row $2 are not in colours $3 on $4"
 }
