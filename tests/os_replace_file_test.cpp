@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include "errors/failure.h"
-#include "os/fault_injection.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
@@ -26,6 +25,7 @@
 #include "os/stream_replacement.h"
 #include "os/work_folder.h"
 #include "run/run_state.h"
+#include "support/fault_env.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;
