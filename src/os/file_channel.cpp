@@ -226,18 +226,18 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
 
-// Puts a finished replacement in place of the old file (or, for the report
-// file of a batch, makes it complete and hands it over).
-void CommitReplacement(FileChannels& files, int number, FileChannel& ch) {
+// Puts a finished replacement in place of the old file (or, for a channel
+// whose writes are held, makes it complete and hands it to the hold).
+void CommitReplacement(FileChannels& files, FileChannel& ch) {
     FlushChannel(ch);  // a failure there abandons the replacement
     SafeReplacement& r = *ch.replacement;
-    if (number == kMainChannel && files.hold_report) {
+    if (ch.hold != nullptr) {
         if (int err = r.Complete()) {
             AbandonReplacement(ch);
             FailWithErrno(err);
         }
         NoteOperatorFile(files, FileId{r.NewDev(), r.NewIno()});
-        files.held_report = std::move(ch.replacement);
+        ch.hold->held = std::move(ch.replacement);
         AbandonReplacement(ch);
         return;
     }
@@ -305,20 +305,20 @@ void FlushChannel(FileChannel& ch) {
 }
 
 namespace {
-void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch);
+void CloseOpenChannel(FileChannels& files, FileChannel& ch);
 }  // namespace
 
 void CloseChannel(FileChannels& files, int number) {
     FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
-    Naming(ch.name, [&] { CloseOpenChannel(files, number, ch); });
+    Naming(ch.name, [&] { CloseOpenChannel(files, ch); });
 }
 
 namespace {
 
-void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch) {
+void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
     if (ch.replacement) {
-        CommitReplacement(files, number, ch);
+        CommitReplacement(files, ch);
         return;
     }
     int err = 0;
