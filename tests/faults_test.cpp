@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "os/fault_injection.h"
 #include "run/run_state.h"
+#include "support/fault_env.h"
 #include "support/fault_setup.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"
@@ -403,6 +403,31 @@ TEST(FullDisk, MergeIntoTheReportFileItReadsKeepsTheOldOne) {
     EXPECT_EQ(disk.FreeBlocks(), 1) << "the space of the failed file is given back";
 }
 
+// A log that cannot be read (an I/O error at its first read) stops the cycle
+// with 57 as soon as the log is named; continuing, the next cycle reads it
+// whole and the report file is as if nothing had failed.
+TEST(InjectedFaults, ALogReadFailingIs57AndTheNextCycleCountsItWhole) {
+    ScratchDir outside;
+    const fs::path out = outside.path();
+    WriteFile(out / "ONE.LOG", CrLfLines(Join({Session("Q1ABC", 9, 0), Session("Q2XY", 9, 10)})));
+    const std::string one = (out / "ONE.LOG").string();
+    auto ref = ReferenceRun(out / "ref", {"OUT.RPT", "L", one, "N", "N", "N", "N"});
+    ASSERT_EQ(ref.status, 0);
+
+    ScratchDir dir;
+    ClearFaults();
+    ArmFault(FaultCall::Read, 1, EIO);
+    auto r = RunWithTranscript({"OUT.RPT", "L", one, "Y", "L", one, "N", "N", "N", "N"}, out / "transcript.txt");
+    ClearFaults();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(AllAnswersUsed(*r.state));
+    const std::string& t = r.transcript;
+    EXPECT_NE(t.find(" DEVICE IN/OUT ERROR "), std::string::npos) << t;
+    EXPECT_LT(t.find(" DEVICE IN/OUT ERROR "), t.find(kContinueQuestion)) << t;
+    EXPECT_EQ(Occurrences(t, "ERROR NUMBER IS"), 0u) << t;  // 57 has words of its own
+    EXPECT_EQ(ReadFile("OUT.RPT"), ReadFile(out / "ref" / "OUT.RPT")) << t;
+}
+
 // ---------------------------------------------------------------------------
 // The erase step.
 
@@ -419,9 +444,11 @@ std::vector<std::string> ListedWithoutExtension() {
     return names;
 }
 
-// Keeps a file from being erased for as long as the object lives.
+// Keeps a file from being erased for as long as the object lives. Refused:
+// the third removal fails through the fault seam, as it does on a machine
+// where the system refuses it (the file being the third listed).
 struct Undeletable {
-    enum Kind { ReadOnly, Immutable, FolderWithoutWrite } kind;
+    enum Kind { ReadOnly, Immutable, FolderWithoutWrite, Refused } kind;
     std::string name;
     bool set = false;
 
@@ -429,12 +456,17 @@ struct Undeletable {
         if (kind == ReadOnly) set = ::chmod(name.c_str(), 0444) == 0;
         if (kind == Immutable) set = Flags(FS_IMMUTABLE_FL);
         if (kind == FolderWithoutWrite) set = ::chmod(".", 0555) == 0;
+        if (kind == Refused) {
+            ArmFault(FaultCall::Delete, 3, EPERM);
+            set = true;
+        }
         return set;
     }
     ~Undeletable() {
         if (!set) return;
         if (kind == Immutable) Flags(0);
         if (kind == FolderWithoutWrite) ::chmod(".", 0755);
+        if (kind == Refused) ClearFaults();
     }
     bool Flags(int flags) const {
         int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -452,11 +484,12 @@ struct Undeletable {
 // before it stay erased, it and the files after it stay. A read-only file (no
 // write permission) is kept for every user; a file that the system refuses to
 // unlink is one with the immutable attribute for root, and any file of a
-// folder without write permission for anyone else.
+// folder without write permission for anyone else; the fault seam refuses
+// one on every machine.
 TEST(EraseStep, AFileThatCannotBeErasedIs75AndStopsTheStep) {
     const bool root = ::geteuid() == 0;
-    const Undeletable::Kind kinds[] = {Undeletable::ReadOnly,
-                                       root ? Undeletable::Immutable : Undeletable::FolderWithoutWrite};
+    const Undeletable::Kind kinds[] = {
+        Undeletable::ReadOnly, root ? Undeletable::Immutable : Undeletable::FolderWithoutWrite, Undeletable::Refused};
     for (Undeletable::Kind kind : kinds) {
         SCOPED_TRACE(kind);
         ScratchDir outside;

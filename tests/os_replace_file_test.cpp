@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include "errors/failure.h"
-#include "os/fault_injection.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
@@ -26,6 +25,7 @@
 #include "os/stream_replacement.h"
 #include "os/work_folder.h"
 #include "run/run_state.h"
+#include "support/fault_env.h"
 #include "support/test_run.h"
 
 namespace fs = std::filesystem;
@@ -259,15 +259,17 @@ TEST(SafeReplacement, TemporaryFileIsLockedAndCloseOnExec) {
     EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"YEAR.RPT", "old\r\n"}}));
 }
 
-// A batch holds the report file's new bytes until its history is written.
+// A writer that holds a channel's new bytes gets them complete, the old file
+// untouched, and commits them itself (a batch: once the history is written).
 TEST(SafeReplacement, HeldReportIsCompleteAndCommittedByItsHolder) {
     ScratchDir dir;
     WriteFile("YEAR.RPT", "old\r\n");
     RunState state;
-    state.console.files.hold_report = true;
+    ReplacementHold hold;
+    Channel(state.console.files, kMainChannel).hold = &hold;
     ASSERT_EQ(ChannelReplace(state, "YEAR.RPT", "new\r\n"), 0);
-    ASSERT_TRUE(state.console.files.held_report);
-    SafeReplacement& held = *state.console.files.held_report;
+    ASSERT_TRUE(hold.held);
+    SafeReplacement& held = *hold.held;
     EXPECT_EQ(ReadFile("YEAR.RPT"), "old\r\n");
     EXPECT_EQ(held.Sha256(), Sha256Hex("new\r\n"));
     EXPECT_EQ(held.Size(), 5u);

@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "app/command_table.h"
-#include "os/fault_injection.h"
 #include "os/signals.h"
 
 int main(int argc, char** argv) {
-    // A test seam: PELD_FAULT makes chosen system calls fail (os/fault_injection.h).
-    peld::ArmFaultsFromEnvironment();
     // Before anything is made: see os/signals for each command's policy.
     peld::InstallEndingSignals();
     return peld::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,11 +1,10 @@
 #include "app/terminal_guard.h"
 
-#include <termios.h>
-#include <unistd.h>
 #include <csignal>
 
 #include "console/console.h"
 #include "os/signals.h"
+#include "os/terminal.h"
 #include "os/write_all.h"
 
 namespace peld {
@@ -13,15 +12,13 @@ namespace peld {
 namespace {
 
 // What a signal handler needs to put the terminal back: copied before the
-// handlers are installed, read only by them.
+// handlers are installed, read only by them. The input mode itself is held by
+// os/terminal.
 struct SavedTerminal {
     volatile sig_atomic_t active = 0;
     bool raw = false;
     bool rendering = false;
-    int in_fd = 0;
     int out_fd = 1;
-    termios mode{};
-    termios raw_mode{};
 };
 SavedTerminal g_saved;
 
@@ -38,12 +35,12 @@ void WriteRaw(const char* text, std::size_t size) {
 // Only async-signal-safe calls from here on.
 void PutBack() {
     if (!g_saved.active) return;
-    if (g_saved.raw) ::tcsetattr(g_saved.in_fd, TCSAFLUSH, &g_saved.mode);
+    if (g_saved.raw) PutBackInputMode();
     if (g_saved.rendering) WriteRaw(kReset, sizeof kReset - 1);
 }
 
 void Retake() {
-    if (g_saved.active && g_saved.raw) ::tcsetattr(g_saved.in_fd, TCSANOW, &g_saved.raw_mode);
+    if (g_saved.active && g_saved.raw) RetakeRawInput();
     if (g_saved.active && g_saved.rendering) WriteRaw(kRetake, sizeof kRetake - 1);
 }
 
@@ -53,10 +50,7 @@ void StartTerminal(Console& console) {
     StartRendering(console.screen);
     StartKeyboard(console.keyboard);
     g_saved.raw = console.keyboard.raw;
-    g_saved.in_fd = console.keyboard.in_fd;
     g_saved.out_fd = console.screen.out_fd;
-    g_saved.mode = console.keyboard.saved;
-    g_saved.raw_mode = console.keyboard.raw_mode;
     g_saved.rendering = console.screen.mode == RenderMode::Terminal;
     g_saved.active = 1;
     TerminalHandlers handlers;

@@ -224,11 +224,13 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     // With a period, the run reads the one log of its lines.
     const std::string period_log = options.period ? run_logs.front() : std::string();
     const std::string period_shown = options.period ? PeriodShown(options) : std::string();
+    // The report file (written on channel 1) waits there, complete, until its
+    // history is written.
+    ReplacementHold report_hold;
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
-    // The report file waits, complete, until its history is written.
-    state->console.files.hold_report = true;
+    Channel(state->console.files, kMainChannel).hold = &report_hold;
     if (!folder.is_private) {
         // Files left there by an earlier run would be counted again.
         std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
@@ -263,7 +265,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     if (!answers.output_done()) {
         // Stopped before the output step was through: the old report file is
         // as it was (the new one, held, is dropped), and there is no new history.
-        state->console.files.held_report.reset();
+        report_hold.held.reset();
         if (EndingSignal() != 0) {
             Say("ended by signal " + std::to_string(EndingSignal()) + "; the old report file is unchanged");
             status = 128 + EndingSignal();
@@ -276,7 +278,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
         // The report file is written: it and its history go in place,
         // whatever came after (the erase step, a signal). A report file that
         // is no regular file (a device) was written as it is, with no history.
-        std::unique_ptr<SafeReplacement> held = std::move(state->console.files.held_report);
+        std::unique_ptr<SafeReplacement> held = std::move(report_hold.held);
         if (held && held->Active()) {
             if (std::string error =
                     PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value());

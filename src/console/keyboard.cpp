@@ -1,7 +1,5 @@
 #include "console/keyboard.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "console/screen.h"
 #include "os/is_terminal.h"
 #include "os/signals.h"
+#include "os/terminal.h"
 
 namespace peld {
 
@@ -25,7 +24,7 @@ bool ReadMore(Keyboard& kb) {
     }
     char buf[4096];
     for (;;) {
-        ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
+        long n = ReadInput(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
             // The caller looks at the break, or draws the screen anew after a
             // stop or a resize.
@@ -96,29 +95,15 @@ bool ScriptUsedUp(const Keyboard& kb) { return kb.pos >= kb.pending.size(); }
 
 void StartKeyboard(Keyboard& kb) {
     kb.in_fd = 0;
-    if (IsTerminal(kb.in_fd) && ::tcgetattr(kb.in_fd, &kb.saved) == 0) {
-        termios raw = kb.saved;
-        // Signals stay on: Ctrl-C also ends long work, Ctrl-Z stops the program.
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-        raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        // Keys typed before the program was ready are kept.
-        if (::tcsetattr(kb.in_fd, TCSANOW, &raw) == 0) {
-            kb.raw = true;
-            kb.raw_mode = raw;
-            kb.mode = KeyboardMode::Terminal;
-            return;
-        }
-    }
-    kb.mode = KeyboardMode::Pipe;
+    // Signals stay on in raw input: Ctrl-C also ends long work, Ctrl-Z stops
+    // the program.
+    kb.raw = TakeRawInput(kb.in_fd);
+    kb.mode = kb.raw ? KeyboardMode::Terminal : KeyboardMode::Pipe;
 }
 
 void StopKeyboard(Keyboard& kb) {
     if (kb.raw) {
-        // The flush waits for output to drain; a signal then must not leave
-        // the terminal raw.
-        while (::tcsetattr(kb.in_fd, TCSAFLUSH, &kb.saved) != 0 && errno == EINTR) {}
+        GiveBackInput();
         kb.raw = false;
     }
 }

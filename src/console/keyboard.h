@@ -2,8 +2,6 @@
 // file with one answer per line, or a script held in memory (in-process runs).
 #pragma once
 
-#include <termios.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,9 +32,7 @@ struct Keyboard {
     std::size_t pos = 0;
     bool input_ended = false;
     std::vector<std::string> history;  // answers given earlier in the run
-    bool raw = false;
-    termios saved{};     // the terminal's own mode, put back at the end
-    termios raw_mode{};  // the mode the line editor works in
+    bool raw = false;                  // the terminal in raw input (os/terminal holds its own mode)
     // Answered mode: where the answers come from; must remain live while the
     // keyboard is in use.
     AnswerSource* answers = nullptr;

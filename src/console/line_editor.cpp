@@ -1,14 +1,12 @@
 #include "console/line_editor.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "console/break_exit.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "os/signals.h"
+#include "os/terminal.h"
 
 namespace peld {
 
@@ -33,18 +31,17 @@ int ReadByte(Keyboard& kb, Screen& screen, int timeout_ms) {
         kb.pos = 0;
         if (kb.input_ended || InputHungUp()) return kEndOfInput;
         if (timeout_ms >= 0) {
-            pollfd p{kb.in_fd, POLLIN, 0};
-            int r = ::poll(&p, 1, timeout_ms);
-            if (r == 0) return kTimedOut;
-            if (r < 0 && errno != EINTR) return kEndOfInput;
-            if (r < 0) continue;
+            InputWait w = WaitForInput(kb.in_fd, timeout_ms);
+            if (w == InputWait::TimedOut) return kTimedOut;
+            if (w == InputWait::Failed) return kEndOfInput;
+            if (w == InputWait::Interrupted) continue;
         } else {
             // A stop during the work before this question: draw the screen anew.
             if (TakeResumed()) RepaintScreen(screen);
             FlushScreen(screen);
         }
         char buf[256];
-        ssize_t n = ::read(kb.in_fd, buf, sizeof buf);
+        long n = ReadInput(kb.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
             if (TakeResumed()) RepaintScreen(screen);
             continue;

@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <clocale>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "os/clock.h"
 #include "os/is_terminal.h"
 #include "os/signals.h"
+#include "os/terminal.h"
 #include "os/write_all.h"
 #include "text/cp437.h"
 
@@ -303,12 +303,7 @@ void Redraw(Screen& s) {
 }
 
 // The terminal's size as it reports it; left as it was when it does not.
-void MeasureTerminal(Screen& s, int& columns, int& rows) {
-    winsize ws{};
-    if (::ioctl(s.out_fd, TIOCGWINSZ, &ws) != 0) return;
-    columns = ws.ws_col;
-    rows = ws.ws_row;
-}
+void MeasureTerminal(Screen& s, int& columns, int& rows) { WindowSize(s.out_fd, columns, rows); }
 
 // The size asked again, and everything sent anew for it.
 void Resized(Screen& s) {

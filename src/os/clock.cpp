@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <ctime>
+
 namespace peld {
 
 long long MonotonicMs() noexcept {
@@ -13,6 +15,17 @@ long long MonotonicMs() noexcept {
 void SleepMs(int ms) noexcept {
     timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
+}
+
+long long WallClockSeconds() noexcept { return static_cast<long long>(std::time(nullptr)); }
+
+std::string UtcMinuteText(long long seconds) {
+    const std::time_t at = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (gmtime_r(&at, &utc) == nullptr) return {};
+    char buf[64];
+    if (std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc) == 0) return {};
+    return buf;
 }
 
 }  // namespace peld

@@ -11,7 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
-#include "os/fault_injection.h"
+#include "os/system_calls.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
 
@@ -35,11 +35,9 @@ void Naming(const std::string& name, Work&& work) {
 }
 
 // Writes everything (os/write_all) or reports the system error; a write that
-// takes nothing is a full disk. The fault seam may fail it first.
+// takes nothing is a full disk.
 int WriteChannelBytes(int fd, const char* data, std::size_t size, std::size_t& written) {
-    written = 0;
-    if (int injected = InjectedFault(FaultCall::Write)) return injected;
-    int err = WriteAll(fd, data, size, written);
+    int err = WriteFileAll(fd, data, size, written);
     return err == kWroteNothing ? ENOSPC : err;
 }
 
@@ -136,11 +134,12 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     // Temp logs are made and read in the work folder; the operator's names
     // are taken as the system resolves them from the starting folder.
     const int dir = kind == NameKind::TempLog ? files.work_dir_fd : AT_FDCWD;
-    int fd = mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : ::openat(dir, name.c_str(), flags, 0666);
+    int fd =
+        mode == ChannelMode::Write ? OpenWriteTarget(name, flags, made) : Sys().openat(dir, name.c_str(), flags, 0666);
     bool can_read = mode != ChannelMode::Write;
     if (fd < 0 && errno == EACCES && mode == ChannelMode::Append) {
         // A file that may be written but not read: appended to at its end.
-        fd = ::openat(dir, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        fd = Sys().openat(dir, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
         can_read = false;
     }
     if (fd < 0) FailOpen(errno, name, kind);
@@ -206,7 +205,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
         }
         // What stands after the Ctrl-Z was never part of the file's data: it is
         // cut off, so that no stale bytes reappear after the appended lines.
-        if (at < st.st_size && ::ftruncate(fd, at) != 0) refuse(FileFailure(errno));
+        if (at < st.st_size && Sys().ftruncate(fd, at) != 0) refuse(FileFailure(errno));
         append_start = at;
     }
     if (mode == ChannelMode::Read && kind == NameKind::Operator) NoteOperatorFile(files, FileId{st.st_dev, st.st_ino});
@@ -227,18 +226,18 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
 }
 
-// Puts a finished replacement in place of the old file (or, for the report
-// file of a batch, makes it complete and hands it over).
-void CommitReplacement(FileChannels& files, int number, FileChannel& ch) {
+// Puts a finished replacement in place of the old file (or, for a channel
+// whose writes are held, makes it complete and hands it to the hold).
+void CommitReplacement(FileChannels& files, FileChannel& ch) {
     FlushChannel(ch);  // a failure there abandons the replacement
     SafeReplacement& r = *ch.replacement;
-    if (number == kMainChannel && files.hold_report) {
+    if (ch.hold != nullptr) {
         if (int err = r.Complete()) {
             AbandonReplacement(ch);
             FailWithErrno(err);
         }
         NoteOperatorFile(files, FileId{r.NewDev(), r.NewIno()});
-        files.held_report = std::move(ch.replacement);
+        ch.hold->held = std::move(ch.replacement);
         AbandonReplacement(ch);
         return;
     }
@@ -300,26 +299,26 @@ void FlushChannel(FileChannel& ch) {
         ch.out.clear();
         // A failed append takes back what it had written of its lines (cutting
         // back frees space, so it works on a full disk too).
-        if (ch.append_start >= 0 && ::ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
+        if (ch.append_start >= 0 && Sys().ftruncate(ch.fd, ch.append_start) == 0) ch.appended = 0;
         FailWithErrno(err, ch.name);
     }
 }
 
 namespace {
-void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch);
+void CloseOpenChannel(FileChannels& files, FileChannel& ch);
 }  // namespace
 
 void CloseChannel(FileChannels& files, int number) {
     FileChannel& ch = Channel(files, number);
     if (ch.mode == ChannelMode::Closed) return;
-    Naming(ch.name, [&] { CloseOpenChannel(files, number, ch); });
+    Naming(ch.name, [&] { CloseOpenChannel(files, ch); });
 }
 
 namespace {
 
-void CloseOpenChannel(FileChannels& files, int number, FileChannel& ch) {
+void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
     if (ch.replacement) {
-        CommitReplacement(files, number, ch);
+        CommitReplacement(files, ch);
         return;
     }
     int err = 0;
@@ -376,7 +375,7 @@ bool FillReadBuffer(FileChannel& ch) {
         return n > 0;
     }
     for (;;) {
-        ssize_t n = ::read(ch.fd, ch.in.data(), ch.in.size());
+        ssize_t n = Sys().read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             FailWithErrno(errno, ch.name);
@@ -398,7 +397,7 @@ bool FillReadBuffer(FileChannel& ch) {
 void DigestRest(FileChannel& ch) {
     if (ch.fd < 0 || !ch.digest) return;
     for (;;) {
-        ssize_t n = ::read(ch.fd, ch.in.data(), ch.in.size());
+        ssize_t n = Sys().read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) FailWithErrno(errno, ch.name);
         if (n == 0) break;
@@ -461,7 +460,7 @@ void DeleteFile(FileChannels& files, const std::string& name) {
         if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw Failure{kPathAccessError, {}, name};
     }
     if (AppendedFile* known = FindAppended(files, name)) known->size = -1;
-    if (::unlinkat(at, name.c_str(), 0) != 0) {
+    if (Sys().unlinkat(at, name.c_str(), 0) != 0) {
         throw Failure{EraseFailure(errno), {}, name};
     }
 }

@@ -34,6 +34,14 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// Where the new bytes of a file written on a channel wait, complete and
+// durable, instead of taking the old file's place at the close: for a writer
+// that puts other files in place first and then commits them (or abandons
+// them, and the old file stays). It must outlive the channel's use.
+struct ReplacementHold {
+    std::unique_ptr<SafeReplacement> held;
+};
+
 struct FileChannel {
     int fd = -1;
     ChannelMode mode = ChannelMode::Closed;
@@ -67,6 +75,9 @@ struct FileChannel {
     // file's place at the close. Null when the file is written as it is (a
     // device or a pipe).
     std::unique_ptr<SafeReplacement> replacement;
+    // Set by the writer that holds what this channel writes (null: the close
+    // puts it in place); kept from one opening to the next.
+    ReplacementHold* hold = nullptr;
 
     // A channel over bytes in memory (MemoryChannel) has no descriptor: its
     // buffer is refilled from `memory`, `chunk` bytes at a time.
@@ -96,12 +107,6 @@ struct FileChannels {
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.
     int work_dir_fd = AT_FDCWD;
-    // Set by a batch, which puts the history beside the report file before
-    // the report file itself: the close of channel 1 after writing makes the
-    // new bytes complete and durable and leaves them in `held_report`, for the
-    // batch to commit (or abandon). The interactive run renames at the close.
-    bool hold_report = false;
-    std::unique_ptr<SafeReplacement> held_report;
     // The file whose overwriting in place failed part of the way (its old
     // bytes are no longer whole), for the message that tells it; else empty.
     std::string damaged;

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "os/fault_injection.h"
 #include "os/replace_file.h"
+#include "os/system_calls.h"
 
 namespace peld {
 
@@ -32,19 +32,14 @@ NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string
     // run that opened the file just before then finds it gone from the name
     // after locking it, and tries again with a new one.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        int fd = -1;
-        if (int injected = InjectedFault(FaultCall::Lock)) {
-            errno = injected;
-        } else {
-            fd = ::open(lock.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        }
+        int fd = ::open(lock.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             if (errno == EACCES || errno == EPERM || errno == EROFS) return NameLockResult::Unguarded;
             error = "cannot make the lock file " + lock.path + ": " + std::strerror(errno);
             return NameLockResult::Failed;
         }
         int locked = 0;
-        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        while ((locked = Sys().flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
         if (locked != 0) {
             int err = errno;
             ::close(fd);

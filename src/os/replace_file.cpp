@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "os/fault_injection.h"
 #include "os/signals.h"
+#include "os/system_calls.h"
 #include "os/write_all.h"
 
 namespace peld {
@@ -22,18 +22,16 @@ namespace {
 constexpr std::string_view kTempSuffix = ".peld-XXXXXX";
 
 // Writes everything at the descriptor's position (os/write_all), or gives the
-// errno; a write that takes nothing is a full disk. The fault seam may fail it
-// first.
+// errno; a write that takes nothing is a full disk.
 int WriteBytes(int fd, std::string_view bytes) {
-    if (int err = InjectedFault(FaultCall::Write)) return err;
-    int err = WriteAll(fd, bytes);
+    std::size_t written = 0;
+    int err = WriteFileAll(fd, bytes.data(), bytes.size(), written);
     return err == kWroteNothing ? ENOSPC : err;
 }
 
 int WriteAllAt(int fd, const char* data, std::size_t len, off_t at) {
     while (len > 0) {
-        if (int err = InjectedFault(FaultCall::Write)) return err;
-        ssize_t n = ::pwrite(fd, data, len, at);
+        ssize_t n = Sys().pwrite(fd, data, len, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return ENOSPC;
@@ -44,10 +42,7 @@ int WriteAllAt(int fd, const char* data, std::size_t len, off_t at) {
     return 0;
 }
 
-int Sync(int fd) {
-    if (int err = InjectedFault(FaultCall::Fsync)) return err;
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
+int Sync(int fd) { return Sys().fsync(fd) == 0 ? 0 : errno; }
 
 // The folder part of a path, for the calls that need a folder ("." for a bare name).
 std::string FolderPart(const std::string& path) {
@@ -70,14 +65,10 @@ void SyncFolder(const std::string& folder) {
 int MakeTempBeside(const std::string& target, std::string& temp_name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_name = NameBeside(target, kTempSuffix);
-        if (int err = InjectedFault(FaultCall::Open)) {
-            errno = err;
-            return -1;
-        }
-        int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
+        int fd = Sys().mkostemp(temp_name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         struct stat st {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        if (Sys().flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
         ::close(fd);
     }
     errno = EAGAIN;
@@ -88,13 +79,9 @@ int MakeTempBeside(const std::string& target, std::string& temp_name) {
 
 int OpenWriteTarget(const std::string& name, int flags, bool& made) {
     made = false;
-    if (int err = InjectedFault(FaultCall::Open)) {
-        errno = err;
-        return -1;
-    }
-    int fd = ::open(name.c_str(), flags & ~O_CREAT);
+    int fd = Sys().open(name.c_str(), flags & ~O_CREAT, 0);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    fd = Sys().open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
         made = true;
         return fd;
@@ -102,7 +89,7 @@ int OpenWriteTarget(const std::string& name, int flags, bool& made) {
     // EEXIST: a link to a file that does not exist yet, which is made where
     // the link points (or a file that appeared in between).
     if (errno != EEXIST) return fd;
-    return ::open(name.c_str(), flags | O_CREAT, 0666);
+    return Sys().open(name.c_str(), flags | O_CREAT, 0666);
 }
 
 void RemoveIfStillEmpty(const std::string& name, dev_t dev, ino_t ino) {
@@ -261,8 +248,8 @@ int SafeReplacement::CopyInPlace() {
         return EFBIG;
     std::vector<char> buf(1 << 16);
     if (size_ > 0) {
-        int err = InjectedFault(FaultCall::Fallocate);
-        if (err == 0 && ::fallocate(target_fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size_)) != 0) err = errno;
+        int err = 0;
+        if (Sys().fallocate(target_fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size_)) != 0) err = errno;
         if (err == EOPNOTSUPP || err == ENOSYS) {
             // No reservation on this file system: what lies past the old end is
             // written first, so the room is taken before any old byte changes
@@ -276,7 +263,7 @@ int SafeReplacement::CopyInPlace() {
             }
             if (err == 0 && size_ > old_size_) err = Sync(target_fd_);
             if (err != 0) {
-                if (::ftruncate(target_fd_, static_cast<off_t>(old_size_)) != 0) damaged_ = true;
+                if (Sys().ftruncate(target_fd_, static_cast<off_t>(old_size_)) != 0) damaged_ = true;
                 return err;
             }
         } else if (err != 0) {
@@ -290,8 +277,7 @@ int SafeReplacement::CopyInPlace() {
         if (err == 0) err = WriteAllAt(target_fd_, buf.data(), len, static_cast<off_t>(at));
         at += len;
     }
-    if (err == 0) err = InjectedFault(FaultCall::Ftruncate);
-    if (err == 0 && ::ftruncate(target_fd_, static_cast<off_t>(size_)) != 0) err = errno;
+    if (err == 0 && Sys().ftruncate(target_fd_, static_cast<off_t>(size_)) != 0) err = errno;
     if (err == 0) err = Sync(target_fd_);
     if (err != 0) damaged_ = true;
     return err;
@@ -306,8 +292,7 @@ int SafeReplacement::Commit(FolderSync folder) {
     if (in_place_) {
         err = CopyInPlace();
     } else {
-        err = InjectedFault(FaultCall::Rename);
-        if (err == 0 && ::rename(temp_name_.c_str(), target_.c_str()) != 0) err = errno;
+        if (Sys().rename(temp_name_.c_str(), target_.c_str()) != 0) err = errno;
         if (err == 0) {
             // Renamed: the temporary name is no more, and the lock goes with the descriptor.
             temp_name_.clear();

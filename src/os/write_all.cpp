@@ -4,12 +4,19 @@
 
 #include <cerrno>
 
+#include "os/system_calls.h"
+
 namespace peld {
 
-int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written, bool (*stop)()) noexcept {
+namespace {
+
+using WriteCall = ssize_t (*)(int, const void*, std::size_t);
+
+int WriteLoop(WriteCall write, int fd, const char* data, std::size_t size, std::size_t& written,
+              bool (*stop)()) noexcept {
     written = 0;
     while (written < size) {
-        ssize_t n = ::write(fd, data + written, size - written);
+        ssize_t n = write(fd, data + written, size - written);
         if (n < 0) {
             if (errno != EINTR) return errno;
             if (stop != nullptr && stop()) return EINTR;
@@ -19,6 +26,16 @@ int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written, b
         written += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written, bool (*stop)()) noexcept {
+    return WriteLoop(::write, fd, data, size, written, stop);
+}
+
+int WriteFileAll(int fd, const char* data, std::size_t size, std::size_t& written) noexcept {
+    return WriteLoop(Sys().write, fd, data, size, written, nullptr);
 }
 
 int WriteAll(int fd, std::string_view bytes) noexcept {

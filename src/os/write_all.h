@@ -23,4 +23,9 @@ int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written, b
 // The same for callers that only need to know whether it all went.
 int WriteAll(int fd, std::string_view bytes) noexcept;
 
+// The bytes of a file, written through the table of system calls
+// (os/system_calls) so that a test program may fail them; otherwise as
+// WriteAll. Not for signal handlers.
+int WriteFileAll(int fd, const char* data, std::size_t size, std::size_t& written) noexcept;
+
 }  // namespace peld

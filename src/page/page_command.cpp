@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 #include "history/history_file.h"
 #include "history/output_check.h"
 #include "merge/held_numbers.h"
 #include "merge/merged_reports.h"
+#include "os/clock.h"
 #include "os/replace_file.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
@@ -67,17 +67,13 @@ std::string HistoryWords(const HistoryLookup& h) {
 // since 1970), when set, stands for the clock, so that a page can be made
 // again byte for byte.
 std::string MadeTime() {
-    std::time_t now = std::time(nullptr);
+    long long now = WallClockSeconds();
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
         char* end = nullptr;
         const long long v = std::strtoll(epoch, &end, 10);
-        if (end != nullptr && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+        if (end != nullptr && *end == '\0' && v >= 0) now = v;
     }
-    std::tm utc{};
-    if (gmtime_r(&now, &utc) == nullptr) return {};
-    char buf[64];
-    if (std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc) == 0) return {};
-    return buf;
+    return UtcMinuteText(now);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 # - a text table that fails after the report file leaves the old report file.
 # The figures are printed at the end.
 set -uo pipefail
+# The same program with the failing system calls (tests/support/fault_env.h),
+# armed from PELD_FAULT: every run below that names a fault point runs it.
+faulty="$3"
 # On tmpfs where there is one: the syncs of a few hundred runs cost nothing there.
 WORK_IN=/dev/shm
 . "$(dirname "$0")/../support/binary_test.sh"
@@ -70,11 +73,12 @@ cur=B other=A
 [ "${sha[A]}" != "${sha[B]}" ] || fail "the two logs give the same report file"
 
 # --- Pairs, the first held at a step while the second tries.
-points=(open:1 open:2 open:3 write:1 write:2 write:3 fsync:1 fsync:2 rename:1 rename:2)
+# (The first three opens are the log's, read by the checks before the name is held.)
+points=(open:4 open:6 open:9 write:1 write:2 write:3 fsync:1 fsync:2 rename:1 rename:2)
 held_pairs=0 refused=0
 for i in $(seq ${PAIRS:-100}); do
     point=${points[$(( (i - 1) % ${#points[@]} ))]}
-    (cd d && PELD_FAULT="$point:STOP" exec "$peld" batch --report OUT.RPT "$other.LOG" 2> ../first.err) &
+    (cd d && PELD_FAULT="$point:STOP" exec "$faulty" batch --report OUT.RPT "$other.LOG" 2> ../first.err) &
     pid=$!
     if ! stopped "$pid"; then
         fail "pair $i: the first batch did not stop at $point"
@@ -122,10 +126,10 @@ done
 # --- A kill at every call point: the nth call of each kind, until a run goes
 # through without reaching it.
 kills=0 old_pairs=0 new_pairs=0 cleaned=0 per_kind=""
-for kind in lock open write fsync rename fallocate ftruncate; do
+for kind in lock open read write fsync rename fallocate ftruncate; do
     for n in $(seq 1 200); do
         [ "$n" -gt 1 ] || per_kind="$per_kind $kind"
-        (cd d && PELD_FAULT="$kind:$n:KILL" exec "$peld" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
+        (cd d && PELD_FAULT="$kind:$n:KILL" exec "$faulty" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
         status=$?
         if [ "$status" != 137 ]; then
             [ "$status" = 0 ] || fail "$kind:$n: a run past the last point ended with $status"
@@ -166,7 +170,7 @@ in_place_kills=0 in_place_old=0 in_place_new=0 in_place_cut=0 in_place_kinds=""
 for kind in open write fsync rename fallocate ftruncate; do
     for n in $(seq 1 200); do
         [ "$n" -gt 1 ] || in_place_kinds="$in_place_kinds $kind"
-        (cd d && PELD_FAULT="$kind:$n:KILL" exec "$peld" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
+        (cd d && PELD_FAULT="$kind:$n:KILL" exec "$faulty" batch --report OUT.RPT "$other.LOG" 2> /dev/null)
         status=$?
         if [ "$status" != 137 ]; then
             [ "$status" = 0 ] || fail "in place $kind:$n: a run past the last point ended with $status"
@@ -207,7 +211,7 @@ clean "after check"
 # --- A text table that cannot be put in place stops the run before the report
 # file: the old report file and its history stay.
 before=$(sha_of)
-(cd d && PELD_FAULT=rename:1:EIO "$peld" batch --report OUT.RPT --table T.TXT B.LOG 2> ../table.err)
+(cd d && PELD_FAULT=rename:1:EIO "$faulty" batch --report OUT.RPT --table T.TXT B.LOG 2> ../table.err)
 status=$?
 [ "$status" = 3 ] || fail "failed table: status $status"
 [ "$(sha_of)" = "$before" ] || fail "failed table: the report file was replaced"
@@ -216,12 +220,12 @@ clean "failed table"
 
 # --- The history cannot be written, or the report file not renamed: the
 # message says which pair is in place.
-(cd d && PELD_FAULT=rename:1:EIO "$peld" batch --report OUT.RPT B.LOG 2> ../pair.err)
+(cd d && PELD_FAULT=rename:1:EIO "$faulty" batch --report OUT.RPT B.LOG 2> ../pair.err)
 [ $? = 3 ] || fail "history rename refused: not 3"
 grep -q "cannot write the history OUT.RPT.history: .*; the old report file OUT.RPT and its history are unchanged" pair.err ||
     fail "history rename refused: $(cat pair.err)"
 [ "$(sha_of)" = "$before" ] || fail "history rename refused: the report file changed"
-(cd d && PELD_FAULT=rename:2:EIO "$peld" batch --report OUT.RPT B.LOG 2> ../pair.err)
+(cd d && PELD_FAULT=rename:2:EIO "$faulty" batch --report OUT.RPT B.LOG 2> ../pair.err)
 [ $? = 3 ] || fail "report rename refused: not 3"
 grep -q "cannot put the new report file OUT.RPT in place: .*; the old one is still there, and its history OUT.RPT.history still describes it" pair.err ||
     fail "report rename refused: $(cat pair.err)"
@@ -233,7 +237,7 @@ clean "refused renames"
 # its room can be reserved: refused there, both names keep the old bytes.
 ln d/OUT.RPT SHOWN.RPT
 before=$(sha_of)
-(cd d && PELD_FAULT=fallocate:1:ENOSPC "$peld" batch --report OUT.RPT B.LOG 2> ../link.err)
+(cd d && PELD_FAULT=fallocate:1:ENOSPC "$faulty" batch --report OUT.RPT B.LOG 2> ../link.err)
 [ $? = 3 ] || fail "in place, no room: not 3: $(cat link.err)"
 [ "$(sha_of)" = "$before" ] && cmp -s d/OUT.RPT SHOWN.RPT || fail "in place, no room: the old file was touched"
 [ "$(agree d/OUT.RPT | cut -d' ' -f1)" = previous ] || fail "in place, no room: $(agree d/OUT.RPT)"
@@ -245,7 +249,7 @@ clean "in place"
 
 # --- A signal that comes while the pair goes in place waits for it; the
 # message says the new pair is there.
-(cd d && PELD_FAULT=rename:2:STOP exec "$peld" batch --report OUT.RPT A.LOG 2> ../signal.err) &
+(cd d && PELD_FAULT=rename:2:STOP exec "$faulty" batch --report OUT.RPT A.LOG 2> ../signal.err) &
 pid=$!
 if stopped "$pid"; then
     kill -TERM "$pid"
@@ -257,6 +261,12 @@ status=$?
 grep -q "signal 15 came after every file was written" signal.err || fail "signal while in place: $(cat signal.err)"
 [ "$(agree d/OUT.RPT)" = "new A.LOG" ] || fail "signal while in place: $(agree d/OUT.RPT)"
 clean "signal"
+
+# --- The program itself holds no fault seam: PELD_FAULT changes nothing there.
+(cd d && PELD_FAULT=rename:1:EIO "$peld" batch --report OUT.RPT A.LOG 2> ../plain.err) ||
+    fail "the shipped program read PELD_FAULT: $(cat plain.err)"
+[ "$(agree d/OUT.RPT)" = "new A.LOG" ] || fail "the shipped program with PELD_FAULT: $(agree d/OUT.RPT)"
+clean "no seam"
 
 # --- The longest names: the temporary names are cut to fit the name limit, so
 # a 244-byte report name gets its history and a 250-byte page is written.

@@ -1,4 +1,4 @@
-#include "os/fault_injection.h"
+#include "support/fault_env.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,15 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
+
+#include "os/system_calls.h"
 
 namespace peld {
-
-namespace fault_detail {
-bool g_armed = false;
-}  // namespace fault_detail
 
 namespace {
 
@@ -29,8 +25,8 @@ std::array<Point, kFaultCallKinds> g_points;
 
 Point& PointOf(FaultCall call) { return g_points[static_cast<std::size_t>(call)]; }
 
-constexpr std::array<const char*, kFaultCallKinds> kKindNames = {"open",      "write",     "fsync", "rename",
-                                                                 "fallocate", "ftruncate", "lock"};
+constexpr std::array<const char*, kFaultCallKinds> kKindNames = {"open",      "read",      "write", "fsync", "rename",
+                                                                 "fallocate", "ftruncate", "lock",  "delete"};
 
 struct ErrnoName {
     const char* name;
@@ -40,6 +36,51 @@ constexpr ErrnoName kErrnos[] = {
     {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},        {"EFBIG", EFBIG},   {"EACCES", EACCES},
     {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},          {"EMFILE", EMFILE}, {"EINTR", EINTR},
     {"ENOENT", ENOENT}, {"EBUSY", EBUSY},   {"EOPNOTSUPP", EOPNOTSUPP}};
+
+// Each call counted first: failed with errno set, or made as the system makes it.
+template <typename Result, typename Call>
+Result Counted(FaultCall kind, Call&& call) {
+    if (int err = InjectedFault(kind)) {
+        errno = err;
+        return -1;
+    }
+    return call();
+}
+
+const SystemCalls& Real() { return RealSystemCalls(); }
+
+constexpr SystemCalls kFailing = {
+    [](const char* path, int flags, mode_t mode) {
+        return Counted<int>(FaultCall::Open, [&] { return Real().open(path, flags, mode); });
+    },
+    [](int dir_fd, const char* path, int flags, mode_t mode) {
+        return Counted<int>(FaultCall::Open, [&] { return Real().openat(dir_fd, path, flags, mode); });
+    },
+    [](char* name_template, int flags) {
+        return Counted<int>(FaultCall::Open, [&] { return Real().mkostemp(name_template, flags); });
+    },
+    [](int fd, void* buf, std::size_t size) {
+        return Counted<ssize_t>(FaultCall::Read, [&] { return Real().read(fd, buf, size); });
+    },
+    [](int fd, const void* data, std::size_t size) {
+        return Counted<ssize_t>(FaultCall::Write, [&] { return Real().write(fd, data, size); });
+    },
+    [](int fd, const void* data, std::size_t size, off_t at) {
+        return Counted<ssize_t>(FaultCall::Write, [&] { return Real().pwrite(fd, data, size, at); });
+    },
+    [](int fd) { return Counted<int>(FaultCall::Fsync, [&] { return Real().fsync(fd); }); },
+    [](const char* from, const char* to) {
+        return Counted<int>(FaultCall::Rename, [&] { return Real().rename(from, to); });
+    },
+    [](int fd, int mode, off_t at, off_t size) {
+        return Counted<int>(FaultCall::Fallocate, [&] { return Real().fallocate(fd, mode, at, size); });
+    },
+    [](int fd, off_t size) { return Counted<int>(FaultCall::Ftruncate, [&] { return Real().ftruncate(fd, size); }); },
+    [](int fd, int operation) { return Counted<int>(FaultCall::Lock, [&] { return Real().flock(fd, operation); }); },
+    [](int dir_fd, const char* path, int flags) {
+        return Counted<int>(FaultCall::Delete, [&] { return Real().unlinkat(dir_fd, path, flags); });
+    },
+};
 
 bool ReadEntry(std::string_view entry) {
     std::size_t a = entry.find(':');
@@ -66,7 +107,7 @@ bool ReadEntry(std::string_view entry) {
 
 }  // namespace
 
-int fault_detail::Next(FaultCall call) noexcept {
+int InjectedFault(FaultCall call) noexcept {
     Point& p = PointOf(call);
     ++p.made;
     if (p.nth == 0 || p.made != p.nth) return 0;
@@ -86,19 +127,15 @@ void ArmFault(FaultCall call, int nth, int err) {
     Point& p = PointOf(call);
     p.nth = p.made + nth;
     p.err = err;
-    fault_detail::g_armed = true;
+    UseSystemCalls(&kFailing);
 }
 
 void ClearFaults() {
     g_points = {};
-    fault_detail::g_armed = false;
+    UseSystemCalls(&RealSystemCalls());
 }
 
-int FaultCallsMade(FaultCall call) { return PointOf(call).made; }
-
-bool ArmFaultsFromEnvironment() {
-    const char* value = std::getenv("PELD_FAULT");
-    if (value == nullptr || *value == '\0') return true;
+bool ArmFaults(std::string_view value) {
     bool all = true;
     std::string_view rest = value;
     while (!rest.empty()) {
@@ -112,6 +149,11 @@ bool ArmFaultsFromEnvironment() {
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return all;
+}
+
+bool ArmFaultsFromEnvironment() {
+    const char* value = std::getenv("PELD_FAULT");
+    return value == nullptr || ArmFaults(value);
 }
 
 }  // namespace peld
