@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "analysis/analyze_stations.h"
+#include "analysis/pass2.h"
 #include "dialog/another_file.h"
 #include "dialog/output_step.h"
 #include "ingest/line_buffer.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "analysis/pass2.h"
-#include "analysis/pass2_state.h"
 #include "console/console.h"
 #include "console/progress_display.h"
 #include "errors/error_state.h"
