@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "dialog/another_file.h"
+#include "dialog/questions.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
