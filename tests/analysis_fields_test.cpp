@@ -3,7 +3,6 @@
 #include <string>
 
 #include "analysis/connection.h"
-#include "analysis/numeric_field.h"
 #include "analysis/record_field.h"
 
 namespace peld {

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analyze_stations.h"
-#include "analysis/temp_log_reader.h"
+#include "analysis/pass2.h"
 #include "dialog/error_stop.h"
 #include "errors/failure.h"
 #include "run/run_state.h"

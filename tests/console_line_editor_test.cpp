@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "dialog/ask.h"
 #include "errors/failure.h"
-#include "support/screen_rows.h"
+#include "support/test_console.h"
 
 namespace peld {
 namespace {

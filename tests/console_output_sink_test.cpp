@@ -11,7 +11,7 @@
 #include "console/printer.h"
 #include "os/file_sink.h"
 #include "support/scratch_dir.h"
-#include "support/screen_rows.h"
+#include "support/test_console.h"
 
 namespace peld {
 namespace {

@@ -15,7 +15,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "dialog/ask.h"
-#include "dialog/start_screen.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "os/clock.h"
 #include "os/signals.h"

@@ -7,8 +7,7 @@
 
 #include "dialog/ask.h"
 #include "errors/failure.h"
-#include "support/screen_rows.h"
-#include "support/scripted_console.h"
+#include "support/test_console.h"
 #include "text/upper_case.h"
 
 namespace peld {

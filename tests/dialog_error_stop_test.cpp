@@ -10,9 +10,8 @@
 
 #include "console/console_sinks.h"
 #include "console/printer.h"
-#include "dialog/erase_question.h"
 #include "dialog/error_stop.h"
-#include "dialog/menu.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "os/file_sink.h"
 #include "run/run_flow.h"

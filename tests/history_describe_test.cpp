@@ -3,7 +3,7 @@
 // (batch_progress_line_test.cpp).
 #include <gtest/gtest.h>
 
-#include "history/describe_source.h"
+#include "history/merge_inputs.h"
 #include "os/sha256.h"
 #include "support/scratch_dir.h"
 
@@ -25,12 +25,12 @@ TEST(DescribeSource, ALogIsItsNameSizeAndDigest) {
     static constexpr char kBytes[] = "a log\r\n\0\x1a after the end";
     const std::string bytes(kBytes, sizeof kBytes - 1);
     test::WriteFile("THE.LOG", bytes);
-    DescribedLog d = DescribeLogFile("THE.LOG");
-    ASSERT_TRUE(d.source) << d.error;
-    EXPECT_EQ(d.source->kind, SourceKind::Log);
-    EXPECT_EQ(d.source->name, "THE.LOG");
-    EXPECT_EQ(d.source->size, bytes.size());
-    EXPECT_EQ(d.source->sha256, Sha256Hex(bytes));  // every byte, past a Ctrl-Z too
+    DescribedInput d = DescribeLogInput("THE.LOG");
+    ASSERT_TRUE(d.input) << d.error;
+    EXPECT_EQ(d.input->file.kind, SourceKind::Log);
+    EXPECT_EQ(d.input->file.name, "THE.LOG");
+    EXPECT_EQ(d.input->file.size, bytes.size());
+    EXPECT_EQ(d.input->file.sha256, Sha256Hex(bytes));  // every byte, past a Ctrl-Z too
 }
 
 TEST(DescribeSource, ALogIsKnownByItsRecordsWhateverTheReaderDrops) {
@@ -55,29 +55,29 @@ TEST(DescribeSource, ALogIsKnownByItsRecordsWhateverTheReaderDrops) {
         {"LF alone: one record", a + "\n" + b + "\n", false},
     };
     test::WriteFile("PLAIN.LOG", plain);
-    DescribedLog original = DescribeLogFile("PLAIN.LOG");
-    ASSERT_TRUE(original.source);
-    ASSERT_EQ(original.source->records_sha256.size(), 64u);
+    DescribedInput original = DescribeLogInput("PLAIN.LOG");
+    ASSERT_TRUE(original.input);
+    ASSERT_EQ(original.input->file.records_sha256.size(), 64u);
     for (const Case& c : cases) {
         test::WriteFile("OTHER.LOG", c.bytes);
-        DescribedLog other = DescribeLogFile("OTHER.LOG");
-        ASSERT_TRUE(other.source) << c.what;
-        EXPECT_NE(other.source->sha256, original.source->sha256) << c.what;
-        EXPECT_EQ(other.source->records_sha256 == original.source->records_sha256, c.same_records) << c.what;
+        DescribedInput other = DescribeLogInput("OTHER.LOG");
+        ASSERT_TRUE(other.input) << c.what;
+        EXPECT_NE(other.input->file.sha256, original.input->file.sha256) << c.what;
+        EXPECT_EQ(other.input->file.records_sha256 == original.input->file.records_sha256, c.same_records) << c.what;
     }
     // No records: nothing to know it by, as for an empty file.
     test::WriteFile("NULS.LOG", std::string("\0\0\x1a", 3));
-    EXPECT_EQ(DescribeLogFile("NULS.LOG").source->records_sha256, "");
+    EXPECT_EQ(DescribeLogInput("NULS.LOG").input->file.records_sha256, "");
 }
 
 TEST(DescribeSource, ALogThatCannotBeReadIsAMessage) {
     test::ScratchDir dir;
-    DescribedLog missing = DescribeLogFile("NONE.LOG");
-    EXPECT_FALSE(missing.source);
+    DescribedInput missing = DescribeLogInput("NONE.LOG");
+    EXPECT_FALSE(missing.input);
     EXPECT_EQ(missing.error, "NONE.LOG cannot be read: No such file or directory");
     std::filesystem::create_directory("DIR.LOG");
-    DescribedLog folder = DescribeLogFile("DIR.LOG");
-    EXPECT_FALSE(folder.source);
+    DescribedInput folder = DescribeLogInput("DIR.LOG");
+    EXPECT_FALSE(folder.input);
     EXPECT_EQ(folder.error, "DIR.LOG cannot be read: Is a directory");
 }
 

@@ -7,7 +7,7 @@
 #include "errors/failure.h"
 #include "ingest/station_table.h"
 #include "support/failure_of.h"
-#include "support/screen_rows.h"
+#include "support/test_console.h"
 
 namespace peld {
 namespace {

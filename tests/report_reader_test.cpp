@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "dialog/another_file.h"
 #include "dialog/error_stop.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "report/report_reader.h"
 #include "run/run_state.h"

@@ -4,7 +4,7 @@
 #include "ingest/station_table.h"
 #include "os/file_channel.h"
 #include "report/fold_minutes.h"
-#include "report/report_writer.h"
+#include "report/report_format.h"
 #include "support/failure_of.h"
 #include "support/scratch_dir.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dialog/erase_question.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "run/run_state.h"
 #include "support/failure_of.h"

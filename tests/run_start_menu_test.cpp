@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialog/menu.h"
+#include "dialog/questions.h"
 #include "run/run_flow.h"
 #include "run/run_state.h"
 #include "support/test_run.h"

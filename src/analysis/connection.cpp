@@ -1,12 +1,11 @@
 #include "analysis/connection.h"
 
-#include "analysis/credit.h"
-#include "analysis/numeric_field.h"
+#include "analysis/pass2.h"
 #include "analysis/record_field.h"
-#include "analysis/temp_log_reader.h"
 #include "ingest/log_format.h"
 #include "ingest/progress.h"
 #include "ingest/record_state.h"
+#include "ingest/station_table.h"
 #include "os/file_channel.h"
 
 namespace peld {

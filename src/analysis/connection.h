@@ -4,10 +4,18 @@
 
 #include <string_view>
 
-#include "analysis/pass2.h"
-#include "analysis/pass2_state.h"
-
 namespace peld {
+
+struct Pass2;
+struct StationTable;
+
+// The day, hour and minute of one record (taken only from the "BBS " and
+// "BYE " records that open and close a connection).
+struct ConnectionTime {
+    float day = 0;
+    float hour = 0;
+    float minute = 0;
+};
 
 // The day (columns 9-10), hour (12-13) and minute (15-16) of a record.
 ConnectionTime ConnectionTimeOf(std::string_view record);

@@ -1,4 +1,5 @@
-// Fields of a record at fixed columns (ingest/log_format.h).
+// Fields of a record at fixed columns (ingest/log_format.h), and a field read
+// as a number.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +20,11 @@ inline std::string_view FieldAt(std::string_view record, LogField field) {
 // columns 30 to 50; empty when there is no colon there, shorter when the
 // record ends sooner.
 std::string_view MessageType(std::string_view record);
+
+// Blanks, tabs, CRs and LFs are skipped wherever they stand; an optional sign,
+// digits and one optional decimal point are read up to the first other
+// character. A field without any digit gives 0, except that an ampersand
+// followed by a digit from 0 to 7 gives that digit. Never fails.
+float NumericField(std::string_view field);
 
 }  // namespace peld

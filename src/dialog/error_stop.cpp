@@ -8,7 +8,6 @@
 #include "console/progress_display.h"
 #include "dialog/ask.h"
 #include "dialog/questions.h"
-#include "errors/error_state.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"

@@ -10,7 +10,7 @@
 #include "errors/failure_numbers.h"
 #include "os/file_sink.h"
 #include "report/fold_minutes.h"
-#include "report/report_writer.h"
+#include "report/report_format.h"
 #include "report/summary_table.h"
 #include "text/upper_case.h"
 

@@ -1,4 +1,5 @@
-// Run-time failures and the other ways out of an operation in progress.
+// Run-time failures, the other ways out of an operation in progress, and what
+// the error stop keeps of them over the run.
 #pragma once
 
 #include <string>
@@ -37,5 +38,22 @@ struct ProgramEnd {
 
 inline constexpr const char* kTimeOutText = "******* TIME OUT ********";
 inline constexpr const char* kTooManyRecordsText = "TOO MANY RECORDS";
+
+// What the error stop keeps over the run.
+struct ErrorState {
+    int failure_number = 0;   // the failure being handled; 0 once it is handled
+    bool handling = false;    // a failure is being handled: another ends the program
+    std::string device_name;  // the device of the last device failure of the run
+
+    // The last stop of the run, for a run that draws no screen to report: the
+    // failure number (0 for the two limit stops), what it concerned, and the
+    // stop text of a limit stop.
+    struct Stop {
+        int number = 0;
+        std::string subject;
+        std::string stop_text;
+    };
+    Stop last_stop;
+};
 
 }  // namespace peld

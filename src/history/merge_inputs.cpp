@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "history/describe_source.h"
+#include "history/records_digest.h"
 #include "os/file_bytes.h"
 #include "os/file_identity.h"
 #include "os/sha256.h"
@@ -41,12 +41,15 @@ DescribedInput DescribeReportInput(const std::string& name) {
 
 DescribedInput DescribeLogInput(const std::string& name) {
     DescribedInput d;
-    DescribedLog log = DescribeLogFile(name);
-    if (!log.source) {
-        d.error = log.error;
+    Source log;
+    if (int err = Sha256OfFile(name, log.sha256, log.size); err != 0) {
+        d.error = name + " cannot be read: " + ReadErrorText(err);
         return d;
     }
-    d.input = MergeInput{std::move(*log.source), std::nullopt, Identity(name)};
+    log.kind = SourceKind::Log;
+    log.name = name;
+    DigestLogRecords(name, log.records_sha256);
+    d.input = MergeInput{std::move(log), std::nullopt, Identity(name)};
     return d;
 }
 

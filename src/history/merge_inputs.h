@@ -23,7 +23,13 @@ struct DescribedInput {
 DescribedInput DescribeReportInput(const std::string& name);
 
 // Both name the file they read by its identity too (see FileIdentity).
-// A log: its size, SHA-256 and records digest (see DescribeLogFile).
+// A log: its size and SHA-256, and the digest of its records read by the run's
+// record reader (left empty when they cannot all be read: the run stops
+// there). Its records and first and last stamps, and the digest the history
+// keeps, are those pass 1 reads of it in the run (batch/progress_line.h),
+// filled in once the run has read it. A batch with a period does not describe
+// its logs so: the reading that copies the period's lines takes their digests
+// (ingest/period_lines.h).
 DescribedInput DescribeLogInput(const std::string& name);
 
 // A log by its name and identity alone, for the reading that takes its lines

@@ -73,6 +73,13 @@ inline const Station& StationAt(const StationTable& t, int number) {
     return t.stations[static_cast<std::size_t>(number - 1)];
 }
 
+// Adds `amount` to counter `c` of station `station` and of the totals row.
+inline void CreditStation(StationTable& stations, int station, Counter c, float amount) {
+    const auto k = static_cast<std::size_t>(c);
+    StationAt(stations, station).counters[k] += amount;
+    stations.totals[k] += amount;
+}
+
 // Upper-case a to z, the " P" rule, the scan of positions 4 to 6, the strip of
 // trailing blanks.
 void NormaliseCallsign(std::string& callsign);

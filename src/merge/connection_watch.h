@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/pass2_state.h"
+#include "analysis/connection.h"
 #include "merge/input_check.h"
 
 namespace peld {

@@ -1,5 +1,6 @@
 #include "report/report_format.h"
 
+#include "os/file_channel.h"
 #include "text/number_form.h"
 
 namespace peld {
@@ -28,6 +29,15 @@ std::string ReportLine(std::string_view label, const Counters& counters) {
         line += CompactNumber(v);
     }
     return line;
+}
+
+void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name) {
+    OpenChannel(files, kMainChannel, file_name, ChannelMode::Write);
+    FileChannel& file = Channel(files, kMainChannel);
+    WriteFileLine(file, ReportStartLine());
+    for (const Station& s : stations.stations) WriteFileLine(file, ReportLine(s.callsign, s.counters));
+    WriteFileLine(file, ReportLine(kReportEnd, stations.totals));
+    CloseChannel(files, kMainChannel);
 }
 
 }  // namespace peld

@@ -1,5 +1,6 @@
-// The layout of the report file, which the writer produces and the report
-// reader, `peld check` and the exports read back:
+// The report file: the machine-readable station table, written at every output
+// step under the name given at start-up. Its layout, which the writer here
+// produces and the report reader, `peld check` and the exports read back:
 //
 //   "START"
 //   "Q1ABC",3,0,1,25,2,0,4,12,1,0
@@ -17,6 +18,8 @@
 #include "ingest/station_table.h"
 
 namespace peld {
+
+struct FileChannels;
 
 // The text items that open a report and end it (the END record carries the
 // totals). A reader outside a report skips items up to a START.
@@ -37,5 +40,8 @@ std::string ReportStartLine();
 // without its line end: the quoted label, then each counter in its compact
 // form after a separator.
 std::string ReportLine(std::string_view label, const Counters& counters);
+
+// Writes the report file on channel 1, replacing an existing file.
+void WriteReportFile(FileChannels& files, const StationTable& stations, const std::string& file_name);
 
 }  // namespace peld

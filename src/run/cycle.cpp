@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "analysis/analyze_stations.h"
-#include "dialog/another_file.h"
+#include "analysis/pass2.h"
 #include "dialog/output_step.h"
+#include "dialog/questions.h"
 #include "ingest/line_buffer.h"
 #include "ingest/pass1.h"
 #include "report/report_reader.h"

@@ -2,10 +2,8 @@
 
 #include <new>
 
-#include "dialog/erase_question.h"
 #include "dialog/error_stop.h"
-#include "dialog/menu.h"
-#include "dialog/start_screen.h"
+#include "dialog/questions.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "run/cycle.h"

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "analysis/pass2.h"
-#include "analysis/pass2_state.h"
 #include "console/console.h"
 #include "console/progress_display.h"
-#include "errors/error_state.h"
+#include "errors/failure.h"
 #include "ingest/line_buffer.h"
 #include "ingest/pass1.h"
 #include "ingest/record_state.h"

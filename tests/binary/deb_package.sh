@@ -7,7 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
 needs dpkg-buildpackage dh lintian
 unset MAKEFLAGS MFLAGS MAKELEVEL
-make -s -C "$src" deb DEB_DIR="$work/deb" JOBS=4 >"$work/make.log" 2>&1 || { cat "$work/make.log" >&2; exit 1; }
+make -s -C "$src" deb DEB_DIR="$work/deb" JOBS=4 >"$work/make.log" 2>&1 || { cat "$work/make.log" >&2; fail_now "make deb"; }
 deb=$(ls "$work"/deb/peld_*_*.deb)
 version=$(sed -n 's/^project(peld VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 case "$deb" in */peld_"$version"_*.deb) ;; *) fail_now "$deb is not version $version" ;; esac
@@ -47,7 +47,7 @@ purge_all() {
     return 0
 }
 at_end purge_all
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail_now "apt-get install"; }
 dpkg -L peld >"$work/files.txt"
 [ "$(command -v peld)" = /usr/bin/peld ] || fail_now "peld is not /usr/bin/peld"
 if command -v man >/dev/null 2>&1; then
@@ -62,9 +62,9 @@ if [ -n "$units" ] && command -v systemd-analyze >/dev/null 2>&1; then
 fi
 loaded=$(bash --norc --noprofile -c '. /usr/share/bash-completion/bash_completion; _completion_loader peld; complete -p peld')
 [[ $loaded == *_peld* ]] || fail_now "the completion is not loaded for peld"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq peld >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq peld >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail_now "apt-get remove"; }
 # Removed, not purged, a package keeps only its configuration; purged, nothing.
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >>"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq peld >>"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail_now "apt-get purge"; }
 left=""
 while IFS= read -r f; do
     [ -d "$f" ] && continue

@@ -7,7 +7,7 @@ build=$(dirname "$peld")
 unset MAKEFLAGS MFLAGS MAKELEVEL
 mkdir -p "$work/prefix/share/man/man1"
 touch "$work/prefix/share/man/man1/other.1"  # not ours: stays
-make -s -C "$src" install BUILD="$build" PREFIX="$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }
+make -s -C "$src" install BUILD="$build" PREFIX="$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail_now "make install"; }
 for f in bin/peld share/man/man1/peld.1 share/bash-completion/completions/peld; do
     [ -f "$work/prefix/$f" ] || fail_now "make install wrote no $f"
 done
@@ -18,7 +18,7 @@ grep -qx "ExecStart=$work/prefix/bin/peld-month-end \$PELD_MONTH_END_LOGS" "$wor
 [ -x "$work/prefix/bin/peld-month-end" ] && [ -f "$work/prefix/share/man/man1/peld-month-end.1" ] ||
     fail_now "the month-end script or its man page is not installed"
 if [[ $(file "$work/prefix/bin/peld") == *"not stripped"* ]]; then fail_now "the installed binary is not stripped"; fi
-make -s -C "$src" uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; exit 1; }
+make -s -C "$src" uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail_now "make uninstall"; }
 left=$(cd "$work/prefix" && find . -type f | sort)
 [ "$left" = "./share/man/man1/other.1" ] || fail_now "after make uninstall: $left"
 echo "install and uninstall: ok"

@@ -27,7 +27,7 @@ assert len(odd) == len(plain), (ascii(plain), ascii(odd))  # no row shifts
 assert b"Q\tA\xe9" in piped and b"\xe2" not in piped, "a command of the operator's gets the bytes"
 PY
 # No lp on PATH: 68, and the line that says why.
-said=$(PATH=/nonexistent "$peld" batch --reports --report OUT3.RPT --print IN.RPT 2>&1) && exit 1
+said=$(PATH=/nonexistent "$peld" batch --reports --report OUT3.RPT --print IN.RPT 2>&1) && fail_now "a missing lp: the batch went through"
 [[ $said == *"error 68 DEVICE UNAVAILABLE: LPT1"*"peld: no lp command on PATH: install a print spooler, or set PELD_PRINTER"* ]] ||
     fail_now "a missing lp: [$said]"
 echo "printer spooler: ok"

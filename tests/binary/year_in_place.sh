@@ -29,7 +29,7 @@ cp YEAR.RPT.history before.history
 status=0
 "$peld" batch --reports --report YEAR.RPT YEAR.RPT NOV.RPT 2>said.txt || status=$?
 [ "$status" = 4 ] || fail_now "the month merged again ended with $status"
-grep -q "counted twice" said.txt || { cat said.txt >&2; exit 1; }
+grep -q "counted twice" said.txt || fail_now "the month merged again is not said to be counted twice: $(cat said.txt)"
 cmp YEAR.RPT before.rpt && cmp YEAR.RPT.history before.history
 status=0
 "$peld" batch --report DEC.LOG DEC.LOG 2>said.txt || status=$?

@@ -1,7 +1,6 @@
 // Whole runs in-process: a scripted keyboard, the screen model and a
-// temporary folder that the run works in. Tests that need only a folder, a
-// screen or a console include scratch_dir.h, screen_rows.h or
-// scripted_console.h instead.
+// temporary folder that the run works in. Tests that need only a folder or a
+// console include scratch_dir.h or test_console.h instead.
 #pragma once
 
 #include <memory>
@@ -10,8 +9,7 @@
 
 #include "run/run_state.h"
 #include "support/scratch_dir.h"
-#include "support/screen_rows.h"
-#include "support/scripted_console.h"
+#include "support/test_console.h"
 
 namespace peld::test {
 
@@ -28,7 +26,7 @@ struct RunResult {
 // Runs the whole program on the answers.
 RunResult RunScripted(const std::vector<std::string>& answers);
 
-// The run's screen: a row, and every row, as screen_rows.h gives them.
+// The run's screen: a row, and every row, as test_console.h gives them.
 std::string Row(const RunState& state, int row);
 std::string ScreenText(const RunState& state);
 

@@ -1,10 +1,7 @@
-#include "analysis/temp_log_reader.h"
+#include "analysis/pass2.h"
 
 #include <utility>
 
-#include "analysis/connection.h"
-#include "analysis/credit.h"
-#include "analysis/pass2_state.h"
 #include "analysis/record_field.h"
 #include "errors/failure.h"
 #include "ingest/log_format.h"
@@ -33,6 +30,13 @@ void DispatchRecord(const Pass2& pass) {
 }
 
 }  // namespace
+
+void AnalyzeStations(const Pass2& pass) {
+    for (int station = 1; station <= StationCount(pass.stations); ++station) {
+        pass.progress.StationStarted(station, StationAt(pass.stations, station).callsign);
+        AnalyzeTempLog(pass, station);
+    }
+}
 
 void AnalyzeTempLog(const Pass2& pass, int station) {
     const std::string& name = StationAt(pass.stations, station).callsign;
