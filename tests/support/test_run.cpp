@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/printer.h"
+#include "os/environment.h"
 #include "run/run_flow.h"
 
 namespace peld::test {
@@ -37,6 +39,8 @@ std::string Script(const std::vector<std::string>& answers) {
 std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers) {
     auto state = std::make_unique<RunState>();
     ScriptAnswers(state->console.keyboard, Script(answers));
+    // The printer as the program would set it up from the environment now.
+    UsePrinterSettings(state->console.printer, ReadEnvironment());
     return state;
 }
 
