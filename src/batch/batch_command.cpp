@@ -30,6 +30,7 @@
 #include "os/is_terminal.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
+#include "os/path_parts.h"
 #include "os/replace_file.h"
 #include "os/running_program.h"
 #include "os/sha256.h"

@@ -14,6 +14,7 @@
 #include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
+#include "os/path_parts.h"
 #include "os/running_program.h"
 #include "os/work_folder.h"
 #include "text/command_line.h"
