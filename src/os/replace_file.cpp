@@ -320,29 +320,35 @@ void SafeReplacement::Abandon() {
     active_ = false;
 }
 
-int ReplaceFile(const std::string& name, std::string_view bytes) {
+int OpenReplaceTarget(const std::string& name, ReplaceTarget& target) {
     if (name.empty()) return ENOENT;
-    bool made = false;
-    int fd = OpenWriteTarget(name, O_WRONLY | O_CLOEXEC, made);
+    target = ReplaceTarget{};
+    int fd = OpenWriteTarget(name, O_WRONLY | O_CLOEXEC, target.made);
     if (fd < 0) return errno;
-    struct stat st {};
+    struct stat& st = target.st;
     int err = ::fstat(fd, &st) != 0 ? errno : 0;
     if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
-    // No write permission bit at all: read-only for every user, root too.
-    if (err == 0 && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
-        // A device or a pipe is written as it is.
-        err = WriteBytes(fd, bytes);
-        if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-        return err;
-    }
+    if (err == 0 && !target.made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
     if (err != 0) {
         ::close(fd);
-        if (made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
+        if (target.made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
+        return err;
+    }
+    target.fd = fd;
+    return 0;
+}
+
+int ReplaceFile(const std::string& name, std::string_view bytes) {
+    ReplaceTarget t;
+    if (int err = OpenReplaceTarget(name, t)) return err;
+    if (!S_ISREG(t.st.st_mode)) {
+        // A device or a pipe is written as it is.
+        int err = WriteBytes(t.fd, bytes);
+        if (::close(t.fd) != 0 && err == 0 && errno != EINTR) err = errno;
         return err;
     }
     SafeReplacement r;
-    if (int e = r.Start(name, fd, st, made, -1)) return e;
+    if (int e = r.Start(name, t.fd, t.st, t.made, -1)) return e;
     if (int e = r.Write(bytes)) return e;
     return r.Commit();
 }
