@@ -116,8 +116,6 @@ public:
     dev_t NewDev() const { return new_dev_; }
     ino_t NewIno() const { return new_ino_; }
     // The file being replaced.
-    dev_t OldDev() const { return old_dev_; }
-    ino_t OldIno() const { return old_ino_; }
 
 private:
     int Fail(int err);
