@@ -14,10 +14,8 @@ TEST(PathParts, FolderPrefixAndNameOfAPath) {
         const char* base;
     };
     const Case cases[] = {
-        {"DEC.RPT", ".", "", "DEC.RPT"},
-        {"stats/DEC.RPT", "stats", "stats/", "DEC.RPT"},
-        {"/DEC.RPT", "/", "/", "DEC.RPT"},
-        {"/a/b/DEC.RPT", "/a/b", "/a/b/", "DEC.RPT"},
+        {"DEC.RPT", ".", "", "DEC.RPT"},   {"stats/DEC.RPT", "stats", "stats/", "DEC.RPT"},
+        {"/DEC.RPT", "/", "/", "DEC.RPT"}, {"/a/b/DEC.RPT", "/a/b", "/a/b/", "DEC.RPT"},
         {"stats/", "stats", "stats/", ""},
     };
     for (const Case& c : cases) {
