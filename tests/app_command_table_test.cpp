@@ -9,21 +9,23 @@
 namespace peld {
 namespace {
 
-int OutOfMemoryAtOnce(const std::vector<std::string>&, CommandStage&) { throw std::bad_alloc(); }
-int OutOfMemoryAtWork(const std::vector<std::string>&, CommandStage& stage) {
+int OutOfMemoryAtOnce(const std::vector<std::string>&, CommandStage&, const Environment&) { throw std::bad_alloc(); }
+int OutOfMemoryAtWork(const std::vector<std::string>&, CommandStage& stage, const Environment&) {
     stage.working = true;
     throw std::bad_alloc();
 }
-int LogicFault(const std::vector<std::string>&, CommandStage& stage) {
+int LogicFault(const std::vector<std::string>&, CommandStage& stage, const Environment&) {
     stage.working = true;
     throw std::logic_error("a \x1b]0;title\x07 fault");
 }
-int Throws42(const std::vector<std::string>&, CommandStage&) { throw 42; }
-int Fine(const std::vector<std::string>& args, CommandStage&) { return static_cast<int>(args.size()); }
+int Throws42(const std::vector<std::string>&, CommandStage&, const Environment&) { throw 42; }
+int Fine(const std::vector<std::string>& args, CommandStage&, const Environment&) {
+    return static_cast<int>(args.size());
+}
 
 TEST(CommandTable, EveryFailureThatEscapesACommandIsCaughtAndSaid) {
     struct Case {
-        int (*run)(const std::vector<std::string>&, CommandStage&);
+        int (*run)(const std::vector<std::string>&, CommandStage&, const Environment&);
         int status;
         const char* said;
     };
@@ -38,7 +40,7 @@ TEST(CommandTable, EveryFailureThatEscapesACommandIsCaughtAndSaid) {
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
-        const int status = RunCommand({"test", "test", c.run}, {"a", "b"});
+        const int status = RunCommand({"test", "test", c.run}, {"a", "b"}, Environment{});
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_EQ(status, c.status) << c.said;
     }
@@ -52,14 +54,14 @@ TEST(CommandTable, TheUsageListsEveryCommandAndEachIsPickedByName) {
         if (c.name.empty()) continue;
         // Each command's own help, through the table.
         testing::internal::CaptureStdout();
-        EXPECT_EQ(RunCommandLine({std::string(c.name), "--help"}), kStatusDone);
+        EXPECT_EQ(RunCommandLine({std::string(c.name), "--help"}, Environment{}), kStatusDone);
         EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("usage: peld " + std::string(c.name), 0), 0u);
     }
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunCommandLine({"--help"}), kStatusDone);
+    EXPECT_EQ(RunCommandLine({"--help"}, Environment{}), kStatusDone);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), usage);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunCommandLine({"--work-dir=", "x"}), kStatusUsage);
+    EXPECT_EQ(RunCommandLine({"--work-dir=", "x"}, Environment{}), kStatusUsage);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "peld: option '--work-dir' needs a value\n" + usage);
 }
 

@@ -230,15 +230,14 @@ TEST(OutputSink, PrinterEndsItsLineAtColumnEighty) {
         ScratchDir dir;
         std::string path = (dir.path() / "lpt1.out").string();
         test::WriteFile(path, "");
-        ::setenv("PELD_PRINTER", path.c_str(), 1);
         {
             Console console;
+            console.printer.destination = path;
             PrinterSink printer(console.printer, console.screen);
             Apply(printer, c.ops);
             PrinterEndTable(console.printer, console.screen);
             PrinterShutdown(console.printer, console.screen);
         }
-        ::unsetenv("PELD_PRINTER");
         EXPECT_EQ(ReadFile(path), c.bytes) << c.what;
     }
 }

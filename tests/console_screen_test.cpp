@@ -18,6 +18,7 @@
 #include "dialog/questions.h"
 #include "errors/failure.h"
 #include "os/clock.h"
+#include "os/environment.h"
 #include "os/signals.h"
 #include "run/run_state.h"
 #include "support/test_run.h"
@@ -293,7 +294,7 @@ TEST(ScreenStart, ChoosesTheRenderMode) {
             ::unsetenv("NO_COLOR");
         Screen s;
         s.out_fd = c.fd;
-        StartRendering(s);
+        StartRendering(s, ReadEnvironment());
         EXPECT_EQ(s.mode, c.mode) << c.term;
         EXPECT_EQ(s.colour, c.colour) << c.term;
         if (c.mode == RenderMode::Terminal) {
@@ -532,7 +533,7 @@ TEST(ScreenSize, MeasuredAtTheStartAndAfterAResize) {
     ::setenv("TERM", "xterm", 1);
     Screen s;
     s.out_fd = slave;
-    StartRendering(s);
+    StartRendering(s, ReadEnvironment());
     EXPECT_EQ(s.mode, RenderMode::Terminal);
     EXPECT_TRUE(s.view.too_small);
     EXPECT_TRUE(Contains(s.out, "peld needs an 80x25 terminal (this one is 60x15)")) << s.out;

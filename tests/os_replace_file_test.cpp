@@ -105,6 +105,35 @@ TEST(SafeReplacement, EveryFailureLeavesTheOldFileAndNothingBesideIt) {
     }
 }
 
+// The checks before anything is written, the same for bytes held whole and
+// bytes made as they are written: a device is written as it is by the first
+// and refused by the second.
+TEST(SafeReplacement, TheOpenChecksRefuseTheSameNames) {
+    struct Case {
+        const char* name;
+        int whole;   // ReplaceFile
+        int stream;  // StartReplacement
+    };
+    const Case cases[] = {
+        {"", ENOENT, ENOENT},
+        {"FOLDER", EISDIR, EISDIR},
+        {"READONLY.RPT", EACCES, EACCES},  // no write permission bit: refused for root too
+        {"missing/NEW.RPT", ENOENT, ENOENT},
+        {"/dev/null", 0, EINVAL},
+    };
+    ScratchDir dir;
+    fs::create_directory("FOLDER");
+    WriteFile("READONLY.RPT", "old\r\n");
+    ::chmod("READONLY.RPT", 0444);
+    const auto before = Entries();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceFile(c.name, "new\r\n"), c.whole) << c.name;
+        SafeReplacement r;
+        EXPECT_EQ(StartReplacement(c.name, r), c.stream) << c.name;
+        EXPECT_EQ(Entries(), before) << c.name;
+    }
+}
+
 // The seam as the built binary reads it from PELD_FAULT.
 TEST(FaultSeam, TheEnvironmentNamesTheCallTheCountAndTheErrno) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "os/path_parts.h"
 #include "os/work_folder.h"
 #include "support/scratch_dir.h"
 
@@ -58,13 +59,6 @@ TEST(WorkFolder, APrivateFolderIsMadeBesideTheReportFileAndRemovedWhole) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::is_empty("out"));
     EXPECT_NE(CreatePrivateWorkFolder("nowhere", folder), "");
-}
-
-TEST(WorkFolder, FolderOfAName) {
-    EXPECT_EQ(FolderOf("DEC.RPT"), ".");
-    EXPECT_EQ(FolderOf("stats/DEC.RPT"), "stats");
-    EXPECT_EQ(FolderOf("/DEC.RPT"), "/");
-    EXPECT_EQ(FolderOf("/a/b/DEC.RPT"), "/a/b");
 }
 
 }  // namespace

@@ -39,14 +39,13 @@ std::string TextTable(const StationTable& table) {
 // The printer on a plain file path: what the printer is sent, byte for byte.
 std::string PrintedTable(const StationTable& table) {
     test::WriteFile("PRINTER.OUT", "");
-    setenv("PELD_PRINTER", "PRINTER.OUT", 1);
     Printer lpt1;
+    lpt1.destination = "PRINTER.OUT";
     Screen screen;
     PrinterSink printer(lpt1, screen);
     WriteSummaryTable(table, printer);
     PrinterEndTable(lpt1, screen);
     PrinterShutdown(lpt1, screen);
-    unsetenv("PELD_PRINTER");
     return ReadFile("PRINTER.OUT");
 }
 

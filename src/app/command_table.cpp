@@ -36,16 +36,20 @@ int WriteResult(const CommandResult& r) {
     return r.status;
 }
 
-int RunExport(const std::vector<std::string>& args, CommandStage& stage) {
+int RunExport(const std::vector<std::string>& args, CommandStage& stage, const Environment&) {
     return WriteResult(RunExportCommand(args, stage));
 }
 
-int RunPage(const std::vector<std::string>& args, CommandStage& stage) {
-    return WriteResult(RunPageCommand(args, stage));
+int RunPage(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
+    return WriteResult(RunPageCommand(args, stage, env));
 }
 
-int RunTable(const std::vector<std::string>& args, CommandStage& stage) {
-    return WriteResult(RunTableCommand(args, stage));
+int RunTable(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
+    return WriteResult(RunTableCommand(args, stage, env));
+}
+
+int RunSplit(const std::vector<std::string>& args, CommandStage& stage, const Environment&) {
+    return RunSplitCommand(args, stage);
 }
 
 void SayFailure(const std::string& what, const CommandStage& stage) {
@@ -64,7 +68,7 @@ const std::vector<Command>& CommandTable() {
         {"check", "check FILE...", RunCheckCommand},
         {"export", "export [--csv | --json] REPORT...", RunExport},
         {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
-        {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplitCommand},
+        {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplit},
         {"table", "table [-o FILE] [--print] REPORT...", RunTable},
     };
     return table;
@@ -103,10 +107,10 @@ std::string ProgramUsage() {
     return usage;
 }
 
-int RunCommand(const Command& command, const std::vector<std::string>& args) {
+int RunCommand(const Command& command, const std::vector<std::string>& args, const Environment& env) {
     CommandStage stage;
     try {
-        return command.run(args, stage);
+        return command.run(args, stage, env);
     } catch (const std::bad_alloc&) {
         SayFailure("out of memory", stage);
     } catch (const std::exception& e) {
@@ -117,13 +121,13 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
     return stage.working ? kStatusStopped : kStatusRefused;
 }
 
-int RunCommandLine(const std::vector<std::string>& args) {
+int RunCommandLine(const std::vector<std::string>& args, const Environment& env) {
     const std::vector<Command>& table = CommandTable();
     if (!args.empty())
         for (const Command& c : table)
             if (!c.name.empty() && args[0] == c.name)
-                return RunCommand(c, std::vector<std::string>(args.begin() + 1, args.end()));
-    return RunCommand(table.front(), args);
+                return RunCommand(c, std::vector<std::string>(args.begin() + 1, args.end()), env);
+    return RunCommand(table.front(), args, env);
 }
 
 }  // namespace peld

@@ -55,7 +55,7 @@ void SayTempLogsLeft(const FileChannels& files, const std::string& own_executabl
 
 }  // namespace
 
-int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& stage) {
+int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
     const CommandLine line = ParseCommandLine(args, {{"--work-dir", true}, {"--version"}}, false);
     if (!line.error.empty()) {
         std::fputs(UsageErrorText(line.error, ProgramUsage()).c_str(), stderr);
@@ -83,7 +83,8 @@ int RunInteractiveCommand(const std::vector<std::string>& args, CommandStage& st
     if (has_work_dir) state->console.files.work_dir_fd = folder.dir_fd;
     state->own_executable = RunningProgramPath();
     stage.working = true;
-    StartTerminal(state->console);
+    UsePrinterSettings(state->console.printer, env);
+    StartTerminal(state->console, env);
     int status = 1;
     try {
         status = RunProgram(*state);

@@ -46,8 +46,8 @@ void Retake() {
 
 }  // namespace
 
-void StartTerminal(Console& console) {
-    StartRendering(console.screen);
+void StartTerminal(Console& console, const Environment& env) {
+    StartRendering(console.screen, env);
     StartKeyboard(console.keyboard);
     g_saved.raw = console.keyboard.raw;
     g_saved.out_fd = console.screen.out_fd;

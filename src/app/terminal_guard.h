@@ -5,8 +5,10 @@
 namespace peld {
 
 struct Console;
+struct Environment;
 
-void StartTerminal(Console& console);
+// The screen set up for the terminal `env` names.
+void StartTerminal(Console& console, const Environment& env);
 // Also writes, once the terminal is given back, what print commands said on
 // their standard error.
 void StopTerminal(Console& console);

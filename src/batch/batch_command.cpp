@@ -30,6 +30,7 @@
 #include "os/is_terminal.h"
 #include "os/leftovers.h"
 #include "os/name_lock.h"
+#include "os/path_parts.h"
 #include "os/replace_file.h"
 #include "os/running_program.h"
 #include "os/sha256.h"
@@ -220,7 +221,7 @@ std::string PutReportInPlace(const std::string& report, SafeReplacement& held, s
 // The run itself, in a work folder held: its exit status. `run_logs`: the
 // files the cycle reads (the period's log, or the inputs).
 int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
-             WorkFolder& folder, CommandStage& stage) {
+             WorkFolder& folder, CommandStage& stage, const Environment& env) {
     // With a period, the run reads the one log of its lines.
     const std::string period_log = options.period ? run_logs.front() : std::string();
     const std::string period_shown = options.period ? PeriodShown(options) : std::string();
@@ -231,6 +232,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
     Channel(state->console.files, kMainChannel).hold = &report_hold;
+    UsePrinterSettings(state->console.printer, env);
     if (!folder.is_private) {
         // Files left there by an earlier run would be counted again.
         std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
@@ -304,7 +306,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
 
 }  // namespace
 
-int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
+int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
     BatchOptions options;
     if (std::string error = ParseBatchOptions(args, options); !error.empty()) {
         std::fputs((PrintableText(error) + "\n" + kBatchUsage).c_str(), stderr);
@@ -450,7 +452,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
             status = 128 + sig;
         } else {
-            status = RunBatch(options, run_logs, inputs, folder, stage);
+            status = RunBatch(options, run_logs, inputs, folder, stage, env);
         }
     } catch (...) {
         give_up_folder();

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "errors/exit_status.h"
+#include "os/environment.h"
 
 namespace peld {
 
 // The arguments after `batch`; returns the exit status: 0 every file written,
 // 3 an error stop, 4 refused before any work, 2 a wrong command line.
-int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage);
+int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env);
 
 }  // namespace peld

@@ -15,6 +15,7 @@
 #include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/leftovers.h"
+#include "os/path_parts.h"
 #include "os/running_program.h"
 #include "os/work_folder.h"
 #include "text/command_line.h"
@@ -95,11 +96,9 @@ int Report(const CheckResult& result, const std::vector<std::string>& names) {
 // The lines of the period are taken out of the logs into a log of their own,
 // in a private folder that goes again at the end (the operator's folders get
 // nothing), and checked as the one log a batch with the period runs on.
-int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
-    const char* tmp = std::getenv("TMPDIR");
+int CheckPeriod(const std::vector<std::string>& names, const Period& period, const Environment& env) {
     WorkFolder folder;
-    if (WorkFolderError e = CreatePrivateWorkFolder(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp", folder);
-        !e.empty()) {
+    if (WorkFolderError e = CreatePrivateWorkFolder(env.temp_folder, folder); !e.empty()) {
         std::fprintf(stderr, "peld: %s\n", e.c_str());
         return kStatusRefused;
     }
@@ -140,7 +139,7 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period) {
 
 }  // namespace
 
-int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
+int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
     const CommandLine line = ParseCommandLine(args, PeriodOptions(), true);
     if (!line.error.empty()) return WrongArguments(line.error);
     if (line.help) {
@@ -152,7 +151,7 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage) {
     const PeriodChoice period = PeriodOfCommandLine(line);
     if (!period.error.empty()) return WrongArguments(period.error);
     stage.working = true;
-    if (period.period) return CheckPeriod(names, *period.period);
+    if (period.period) return CheckPeriod(names, *period.period, env);
 
     // Channels of the check's own: a run opens its files the same way, and the
     // files opened here are the operator's files that the erase step keeps.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors/exit_status.h"
+#include "os/environment.h"
 
 namespace peld {
 
@@ -13,7 +14,7 @@ namespace peld {
 // standard error. Status 0 when a run would go through, 1 when it would stop
 // or count wrongly (a file that cannot be read included), 2 for wrong
 // arguments.
-int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage);
+int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env);
 
 extern const std::string kCheckUsage;
 

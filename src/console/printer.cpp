@@ -110,7 +110,7 @@ int JobFailure(int status) {
 // missing lp is said on standard error too (at once in a transcript, else
 // once the terminal is given back), since 68 alone does not tell why.
 void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv[], bool spooler) {
-    if (int err = StartPrintProcess(p.job, file, argv, spooler); err != 0) {
+    if (int err = StartPrintProcess(p.job, file, argv, spooler, p.temp_folder); err != 0) {
         if (spooler && err == ENOENT) {
             p.spooler_missing = true;
             if (screen.mode == RenderMode::Transcript) {
@@ -128,8 +128,8 @@ void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv
 // Reaches the destination when the first character is sent.
 void Start(Printer& p, Screen& screen) {
     if (p.fd >= 0) return;
-    const char* dest = std::getenv("PELD_PRINTER");
-    if (dest == nullptr || *dest == '\0') {
+    const char* dest = p.destination.c_str();
+    if (*dest == '\0') {
         char lp[] = "lp";
         char* argv[] = {lp, nullptr};
         StartCommand(p, screen, "lp", argv, true);
@@ -190,6 +190,11 @@ void Send(Printer& p, Screen& screen) {
 }
 
 }  // namespace
+
+void UsePrinterSettings(Printer& printer, const Environment& env) {
+    printer.destination = env.printer;
+    printer.temp_folder = env.temp_folder;
+}
 
 void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
     if (bytes.empty()) return;

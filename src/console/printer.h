@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "os/environment.h"
 #include "os/file_channel.h"
 #include "os/print_process.h"
 
@@ -20,6 +21,11 @@ inline constexpr const char* kPrinterDevice = "LPT1";
 inline constexpr std::size_t kMaxPrinterMessages = 4096;
 
 struct Printer {
+    // Where the table goes (PELD_PRINTER, see os/environment.h), and the
+    // folder of the file that keeps what print commands say (TMPDIR): set by
+    // whoever makes the printer (UsePrinterSettings).
+    std::string destination;
+    std::string temp_folder = kDefaultTempFolder;
     int fd = -1;       // the open destination: a device, or the job's input
     PrintProcess job;  // the spooler or command, while a job is open
     // The regular file the printer was pointed at (PELD_PRINTER naming a
@@ -41,6 +47,9 @@ struct Printer {
     std::string messages;
     bool messages_cut = false;
 };
+
+// The destination and the messages' folder as the environment gives them.
+void UsePrinterSettings(Printer& printer, const Environment& env);
 
 // Sends printed bytes; the printer ends a line by itself after the 80th
 // printable character. A failure names the device LPT1 and leaves the printer

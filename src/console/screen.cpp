@@ -11,6 +11,7 @@
 
 #include "console/break_exit.h"
 #include "os/clock.h"
+#include "os/environment.h"
 #include "os/is_terminal.h"
 #include "os/signals.h"
 #include "os/terminal.h"
@@ -323,12 +324,10 @@ void FlushScreen(Screen& s) {
     s.last_flush_ms = MonotonicMs();
 }
 
-void StartRendering(Screen& s) {
-    const char* term = std::getenv("TERM");
+void StartRendering(Screen& s, const Environment& env) {
     bool tty = IsTerminal(s.out_fd);
-    s.mode = (tty && !(term && std::strcmp(term, "dumb") == 0)) ? RenderMode::Terminal : RenderMode::Transcript;
-    const char* no_color = std::getenv("NO_COLOR");
-    s.colour = s.mode == RenderMode::Terminal && !(no_color && *no_color);
+    s.mode = (tty && env.term != "dumb") ? RenderMode::Terminal : RenderMode::Transcript;
+    s.colour = s.mode == RenderMode::Terminal && !env.no_color;
     const char* old = std::setlocale(LC_CTYPE, nullptr);
     std::string saved = old ? old : "C";
     if (std::setlocale(LC_CTYPE, "")) {

@@ -8,6 +8,8 @@
 
 namespace peld {
 
+struct Environment;
+
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScrollRows = 24;  // rows 1 to 24 scroll
@@ -78,8 +80,8 @@ void Bell(Screen& s);
 void FlushScreen(Screen& s);
 
 // Set up rendering for standard output: terminal mode on a terminal whose TERM
-// is not dumb, transcript mode otherwise.
-void StartRendering(Screen& s);
+// is not dumb, transcript mode otherwise; colours unless NO_COLOR says none.
+void StartRendering(Screen& s, const Environment& env);
 // Puts back the scrolling region, colours and cursor of the terminal.
 void StopRendering(Screen& s);
 // Draws the whole screen again from the model, for the terminal's size as it

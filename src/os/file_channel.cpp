@@ -11,6 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/path_parts.h"
 #include "os/system_calls.h"
 #include "os/system_errors.h"
 #include "os/write_all.h"
@@ -84,9 +85,8 @@ void ForgetOperatorFile(FileChannels& files, FileId file) {
 // True when a folder that `name` passes through does not exist (or is no
 // folder): a missing file there is 76, not 53.
 bool FolderMissing(const std::string& name) {
-    std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return false;
-    std::string folder = slash == 0 ? std::string("/") : name.substr(0, slash);
+    if (name.find('/') == std::string::npos) return false;
+    const std::string folder = FolderOf(name);
     struct stat st {};
     return ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "os/work_folder.h"
+#include "os/path_parts.h"
 
 namespace peld {
 
@@ -29,8 +29,7 @@ FileIdentity IdentifyFile(const std::string& name) {
     struct stat fst {};
     if (::stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && ::realpath(folder.c_str(), resolved)) {
         id.folder_exists = true;
-        const std::size_t slash = name.find_last_of('/');
-        id.place = std::string(resolved) + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
+        id.place = std::string(resolved) + "/" + BaseName(name);
     }
     return id;
 }
@@ -80,10 +79,7 @@ std::string FollowLinks(const std::string& name) {
         ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return at;
         std::string next(target.data(), static_cast<std::size_t>(n));
-        if (next.front() != '/') {
-            std::size_t slash = at.rfind('/');
-            if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
-        }
+        if (next.front() != '/') next = FolderPrefix(at) + next;
         at = std::move(next);
     }
     return at;

@@ -14,6 +14,9 @@
 
 namespace peld {
 
+namespace {
+
+// The lock file's name for `file` (after the link is followed).
 std::string LockFileNameFor(const std::string& file) {
     std::string target = file;
     struct stat st {};
@@ -25,6 +28,8 @@ std::string LockFileNameFor(const std::string& file) {
     }
     return NameBeside(target, ".peld-lock");
 }
+
+}  // namespace
 
 NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string& error) {
     lock.path = LockFileNameFor(file);

@@ -23,9 +23,6 @@ enum class NameLockResult { Held, Busy, Unguarded, Failed };
 // Failed: `error` says why.
 NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string& error);
 
-// The lock file's name for `file` (after the link is followed).
-std::string LockFileNameFor(const std::string& file);
-
 void ReleaseNameLock(NameLock& lock);
 
 }  // namespace peld

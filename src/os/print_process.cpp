@@ -23,9 +23,7 @@ constexpr int kLookMs = 10;
 // An unlinked temporary file for a job's standard error. A file, unlike a
 // pipe, never holds up a command that writes much while nobody reads; -1 when
 // none can be made (what the job says is then not kept).
-int OpenMessagesFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+int OpenMessagesFile(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     std::string name = folder + "/.peld-print-XXXXXX";
@@ -36,11 +34,12 @@ int OpenMessagesFile() {
 
 }  // namespace
 
-int StartPrintProcess(PrintProcess& job, const char* file, char* const argv[], bool search_path) {
+int StartPrintProcess(PrintProcess& job, const char* file, char* const argv[], bool search_path,
+                      const std::string& temp_folder) {
     ::signal(SIGPIPE, SIG_IGN);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
-    int messages = OpenMessagesFile();
+    int messages = OpenMessagesFile(temp_folder);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);

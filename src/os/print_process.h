@@ -23,7 +23,9 @@ struct PrintProcess {
 // SIGPIPE and SIGXFSZ at their defaults. This program ignores SIGPIPE from now
 // on: a command that goes away shows as EPIPE on the pipe. Returns 0, or the
 // errno of what could not be made or started (nothing is left open then).
-int StartPrintProcess(PrintProcess& job, const char* file, char* const argv[], bool search_path);
+// What it says goes to an unnamed file in `temp_folder`.
+int StartPrintProcess(PrintProcess& job, const char* file, char* const argv[], bool search_path,
+                      const std::string& temp_folder);
 
 // Ends the job's data: its standard input is closed.
 void ClosePrintInput(PrintProcess& job);

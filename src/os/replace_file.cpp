@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "os/path_parts.h"
 #include "os/signals.h"
 #include "os/system_calls.h"
 #include "os/write_all.h"
@@ -43,13 +44,6 @@ int WriteAllAt(int fd, const char* data, std::size_t len, off_t at) {
 }
 
 int Sync(int fd) { return Sys().fsync(fd) == 0 ? 0 : errno; }
-
-// The folder part of a path, for the calls that need a folder ("." for a bare name).
-std::string FolderPart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // Puts a rename on the disk too; a folder that cannot be synced changes nothing.
 void SyncFolder(const std::string& folder) {
@@ -99,9 +93,8 @@ void RemoveIfStillEmpty(const std::string& name, dev_t dev, ino_t ino) {
 }
 
 std::string NameBeside(const std::string& target, std::string_view suffix) {
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = FolderPrefix(target);
+    std::string base = BaseName(target);
     long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (limit <= 0) limit = 255;
     const std::size_t room =
@@ -283,7 +276,7 @@ int SafeReplacement::CopyInPlace() {
     return err;
 }
 
-void SyncFolderOf(const std::string& target) { SyncFolder(FolderPart(target)); }
+void SyncFolderOf(const std::string& target) { SyncFolder(FolderOf(target)); }
 
 int SafeReplacement::Commit(FolderSync folder) {
     if (!active_) return EBADF;
@@ -298,7 +291,7 @@ int SafeReplacement::Commit(FolderSync folder) {
             temp_name_.clear();
             ForgetTempFile(signal_slot_);
             signal_slot_ = -1;
-            if (!scratch_ && folder == FolderSync::Now) SyncFolder(FolderPart(target_));
+            if (!scratch_ && folder == FolderSync::Now) SyncFolder(FolderOf(target_));
         }
     }
     if (err != 0) {
@@ -327,29 +320,35 @@ void SafeReplacement::Abandon() {
     active_ = false;
 }
 
-int ReplaceFile(const std::string& name, std::string_view bytes) {
+int OpenReplaceTarget(const std::string& name, ReplaceTarget& target) {
     if (name.empty()) return ENOENT;
-    bool made = false;
-    int fd = OpenWriteTarget(name, O_WRONLY | O_CLOEXEC, made);
+    target = ReplaceTarget{};
+    int fd = OpenWriteTarget(name, O_WRONLY | O_CLOEXEC, target.made);
     if (fd < 0) return errno;
-    struct stat st {};
+    struct stat& st = target.st;
     int err = ::fstat(fd, &st) != 0 ? errno : 0;
     if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
-    // No write permission bit at all: read-only for every user, root too.
-    if (err == 0 && !made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
-        // A device or a pipe is written as it is.
-        err = WriteBytes(fd, bytes);
-        if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-        return err;
-    }
+    if (err == 0 && !target.made && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) err = EACCES;
     if (err != 0) {
         ::close(fd);
-        if (made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
+        if (target.made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
+        return err;
+    }
+    target.fd = fd;
+    return 0;
+}
+
+int ReplaceFile(const std::string& name, std::string_view bytes) {
+    ReplaceTarget t;
+    if (int err = OpenReplaceTarget(name, t)) return err;
+    if (!S_ISREG(t.st.st_mode)) {
+        // A device or a pipe is written as it is.
+        int err = WriteBytes(t.fd, bytes);
+        if (::close(t.fd) != 0 && err == 0 && errno != EINTR) err = errno;
         return err;
     }
     SafeReplacement r;
-    if (int e = r.Start(name, fd, st, made, -1)) return e;
+    if (int e = r.Start(name, t.fd, t.st, t.made, -1)) return e;
     if (int e = r.Write(bytes)) return e;
     return r.Commit();
 }

@@ -39,6 +39,20 @@ namespace peld {
 // the descriptor, or -1 with errno set.
 int OpenWriteTarget(const std::string& name, int flags, bool& made);
 
+// A name opened to be replaced whole (OpenReplaceTarget).
+struct ReplaceTarget {
+    int fd = -1;
+    struct stat st {};
+    bool made = false;  // the open made it
+};
+
+// The checks every whole replacement of a name makes before anything is
+// written: an empty name is ENOENT; the name is opened (OpenWriteTarget); a
+// folder is EISDIR, a regular file without any write permission bit EACCES
+// (read-only for every user, root too). 0 with `target` open, or the errno
+// with nothing left open (and a file the open made removed again).
+int OpenReplaceTarget(const std::string& name, ReplaceTarget& target);
+
 // Removes a file this run made, if it is still that file and still empty.
 void RemoveIfStillEmpty(const std::string& name, dev_t dev, ino_t ino);
 
@@ -102,8 +116,6 @@ public:
     dev_t NewDev() const { return new_dev_; }
     ino_t NewIno() const { return new_ino_; }
     // The file being replaced.
-    dev_t OldDev() const { return old_dev_; }
-    ino_t OldIno() const { return old_ino_; }
 
 private:
     int Fail(int err);

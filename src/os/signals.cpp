@@ -62,8 +62,8 @@ void OnFatalSignal(int sig) {
 }
 
 void OnHangUp(int) { g_hung_up = 1; }
-void OnBreak(int) { g_break = 1; }
-void OnResize(int) { g_resized = 1; }
+void OnBreak(int) { NoteBreak(); }
+void OnResize(int) { NoteResized(); }
 
 void OnStop(int) {
     PutBack();
@@ -76,7 +76,7 @@ void OnStop(int) {
     // Continued: take the terminal again and have the screen drawn anew.
     Install(SIGTSTP, OnStop, false);
     if (g_terminal.retake != nullptr) g_terminal.retake();
-    g_resumed = 1;
+    NoteResumed();
 }
 
 void OnUnwindingSignal(int sig) {
@@ -86,7 +86,6 @@ void OnUnwindingSignal(int sig) {
 
 }  // namespace
 
-void NoteHangUp() noexcept { g_hung_up = 1; }
 void NoteResumed() noexcept { g_resumed = 1; }
 void NoteResized() noexcept { g_resized = 1; }
 void NoteBreak() noexcept { g_break = 1; }

@@ -6,18 +6,18 @@
 
 namespace peld {
 
-// Called from signal handlers, so all are async-signal-safe: the terminal hung
-// up (a waiting question ends as if the answers ran out), the program was
-// continued after a stop (the screen is drawn again), the terminal changed its
-// size (the screen is drawn again at the next flush, also while a question
-// waits), or Ctrl-C was typed (the program ends with "*Break*" at the question
-// that waits, or at the next screen output during long work, or while the
-// printer holds up a write or its job).
-void NoteHangUp() noexcept;
+// What the signal handlers note (async-signal-safe; a test may stand in for
+// the signal with them): the program was continued after a stop (the screen
+// is drawn again), the terminal changed its size (the screen is drawn again
+// at the next flush, also while a question waits), or Ctrl-C was typed (the
+// program ends with "*Break*" at the question that waits, or at the next
+// screen output during long work, or while the printer holds up a write or
+// its job).
 void NoteResumed() noexcept;
 void NoteResized() noexcept;
 void NoteBreak() noexcept;
 
+// The terminal hung up (SIGHUP): a waiting question ends as if the answers ran out.
 bool InputHungUp() noexcept;
 // True once after NoteResumed, NoteResized, NoteBreak.
 bool TakeResumed() noexcept;
@@ -57,7 +57,7 @@ void InstallEndingSignals();
 
 // The interactive run: every ending signal (and the faults of the program
 // itself) puts the terminal back and then ends the program by its default
-// action; SIGHUP is NoteHangUp, SIGINT NoteBreak, SIGWINCH NoteResized, and a
+// action; SIGHUP is InputHungUp, SIGINT NoteBreak, SIGWINCH NoteResized, and a
 // stop puts the terminal back, stops, and takes it again (NoteResumed). An
 // ending signal noted under the unwinding policy before this is acted on now.
 void InstallTerminalSignals(const TerminalHandlers& terminal);

@@ -9,21 +9,15 @@
 namespace peld {
 
 int StartReplacement(const std::string& name, SafeReplacement& r) {
-    if (name.empty()) return ENOENT;
-    bool made = false;
-    int fd = OpenWriteTarget(name, O_WRONLY | O_CLOEXEC, made);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
-    if (err == 0 && !S_ISREG(st.st_mode)) err = EINVAL;
-    if (err == 0 && !made && (st.st_mode & 0222) == 0) err = EACCES;
-    if (err != 0) {
-        ::close(fd);
-        if (made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
-        return err;
+    ReplaceTarget t;
+    if (int err = OpenReplaceTarget(name, t)) return err;
+    // Bytes made as they are written go to a file only: a device or a pipe
+    // (never made by the open) is refused.
+    if (!S_ISREG(t.st.st_mode)) {
+        ::close(t.fd);
+        return EINVAL;
     }
-    return r.Start(name, fd, st, made, -1);
+    return r.Start(name, t.fd, t.st, t.made, -1);
 }
 
 PathKind KindOfPath(const std::string& name) {

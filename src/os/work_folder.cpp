@@ -64,13 +64,6 @@ std::string CurrentFolderPath() {
     return folder;
 }
 
-std::string FolderOf(const std::string& file_name) {
-    std::size_t slash = file_name.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return file_name.substr(0, slash);
-}
-
 WorkFolderError OpenWorkFolder(const std::string& path, bool create, WorkFolder& folder) {
     if (path.empty()) return "the work folder name is empty";
     if (create && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)

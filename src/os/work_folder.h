@@ -51,7 +51,4 @@ void ReleaseWorkFolder(WorkFolder& folder);
 // The absolute path of the current folder; empty when the system cannot tell it.
 std::string CurrentFolderPath();
 
-// The folder part of a file name: "." for a bare name, "/" for a name in the root.
-std::string FolderOf(const std::string& file_name);
-
 }  // namespace peld

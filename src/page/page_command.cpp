@@ -66,19 +66,13 @@ std::string HistoryWords(const HistoryLookup& h) {
 // When the page is made, in UTC to the minute; SOURCE_DATE_EPOCH (seconds
 // since 1970), when set, stands for the clock, so that a page can be made
 // again byte for byte.
-std::string MadeTime() {
-    long long now = WallClockSeconds();
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-        char* end = nullptr;
-        const long long v = std::strtoll(epoch, &end, 10);
-        if (end != nullptr && *end == '\0' && v >= 0) now = v;
-    }
-    return UtcMinuteText(now);
+std::string MadeTime(const Environment& env) {
+    return UtcMinuteText(env.source_date_epoch ? *env.source_date_epoch : WallClockSeconds());
 }
 
 }  // namespace
 
-CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage) {
+CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
     const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}, {"--title", true}}, true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kPageUsage, {}, kStatusDone};
@@ -96,7 +90,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     stage.working = true;
     PageContent content;
     if (line.Has("--title")) content.title = line.Value("--title");
-    content.made = MadeTime();
+    content.made = MadeTime(env);
     HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
     content.periods = &reports.periods;

@@ -56,9 +56,10 @@ std::string PrinterSaid(Printer& printer) {
 // The table on the printer, by the output step's own path. Returns the
 // message of a printer failure (without "peld: "), empty when printed; what
 // the print command said besides (and that lp is missing) goes to `said`.
-std::string PrintTable(const StationTable& table, std::string& said) {
+std::string PrintTable(const StationTable& table, const Environment& env, std::string& said) {
     auto screen = std::make_unique<Screen>();  // never drawn: no run shows here
     Printer printer;
+    UsePrinterSettings(printer, env);
     std::string failure;
     try {
         PrinterSink out(printer, *screen);
@@ -80,7 +81,7 @@ std::string PrintTable(const StationTable& table, std::string& said) {
 
 }  // namespace
 
-CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage& stage) {
+CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
     const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}, {"--print"}}, true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kTableUsage, {}, kStatusDone};
@@ -113,7 +114,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     }
     if (to_printer) {
         std::string said;
-        if (std::string failure = PrintTable(reports.merged, said); !failure.empty()) {
+        if (std::string failure = PrintTable(reports.merged, env, said); !failure.empty()) {
             r.err += "peld: " + failure + "\n";
             r.status = kStatusStopped;
         }

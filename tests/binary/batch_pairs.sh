@@ -11,7 +11,8 @@
 set -uo pipefail
 # The same program with the failing system calls (tests/support/fault_env.h),
 # armed from PELD_FAULT: every run below that names a fault point runs it.
-faulty="$3"
+faulty="${3:-}"
+[ -x "$faulty" ] || { echo "usage: batch_pairs.sh PELD SOURCE_DIR PELD_FAULTS"; exit 2; }
 # On tmpfs where there is one: the syncs of a few hundred runs cost nothing there.
 WORK_IN=/dev/shm
 . "$(dirname "$0")/../support/binary_test.sh"

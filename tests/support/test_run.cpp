@@ -1,5 +1,7 @@
 #include "support/test_run.h"
 
+#include "console/printer.h"
+#include "os/environment.h"
 #include "run/run_flow.h"
 
 namespace peld::test {
@@ -7,6 +9,8 @@ namespace peld::test {
 std::unique_ptr<RunState> ScriptedState(const std::vector<std::string>& answers) {
     auto state = std::make_unique<RunState>();
     ScriptAnswers(state->console.keyboard, Script(answers));
+    // The printer as the program would set it up from the environment now.
+    UsePrinterSettings(state->console.printer, ReadEnvironment());
     return state;
 }
 
