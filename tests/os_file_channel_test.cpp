@@ -18,8 +18,10 @@
 #include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 #include "os/file_sink.h"
+#include "os/sha256.h"
 #include "run/run_state.h"
 #include "support/failure_of.h"
+#include "support/gzip_bytes.h"
 #include "support/test_run.h"
 
 namespace peld {
@@ -185,6 +187,52 @@ TEST(FileChannel, ReadStopsAtTheFirstCtrlZAndDropsNuls) {
     EXPECT_EQ(got, "ab\r\nc");
     EXPECT_EQ(NextByte(ch), -1);
     CloseChannel(state.console.files, kMainChannel);
+}
+
+// A compressed log is read as its lines where the command asks for it (the
+// typed program reads the file as it is), its digest of the bytes as stored;
+// one that is no gzip or is cut short fails as a read does.
+TEST(FileChannel, ACompressedLogIsReadAsItsLinesWhereACommandAsks) {
+    ScratchDir dir;
+    const std::string text =
+        "Mon Nov 02 10:00:00 2026 BBS  Q1ABC\r\nc\x1a"
+        "after";
+    const std::string packed = test::Gzip(text);
+    WriteFile("VORN.LOG.2.gz", packed);
+    // Cut short where its lines are still wanted (a Ctrl-Z before the cut
+    // would end the reading before it).
+    const std::string whole = test::Gzip(std::string(5000, 'x') + "\r\n");
+    WriteFile("SHORT.LOG.gz", whole.substr(0, whole.size() - 6));
+    WriteFile("PLAIN.LOG.gz", text);
+    const auto read = [](FileChannels& files, const std::string& name, Sha256Stream* digest) {
+        OpenChannel(files, kMainChannel, name, ChannelMode::Read);
+        FileChannel& ch = Channel(files, kMainChannel);
+        ch.digest = digest;
+        std::string got;
+        try {
+            while (!AtEnd(ch)) got += static_cast<char>(NextByte(ch));
+            if (digest) DigestRest(ch);
+        } catch (...) {
+            CloseAllChannels(files);  // as the error stop does
+            throw;
+        }
+        CloseChannel(files, kMainChannel);
+        return got;
+    };
+    {
+        RunState state;
+        state.console.files.inflate_gzip = true;
+        Sha256Stream digest;
+        EXPECT_EQ(read(state.console.files, "VORN.LOG.2.gz", &digest), "Mon Nov 02 10:00:00 2026 BBS  Q1ABC\r\nc");
+        EXPECT_EQ(digest.Hex(), Sha256Hex(packed));
+        EXPECT_EQ(FailureOf([&] { read(state.console.files, "SHORT.LOG.gz", nullptr); }), 57);
+        EXPECT_EQ(FailureOf([&] { read(state.console.files, "PLAIN.LOG.gz", nullptr); }), 57);
+    }
+    {
+        RunState state;
+        EXPECT_NE(read(state.console.files, "VORN.LOG.2.gz", nullptr), "Mon Nov 02 10:00:00 2026 BBS  Q1ABC\r\nc")
+            << "the typed program reads the bytes as they are";
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/gzip_stream.h"
 #include "os/path_parts.h"
 #include "os/system_calls.h"
 #include "os/system_errors.h"
@@ -224,6 +225,11 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     ch.digested = 0;
     ch.out.clear();
     if (mode == ChannelMode::Read && ch.in.size() != kReadBufferSize) ch.in.resize(kReadBufferSize);
+    ch.gzip.reset();
+    if (mode == ChannelMode::Read && kind == NameKind::Operator && files.inflate_gzip && IsGzipName(name)) {
+        ch.gzip = std::make_unique<GzipStream>();
+        ch.packed.resize(kReadBufferSize);
+    }
 }
 
 // Puts a finished replacement in place of the old file (or, for a channel
@@ -362,6 +368,40 @@ void CloseAllChannels(FileChannels& files) {
     }
 }
 
+namespace {
+
+// The next piece of a compressed file's uncompressed bytes: its stored bytes
+// read as they are wanted, each into the digest as it is read.
+bool FillFromGzip(FileChannel& ch) {
+    GzipStream& gz = *ch.gzip;
+    ch.in_pos = ch.in_len = 0;
+    for (;;) {
+        if (gz.NeedsInput()) {
+            ssize_t n = Sys().read(ch.fd, ch.packed.data(), ch.packed.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                FailWithErrno(errno, ch.name);
+            }
+            if (n == 0) {
+                if (!gz.EndedWhole()) throw Failure{kDeviceIoError, {}, ch.name};
+                ch.ended = true;
+                return false;
+            }
+            const std::string_view packed(ch.packed.data(), static_cast<std::size_t>(n));
+            if (ch.digest) {
+                ch.digest->Add(packed);
+                ch.digested += packed.size();
+            }
+            gz.Give(packed);
+        }
+        ch.in_len = gz.Take(ch.in.data(), ch.in.size());
+        if (gz.Failed()) throw Failure{kDeviceIoError, {}, ch.name};
+        if (ch.in_len > 0) return true;
+    }
+}
+
+}  // namespace
+
 bool FillReadBuffer(FileChannel& ch) {
     if (ch.ended) return false;
     if (ch.fd < 0) {
@@ -374,6 +414,7 @@ bool FillReadBuffer(FileChannel& ch) {
         if (n == 0) ch.ended = true;
         return n > 0;
     }
+    if (ch.gzip) return FillFromGzip(ch);
     for (;;) {
         ssize_t n = Sys().read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "os/gzip_stream.h"
 #include "os/replace_file.h"
 
 namespace peld {
@@ -61,6 +62,10 @@ struct FileChannel {
     // records, not by a reading of its own. `digested` counts them.
     Sha256Stream* digest = nullptr;
     std::uint64_t digested = 0;
+    // A compressed log (FileChannels::inflate_gzip): the file's bytes are read
+    // into `packed` and inflated into `in`; the digest takes them as stored.
+    std::unique_ptr<GzipStream> gzip;
+    std::vector<char> packed;
 
     // Writing: bytes not yet handed to the system.
     std::string out;
@@ -110,6 +115,11 @@ struct FileChannels {
     // The file whose overwriting in place failed part of the way (its old
     // bytes are no longer whole), for the message that tells it; else empty.
     std::string damaged;
+    // A file whose name ends in ".gz", opened for reading under a name the
+    // operator gave, is read as its uncompressed bytes: a rotated log that
+    // logrotate compressed. The commands that take logs set it; the typed
+    // program reads every file as it is.
+    bool inflate_gzip = false;
 };
 
 inline constexpr std::size_t kReadBufferSize = 1 << 16;
@@ -154,7 +164,9 @@ bool AtEnd(FileChannel& ch);
 int NextByte(FileChannel& ch);
 // The next character without taking it, or -1 at the end.
 int PeekByte(FileChannel& ch);
-// Refills the read buffer; false at the physical end. Fails with the read's number.
+// Refills the read buffer; false at the physical end. Fails with the read's
+// number; a compressed file that is no gzip, is damaged or is cut short fails
+// with 57 at the point where that shows.
 bool FillReadBuffer(FileChannel& ch);
 // Reads the rest of the file for the channel's digest alone, past its first
 // Ctrl-Z too, so that the digest is of the whole file. Fails with the read's
