@@ -53,20 +53,6 @@ struct LineTime {
 // noise, a summary table's row).
 std::optional<LineTime> StampOf(std::string_view line);
 
-// StampOf for the lines of a log in their order, which come in runs of one
-// day: a line whose columns 1 to 11 and 20 to 24 are those of the last valid
-// stamp read has its date checked already, and only its time of day is read.
-// The same answer as StampOf for every line.
-class StampReader {
-public:
-    std::optional<LineTime> Of(std::string_view line);
-
-private:
-    char last_stamp_[kTimeStampField.width] = {};  // the columns of the last valid stamp
-    LineTime last_{};
-    bool have_ = false;
-};
-
 // The stamp's columns, as written, of a record that pass 1 uses (not a short
 // line) and whose stamp StampOf reads: what a log's first and last time stamp
 // are taken from. Nothing for any other record.
