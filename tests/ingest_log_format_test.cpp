@@ -49,6 +49,16 @@ TEST(LogFormat, UsedStampIsTheStampOfAUsedRecord) {
     EXPECT_EQ(UsedStamp(noise), std::nullopt);
 }
 
+// The one calendar of stamps and periods: every fourth year a leap year, but
+// not a century unless it is a fourth one.
+TEST(LogFormat, MonthLengthsAndLeapYears) {
+    const struct {
+        int year, month, days;
+    } cases[] = {{2026, 1, 31}, {2026, 2, 28}, {2028, 2, 29}, {1900, 2, 28},  {2000, 2, 29}, {2100, 2, 28},
+                 {2026, 4, 30}, {2026, 6, 30}, {2026, 9, 30}, {2026, 11, 30}, {2026, 12, 31}};
+    for (const auto& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+}
+
 TEST(LogFormat, SecondsOfCountsAcrossMonthsAndYears) {
     const LineTime new_year_eve{2026, 12, 31, 23, 0, 0};
     const LineTime new_year{2027, 1, 1, 1, 0, 0};

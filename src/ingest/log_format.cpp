@@ -59,13 +59,6 @@ constexpr int kNotADigit = -100000;
     return (blank_first && p[0] == ' ' ? 0 : Digit(p[0]) * 10) + Digit(p[1]);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(int year, int month, int day) {
     const int y = year - (month <= 2 ? 1 : 0);
@@ -96,6 +89,13 @@ std::optional<LineTime> StampOf(std::string_view line) {
     if (t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 std::optional<std::string_view> UsedStamp(std::string_view record) {

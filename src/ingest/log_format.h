@@ -58,6 +58,11 @@ std::optional<LineTime> StampOf(std::string_view line);
 // are taken from. Nothing for any other record.
 std::optional<std::string_view> UsedStamp(std::string_view record);
 
+// The calendar of the stamps and of the periods given on the command line:
+// the Gregorian one, leap years included. A month is 1 to 12.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
 // Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.
 std::int64_t SecondsOf(const LineTime& time);

@@ -19,13 +19,6 @@ std::optional<int> Digits(std::string_view text) {
     return value;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // "YYYY-MM": the year and month, checked.
 std::optional<Date> ParseYearMonth(std::string_view text) {
     if (text.size() != 7 || text[4] != '-') return std::nullopt;
