@@ -1,5 +1,6 @@
 #include "ingest/period.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ingest/pass1.h"
@@ -65,39 +66,40 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     if (own) {
         last_ = own;
         if (!first_) first_ = own;
-        if (const std::int64_t seconds = SecondsOf(*own); !latest_day_ || seconds > latest_seconds_) {
-            latest_seconds_ = seconds;
-            if (DateOf(*own) != latest_day_) {
-                // Another day: the connections it has ended (lost BYEs) go.
-                latest_day_ = DateOf(*own);
-                std::erase_if(open_, [&](const auto& o) { return Ended(o.second); });
-            }
+        if (!latest_ || *latest_ < *own) {
+            const bool another_day = !latest_ || DateOf(*latest_) != DateOf(*own);
+            latest_ = own;
+            latest_seconds_ = SecondsOf(*own);
+            // The connections the new day has ended (lost BYEs) go.
+            if (another_day) std::erase_if(open_, [&](const Open& o) { return Ended(o); });
         }
     }
     if (!last_) return std::nullopt;
     const LineTime now = *last_;
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
-    // its connections, and only its BBS and BYE records change them.
+    // its connections, and only its BBS and BYE records change them: with no
+    // connection open, only a BBS can matter.
+    const std::string_view event = record.size() < kShortLine ? std::string_view() : EventWord(record);
+    const bool connect = event == kConnectEvent, disconnect = event == kDisconnectEvent;
+    if (open_.empty() && !connect) return now;
     const Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return now;
-    const std::string_view event = EventWord(record);
-    const bool connect = event == kConnectEvent, disconnect = event == kDisconnectEvent;
     callsign_.assign(use.callsign_field);
     NormaliseCallsign(callsign_);
 
-    auto open = open_.find(callsign_);
-    if (open != open_.end() && Ended(open->second)) {
+    auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.station == callsign_; });
+    if (open != open_.end() && Ended(*open)) {
         open_.erase(open);  // its BYE was lost: the connection ends here
         open = open_.end();
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
-        const LineTime start = open->second.start;
+        const LineTime start = open->start;
         if (disconnect) open_.erase(open);
         return start;
     }
-    if (connect) open_.emplace(callsign_, Open{now, SecondsOf(now)});
+    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now)});
     return now;
 }
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ingest/log_format.h"
@@ -69,8 +68,9 @@ public:
     const std::optional<LineTime>& FirstTime() const { return first_; }
 
 private:
-    // A station's connection, from its BBS record.
+    // A station's connection, from its BBS record: they are few at a time.
     struct Open {
+        std::string station;  // its normalised callsign
         LineTime start;
         std::int64_t start_seconds;
     };
@@ -78,13 +78,13 @@ private:
 
     std::optional<LineTime> first_;
     std::optional<LineTime> last_;  // the nearest stamp so far
-    // The latest stamp so far, in seconds (SecondsOf), and its day.
+    // The latest stamp so far, and its seconds (SecondsOf).
+    std::optional<LineTime> latest_;
     std::int64_t latest_seconds_ = 0;
-    std::optional<Date> latest_day_;
-    // The open connections by normalised callsign. Those past their 24 hours
-    // (a lost BYE) go once a day, so that the map holds no more than a day's
-    // stations.
-    std::unordered_map<std::string, Open> open_;
+    // The open connections. Those past their 24 hours (a lost BYE) go when
+    // the latest stamp's day changes, so that no more than a day's stations
+    // are looked through.
+    std::vector<Open> open_;
     std::string callsign_;  // scratch, normalised in place
 };
 
