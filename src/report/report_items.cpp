@@ -1,10 +1,12 @@
 #include "report/report_items.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
 
@@ -72,6 +74,35 @@ std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
     return text;
 }
 
+// A plain integer item (an optional minus, one to nine digits, then a comma,
+// a line end or a blank), nearly every number of a report file, read where
+// it lies in the buffer: the value ParseNumberText gives its text, with the
+// separator after it taken as ReadUnquoted takes it. Anything else, or an
+// item that runs to the buffer's end, is left for the general reading: false,
+// with nothing taken.
+bool ReadPlainInteger(FileChannel& ch, float& value) {
+    const std::string_view bytes = Available(ch);
+    std::size_t i = bytes.size() > 0 && bytes[0] == '-' ? 1 : 0;
+    const std::size_t first = i;
+    std::int32_t number = 0;
+    while (i < bytes.size() && i - first < 9 && IsDigit(bytes[i])) number = number * 10 + (bytes[i++] - '0');
+    if (i == first || i >= bytes.size()) return false;
+    const char end = bytes[i];
+    if (end != kReportSeparator && !IsLineEnd(end) && end != ' ') return false;
+    // Up to nine digits are exact in 32 bits, and the conversion rounds to the
+    // nearest float as the decimal reading does; -0 stays -0.
+    const auto magnitude = static_cast<float>(number);
+    value = first == 1 ? -magnitude : magnitude;
+    Consume(ch, i);
+    if (end == kReportSeparator)
+        NextByte(ch);
+    else if (end == ' ')
+        TakeSeparator(ch);
+    else
+        TakeLineEnd(ch);
+    return true;
+}
+
 }  // namespace
 
 std::string ReadTextItem(FileChannel& ch) {
@@ -100,6 +131,7 @@ float ReadNumberItem(FileChannel& ch) {
         TakeLineEnd(ch);
         return 0.0f;
     }
+    if (float value = 0; ReadPlainInteger(ch, value)) return value;
     return ParseNumberText(ReadUnquoted(ch, true));
 }
 
