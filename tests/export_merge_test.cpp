@@ -48,9 +48,6 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
 
     // Each file's part, for the page's periods: its totals folded on their
     // own, its stations, and each station's connect time in it.
-    ASSERT_EQ(m.files.size(), 2u);
-    EXPECT_EQ(m.files[0].source.sha256, Sha256Hex(kA));
-    EXPECT_EQ(m.files[0].history.state, HistoryState::None);
     ASSERT_EQ(m.periods.FileCount(), 2u);
     EXPECT_EQ(m.periods.FileStations(0), 2);
     EXPECT_EQ(m.periods.FileTotals(0)[kHrs], 2);
@@ -190,10 +187,14 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     // A's history is its own; B's describes an older B; both hold DEC.LOG.
     test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {dec}}));
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex("older"), {dec}}));
-    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, false);
+    // Each file's history is handed to the caller, in order, as it is looked up.
+    std::vector<HistoryState> states;
+    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, false, [&](std::size_t k, const HistoryLookup& h) {
+        EXPECT_EQ(k, states.size());
+        states.push_back(h.state);
+    });
     ASSERT_EQ(m.error, "");
-    EXPECT_EQ(m.files[0].history.state, HistoryState::Used);
-    EXPECT_EQ(m.files[1].history.state, HistoryState::Stale);
+    EXPECT_EQ(states, (std::vector<HistoryState>{HistoryState::Used, HistoryState::Stale}));
     ASSERT_EQ(m.warnings.size(), 1u);
     EXPECT_EQ(m.warnings[0], "B.RPT.history describes another version of B.RPT; it counts as one source itself");
 

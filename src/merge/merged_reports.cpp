@@ -50,22 +50,18 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
 
 }  // namespace
 
-MergedReports LoadReports(const std::vector<std::string>& names, bool by_period) {
+MergedReports LoadReports(const std::vector<std::string>& names, bool by_period, const EachHistory& each) {
     MergedReports m;
     std::vector<MergeInput> inputs;
-    for (const std::string& name : names) {
-        DescribedInput d = DescribeReportInput(name);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        DescribedInput d = DescribeReportInput(names[k]);
         if (!d.input) {
             m.error = d.error;
             return m;
         }
         if (d.history.state == HistoryState::Stale) m.warnings.push_back(d.history.message);
-        ReportFile f;
-        f.name = name;
-        f.source = d.input->file;
-        f.history = std::move(d.history);
+        if (each) each(k, d.history);
         inputs.push_back(std::move(*d.input));
-        m.files.push_back(std::move(f));
     }
 
     ReportTableRead all = ReadReportsAsCycle(names, by_period ? &m.periods : nullptr);
@@ -90,8 +86,8 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool by_period)
 }
 
 bool LoadReportsFor(const std::vector<std::string>& names, bool by_period, MergedReports& reports,
-                    CommandResult& result) {
-    reports = LoadReports(names, by_period);
+                    CommandResult& result, const EachHistory& each) {
+    reports = LoadReports(names, by_period, each);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
     if (reports.error.empty()) return true;
     result.err += "peld: " + reports.error + "\n";

@@ -93,28 +93,31 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
         return Refused(problem);
 
+    // Of each file, what the page shows of it.
+    PageContent content;
+    content.files.resize(names.size());
+    const auto each = [&](std::size_t k, const HistoryLookup& h) {
+        PageFile& pf = content.files[k];
+        pf.name = names[k];
+        if (h.history) pf.period = PeriodLabel(*h.history);
+        pf.history = HistoryWords(h);
+    };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, names.size() > 1, reports, r)) return r;
+    if (!LoadReportsFor(names, names.size() > 1, reports, r, each)) return r;
 
     stage.working = true;
-    PageContent content;
     if (line.Has("--title")) content.title = line.Value("--title");
     content.made = MadeTime();
     HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
     content.periods = &reports.periods;
     content.notes = reports.warnings;
-    for (std::size_t i = 0; i < reports.files.size(); ++i) {
-        const ReportFile& f = reports.files[i];
-        PageFile pf;
-        pf.name = f.name;
-        if (f.history.history) pf.period = PeriodLabel(*f.history.history);
-        pf.history = HistoryWords(f.history);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        PageFile& pf = content.files[i];
         // One file alone is the merged table itself.
         pf.totals = names.size() > 1 ? reports.periods.FileTotals(i) : content.merged.totals;
         pf.stations = names.size() > 1 ? reports.periods.FileStations(i) : StationCount(content.merged);
-        content.files.push_back(std::move(pf));
     }
     if (int error = ReplaceFile(page, StationPage(content)); error != 0) {
         r.err += "peld: " + page + " cannot be written: " + std::strerror(error) + "\n";
