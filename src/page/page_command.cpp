@@ -11,6 +11,7 @@
 #include "merge/held_numbers.h"
 #include "merge/merged_reports.h"
 #include "os/replace_file.h"
+#include "os/stream_replacement.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
 #include "text/command_line.h"
@@ -80,6 +81,21 @@ std::string MadeTime() {
     return buf;
 }
 
+// The page goes to its file as it is made, by the safe replacement: the old
+// page stays whole until the new one is. A device or a pipe named as the page
+// gets it whole, as ReplaceFile writes to one. 0 or the errno.
+int WritePage(const std::string& name, const PageContent& content) {
+    if (KindOfPath(name) == PathKind::Other) return ReplaceFile(name, StationPage(content));
+    SafeReplacement out;
+    if (int err = StartReplacement(name, out); err != 0) return err;
+    out.SkipHash();
+    int err = 0;
+    WriteStationPage(content, [&](std::string_view piece) {
+        if (err == 0) err = out.Write(piece);  // a failed write abandons the replacement
+    });
+    return err != 0 ? err : out.Commit();
+}
+
 }  // namespace
 
 CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage) {
@@ -119,7 +135,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
         pf.totals = names.size() > 1 ? reports.periods.FileTotals(i) : content.merged.totals;
         pf.stations = names.size() > 1 ? reports.periods.FileStations(i) : StationCount(content.merged);
     }
-    if (int error = ReplaceFile(page, StationPage(content)); error != 0) {
+    if (int error = WritePage(page, content); error != 0) {
         r.err += "peld: " + page + " cannot be written: " + std::strerror(error) + "\n";
         r.status = kStatusStopped;
     }
