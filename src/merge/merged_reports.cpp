@@ -50,7 +50,7 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
 
 }  // namespace
 
-MergedReports LoadReports(const std::vector<std::string>& names, bool by_period, const EachHistory& each) {
+MergedReports LoadReports(const std::vector<std::string>& names, const EachHistory& each) {
     MergedReports m;
     std::vector<MergeInput> inputs;
     for (std::size_t k = 0; k < names.size(); ++k) {
@@ -64,30 +64,33 @@ MergedReports LoadReports(const std::vector<std::string>& names, bool by_period,
         inputs.push_back(std::move(*d.input));
     }
 
-    ReportTableRead all = ReadReportsAsCycle(names, by_period ? &m.periods : nullptr);
+    ReportTableRead all = ReadReportsAsCycle(names);
     if (!all.table) {
         m.error = FaultMessage(all, names[all.file_index]);
         return m;
     }
     m.merged = std::move(*all.table);
     if (!Fold(m.merged, m.error, "the merged files")) return m;
-    if (by_period) {
-        try {
-            m.periods.Finish();
-        } catch (const Failure& f) {
-            m.error = "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
-            return m;
-        }
-    }
 
     for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
     if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
     return m;
 }
 
-bool LoadReportsFor(const std::vector<std::string>& names, bool by_period, MergedReports& reports,
-                    CommandResult& result, const EachHistory& each) {
-    reports = LoadReports(names, by_period, each);
+std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& periods) {
+    ReportTableRead all = ReadReportsAsCycle(names, &periods);
+    if (!all.table) return FaultMessage(all, names[all.file_index]);
+    try {
+        periods.Finish();
+    } catch (const Failure& f) {
+        return "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
+    }
+    return {};
+}
+
+bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
+                    const EachHistory& each) {
+    reports = LoadReports(names, each);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
     if (reports.error.empty()) return true;
     result.err += "peld: " + reports.error + "\n";

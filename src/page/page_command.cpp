@@ -10,6 +10,7 @@
 #include "history/output_check.h"
 #include "merge/held_numbers.h"
 #include "merge/merged_reports.h"
+#include "merge/station_periods.h"
 #include "os/replace_file.h"
 #include "os/stream_replacement.h"
 #include "page/period_label.h"
@@ -120,20 +121,31 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, names.size() > 1, reports, r, each)) return r;
+    if (!LoadReportsFor(names, reports, r, each)) return r;
 
     stage.working = true;
     if (line.Has("--title")) content.title = line.Value("--title");
     content.made = MadeTime();
     HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
-    content.periods = &reports.periods;
     content.notes = reports.warnings;
+    // Several files are periods: each file's part, read again now that the
+    // stations of the heat map are known, so that only their times in each
+    // period are held. One file alone is the merged table itself.
+    StationPeriods periods;
+    if (names.size() > 1) {
+        periods.KeepTimesOf(HeatStations(content.merged));
+        if (std::string error = LoadPeriods(names, periods); !error.empty()) {
+            r.err += "peld: " + error + "\n";
+            r.status = kStatusRefused;
+            return r;
+        }
+        content.periods = &periods;
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         PageFile& pf = content.files[i];
-        // One file alone is the merged table itself.
-        pf.totals = names.size() > 1 ? reports.periods.FileTotals(i) : content.merged.totals;
-        pf.stations = names.size() > 1 ? reports.periods.FileStations(i) : StationCount(content.merged);
+        pf.totals = names.size() > 1 ? periods.FileTotals(i) : content.merged.totals;
+        pf.stations = names.size() > 1 ? periods.FileStations(i) : StationCount(content.merged);
     }
     if (int error = WritePage(page, content); error != 0) {
         r.err += "peld: " + page + " cannot be written: " + std::strerror(error) + "\n";

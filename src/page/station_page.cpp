@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "merge/held_numbers.h"
 #include "merge/station_periods.h"
@@ -437,12 +438,11 @@ void StationTableSection(PageOut& page, const StationTable& t, const StationPeri
         out += "</th>";
         CountersCells(out, s.counters);
         if (periods) {
-            const std::vector<PeriodTime>& times = periods->Times(i + 1);
             out += "<td>";
-            if (!times.empty()) {
-                out += std::to_string(times.front().file + 1);
+            if (const std::optional<StationPeriods::Span> seen = periods->Seen(i + 1)) {
+                out += std::to_string(seen->first + 1);
                 out += "&#8211;";
-                out += std::to_string(times.back().file + 1);
+                out += std::to_string(seen->last + 1);
             }
             out += "</td>";
         }
@@ -477,6 +477,12 @@ void FilesList(PageOut& page, const std::vector<PageFile>& files) {
 }
 
 }  // namespace
+
+std::vector<int> HeatStations(const StationTable& merged) {
+    std::vector<int> numbers;
+    for (const Ranked& r : Top(merged, ConnectMinutes, kHeatStations)) numbers.push_back(r.number);
+    return numbers;
+}
 
 std::string DurationText(const Counters& c) {
     std::string m = ExactNumber(c[kMns]);

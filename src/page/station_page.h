@@ -43,6 +43,10 @@ inline constexpr int kHeatStations = 30;
 // Periods (columns) in one table of the heat map.
 inline constexpr std::size_t kHeatPeriodsPerTable = 12;
 
+// The stations of the heat map (by number), of the merged table as a report
+// file holds it: the only ones whose time in each period the page shows.
+std::vector<int> HeatStations(const StationTable& merged);
+
 // The page, handed to `write` in pieces as it is made, in order.
 using PageWriter = std::function<void(std::string_view piece)>;
 void WriteStationPage(const PageContent& content, const PageWriter& write);

@@ -92,7 +92,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, false, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r)) return r;
 
     stage.working = true;
     TextSink text;
