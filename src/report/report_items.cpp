@@ -117,6 +117,18 @@ std::string ReadTextItem(FileChannel& ch) {
         return text;
     }
     if (c == kReportQuote) {
+        // A quoted text that lies whole in the buffer, with no NUL or Ctrl-Z
+        // in it (a callsign, nearly always), is taken in one piece.
+        const std::string_view bytes = Available(ch);
+        if (const std::size_t end = bytes.find(kReportQuote, 1); end != std::string_view::npos) {
+            const std::string_view inside = bytes.substr(1, end - 1);
+            if (inside.find('\0') == std::string_view::npos && inside.find('\x1A') == std::string_view::npos) {
+                text.assign(inside);
+                Consume(ch, end + 1);
+                TakeSeparator(ch);
+                return text;
+            }
+        }
         NextByte(ch);
         for (c = NextByte(ch); c >= 0 && c != kReportQuote; c = NextByte(ch)) text += static_cast<char>(c);
         if (c == kReportQuote) TakeSeparator(ch);
