@@ -8,8 +8,11 @@
 // to 60 characters) and one more at the end for the rest; for every later
 // station one open, append and close per record; then reads every temp log
 // once. Each append also looks once (fstat) at the file it opened, as peld
-// must to know it is still the file it left, at the size it left it. Prints
-// the counts on standard output.
+// must to know it is still the file it left, at the size it left it. Last
+// the report: the report file and the text report, each as the safe
+// replacement puts a file in place (a file beside it written, fsynced and
+// renamed over it, then the folder synced). Prints the counts on standard
+// output.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +94,20 @@ void Handle(std::vector<Station>& stations, std::string_view rec) {
     }
 }
 
+// A file put in place as peld puts its report files in place.
+void PutInPlace(const std::string& name, std::string_view bytes) {
+    const std::string temp = "." + name + ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) Fail("open", temp);
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("write", temp);
+    if (::fsync(fd) != 0) Fail("fsync", temp);
+    if (::close(fd) != 0) Fail("close", temp);
+    if (::rename(temp.c_str(), name.c_str()) != 0) Fail("rename", name);
+    int dir = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || ::fsync(dir) != 0) Fail("fsync", ".");
+    ::close(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +163,16 @@ int main(int argc, char** argv) {
         }
         ::close(t);
     }
+    // The report file (a line of eleven items per station) and the text
+    // report (a row per station), of about the sizes peld writes.
+    std::string report = "\"START\"\r\n", table;
+    for (const Station& s : stations) {
+        report += "\"" + s.name + "\",1,2,3,4,5,6,7,8,9,10\r\n";
+        table += s.name + std::string(70, ' ') + "\r\n";
+    }
+    report += "\"END\",1,2,3,4,5,6,7,8,9,10\r\n";
+    PutInPlace("REPORT.RPT", report);
+    PutInPlace("TABLE.TXT", table);
     std::printf("floor: %ld records, %zu stations, %ld temp-log opens, %lld temp-log bytes read\n", records,
                 stations.size(), g_opens, bytes);
     return 0;

@@ -259,8 +259,11 @@ def main():
     b = med(batch)
     rss_batch = max(r.rss_kb for r in batch)
     batch_ratio = b / t if t > 0 else float("inf")
+    batch_floor = b / f if f > 0 else float("inf")
+    print(f"peld batch                   {b:8.3f} s   ratio to floor {batch_floor:5.2f}"
+          f"   (target <= 1.10: {verdict(batch_floor <= 1.10)})")
     print(f"peld batch                   {b:8.3f} s   ratio to transcript {batch_ratio:5.2f}"
-          f"   (target <= 1.05: {verdict(batch_ratio <= 1.05)})")
+          f"   (target <= 1.00: {verdict(batch_ratio <= 1.00)})")
     print(f"peak RSS, batch              {rss_batch / 1024:8.2f} MB   difference {(rss_batch - rss_big) / 1024:+.2f} MB"
           f"   (target within 1 MB: {verdict(abs(rss_batch - rss_big) <= 1024)})")
     print(f"peak RSS, 100000-line log    {rss_big / 1024:8.2f} MB (terminal mode {rss_term / 1024:.2f} MB)"

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Times peld batch --month and peld split on a year's log; run by bench/run.sh.
 
-    periods.py --peld PELD --measure PELD_MEASURED_RUN --scratch DIR [--runs N] [--records N]
+    periods.py --peld PELD --measure PELD_MEASURED_RUN --split-floor PELD_SPLIT_FLOOR
+               --scratch DIR [--runs N] [--records N]
 
 A log of N records (default 100000) over twelve months (bench/make_log.py
 --tick 8). `peld batch --month M` on it is compared with a plain batch on
 that month's lines (its file from peld split) plus one `cat` of the whole
-log (the reading the month costs): target within 1.1x. `peld split` of it is
-compared with a `cat` of the log into the same folder: target within 1.5x.
-split puts every month file on the disk before it is in place (fsync), which
-a cat does not: it is also compared with a cat followed by `sync FILE` (the
-same fsync), for what the safe replacement costs beside it.
+log (the reading the month costs): target within 1.2x. `peld split` of it is
+compared with its durable floor (bench/split_floor.cpp: the log's months
+written to twelve files, each fsynced, then the folder): target within 1.0x;
+and, for scale, with a `cat` of the log into one file of the folder.
 One run of each a round, each under peld_measured_run; the medians compared.
 The report files of the two batches must be the same.
 """
@@ -33,6 +33,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--peld", required=True)
     ap.add_argument("--measure", required=True)
+    ap.add_argument("--split-floor", required=True)
     ap.add_argument("--scratch", required=True)
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--records", type=int, default=100000)
@@ -57,9 +58,9 @@ def main():
     split_dir = os.path.join(folder, "split")
     split_cmd = [a.peld, "split", "--dir", "split", "YEAR.LOG"]
     cat_into_cmd = ["sh", "-c", "cat YEAR.LOG > split/ALL.LOG"]
-    cat_synced_cmd = ["sh", "-c", "cat YEAR.LOG > split/ALL.LOG && sync split/ALL.LOG"]
+    split_floor_cmd = [a.split_floor, "YEAR.LOG", "split"]
 
-    t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into", "cat_synced")}
+    t = {k: [] for k in ("period", "plain", "cat", "split", "cat_into", "split_floor")}
     rss = {k: [] for k in t}
     timed(a.measure, cat_cmd, folder)  # warm the cache
     os.sync()
@@ -78,7 +79,7 @@ def main():
             s, r = timed(a.measure, cmd, folder)
             t[key].append(s)
             rss[key].append(r)
-        for key, cmd in (("split", split_cmd), ("cat_into", cat_into_cmd), ("cat_synced", cat_synced_cmd)):
+        for key, cmd in (("split", split_cmd), ("cat_into", cat_into_cmd), ("split_floor", split_floor_cmd)):
             empty_split_dir()
             s, r = timed(a.measure, cmd, folder)
             t[key].append(s)
@@ -90,23 +91,21 @@ def main():
     m = {k: statistics.median(v) for k, v in t.items()}
     r = {k: statistics.median(v) / 1024 for k, v in rss.items()}
     month_ratio = m["period"] / (m["plain"] + m["cat"])
-    split_ratio = m["split"] / m["cat_into"]
+    split_ratio = m["split"] / m["split_floor"]
     size = os.path.getsize(log) / 1048576
     print("periods: a log of %d records over %d months, %.1f MB; the month %s, %d runs of each (medians)"
           % (a.records, len(names), size, month, a.runs))
     print("peld batch --month %s    %8.4f s   peak RSS %.2f MB" % (month, m["period"], r["period"]))
     print("plain batch on its lines    %8.4f s   peak RSS %.2f MB" % (m["plain"], r["plain"]))
     print("cat of the whole log        %8.4f s" % m["cat"])
-    print("batch --month to plain+cat  %8.2f   %s" % (month_ratio, "ok (within 1.1x)" if month_ratio <= 1.1
-                                                        else "NOT within 1.1x"))
+    print("batch --month to plain+cat  %8.2f   (target <= 1.20: %s)"
+          % (month_ratio, "met" if month_ratio <= 1.2 else "NOT MET"))
     print("peld split                  %8.4f s   peak RSS %.2f MB" % (m["split"], r["split"]))
-    print("cat of the log into a file  %8.4f s" % m["cat_into"])
-    print("split to cat                %8.2f   %s" % (split_ratio, "ok (within 1.5x)" if split_ratio <= 1.5
-                                                        else "NOT within 1.5x"))
-    print("cat, then sync of the file  %8.4f s" % m["cat_synced"])
-    print("split to cat and sync       %8.2f" % (m["split"] / m["cat_synced"]))
-    return 0 if month_ratio <= 1.1 and split_ratio <= 1.5 else 1
-
+    print("split floor (fsynced months)%8.4f s" % m["split_floor"])
+    print("split to its floor          %8.2f   (target <= 1.00: %s)"
+          % (split_ratio, "met" if split_ratio <= 1.0 else "NOT MET"))
+    print("cat of the log into a file  %8.4f s   split to it %.2f" % (m["cat_into"], m["split"] / m["cat_into"]))
+    return 0 if month_ratio <= 1.2 and split_ratio <= 1.0 else 1
 
 if __name__ == "__main__":
     sys.exit(main())

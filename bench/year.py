@@ -3,14 +3,14 @@
 limits, each against one `cat` of the same files; run by bench/run.sh.
 
     year.py --peld PELD --measure PELD_MEASURED_RUN --scratch DIR [--runs N]
-            [--files 500] [--stations 150] [--pool 1000]
+            [--files 5000] [--stations 150] [--pool 1000]
 
 --files report files of --stations stations each, drawn from --pool
 callsigns (bench/make_reports.py, with their histories), are merged by each
 command: export as CSV, page to an HTML file, table to a text file. One run
 of each a round under peld_measured_run, the medians compared with the
-median of `cat` of the report files to a file. The goal: each command under
-20x the cat, and under 20 MB peak memory. Then the page of twelve of them
+median of `cat` of the report files to a file. The target: each command
+within 3x the cat, and under 20 MB peak memory. Then the page of twelve of them
 (a year of months) against its size goal, 400 KB.
 """
 import argparse
@@ -22,7 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from timed_run import timed  # noqa: E402
-RATIO_GOAL = 20
+RATIO_GOAL = 3
 RSS_GOAL_MB = 20
 PAGE_GOAL_KB = 400
 
@@ -41,7 +41,7 @@ def main():
     ap.add_argument("--measure", required=True)
     ap.add_argument("--scratch", required=True)
     ap.add_argument("--runs", type=int, default=7)
-    ap.add_argument("--files", type=int, default=500)
+    ap.add_argument("--files", type=int, default=5000)
     ap.add_argument("--stations", type=int, default=150)
     ap.add_argument("--pool", type=int, default=1000)
     a = ap.parse_args()
@@ -75,10 +75,10 @@ def main():
             print("%-22s %8.4f s   peak RSS %6.2f MB" % (k, t, m))
             continue
         ratio = t / floor
-        good = ratio < RATIO_GOAL and m < RSS_GOAL_MB
-        ok = ok and good
-        print("%-22s %8.4f s   peak RSS %6.2f MB   ratio to cat %6.2f   %s"
-              % (k, t, m, ratio, "ok" if good else "NOT within %dx and %d MB" % (RATIO_GOAL, RSS_GOAL_MB)))
+        ok = ok and ratio <= RATIO_GOAL and m < RSS_GOAL_MB
+        print("%-22s %8.4f s   ratio to cat %6.2f (target <= %d: %s)   peak RSS %6.2f MB (target < %d: %s)"
+              % (k, t, ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else "NOT MET", m, RSS_GOAL_MB,
+                 "met" if m < RSS_GOAL_MB else "NOT MET"))
 
     months = os.path.join(a.scratch, "months")
     names = make(months, 12, a.stations, 2 * a.stations)

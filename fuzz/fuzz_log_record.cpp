@@ -118,9 +118,7 @@ std::vector<std::string> ReadRecords(std::string_view bytes, std::size_t chunk) 
     return records;
 }
 
-// Every record of the bytes with its bytes and line end, `chunk` at a time:
-// by ReadLogRecord, and by NextLogRecord, which takes most records where they
-// lie in the buffer and must cut them the same.
+// Every record of the bytes with its bytes and line end, `chunk` at a time.
 struct Cut {
     std::string text;
     std::string bytes;
@@ -135,16 +133,6 @@ std::vector<Cut> CutByReadLogRecord(std::string_view bytes, std::size_t chunk) {
     peld::RecordBytes raw;
     for (peld::ReadLogRecord(ch, rec, &raw); raw.any; peld::ReadLogRecord(ch, rec, &raw))
         cuts.push_back({rec, raw.bytes, raw.line_end});
-    return cuts;
-}
-
-std::vector<Cut> CutByNextLogRecord(std::string_view bytes, std::size_t chunk) {
-    peld::FileChannel ch = peld::MemoryChannel(bytes, chunk);
-    std::vector<Cut> cuts;
-    peld::RecordScratch scratch;
-    peld::RecordView view;
-    while (peld::NextLogRecord(ch, scratch, view))
-        cuts.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
     return cuts;
 }
 
@@ -174,17 +162,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        for (std::size_t chunk : {peld::kReadBufferSize, std::size_t{1} + size % 61})
-            if (CutByNextLogRecord(bytes, chunk) != CutByReadLogRecord(bytes, chunk))
-                RuleBroken("NextLogRecord cuts records otherwise than ReadLogRecord", Shown(bytes.substr(0, 200)));
+        for (std::size_t chunk : {peld::kReadBufferSize, std::size_t{1} + size % 61}) {
+            // Read with their bytes, the records are the same; their bytes
+            // read again give them once more.
+            const std::vector<Cut> cuts = CutByReadLogRecord(bytes, chunk);
+            std::vector<std::string> texts;
+            std::string joined;
+            for (const Cut& c : cuts) {
+                texts.push_back(c.text);
+                joined += c.bytes;
+            }
+            if (texts != records)
+                RuleBroken("ReadLogRecord with the bytes cuts otherwise", Shown(bytes.substr(0, 200)));
+            if (ReadRecords(joined, chunk) != records)
+                RuleBroken("a record's bytes read again give other records", Shown(bytes.substr(0, 200)));
+        }
     } catch (const peld::Failure& f) {
         RuleBroken("reading bytes in memory failed", "failure " + std::to_string(f.number));
     }
-
-    // The stamps of the records in order, read by the day, are StampOf's.
-    peld::StampReader stamps;
-    for (const std::string& rec : records)
-        if (stamps.Of(rec) != peld::StampOf(rec)) RuleBroken("StampReader", Shown(rec.substr(0, 24)));
 
     for (const std::string& rec : records) {
         if (rec.find('\0') != std::string::npos || rec.find('\x1a') != std::string::npos)

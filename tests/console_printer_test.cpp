@@ -180,6 +180,31 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
     EXPECT_NE(test::ScreenText(*state).find("*Break*"), std::string::npos);
 }
 
+// A command that shows no run prints without a screen: the same Ctrl-C ends
+// it, and the messages wait in the printer for the command to show.
+TEST_F(PrinterDestination, WithoutAScreenCtrlCEndsTheProgramAndMessagesWait) {
+    setenv("PELD_PRINTER", "|echo queued >&2; exec sleep 5", 1);
+    Printer lpt1;
+    int status = -1;
+    {
+        PrinterSink printer(lpt1);
+        BreakByAlarm ctrl_c(200000, 100000);
+        try {
+            for (int i = 0; i < 100000; ++i) {
+                WriteText(printer, std::string(79, 'x'));
+                EndLine(printer);
+            }
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
+    }
+    TakeBreak();
+    if (lpt1.job.pid > 0) ::kill(lpt1.job.pid, SIGKILL);
+    PrinterShutdown(lpt1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lpt1.messages, "queued\n");
+}
+
 TEST_F(PrinterDestination, MissingDestinationIs68) {
     const char* const destinations[] = {"", "/nonexistent/dir/lp0", "|no-such-spooler-command-here"};
     for (const char* dest : destinations) {

@@ -2,6 +2,8 @@
 // merges them, and every file that is not a report file refused by name.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "export/export_command.h"
 #include "history/history_json.h"
 #include "merge/held_numbers.h"
@@ -34,7 +36,7 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
     const StationTable& want = cycle.state->stations;
     ASSERT_EQ(want.stations.size(), 3u);
 
-    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, true);
+    MergedReports m = LoadReports({"A.RPT", "B.RPT"});
     ASSERT_EQ(m.error, "");
     EXPECT_TRUE(m.warnings.empty());
     ASSERT_EQ(m.merged.stations.size(), want.stations.size());
@@ -48,22 +50,21 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
 
     // Each file's part, for the page's periods: its totals folded on their
     // own, its stations, and each station's connect time in it.
-    ASSERT_EQ(m.files.size(), 2u);
-    EXPECT_EQ(m.files[0].source.sha256, Sha256Hex(kA));
-    EXPECT_EQ(m.files[0].history.state, HistoryState::None);
-    ASSERT_EQ(m.periods.FileCount(), 2u);
-    EXPECT_EQ(m.periods.FileStations(0), 2);
-    EXPECT_EQ(m.periods.FileTotals(0)[kHrs], 2);
-    EXPECT_EQ(m.periods.FileTotals(0)[kMns], 15);
-    EXPECT_EQ(m.periods.FileStations(1), 2);
-    EXPECT_EQ(m.periods.FileTotals(1)[kMns], 40.5f);
+    StationPeriods periods;
+    ASSERT_EQ(LoadPeriods({"A.RPT", "B.RPT"}, periods), "");
+    ASSERT_EQ(periods.FileCount(), 2u);
+    EXPECT_EQ(periods.FileStations(0), 2);
+    EXPECT_EQ(periods.FileTotals(0)[kHrs], 2);
+    EXPECT_EQ(periods.FileTotals(0)[kMns], 15);
+    EXPECT_EQ(periods.FileStations(1), 2);
+    EXPECT_EQ(periods.FileTotals(1)[kMns], 40.5f);
     struct Seen {
         int station;
         std::vector<std::uint32_t> files;
         float hours, minutes;  // in its last file
     };
     for (const Seen& s : std::vector<Seen>{{1, {0}, 1, 25}, {2, {0, 1}, 0, 40}, {3, {1}, 0, 0.5f}}) {
-        const std::vector<PeriodTime>& times = m.periods.Times(s.station);
+        const std::vector<PeriodTime>& times = periods.Times(s.station);
         std::vector<std::uint32_t> files;
         for (const PeriodTime& t : times) files.push_back(t.file);
         EXPECT_EQ(files, s.files) << s.station;
@@ -71,7 +72,27 @@ TEST(MergedReports, TheSameStationsAsAReportCycleOnTheSameFiles) {
         EXPECT_EQ(times.back().hours, s.hours) << s.station;
         EXPECT_EQ(times.back().minutes, s.minutes) << s.station;
     }
-    EXPECT_TRUE(m.periods.Times(4).empty());
+    EXPECT_TRUE(periods.Times(4).empty());
+
+    // Read again keeping the times of station 2 alone: every station is still
+    // seen from its first file to its last, and each file's part is the same.
+    StationPeriods kept;
+    kept.KeepTimesOf({2});
+    ASSERT_EQ(LoadPeriods({"A.RPT", "B.RPT"}, kept), "");
+    EXPECT_TRUE(kept.Times(1).empty());
+    EXPECT_EQ(kept.Times(2).size(), 2u);
+    EXPECT_TRUE(kept.Times(3).empty());
+    for (const auto& [station, first, last] :
+         std::vector<std::tuple<int, std::uint32_t, std::uint32_t>>{{1, 0, 0}, {2, 0, 1}, {3, 1, 1}}) {
+        ASSERT_TRUE(kept.Seen(station)) << station;
+        EXPECT_EQ(kept.Seen(station)->first, first) << station;
+        EXPECT_EQ(kept.Seen(station)->last, last) << station;
+    }
+    EXPECT_FALSE(kept.Seen(4));
+    for (std::size_t f = 0; f < 2; ++f) {
+        EXPECT_EQ(kept.FileStations(f), periods.FileStations(f));
+        EXPECT_EQ(kept.FileTotals(f), periods.FileTotals(f));
+    }
 }
 
 TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
@@ -95,10 +116,12 @@ TEST(MergedReports, FilesThatAreNotReportFilesAreRefusedByName) {
     };
     for (const Case& c : cases) {
         test::WriteFile("BAD.RPT", c.bytes);
-        MergedReports m = LoadReports({"GOOD.RPT", "BAD.RPT"}, true);
+        MergedReports m = LoadReports({"GOOD.RPT", "BAD.RPT"});
         EXPECT_EQ(m.error, c.error) << c.what;
+        StationPeriods periods;
+        EXPECT_EQ(LoadPeriods({"GOOD.RPT", "BAD.RPT"}, periods), c.error) << c.what;
     }
-    MergedReports missing = LoadReports({"GOOD.RPT", "NONE.RPT"}, false);
+    MergedReports missing = LoadReports({"GOOD.RPT", "NONE.RPT"});
     EXPECT_EQ(missing.error, "NONE.RPT cannot be read: No such file or directory");
 }
 
@@ -114,7 +137,7 @@ TEST(MergedReports, AYearBeyondTheLimitsOfACycle) {
         names.push_back("M" + std::to_string(f) + ".RPT");
         test::WriteFile(names.back(), body);
     }
-    MergedReports m = LoadReports(names, false);
+    MergedReports m = LoadReports(names);
     ASSERT_EQ(m.error, "");
     ASSERT_EQ(m.merged.stations.size(), 69u * 50 + 150);
     EXPECT_EQ(m.merged.stations[0].callsign, "S0");
@@ -190,16 +213,20 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     // A's history is its own; B's describes an older B; both hold DEC.LOG.
     test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {dec}}));
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex("older"), {dec}}));
-    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, false);
+    // Each file's history is handed to the caller, in order, as it is looked up.
+    std::vector<HistoryState> states;
+    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, [&](std::size_t k, const HistoryLookup& h) {
+        EXPECT_EQ(k, states.size());
+        states.push_back(h.state);
+    });
     ASSERT_EQ(m.error, "");
-    EXPECT_EQ(m.files[0].history.state, HistoryState::Used);
-    EXPECT_EQ(m.files[1].history.state, HistoryState::Stale);
+    EXPECT_EQ(states, (std::vector<HistoryState>{HistoryState::Used, HistoryState::Stale}));
     ASSERT_EQ(m.warnings.size(), 1u);
     EXPECT_EQ(m.warnings[0], "B.RPT.history describes another version of B.RPT; it counts as one source itself");
 
     // The same month twice: said, and still counted as a cycle counts it.
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex(kB), {dec}}));
-    m = LoadReports({"A.RPT", "B.RPT"}, false);
+    m = LoadReports({"A.RPT", "B.RPT"});
     ASSERT_EQ(m.error, "");
     ASSERT_EQ(m.warnings.size(), 1u);
     EXPECT_EQ(m.warnings[0], "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)");
@@ -212,19 +239,19 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     nov.sha256 = Sha256Hex("nov");
     test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {dec, nov}}));
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex(kB), {dec, nov}}));
-    m = LoadReports({"A.RPT", "B.RPT", "./B.RPT"}, false);
+    m = LoadReports({"A.RPT", "B.RPT", "./B.RPT"});
     ASSERT_EQ(m.error, "");
     EXPECT_EQ(m.warnings, (std::vector<std::string>{
                               "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
                               "NOV.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
                               "B.RPT is counted twice: given as input, and as ./B.RPT given as input",
                           }));
-    m = LoadReports({"A.RPT", "B.RPT", "A.RPT"}, false);
+    m = LoadReports({"A.RPT", "B.RPT", "A.RPT"});
     ASSERT_EQ(m.warnings.size(), 3u);
     EXPECT_EQ(m.warnings[0], "A.RPT is counted twice: given as input, and given as input again");
 
     test::WriteFile("B.RPT.history", "{\"format\":\"peld-history\",\"version\":1,\"report\":");
-    m = LoadReports({"A.RPT", "B.RPT"}, false);
+    m = LoadReports({"A.RPT", "B.RPT"});
     EXPECT_EQ(m.error.rfind("B.RPT.history cannot be used: it is not JSON: ", 0), 0u) << m.error;
 }
 

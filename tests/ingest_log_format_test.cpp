@@ -35,24 +35,6 @@ TEST(LogFormat, StampOfReadsTheStampOrNothing) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(StampOf(c.line), c.time) << c.line;
-
-    // A reader of the lines in order, which reads only the time of day of a
-    // line of the last stamp's day, gives the same answers: each line after
-    // a valid stamp of that day, and after one of another day.
-    for (const Case& c : cases) {
-        for (const char* before : {"Mon Dec 20 23:00:00 2026", "Mon Dec 20 10:00:09 20X6", "Sat Feb 29 01:00:00 2028",
-                                   "Sun Feb 29 12:00:00 2026", "Thu Jan  1 05:00:00 2026"}) {
-            StampReader reader;
-            EXPECT_EQ(reader.Of(before), StampOf(before)) << before;
-            EXPECT_EQ(reader.Of(c.line), c.time) << c.line << " after " << before;
-            EXPECT_EQ(reader.Of(c.line), c.time) << c.line << " twice after " << before;
-        }
-    }
-    // Lines of one day with a time of day that is no time.
-    StampReader reader;
-    for (const char* line : {"Mon Dec 20 10:00:09 2026", "Mon Dec 20 10:00:60 2026", "Mon Dec 20 1x:00:09 2026",
-                             "Mon Dec 20 10-00:09 2026", "Mon Dec 20 23:59:59 2026", "Mon Dec 20 10:00:09 2026"})
-        EXPECT_EQ(reader.Of(line), StampOf(line)) << line;
 }
 
 // A log's first and last stamp come from the records pass 1 uses, and only
@@ -65,6 +47,16 @@ TEST(LogFormat, UsedStampIsTheStampOfAUsedRecord) {
     std::string noise = used;
     noise.replace(4, 3, "Dek");
     EXPECT_EQ(UsedStamp(noise), std::nullopt);
+}
+
+// The one calendar of stamps and periods: every fourth year a leap year, but
+// not a century unless it is a fourth one.
+TEST(LogFormat, MonthLengthsAndLeapYears) {
+    const struct {
+        int year, month, days;
+    } cases[] = {{2026, 1, 31}, {2026, 2, 28}, {2028, 2, 29}, {1900, 2, 28},  {2000, 2, 29}, {2100, 2, 28},
+                 {2026, 4, 30}, {2026, 6, 30}, {2026, 9, 30}, {2026, 11, 30}, {2026, 12, 31}};
+    for (const auto& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 TEST(LogFormat, SecondsOfCountsAcrossMonthsAndYears) {

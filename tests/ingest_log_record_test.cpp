@@ -52,8 +52,7 @@ struct Cut {
 };
 using Cuts = std::vector<Cut>;
 
-// Every record of the bytes with its bytes, handed over `chunk` at a time:
-// by ReadLogRecord, and by NextLogRecord, which must cut them the same.
+// Every record of the bytes with its bytes, handed over `chunk` at a time.
 Cuts CutByReadLogRecord(const std::string& bytes, std::size_t chunk) {
     FileChannel ch = MemoryChannel(bytes, chunk);
     Cuts out;
@@ -64,16 +63,6 @@ Cuts CutByReadLogRecord(const std::string& bytes, std::size_t chunk) {
         if (!raw.any) return out;
         out.push_back({record, raw.bytes, raw.line_end});
     }
-}
-
-Cuts CutByNextLogRecord(const std::string& bytes, std::size_t chunk) {
-    FileChannel ch = MemoryChannel(bytes, chunk);
-    Cuts out;
-    RecordScratch scratch;
-    RecordView view;
-    while (NextLogRecord(ch, scratch, view))
-        out.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
-    return out;
 }
 
 struct RecordCase {
@@ -150,7 +139,6 @@ TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
                 records.push_back(cut.text);
             }
             EXPECT_EQ(joined, c.kept) << c.what << ", refilled " << chunk << " at a time";
-            EXPECT_EQ(CutByNextLogRecord(c.bytes, chunk), cuts) << c.what << ", refilled " << chunk << " at a time";
             EXPECT_EQ(records, ReadFromMemory(c.bytes, chunk)) << c.what;
             EXPECT_EQ(ReadFromMemory(joined, chunk), records) << c.what << ": read again";
         }
@@ -229,11 +217,9 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
         const Records want = Reference(bytes);
         EXPECT_EQ(ReadAll(bytes), want) << "round " << round;
         EXPECT_EQ(ReadFromMemory(bytes, 1 + rng() % 97), want) << "round " << round << " from memory";
-        // Records taken where they lie in the buffer, or put together where
-        // they do not, are cut the same.
+        // Records read with their bytes are cut the same.
         for (std::size_t chunk : {kReadBufferSize, std::size_t{1} + rng() % 97}) {
-            const Cuts cuts = CutByNextLogRecord(bytes, chunk);
-            EXPECT_EQ(cuts, CutByReadLogRecord(bytes, chunk)) << "round " << round << ", " << chunk << " at a time";
+            const Cuts cuts = CutByReadLogRecord(bytes, chunk);
             Records texts;
             for (const Cut& c : cuts) texts.push_back(c.text);
             EXPECT_EQ(texts, want) << "round " << round;

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -128,6 +129,29 @@ PageContent Content(int stations) {
     c.files.push_back({"B<.RPT", "", "no history", {}, 2});
     c.notes.push_back("DEC.LOG is counted twice: given as input, and in <Y>.RPT (its history)");
     return c;
+}
+
+// A page of many stations and periods goes out as it is made: in pieces that
+// stay small however large the page grows, which put together are the page.
+TEST(Page, IsWrittenInPiecesAsItIsMade) {
+    PageContent c = Content(3000);
+    StationPeriods periods;
+    for (std::size_t f = 0; f < 400; ++f) {
+        periods.StartFile(f);
+        for (int s = 1; s <= 40; ++s) periods.RecordTaken(s, c.merged.stations[static_cast<std::size_t>(s)].counters);
+        c.files.push_back({"F" + std::to_string(f) + ".RPT", "", "no history", {}, 40});
+    }
+    periods.Finish();
+    c.periods = &periods;
+    std::string joined;
+    std::size_t pieces = 0, largest = 0;
+    WriteStationPage(c, [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+    });
+    EXPECT_EQ(joined, StationPage(c));
+    EXPECT_GT(joined.size(), 20 * largest) << "the page went out in " << pieces << " pieces";
 }
 
 TEST(Page, HoldsEveryStationAndNothingThatLoads) {

@@ -67,6 +67,9 @@ TEST(ReportItems, ItemRules) {
         {"only the leading number counts", "12AB,1E,1E+,5#,5!,3.5.6\r\n", {12.f, 1.f, 1.f, 5.f, 5.f, 3.5f}},
         {"hexadecimal and octal notation read as 0", "&H1F,&O17,0x1F,017\r\n", {0.f, 0.f, 0.f, 17.f}},
         {"rounded to single precision", "16777217,0.1,1234567.5\r\n", {16777216.f, 0.1f, 1234567.5f}},
+        {"whole numbers of up to nine digits and beyond, signed, zero-led, before every separator",
+         "0,-0,007,-12 ,123456789\r999999999\n1234567891,-16777217  ,\"X\"\r\n",
+         {0.f, -0.f, 7.f, -12.f, 123456792.f, 1e9f, 1234567936.f, -16777216.f, std::string("X")}},
         {"too small to hold gives 0", "1E-50,-0.000001E-45\r\n", {0.f, 0.f}},
         {"NUL bytes are dropped",
          std::string("\"Q\0"

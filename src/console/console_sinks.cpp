@@ -10,7 +10,17 @@ void ScreenSink::Emit(std::string_view text) { ScreenWrite(screen_, text); }
 void ScreenSink::LineEnd() { ScreenLineEnd(screen_); }
 
 int PrinterSink::Column() const { return printer_.column; }
-void PrinterSink::Emit(std::string_view text) { PrinterWrite(printer_, screen_, text); }
-void PrinterSink::LineEnd() { PrinterLineEnd(printer_, screen_); }
+void PrinterSink::Emit(std::string_view text) {
+    if (screen_)
+        PrinterWrite(printer_, *screen_, text);
+    else
+        PrinterWrite(printer_, text);
+}
+void PrinterSink::LineEnd() {
+    if (screen_)
+        PrinterLineEnd(printer_, *screen_);
+    else
+        PrinterLineEnd(printer_);
+}
 
 }  // namespace peld

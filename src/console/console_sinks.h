@@ -26,7 +26,9 @@ private:
 // must remain live while the sink is in use.
 class PrinterSink final : public OutputSink {
 public:
-    PrinterSink(Printer& printer, Screen& screen) : printer_(printer), screen_(screen) {}
+    PrinterSink(Printer& printer, Screen& screen) : printer_(printer), screen_(&screen) {}
+    // For a command that shows no run (see printer.h).
+    explicit PrinterSink(Printer& printer) : printer_(printer) {}
     int Column() const override;
     int Width() const override { return 80; }
     void Emit(std::string_view text) override;
@@ -34,7 +36,7 @@ public:
 
 private:
     Printer& printer_;
-    Screen& screen_;
+    Screen* screen_ = nullptr;
 };
 
 }  // namespace peld

@@ -27,6 +27,16 @@ constexpr int kAbandonGraceMs = 1000;
 // How long a wait for the job goes before it looks for Ctrl-C again.
 constexpr int kBreakLookMs = 50;
 
+// The screen, when there is one, shows the run: a transcript shows what the
+// print commands said at once, and Ctrl-C shows "*Break*" on it. Without one
+// (a command that prints and shows no run) the caller shows the messages.
+bool Transcript(const Screen* screen) { return screen && screen->mode == RenderMode::Transcript; }
+
+[[noreturn]] void Break(Screen* screen) {
+    if (screen) ThrowBreak(*screen);
+    throw ProgramEnd{0};
+}
+
 // Closes the destination's descriptor: a device's, or the job's input, which
 // ends the job's data.
 void CloseDestination(Printer& p) {
@@ -39,7 +49,7 @@ void CloseDestination(Printer& p) {
 
 // Keeps what the ended job wrote to its standard error, within the bound. A
 // transcript shows it at once, after the screen output before it.
-void KeepMessages(Printer& p, Screen& screen) {
+void KeepMessages(Printer& p, Screen* screen) {
     if (p.job.messages_fd < 0) return;
     const std::size_t room = kMaxPrinterMessages - std::min(p.messages.size(), kMaxPrinterMessages);
     bool cut = false;
@@ -47,14 +57,14 @@ void KeepMessages(Printer& p, Screen& screen) {
     if (cut) p.messages_cut = true;
     if (text.empty()) return;
     p.messages += text;
-    if (screen.mode == RenderMode::Transcript) {
-        FlushScreen(screen);
+    if (Transcript(screen)) {
+        FlushScreen(*screen);
         ShowPrinterMessages(p);
     }
 }
 
 // Ends the job by force (see EndPrintProcess) and keeps what it said.
-void Abandon(Printer& p, Screen& screen) {
+void Abandon(Printer& p, Screen* screen) {
     CloseDestination(p);
     p.out.clear();
     EndPrintProcess(p.job, kAbandonGraceMs);
@@ -65,12 +75,12 @@ void Abandon(Printer& p, Screen& screen) {
 // waits abandons the job; with `end_on_break` the program then ends with
 // "*Break*", otherwise (closing down, where nothing may be thrown) the break
 // is noted again for the next question or screen output.
-int WaitJob(Printer& p, Screen& screen, bool end_on_break) {
+int WaitJob(Printer& p, Screen* screen, bool end_on_break) {
     int status = 0;
     for (;;) {
         if (TakeBreak()) {
             Abandon(p, screen);
-            if (end_on_break) ThrowBreak(screen);
+            if (end_on_break) Break(screen);
             NoteBreak();
             return -1;
         }
@@ -86,7 +96,7 @@ int WaitJob(Printer& p, Screen& screen, bool end_on_break) {
 }
 
 // Ends an open job or device without reporting anything.
-void Drop(Printer& p, Screen& screen) {
+void Drop(Printer& p, Screen* screen) {
     CloseDestination(p);
     if (p.job.pid > 0) WaitJob(p, screen, false);
     p.out.clear();
@@ -100,7 +110,7 @@ int JobFailure(int status) {
     return kPrinterNotReady;
 }
 
-[[noreturn]] void Fail(Printer& p, Screen& screen, int number) {
+[[noreturn]] void Fail(Printer& p, Screen* screen, int number) {
     Drop(p, screen);
     p.column = 1;
     throw Failure{number, kPrinterDevice};
@@ -109,12 +119,12 @@ int JobFailure(int status) {
 // Starts a spooler command (see StartPrintProcess); failing to is 68. A
 // missing lp is said on standard error too (at once in a transcript, else
 // once the terminal is given back), since 68 alone does not tell why.
-void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv[], bool spooler) {
+void StartCommand(Printer& p, Screen* screen, const char* file, char* const argv[], bool spooler) {
     if (int err = StartPrintProcess(p.job, file, argv, spooler, p.temp_folder); err != 0) {
         if (spooler && err == ENOENT) {
             p.spooler_missing = true;
-            if (screen.mode == RenderMode::Transcript) {
-                FlushScreen(screen);
+            if (Transcript(screen)) {
+                FlushScreen(*screen);
                 ShowPrinterMessages(p);
             }
         }
@@ -126,7 +136,7 @@ void StartCommand(Printer& p, Screen& screen, const char* file, char* const argv
 }
 
 // Reaches the destination when the first character is sent.
-void Start(Printer& p, Screen& screen) {
+void Start(Printer& p, Screen* screen) {
     if (p.fd >= 0) return;
     const char* dest = p.destination.c_str();
     if (*dest == '\0') {
@@ -152,19 +162,19 @@ void Start(Printer& p, Screen& screen) {
             // can print.
             if (fd != -EINTR) Fail(p, screen, kDeviceUnavailable);
             // An open that waits (a named pipe nobody reads) must not hold off Ctrl-C.
-            if (TakeBreak()) ThrowBreak(screen);
+            if (TakeBreak()) Break(screen);
         }
         p.is_command = false;
         p.to_spooler = false;
     }
 }
 
-void Send(Printer& p, Screen& screen) {
+void Send(Printer& p, Screen* screen) {
     // Ctrl-C typed while the table was being made ends it before a write that
     // the printer might hold up.
     if (TakeBreak()) {
         Abandon(p, screen);
-        ThrowBreak(screen);
+        Break(screen);
     }
     std::size_t done = 0;
     // A printer that takes nothing must not hold off Ctrl-C.
@@ -172,7 +182,7 @@ void Send(Printer& p, Screen& screen) {
     if (err == EINTR) {
         TakeBreak();
         Abandon(p, screen);
-        ThrowBreak(screen);
+        Break(screen);
     }
     if (err == kWroteNothing) Fail(p, screen, kPrinterNotReady);
     if (err != 0) {
@@ -196,7 +206,9 @@ void UsePrinterSettings(Printer& printer, const Environment& env) {
     printer.temp_folder = env.temp_folder;
 }
 
-void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
+namespace {
+
+void Write(Printer& p, Screen* screen, std::string_view bytes) {
     if (bytes.empty()) return;
     Start(p, screen);
     for (char ch : bytes) {
@@ -214,14 +226,14 @@ void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) {
     if (p.out.size() >= 4096) Send(p, screen);
 }
 
-void PrinterLineEnd(Printer& p, Screen& screen) {
+void LineEnd(Printer& p, Screen* screen) {
     Start(p, screen);
     p.out += "\r\n";
     p.column = 1;
     Send(p, screen);
 }
 
-void PrinterEndTable(Printer& p, Screen& screen) {
+void EndTable(Printer& p, Screen* screen) {
     if (p.fd < 0) return;
     Send(p, screen);
     if (!p.is_command) return;  // a device stays open for the rest of the run
@@ -231,10 +243,22 @@ void PrinterEndTable(Printer& p, Screen& screen) {
     if (!ExitedWith(status, 0)) Fail(p, screen, JobFailure(status));
 }
 
-void PrinterShutdown(Printer& p, Screen& screen) {
+void Shutdown(Printer& p, Screen* screen) {
     Drop(p, screen);
     p.column = 1;
 }
+
+}  // namespace
+
+void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) { Write(p, &screen, bytes); }
+void PrinterLineEnd(Printer& p, Screen& screen) { LineEnd(p, &screen); }
+void PrinterEndTable(Printer& p, Screen& screen) { EndTable(p, &screen); }
+void PrinterShutdown(Printer& p, Screen& screen) { Shutdown(p, &screen); }
+
+void PrinterWrite(Printer& p, std::string_view bytes) { Write(p, nullptr, bytes); }
+void PrinterLineEnd(Printer& p) { LineEnd(p, nullptr); }
+void PrinterEndTable(Printer& p) { EndTable(p, nullptr); }
+void PrinterShutdown(Printer& p) { Shutdown(p, nullptr); }
 
 void ShowPrinterMessages(Printer& printer) {
     if (printer.messages.empty() && !printer.messages_cut && !printer.spooler_missing) return;

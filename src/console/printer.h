@@ -63,6 +63,14 @@ void PrinterEndTable(Printer& printer, Screen& screen);
 // Closes everything without failing (end of the run, a failure elsewhere). In
 // transcript mode what the job said follows the screen output at once.
 void PrinterShutdown(Printer& printer, Screen& screen);
+// The same for a command that prints and shows no run: Ctrl-C ends the
+// program without "*Break*", and what the print commands said stays in
+// `messages` (and the two flags) for the caller to show.
+void PrinterWrite(Printer& printer, std::string_view bytes);
+void PrinterLineEnd(Printer& printer);
+void PrinterEndTable(Printer& printer);
+void PrinterShutdown(Printer& printer);
+
 // The line that says lp was not found.
 inline constexpr const char* kNoSpoolerText =
     "peld: no lp command on PATH: install a print spooler, or set PELD_PRINTER\n";

@@ -46,7 +46,7 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, false, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
     r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);

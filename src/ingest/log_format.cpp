@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 namespace peld {
 
@@ -61,13 +59,6 @@ constexpr int kNotADigit = -100000;
     return (blank_first && p[0] == ' ' ? 0 : Digit(p[0]) * 10) + Digit(p[1]);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(int year, int month, int day) {
     const int y = year - (month <= 2 ? 1 : 0);
@@ -100,43 +91,11 @@ std::optional<LineTime> StampOf(std::string_view line) {
     return t;
 }
 
-// The same `N` bytes (4 to 16) at `a` and `b`, compared as two numbers each
-// that overlap where N is not a whole word: a call for each line would cost
-// more than the rest of the stamp.
-template <std::size_t N>
-bool SameBytes(const char* a, const char* b) {
-    static_assert(N >= 4 && N <= 16);
-    using Word = std::conditional_t<(N >= 8), std::uint64_t, std::uint32_t>;
-    Word a1, b1, a2, b2;
-    std::memcpy(&a1, a, sizeof(Word));
-    std::memcpy(&b1, b, sizeof(Word));
-    std::memcpy(&a2, a + N - sizeof(Word), sizeof(Word));
-    std::memcpy(&b2, b + N - sizeof(Word), sizeof(Word));
-    return a1 == b1 && a2 == b2;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-std::optional<LineTime> StampReader::Of(std::string_view line) {
-    constexpr std::size_t kDayEnd = kDayField.column + kDayField.width;  // "Www Mmm dd " (the blank included)
-    constexpr std::size_t kBeforeYear = kYearField.column - 2;           // " yyyy"
-    const char* p = line.data();
-    if (have_ && line.size() >= kTimeStampField.width && SameBytes<kDayEnd>(p, last_stamp_) &&
-        SameBytes<kTimeStampField.width - kBeforeYear>(p + kBeforeYear, last_stamp_ + kBeforeYear)) {
-        if (line[13] != ':' || line[16] != ':') return std::nullopt;
-        LineTime t = last_;
-        t.hour = Number(line, kHourField);
-        t.minute = Number(line, kMinuteField);
-        t.second = Number(line, kSecondField);
-        if (t.hour < 0 || t.minute < 0 || t.second < 0 || t.hour > 23 || t.minute > 59 || t.second > 59)
-            return std::nullopt;
-        return t;
-    }
-    std::optional<LineTime> t = StampOf(line);
-    if (t) {
-        std::memcpy(last_stamp_, p, kTimeStampField.width);
-        last_ = *t;
-        have_ = true;
-    }
-    return t;
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 std::optional<std::string_view> UsedStamp(std::string_view record) {

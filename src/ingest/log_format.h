@@ -55,24 +55,15 @@ struct LineTime {
 // noise, a summary table's row).
 std::optional<LineTime> StampOf(std::string_view line);
 
-// StampOf for the lines of a log in their order, which come in runs of one
-// day: a line whose columns 1 to 11 and 20 to 24 are those of the last valid
-// stamp read has its date checked already, and only its time of day is read.
-// The same answer as StampOf for every line.
-class StampReader {
-public:
-    std::optional<LineTime> Of(std::string_view line);
-
-private:
-    char last_stamp_[kTimeStampField.width] = {};  // the columns of the last valid stamp
-    LineTime last_{};
-    bool have_ = false;
-};
-
 // The stamp's columns, as written, of a record that pass 1 uses (not a short
 // line) and whose stamp StampOf reads: what a log's first and last time stamp
 // are taken from. Nothing for any other record.
 std::optional<std::string_view> UsedStamp(std::string_view record);
+
+// The calendar of the stamps and of the periods given on the command line:
+// the Gregorian one, leap years included. A month is 1 to 12.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
 
 // Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.

@@ -3,10 +3,6 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "os/byte_source.h"
@@ -88,52 +84,7 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
     }
 }
 
-// Whether a byte ends a run of a record's ordinary characters.
-constexpr bool IsSpecial(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }
-
-// Where the first CR, LF, NUL or Ctrl-Z among the `n` bytes at `p` is (`n`
-// when there is none): sixteen bytes a step where the processor has SSE2
-// (every x86-64 one), one at a time elsewhere. All four are at most 0x1A, and
-// the other bytes that low (a tab) are rare in a log: the bytes that low are
-// found in one step and then looked at one by one.
-std::size_t FirstSpecial(const char* p, std::size_t n) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i highest = _mm_set1_epi8('\x1A');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highest), v)));
-        for (; low != 0; low &= low - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(low));
-            if (IsSpecial(p[at])) return at;
-        }
-    }
-#endif
-    for (; i < n; ++i)
-        if (IsSpecial(p[i])) return i;
-    return n;
-}
-
 }  // namespace
-
-bool NextLogRecord(FileChannel& ch, RecordScratch& scratch, RecordView& view) {
-    std::string_view bytes = Available(ch);
-    if (bytes.empty() && Refill(ch)) bytes = Available(ch);
-    // The record is given where it lies when the first of those bytes is its
-    // CR and the byte after it is in the buffer too: an LF is taken with it,
-    // a NUL would have to be looked past.
-    const std::size_t cr = FirstSpecial(bytes.data(), bytes.size());
-    if (cr + 1 < bytes.size() && bytes[cr] == '\r' && bytes[cr + 1] != '\0') {
-        const std::size_t taken = cr + (bytes[cr + 1] == '\n' ? 2 : 1);
-        view = RecordView{bytes.substr(0, cr), bytes.substr(0, taken), true};
-        Consume(ch, taken);
-        return true;
-    }
-    ReadLogRecord(ch, scratch.record, &scratch.raw);
-    if (!scratch.raw.any) return false;
-    view = RecordView{scratch.record, scratch.raw.bytes, scratch.raw.line_end};
-    return true;
-}
 
 // A record has no length limit of its own: a file without CRs is one record,
 // held whole as long as memory lasts. When it does not, the record is given up

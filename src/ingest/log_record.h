@@ -25,26 +25,4 @@ struct RecordBytes {
 // so that the NULs before a record are among its bytes too.
 void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = nullptr);
 
-// One record as NextLogRecord gives it.
-struct RecordView {
-    std::string_view text;   // as ReadLogRecord gives it
-    std::string_view bytes;  // as RecordBytes::bytes
-    bool line_end = false;   // as RecordBytes::line_end
-};
-
-// Where NextLogRecord keeps a record that it has to put together.
-struct RecordScratch {
-    std::string record;
-    RecordBytes raw;
-};
-
-// The next record by the same rule as ReadLogRecord with `raw`, false when
-// none is left; for readers that look at every record of a large log. A
-// record that lies whole in the channel's buffer, ends in a CR and holds no
-// LF, NUL or Ctrl-Z (nearly every record of a log) is given where it lies,
-// with no copy; any other is read by ReadLogRecord into `scratch`. The views
-// remain valid until the next read from `ch` and while `scratch` is live and
-// untouched.
-bool NextLogRecord(FileChannel& ch, RecordScratch& scratch, RecordView& view);
-
 }  // namespace peld

@@ -11,6 +11,12 @@ namespace peld {
 
 namespace {
 
+// One record of a log: its text as pass 1 reads it, and its bytes.
+struct LogRecord {
+    std::string text;
+    RecordBytes raw;
+};
+
 // Reads the records of one log on channel 1, closing it whatever happens;
 // `each` takes a record and says whether to go on. With `whole`, the whole
 // file's digest is taken as it is read.
@@ -21,10 +27,11 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogF
         FileChannel& ch = Channel(files, kMainChannel);
         Sha256Stream digest;
         if (whole) ch.digest = &digest;
-        RecordScratch scratch;
-        RecordView record;
-        while (NextLogRecord(ch, scratch, record))
-            if (!each(record)) break;
+        LogRecord record;
+        for (;;) {
+            ReadLogRecord(ch, record.text, &record.raw);
+            if (!record.raw.any || !each(record)) break;
+        }
         if (whole) {
             DigestRest(ch);
             *whole = LogFileDigest{ch.digested, digest.Hex()};
@@ -39,7 +46,7 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogF
 std::optional<LineTime> FirstStamp(FileChannels& files, const std::vector<std::string>& logs) {
     std::optional<LineTime> first;
     for (const std::string& name : logs) {
-        ReadRecordsOf(files, name, [&](const RecordView& record) {
+        ReadRecordsOf(files, name, [&](const LogRecord& record) {
             first = StampOf(record.text);
             return !first;
         });
@@ -50,7 +57,7 @@ std::optional<LineTime> FirstStamp(FileChannels& files, const std::vector<std::s
 
 }  // namespace
 
-void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs, const TimeGrain& grain,
+void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole) {
     if (whole) whole->assign(logs.size(), LogFileDigest{});
     const std::optional<LineTime> first = FirstStamp(files, logs);
@@ -58,27 +65,26 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
         // No record to hand over; the digests are still wanted.
         for (std::size_t k = 0; whole && k < logs.size(); ++k)
             ReadRecordsOf(
-                files, logs[k], [](const RecordView&) { return true; }, &(*whole)[k]);
+                files, logs[k], [](const LogRecord&) { return true; }, &(*whole)[k]);
         return;
     }
-    PeriodRule rule(grain);
-    StampReader stamps;
+    PeriodRule rule;
     std::string ended;  // the bytes of a record that a log's end cut, with a line end
     for (std::size_t k = 0; k < logs.size(); ++k) {
         ReadRecordsOf(
             files, logs[k],
-            [&](const RecordView& record) {
-                std::string_view bytes = record.bytes;
+            [&](const LogRecord& record) {
+                std::string_view bytes = record.raw.bytes;
                 // A CR after an ordinary LF would be read as an ordinary character
                 // too; such a record (a log whose last line ends in LF alone) is
                 // joined to the next log's first one, as LF-only lines are joined.
-                if (!record.line_end && k + 1 < logs.size()) {
+                if (!record.raw.line_end && k + 1 < logs.size()) {
                     ended.assign(bytes).append("\r\n");
                     bytes = ended;
                 }
-                const std::optional<LineTime> own = stamps.Of(record.text);
+                const std::optional<LineTime> own = StampOf(record.text);
                 const std::optional<LineTime> time = rule.TimeOf(record.text, own);
-                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.line_end});
+                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.raw.line_end});
                 return true;
             },
             whole ? &(*whole)[k] : nullptr);
@@ -89,9 +95,8 @@ std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::
                                     const std::function<void(const TimedRecord&)>& write,
                                     std::vector<LogFileDigest>* whole) {
     std::vector<PeriodTaken> taken(logs.size());
-    const TimeGrain in_period = [&](const LineTime& t) -> std::int64_t { return Contains(period, t) ? 1 : 0; };
     ReadTimedRecords(
-        files, logs, in_period,
+        files, logs,
         [&](const TimedRecord& r) {
             if (!Contains(period, r.time)) return;
             write(r);

@@ -27,7 +27,7 @@ struct TimedRecord {
     // record of its own before the next log's first one; the last log's last
     // record is left as it is.
     std::string_view bytes;
-    LineTime time;         // a time of the grain of the one it is counted at (ingest/period.h)
+    LineTime time;         // the time it is counted at (ingest/period.h)
     bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
     bool cut = false;      // the log's end, not a CR, ended it
 };
@@ -40,13 +40,13 @@ struct LogFileDigest {
 };
 
 // Reads the logs one after another as one sequence, on channel 1 of `files`,
-// by the record rule, and hands every record with its time (to `grain`: see
-// PeriodRule) to `each`, in order. Records before the first stamp take its time, which is looked for
-// first (a short read: it is near the start of any log). Logs without any
+// by the record rule, and hands every record with its time (PeriodRule) to
+// `each`, in order. Records before the first stamp take its time, which is
+// looked for first (a short read: it is near the start of any log). Logs without any
 // stamp hand over nothing. With `whole`, each log's digest is taken as it is
 // read, one for each log in order. A log that cannot be read throws its
 // Failure (the channel is closed again).
-void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs, const TimeGrain& grain,
+void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole = nullptr);
 
 // What one log gave to a period: its records, and columns 1 to 24 of the

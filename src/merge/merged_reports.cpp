@@ -50,48 +50,47 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
 
 }  // namespace
 
-MergedReports LoadReports(const std::vector<std::string>& names, bool by_period) {
+MergedReports LoadReports(const std::vector<std::string>& names, const EachHistory& each) {
     MergedReports m;
     std::vector<MergeInput> inputs;
-    for (const std::string& name : names) {
-        DescribedInput d = DescribeReportInput(name);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        DescribedInput d = DescribeReportInput(names[k]);
         if (!d.input) {
             m.error = d.error;
             return m;
         }
         if (d.history.state == HistoryState::Stale) m.warnings.push_back(d.history.message);
-        ReportFile f;
-        f.name = name;
-        f.source = d.input->file;
-        f.history = std::move(d.history);
+        if (each) each(k, d.history);
         inputs.push_back(std::move(*d.input));
-        m.files.push_back(std::move(f));
     }
 
-    ReportTableRead all = ReadReportsAsCycle(names, by_period ? &m.periods : nullptr);
+    ReportTableRead all = ReadReportsAsCycle(names);
     if (!all.table) {
         m.error = FaultMessage(all, names[all.file_index]);
         return m;
     }
     m.merged = std::move(*all.table);
     if (!Fold(m.merged, m.error, "the merged files")) return m;
-    if (by_period) {
-        try {
-            m.periods.Finish();
-        } catch (const Failure& f) {
-            m.error = "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
-            return m;
-        }
-    }
 
     for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
     if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
     return m;
 }
 
-bool LoadReportsFor(const std::vector<std::string>& names, bool by_period, MergedReports& reports,
-                    CommandResult& result) {
-    reports = LoadReports(names, by_period);
+std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& periods) {
+    ReportTableRead all = ReadReportsAsCycle(names, &periods);
+    if (!all.table) return FaultMessage(all, names[all.file_index]);
+    try {
+        periods.Finish();
+    } catch (const Failure& f) {
+        return "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
+    }
+    return {};
+}
+
+bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
+                    const EachHistory& each) {
+    reports = LoadReports(names, each);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
     if (reports.error.empty()) return true;
     result.err += "peld: " + reports.error + "\n";

@@ -9,6 +9,16 @@ void StationPeriods::StartFile(std::size_t index) {
     if (files_.size() < index + 1) files_.resize(index + 1);
 }
 
+void StationPeriods::KeepTimesOf(const std::vector<int>& numbers) {
+    kept_.emplace();
+    for (int number : numbers) {
+        const auto n = static_cast<std::size_t>(number);
+        if (number < 1) continue;
+        if (kept_->size() < n) kept_->resize(n);
+        (*kept_)[n - 1] = true;
+    }
+}
+
 void StationPeriods::RecordTaken(int station, const Counters& numbers) {
     if (files_.empty()) files_.resize(1);
     const auto file = static_cast<std::uint32_t>(files_.size() - 1);
@@ -18,12 +28,17 @@ void StationPeriods::RecordTaken(int station, const Counters& numbers) {
         return;
     }
     const auto n = static_cast<std::size_t>(station);
+    if (seen_.size() < n) seen_.resize(n);
+    std::optional<Span>& seen = seen_[n - 1];
+    const bool first_here = !seen || seen->last != file;
+    if (first_here) {
+        f.stations += 1;
+        seen = Span{seen ? seen->first : file, file};
+    }
+    if (kept_ && (kept_->size() < n || !(*kept_)[n - 1])) return;
     if (times_.size() < n) times_.resize(n);
     std::vector<PeriodTime>& times = times_[n - 1];
-    if (times.empty() || times.back().file != file) {
-        times.push_back(PeriodTime{file, 0, 0});
-        f.stations += 1;
-    }
+    if (first_here) times.push_back(PeriodTime{file, 0, 0});
     times.back().hours += numbers[kHrs];
     times.back().minutes += numbers[kMns];
 }
@@ -42,6 +57,11 @@ void StationPeriods::Finish() {
             t.hours = HeldInReportFile(row[kHrs]);
             t.minutes = HeldInReportFile(row[kMns]);
         }
+}
+
+std::optional<StationPeriods::Span> StationPeriods::Seen(int number) const {
+    const auto n = static_cast<std::size_t>(number);
+    return number >= 1 && n <= seen_.size() ? seen_[n - 1] : std::nullopt;
 }
 
 const std::vector<PeriodTime>& StationPeriods::Times(int number) const {

@@ -1,12 +1,13 @@
-// In which of the merged report files (the periods) each station was seen,
-// its connect time in each, and each file's own totals and stations: learnt
-// while the files are read as one cycle, so each file is read once. Memory
-// grows with the stations of each file, not with the rows of a whole table
-// per file.
+// In which of the merged report files (the periods) each station was seen
+// first and last, the connect time in each of the stations asked for, and
+// each file's own totals and stations: learnt while the files are read as one
+// cycle. Memory grows with the files and the stations, and with the periods
+// of the stations whose times are kept only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ingest/station_table.h"
@@ -23,6 +24,9 @@ struct PeriodTime {
 
 class StationPeriods final : public ReportRecordObserver {
 public:
+    // Only these stations (by number) have their times kept; before it,
+    // every station's are.
+    void KeepTimesOf(const std::vector<int>& numbers);
     // The records that follow belong to file `index` (0, 1, ... in order).
     void StartFile(std::size_t index);
     void RecordTaken(int station, const Counters& numbers) override;
@@ -34,8 +38,14 @@ public:
     std::size_t FileCount() const { return files_.size(); }
     const Counters& FileTotals(std::size_t file) const { return files_[file].totals; }
     int FileStations(std::size_t file) const { return files_[file].stations; }
-    // The files station `number` was seen in, in file order; empty for none.
+    // The files station `number` was seen in, in file order, when its times
+    // are kept; empty for none.
     const std::vector<PeriodTime>& Times(int number) const;
+    // The first and last file station `number` was seen in; none for none.
+    struct Span {
+        std::uint32_t first = 0, last = 0;
+    };
+    std::optional<Span> Seen(int number) const;
 
 private:
     struct File {
@@ -43,7 +53,9 @@ private:
         int stations = 0;
     };
     std::vector<File> files_;
-    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1
+    std::vector<std::optional<Span>> seen_;       // station n's at n - 1
+    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, when kept
+    std::optional<std::vector<bool>> kept_;       // station n's times are kept at n - 1; none: all
 };
 
 }  // namespace peld

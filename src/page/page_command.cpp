@@ -9,8 +9,10 @@
 #include "history/output_check.h"
 #include "merge/held_numbers.h"
 #include "merge/merged_reports.h"
+#include "merge/station_periods.h"
 #include "os/clock.h"
 #include "os/replace_file.h"
+#include "os/stream_replacement.h"
 #include "page/period_label.h"
 #include "page/station_page.h"
 #include "text/command_line.h"
@@ -70,6 +72,21 @@ std::string MadeTime(const Environment& env) {
     return UtcMinuteText(env.source_date_epoch ? *env.source_date_epoch : WallClockSeconds());
 }
 
+// The page goes to its file as it is made, by the safe replacement: the old
+// page stays whole until the new one is. A device or a pipe named as the page
+// gets it whole, as ReplaceFile writes to one. 0 or the errno.
+int WritePage(const std::string& name, const PageContent& content) {
+    if (KindOfPath(name) == PathKind::Other) return ReplaceFile(name, StationPage(content));
+    SafeReplacement out;
+    if (int err = StartReplacement(name, out); err != 0) return err;
+    out.SkipHash();
+    int err = 0;
+    WriteStationPage(content, [&](std::string_view piece) {
+        if (err == 0) err = out.Write(piece);  // a failed write abandons the replacement
+    });
+    return err != 0 ? err : out.Commit();
+}
+
 }  // namespace
 
 CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
@@ -83,30 +100,44 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
         return Refused(problem);
 
+    // Of each file, what the page shows of it.
+    PageContent content;
+    content.files.resize(names.size());
+    const auto each = [&](std::size_t k, const HistoryLookup& h) {
+        PageFile& pf = content.files[k];
+        pf.name = names[k];
+        if (h.history) pf.period = PeriodLabel(*h.history);
+        pf.history = HistoryWords(h);
+    };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, names.size() > 1, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r, each)) return r;
 
     stage.working = true;
-    PageContent content;
     if (line.Has("--title")) content.title = line.Value("--title");
     content.made = MadeTime(env);
     HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
-    content.periods = &reports.periods;
     content.notes = reports.warnings;
-    for (std::size_t i = 0; i < reports.files.size(); ++i) {
-        const ReportFile& f = reports.files[i];
-        PageFile pf;
-        pf.name = f.name;
-        if (f.history.history) pf.period = PeriodLabel(*f.history.history);
-        pf.history = HistoryWords(f.history);
-        // One file alone is the merged table itself.
-        pf.totals = names.size() > 1 ? reports.periods.FileTotals(i) : content.merged.totals;
-        pf.stations = names.size() > 1 ? reports.periods.FileStations(i) : StationCount(content.merged);
-        content.files.push_back(std::move(pf));
+    // Several files are periods: each file's part, read again now that the
+    // stations of the heat map are known, so that only their times in each
+    // period are held. One file alone is the merged table itself.
+    StationPeriods periods;
+    if (names.size() > 1) {
+        periods.KeepTimesOf(HeatStations(content.merged));
+        if (std::string error = LoadPeriods(names, periods); !error.empty()) {
+            r.err += "peld: " + error + "\n";
+            r.status = kStatusRefused;
+            return r;
+        }
+        content.periods = &periods;
     }
-    if (int error = ReplaceFile(page, StationPage(content)); error != 0) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        PageFile& pf = content.files[i];
+        pf.totals = names.size() > 1 ? periods.FileTotals(i) : content.merged.totals;
+        pf.stations = names.size() > 1 ? periods.FileStations(i) : StationCount(content.merged);
+    }
+    if (int error = WritePage(page, content); error != 0) {
         r.err += "peld: " + page + " cannot be written: " + std::strerror(error) + "\n";
         r.status = kStatusStopped;
     }

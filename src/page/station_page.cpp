@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "merge/held_numbers.h"
 #include "merge/station_periods.h"
@@ -230,9 +231,24 @@ void TotalsSection(std::string& out, const StationTable& t) {
     out += "</tbody>\n</table>\n</section>\n";
 }
 
+// The page as it is made: what grows with the files and the stations (the
+// files, the periods, the heat map, the station table) goes on to `write` a
+// piece at a time, so that no more than a piece of it is held.
+struct PageOut {
+    static constexpr std::size_t kPiece = 64 * 1024;
+    const PageWriter& write;
+    std::string text;
+    void Spill() {
+        if (text.size() < kPiece) return;
+        write(text);
+        text.clear();
+    }
+};
+
 std::string FileLabel(const PageFile& f) { return HtmlEscape(ValidUtf8(f.period.empty() ? f.name : f.period)); }
 
-void PeriodChart(std::string& out, const std::vector<PageFile>& files) {
+void PeriodChart(PageOut& page, const std::vector<PageFile>& files) {
+    std::string& out = page.text;
     double max_conn = 0, max_time = 0, max_msgs = 0;
     for (const PageFile& f : files) {
         max_conn = std::max(max_conn, static_cast<double>(f.totals[kConn]));
@@ -260,6 +276,7 @@ void PeriodChart(std::string& out, const std::vector<PageFile>& files) {
         out += "</td><td class=\"b\">";
         Bar(out, Messages(f.totals), max_msgs, "msgs");
         out += "</td></tr>\n";
+        page.Spill();
     }
     out += "</tbody>\n</table>\n</section>\n";
 }
@@ -279,7 +296,8 @@ std::string HoursText(double minutes) {
 // time, a row each, a column per report file. Each cell says its value in
 // text (hours), and exactly in its label, so that a screen reader and a text
 // browser read what the colours show.
-void HeatMap(std::string& out, const StationTable& t, const StationPeriods& periods, std::size_t files) {
+void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods, std::size_t files) {
+    std::string& out = page.text;
     std::vector<Ranked> top = Top(t, ConnectMinutes, kHeatStations);
     if (top.empty()) return;
     double max = 0;
@@ -348,6 +366,7 @@ void HeatMap(std::string& out, const StationTable& t, const StationPeriods& peri
                 out += "</td>";
             }
             out += "</tr>\n";
+            page.Spill();
         }
         out += "</tbody>\n</table>\n";
     }
@@ -382,7 +401,8 @@ void CountersCells(std::string& out, const Counters& c) {
 
 // Every station, the most connect time first (the report's order among
 // equals); the script sorts by any other column, No. back to the report's.
-void StationTableSection(std::string& out, const StationTable& t, const StationPeriods* periods) {
+void StationTableSection(PageOut& page, const StationTable& t, const StationPeriods* periods) {
+    std::string& out = page.text;
     out +=
         "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
         "<caption>Every station, the most connect time first, with the connect time also in minutes "
@@ -418,23 +438,24 @@ void StationTableSection(std::string& out, const StationTable& t, const StationP
         out += "</th>";
         CountersCells(out, s.counters);
         if (periods) {
-            const std::vector<PeriodTime>& times = periods->Times(i + 1);
             out += "<td>";
-            if (!times.empty()) {
-                out += std::to_string(times.front().file + 1);
+            if (const std::optional<StationPeriods::Span> seen = periods->Seen(i + 1)) {
+                out += std::to_string(seen->first + 1);
                 out += "&#8211;";
-                out += std::to_string(times.back().file + 1);
+                out += std::to_string(seen->last + 1);
             }
             out += "</td>";
         }
         out += "</tr>\n";
+        page.Spill();
     }
     // No totals row: the totals are the section at the top, and their wider
     // numbers would widen every column past 80 in a text browser.
     out += "</tbody>\n</table>\n</section>\n";
 }
 
-void FilesList(std::string& out, const std::vector<PageFile>& files) {
+void FilesList(PageOut& page, const std::vector<PageFile>& files) {
+    std::string& out = page.text;
     out += "<ol>\n";
     for (const PageFile& f : files) {
         out += "<li>";
@@ -450,11 +471,18 @@ void FilesList(std::string& out, const std::vector<PageFile>& files) {
             out += HtmlEscape(f.history);
         }
         out += ")</li>\n";
+        page.Spill();
     }
     out += "</ol>\n";
 }
 
 }  // namespace
+
+std::vector<int> HeatStations(const StationTable& merged) {
+    std::vector<int> numbers;
+    for (const Ranked& r : Top(merged, ConnectMinutes, kHeatStations)) numbers.push_back(r.number);
+    return numbers;
+}
 
 std::string DurationText(const Counters& c) {
     std::string m = ExactNumber(c[kMns]);
@@ -462,12 +490,13 @@ std::string DurationText(const Counters& c) {
     return ExactNumber(c[kHrs]) + " h " + m + " min";
 }
 
-std::string StationPage(const PageContent& content) {
+void WriteStationPage(const PageContent& content, const PageWriter& write) {
     const std::string title = HtmlEscape(ValidUtf8(content.title));
     const std::size_t n = content.files.size();
     const StationPeriods* periods = n > 1 ? content.periods : nullptr;
-    std::string out;
-    out.reserve(32768 + content.merged.stations.size() * 300);
+    PageOut page{write, {}};
+    std::string& out = page.text;
+    out.reserve(2 * PageOut::kPiece);
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"";
@@ -485,7 +514,7 @@ std::string StationPage(const PageContent& content) {
     out += "</h1>\n<p>";
     out += n == 1 ? "From one report file:" : "From " + std::to_string(n) + " report files, merged in this order:";
     out += "</p>\n";
-    FilesList(out, content.files);
+    FilesList(page, content.files);
     for (const std::string& note : content.notes) {
         out += "<p class=\"note\">Note: ";
         out += HtmlEscape(ValidUtf8(note));
@@ -499,10 +528,10 @@ std::string StationPage(const PageContent& content) {
     TopChart(out, content.merged, "Top stations by messages", "Messages entered: ST + SP + SB.", "msgs", Messages,
              MessagesText);
     out += "</div>\n";
-    if (n > 1) PeriodChart(out, content.files);
-    if (periods) HeatMap(out, content.merged, *periods, n);
+    if (n > 1) PeriodChart(page, content.files);
+    if (periods) HeatMap(page, content.merged, *periods, n);
     Legend(out, periods != nullptr);
-    StationTableSection(out, content.merged, periods);
+    StationTableSection(page, content.merged, periods);
     out += "</main>\n<footer>\n<p>Made";
     if (!content.made.empty()) {
         out += " on ";
@@ -513,7 +542,13 @@ std::string StationPage(const PageContent& content) {
     out += ". This page loads nothing: it is complete in itself.</p>\n</footer>\n<script>";
     out += kScript;
     out += "</script>\n</body>\n</html>\n";
-    return out;
+    write(out);
+}
+
+std::string StationPage(const PageContent& content) {
+    std::string page;
+    WriteStationPage(content, [&](std::string_view piece) { page += piece; });
+    return page;
 }
 
 }  // namespace peld

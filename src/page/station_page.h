@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ingest/station_table.h"
@@ -41,6 +43,14 @@ inline constexpr int kHeatStations = 30;
 // Periods (columns) in one table of the heat map.
 inline constexpr std::size_t kHeatPeriodsPerTable = 12;
 
+// The stations of the heat map (by number), of the merged table as a report
+// file holds it: the only ones whose time in each period the page shows.
+std::vector<int> HeatStations(const StationTable& merged);
+
+// The page, handed to `write` in pieces as it is made, in order.
+using PageWriter = std::function<void(std::string_view piece)>;
+void WriteStationPage(const PageContent& content, const PageWriter& write);
+// The same, whole.
 std::string StationPage(const PageContent& content);
 
 // "12 h 05 min" for HRS 12 and MNS 5; "4 h 50.8 min": each as shown.

@@ -1,10 +1,12 @@
 #include "report/report_items.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
 
@@ -72,6 +74,39 @@ std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
     return text;
 }
 
+// A plain integer item (an optional minus, one to nine digits, then a comma,
+// a line end or a blank), nearly every number of a report file, read where
+// it lies in the buffer: the value ParseNumberText gives its text, with the
+// separator after it taken as ReadUnquoted takes it. Anything else (a blank
+// or a NUL before it too), or an item that runs to the buffer's end, is left
+// for the general reading: false, with nothing taken.
+bool ReadPlainInteger(FileChannel& ch, float& value) {
+    const std::string_view bytes = Available(ch);
+    std::size_t i = bytes.size() > 0 && bytes[0] == '-' ? 1 : 0;
+    const std::size_t first = i;
+    std::int32_t number = 0;
+    while (i < bytes.size() && i - first < 9 && IsDigit(bytes[i])) number = number * 10 + (bytes[i++] - '0');
+    if (i == first || i + 1 >= bytes.size()) return false;
+    const char end = bytes[i];
+    if (end != kReportSeparator && !IsLineEnd(end) && end != ' ') return false;
+    // Up to nine digits are exact in 32 bits, and the conversion rounds to the
+    // nearest float as the decimal reading does; -0 stays -0.
+    const auto magnitude = static_cast<float>(number);
+    value = first == 1 ? -magnitude : magnitude;
+    // A comma, and a CR with the LF after it, are taken here; the byte after
+    // a CR alone, or blanks, by the general rules.
+    if (end == kReportSeparator || (end == '\r' && bytes[i + 1] == '\n') || end == '\n') {
+        Consume(ch, i + (end == '\r' ? 2 : 1));
+        return true;
+    }
+    Consume(ch, i);
+    if (end == ' ')
+        TakeSeparator(ch);
+    else
+        TakeLineEnd(ch);
+    return true;
+}
+
 }  // namespace
 
 std::string ReadTextItem(FileChannel& ch) {
@@ -82,6 +117,18 @@ std::string ReadTextItem(FileChannel& ch) {
         return text;
     }
     if (c == kReportQuote) {
+        // A quoted text that lies whole in the buffer, with no NUL or Ctrl-Z
+        // in it (a callsign, nearly always), is taken in one piece.
+        const std::string_view bytes = Available(ch);
+        if (const std::size_t end = bytes.find(kReportQuote, 1); end != std::string_view::npos) {
+            const std::string_view inside = bytes.substr(1, end - 1);
+            if (inside.find('\0') == std::string_view::npos && inside.find('\x1A') == std::string_view::npos) {
+                text.assign(inside);
+                Consume(ch, end + 1);
+                TakeSeparator(ch);
+                return text;
+            }
+        }
         NextByte(ch);
         for (c = NextByte(ch); c >= 0 && c != kReportQuote; c = NextByte(ch)) text += static_cast<char>(c);
         if (c == kReportQuote) TakeSeparator(ch);
@@ -95,11 +142,13 @@ std::string ReadTextItem(FileChannel& ch) {
 }
 
 float ReadNumberItem(FileChannel& ch) {
+    if (float value = 0; ReadPlainInteger(ch, value)) return value;
     int c = ItemStart(ch);
     if (IsLineEnd(c)) {
         TakeLineEnd(ch);
         return 0.0f;
     }
+    if (float value = 0; ReadPlainInteger(ch, value)) return value;
     return ParseNumberText(ReadUnquoted(ch, true));
 }
 

@@ -107,11 +107,7 @@ SplitResult SplitLogs(const std::vector<std::string>& logs, SplitBy by, const st
 
     auto files = std::make_unique<FileChannels>();
     try {
-        // Only the file a record goes to matters: its month or day.
-        const TimeGrain file_of = [by](const LineTime& t) -> std::int64_t {
-            return (t.year * 100 + t.month) * 100 + (by == SplitBy::Day ? t.day : 0);
-        };
-        ReadTimedRecords(*files, logs, file_of, [&](const TimedRecord& r) {
+        ReadTimedRecords(*files, logs, [&](const TimedRecord& r) {
             // The last log's last line without a line end (its end, not a CR,
             // ended it) is still being written by the board: a later split
             // takes it.

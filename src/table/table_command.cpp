@@ -1,11 +1,9 @@
 #include "table/table_command.h"
 
 #include <cstring>
-#include <memory>
 
 #include "console/console_sinks.h"
 #include "console/printer.h"
-#include "console/screen.h"
 #include "errors/failure.h"
 #include "errors/failure_text.h"
 #include "history/output_check.h"
@@ -57,19 +55,18 @@ std::string PrinterSaid(Printer& printer) {
 // message of a printer failure (without "peld: "), empty when printed; what
 // the print command said besides (and that lp is missing) goes to `said`.
 std::string PrintTable(const StationTable& table, const Environment& env, std::string& said) {
-    auto screen = std::make_unique<Screen>();  // never drawn: no run shows here
     Printer printer;
     UsePrinterSettings(printer, env);
     std::string failure;
     try {
-        PrinterSink out(printer, *screen);
+        PrinterSink out(printer);
         WriteSummaryTable(table, out);
-        PrinterEndTable(printer, *screen);
+        PrinterEndTable(printer);
     } catch (const Failure& f) {
         failure = "error " + FailureText(f.number) + ": " + kPrinterDevice;
         if (std::string first = PrinterSaid(printer); !first.empty()) failure += " (" + first + ")";
     }
-    PrinterShutdown(printer, *screen);
+    PrinterShutdown(printer);
     if (!printer.messages.empty()) {
         said += printer.messages;
         if (said.back() != '\n') said += '\n';
@@ -96,7 +93,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, false, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r)) return r;
 
     stage.working = true;
     TextSink text;
