@@ -183,8 +183,8 @@ TEST_F(PrinterDestination, CtrlCEndsAWriteThatThePrinterHoldsUp) {
 // A command that shows no run prints without a screen: the same Ctrl-C ends
 // it, and the messages wait in the printer for the command to show.
 TEST_F(PrinterDestination, WithoutAScreenCtrlCEndsTheProgramAndMessagesWait) {
-    setenv("PELD_PRINTER", "|echo queued >&2; exec sleep 5", 1);
     Printer lpt1;
+    lpt1.destination = "|echo queued >&2; exec sleep 5";
     int status = -1;
     {
         PrinterSink printer(lpt1);
