@@ -15,92 +15,138 @@ namespace {
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The channel's bytes as the item reader takes them, with its place in the
+// file kept when there is one to keep.
+struct Items {
+    FileChannel& ch;
+    ItemPlace* place;
+
+    int Peek() { return PeekByte(ch); }
+    int Next() {
+        const int c = NextByte(ch);
+        if (place != nullptr) {
+            if (c == '\r' || (c == '\n' && !place->after_cr)) place->line += 1;
+            place->after_cr = c == '\r';
+        }
+        return c;
+    }
+    // An item begins here.
+    void Begin() {
+        if (place == nullptr) return;
+        place->item = place->item_line == place->line ? place->item + 1 : 1;
+        place->item_line = place->line;
+        place->line_ended = false;
+    }
+    // The item ended with a line end or at the end of the file.
+    void EndedLine() {
+        if (place != nullptr) place->line_ended = true;
+    }
+};
+
 // Takes a CR with a directly following LF, or a lone LF.
-void TakeLineEnd(FileChannel& ch) {
-    int c = NextByte(ch);
-    if (c == '\r' && PeekByte(ch) == '\n') NextByte(ch);
+void TakeLineEnd(Items& in) {
+    int c = in.Next();
+    if (c == '\r' && in.Peek() == '\n') in.Next();
+    in.EndedLine();
 }
 
 // Skips blanks; the first other character, or -1 at the end.
-int SkipBlanks(FileChannel& ch) {
-    int c = PeekByte(ch);
+int SkipBlanks(Items& in) {
+    int c = in.Peek();
     while (c == ' ') {
-        NextByte(ch);
-        c = PeekByte(ch);
+        in.Next();
+        c = in.Peek();
     }
     return c;
 }
 
 // Blanks before an item; the end of the file there leaves no item.
-int ItemStart(FileChannel& ch) {
-    int c = SkipBlanks(ch);
+int ItemStart(Items& in) {
+    int c = SkipBlanks(in);
     if (c < 0) throw Failure{kInputPastEnd};
+    in.Begin();
     return c;
 }
 
 // After a closing quote or a blank that ended a number: blanks, then a comma or
 // a line end is taken; anything else begins the next item.
-void TakeSeparator(FileChannel& ch) {
-    int c = SkipBlanks(ch);
+void TakeSeparator(Items& in) {
+    int c = SkipBlanks(in);
     if (c == kReportSeparator)
-        NextByte(ch);
+        in.Next();
     else if (IsLineEnd(c))
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
+    else if (c < 0)
+        in.EndedLine();
 }
 
 // The characters of an unquoted item up to the comma or line end that ends it,
 // which is taken; a number item also ends at a blank, after which the
 // separator rule applies.
-std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
+std::string ReadUnquoted(Items& in, bool blank_ends) {
     std::string text;
-    for (int c = PeekByte(ch); c >= 0; c = PeekByte(ch)) {
+    for (int c = in.Peek(); c >= 0; c = in.Peek()) {
         if (c == kReportSeparator) {
-            NextByte(ch);
-            break;
+            in.Next();
+            return text;
         }
         if (IsLineEnd(c)) {
-            TakeLineEnd(ch);
-            break;
+            TakeLineEnd(in);
+            return text;
         }
         if (blank_ends && c == ' ') {
-            TakeSeparator(ch);
-            break;
+            TakeSeparator(in);
+            return text;
         }
         text += static_cast<char>(c);
-        NextByte(ch);
+        in.Next();
     }
+    in.EndedLine();
     return text;
 }
 
 }  // namespace
 
-std::string ReadTextItem(FileChannel& ch) {
-    int c = ItemStart(ch);
+std::string ReadTextItem(FileChannel& ch, ItemPlace* place) {
+    Items in{ch, place};
+    int c = ItemStart(in);
     std::string text;
     if (IsLineEnd(c)) {
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
         return text;
     }
     if (c == kReportQuote) {
-        NextByte(ch);
-        for (c = NextByte(ch); c >= 0 && c != kReportQuote; c = NextByte(ch)) text += static_cast<char>(c);
-        if (c == kReportQuote) TakeSeparator(ch);
+        in.Next();
+        for (c = in.Next(); c >= 0 && c != kReportQuote; c = in.Next()) text += static_cast<char>(c);
+        if (c == kReportQuote)
+            TakeSeparator(in);
+        else
+            in.EndedLine();
         return text;
     }
-    text = ReadUnquoted(ch, false);
+    text = ReadUnquoted(in, false);
     std::size_t first = text.find_first_not_of('\t');
     if (first == std::string::npos) return std::string();
     std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last + 1 - first);
 }
 
-float ReadNumberItem(FileChannel& ch) {
-    int c = ItemStart(ch);
+float ReadNumberItem(FileChannel& ch, ItemPlace* place) {
+    Items in{ch, place};
+    int c = ItemStart(in);
+    if (place != nullptr) place->not_a_number = false;
     if (IsLineEnd(c)) {
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
         return 0.0f;
     }
-    return ParseNumberText(ReadUnquoted(ch, true));
+    const std::string text = ReadUnquoted(in, true);
+    bool no_number = false;
+    const float value = ParseNumberText(text, &no_number);
+    if (place != nullptr && no_number && !text.empty()) {
+        place->not_a_number = true;
+        place->number_text = text;
+    }
+    return value;
 }
 
 void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
@@ -108,7 +154,7 @@ void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
     for (float& n : record.numbers) n = ReadNumberItem(ch);
 }
 
-float ParseNumberText(std::string_view s) {
+float ParseNumberText(std::string_view s, bool* no_number) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -121,7 +167,9 @@ float ParseNumberText(std::string_view s) {
         while (i < s.size() && IsDigit(s[i])) ++i;
         frac_end = i;
     }
-    if (int_end == int_begin && frac_end == frac_begin) return 0.0f;
+    const bool none = int_end == int_begin && frac_end == frac_begin;
+    if (no_number != nullptr) *no_number = none;
+    if (none) return 0.0f;
 
     // The exponent letter is E or D, in capitals; the exponent counts only when
     // digits follow the letter (and its sign).
