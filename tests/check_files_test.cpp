@@ -80,7 +80,7 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
     };
     for (const Case& c : cases) {
         FileChannel ch = MemoryChannel(c.bytes, 3);
-        LineEnds ends = CountLineEnds(ch);
+        LineEnds ends = ScanLog(ch).line_ends;
         EXPECT_EQ(ends.cr_lf, c.cr_lf) << c.bytes;
         EXPECT_EQ(ends.cr_alone, c.cr_alone) << c.bytes;
         EXPECT_EQ(ends.lf_alone, c.lf_alone) << c.bytes;
@@ -112,7 +112,7 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
     EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
     EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
-    EXPECT_EQ(scan.joined_lines, 0);
+    EXPECT_EQ(scan.joins_that_count, 0);
     EXPECT_EQ(scan.failure, 0);
 }
 
@@ -187,15 +187,11 @@ TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
     // Its records and bytes handed over as they are copied are checked as the
     // file is: the same findings, at the same lines.
     FileChannel ch = MemoryChannel(test::ReadFile("MIXED.LOG"));
-    LineEndCounter ends;
-    LogScanner scanner;
+    LogCollector collector;
     std::string record;
     RecordBytes raw;
-    for (ReadLogRecord(ch, record, &raw); raw.any; ReadLogRecord(ch, record, &raw)) {
-        ends.Add(raw.bytes);
-        scanner.Record(record);
-    }
-    const PeriodLines::Read read{ends.Finish(), scanner.Finish()};
+    for (ReadLogRecord(ch, record, &raw); raw.any; ReadLogRecord(ch, record, &raw)) collector.RecordBytes(raw.bytes);
+    const LogScan read = collector.Finish();
     PeriodLines copied = lines;
     copied.read = &read;
     const CheckResult as_copied = CheckInputs(files, {}, &copied);
@@ -289,14 +285,13 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
     // as the run reads them.
     EXPECT_EQ(cut.files.at(1).stations.at(0), "START");
 
-    // A record cut short: the line in another layout, then failure 62, as
-    // the reader stops with.
+    // A record cut short by the end of the file: failure 62, as the reader
+    // stops with.
     WriteFile("SHORT.RPT", "\"START\"\r\n\"Q1ABC\",3,0\r\n");
     const FileCheck shorter = Check({"SHORT.RPT"}).files.at(0);
     EXPECT_EQ(shorter.failure, 62);
-    ASSERT_EQ(shorter.findings.size(), 2u);
-    EXPECT_EQ(shorter.findings[0].line, 2);
-    EXPECT_EQ(shorter.findings[1].effect, Effect::Stops);
+    ASSERT_EQ(shorter.findings.size(), 1u);
+    EXPECT_EQ(shorter.findings[0].effect, Effect::Stops);
 }
 
 // A report file's history, as a batch that merges it takes it: its sources
@@ -596,8 +591,11 @@ TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
     WriteFile("MIXED.LOG", "short\r\n" + LogLine("BBS Q1ABC", 1) + "\r\nab\ncd\r\n" + LogLine("BBS Q2XY", 1) +
                                "\nmore\r\n" + LogLine("BBS X.LOG", 2) + "\r\n");
     const FileCheck m = Check({"MIXED.LOG"}).files.at(0);
+    // "ab" joined to "cd" and "more" joined to Q2XY's line count as those
+    // lines do: no finding of their own, but the lines after them are counted
+    // as the lines they are.
     ASSERT_FALSE(m.findings.empty());
-    EXPECT_EQ(m.findings[0].line, 3);  // "ab", joined to "cd"
+    EXPECT_EQ(m.findings[0].line, 7);
     ASSERT_EQ(m.refused.size(), 1u);
     EXPECT_EQ(m.refused[0].line, 7);
 }

@@ -388,12 +388,10 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
         // The lines are checked, and their digest made, as they are copied:
         // nothing reads them again before the run.
         std::vector<RecordsDigest> digests(inputs.size());
-        LineEndCounter line_ends;
-        LogScanner scanner;  // no warnings: a batch refuses what counts wrongly
+        LogCollector lines_read;  // no warnings: a batch refuses what counts wrongly
         PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
             if (r.log < digests.size()) digests[r.log].Add(r.text);
-            line_ends.Add(r.bytes);
-            scanner.Record(r.text);
+            lines_read.RecordBytes(r.bytes);
         });
         if (!log.error.empty()) {
             Say(log.error);
@@ -423,7 +421,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage) {
             give_up_folder();
             return kStatusRefused;
         }
-        const PeriodLines::Read read{line_ends.Finish(), scanner.Finish()};
+        const LogScan read = lines_read.Finish();
         const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
         if (records > 0 && !AcceptInputs(options, &lines)) {
             give_up_folder();
