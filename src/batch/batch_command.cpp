@@ -94,7 +94,8 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
 
 // The history of the new report file, made from the bytes that were written
 // (their SHA-256 taken as they went out): the sources of its counts, each log
-// with the records pass 1 read of it, and the generation it replaces. With a
+// with the records pass 1 read of it (its records digest was taken by the
+// reading before the run), and the generation it replaces. With a
 // period, what each log gave to it is filled in already (`period`): the run
 // read one log, the period's. Returns the error, empty when it is written.
 std::string WriteHistory(const std::string& report, const std::string& sha256, std::vector<MergeInput>& inputs,
@@ -105,7 +106,6 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
-        log.records_sha256 = logs_read[k].digest.Hex();
     }
     History history = JoinHistories(report, sha256, inputs);
     history.previous = GenerationInPlace(report, sha256);
@@ -150,17 +150,11 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     state->console.files.work_dir_fd = folder.dir_fd;
     // The report file waits, complete, until its history is written.
     state->console.files.hold_report = true;
-    if (!folder.is_private) {
-        // Files left there by an earlier run would be counted again.
-        std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
-        if (!left.empty()) {
-            Say("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
-                (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
-            return kStatusRefused;
-        }
-    }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
+    // The screen is never shown: the passes' events go to the progress line
+    // alone, and no screen rows are drawn for them.
+    NullProgress undrawn;
+    ProgressLine progress(undrawn, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;

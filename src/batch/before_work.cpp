@@ -16,6 +16,7 @@
 #include "os/file_identity.h"
 #include "os/leftovers.h"
 #include "os/replace_file.h"
+#include "os/running_program.h"
 #include "os/stream_replacement.h"
 
 namespace peld {
@@ -57,13 +58,16 @@ bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>
     return twice.empty();
 }
 
-// The inputs as their sources: each described, a report file with the history
-// found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when a log or report file would be
-// counted more than once (unless that is allowed): by its name, its file, its
-// SHA-256 or a log's records (see FindAllCountedTwice).
-bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs, BeforeWork& before) {
-    for (const std::string& name : options.inputs) {
+// The inputs as their sources, described by the check's one reading of
+// them (`checked`: a file each, in their order), a report file with the
+// history found beside it. False with the refusal said when one cannot be
+// described or its history cannot be read, or when a log or report file
+// would be counted more than once (unless that is allowed): by its name, its
+// file, its SHA-256 or a log's records (see FindAllCountedTwice).
+bool DescribeInputs(const BatchOptions& options, const CheckResult& checked, std::vector<MergeInput>& inputs,
+                    BeforeWork& before) {
+    for (std::size_t k = 0; k < options.inputs.size(); ++k) {
+        const std::string& name = options.inputs[k];
         // A log's records are counted by pass 1 itself (see WriteHistory).
         // With a period, the logs are described by the reading that copies
         // the period's lines out of them (their digests taken as they are
@@ -72,7 +76,9 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
             inputs.push_back(LogInputByName(name));
             continue;
         }
-        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
+        DescribedInput d = k < checked.files.size() ? InputOf(checked.files[k], options.reports)
+                           : options.reports        ? DescribeReportInput(name)
+                                                    : DescribeLogInput(name);
         if (!d.input) {
             before.said.push_back(d.error);
             return false;
@@ -87,9 +93,11 @@ bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs
 // wrongly (each finding said in the check's words, with its file and line),
 // unless --force runs them anyway, which is said too. With a period, what the
 // run reads is the log of its lines (`period`), and that is what is checked.
-bool AcceptInputs(const BatchOptions& options, BeforeWork& before, const PeriodLines* period = nullptr) {
+// `result` gets what the check found.
+bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& result,
+                  const PeriodLines* period = nullptr) {
     auto files = std::make_unique<FileChannels>();
-    const CheckResult result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
+    result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
     CloseAllChannels(*files);
     const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
     if (refusals.empty()) return true;
@@ -163,7 +171,8 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     }
     const LogScan read = lines_read.Finish();
     const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
-    if (records > 0 && !AcceptInputs(options, before, &lines)) return false;
+    CheckResult checked;
+    if (records > 0 && !AcceptInputs(options, before, checked, &lines)) return false;
     return NoneCountedTwice(options, inputs, before);
 }
 
@@ -221,7 +230,8 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
         return Refused(std::move(before));
     }
     // With a period, what the run reads is checked once it is taken out.
-    if (!options.period && !AcceptInputs(options, before)) return Refused(std::move(before));
+    CheckResult checked;
+    if (!options.period && !AcceptInputs(options, before, checked)) return Refused(std::move(before));
 
     std::string lock_error;
     switch (LockFileName(options.report, work.name_lock, lock_error)) {
@@ -237,7 +247,7 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
     if (std::vector<Leftover> removed = RemoveLeftovers(report_folder); !removed.empty())
         before.said.push_back("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
 
-    if (!DescribeInputs(options, work.inputs, before)) return Refused(std::move(before));
+    if (!DescribeInputs(options, checked, work.inputs, before)) return Refused(std::move(before));
     if (WorkFolderError error = work.folder.Open(options); !error.empty()) {
         before.said.push_back(error);
         return Refused(std::move(before));
@@ -247,6 +257,18 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
     if (!options.allow_overlap) {
         if (std::optional<Overlapping> overlap = FindOverlap(work.inputs)) {
             before.said.push_back(overlap->message + " (--allow-overlap counts them anyway)");
+            return Refused(std::move(before));
+        }
+    }
+    const WorkFolder& folder = work.folder.folder();
+    if (!folder.is_private) {
+        // Files left there by an earlier run would be counted again.
+        FileChannels there;
+        there.work_dir_fd = folder.dir_fd;
+        std::vector<std::string> left = ErasableFiles(there, RunningProgramPath());
+        if (!left.empty()) {
+            before.said.push_back("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
+                                  (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
             return Refused(std::move(before));
         }
     }

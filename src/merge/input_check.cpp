@@ -11,6 +11,7 @@
 #include "merge/connection_watch.h"
 #include "merge/pass_check.h"
 #include "merge/report_findings.h"
+#include "os/file_bytes.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
 #include "os/sha256.h"
@@ -30,9 +31,29 @@ struct Carried {
     ConnectionWatch watch;
 };
 
-// Reads `name` with pass 1's reader on the read channel; the failure that
-// opening it gives, else 0 (a failure while reading is the scan's).
-int ReadAsLog(FileChannels& files, const std::string& name, ConnectionWatch* watch, LogScan& scan) {
+// The largest file whose bytes are held for one reading (a log at the limits
+// of a pass is some 8 MB); a larger one is read on a channel for each reader,
+// so that a check runs in little memory whatever it is given.
+constexpr std::size_t kHeldBytes = 16u << 20;
+
+// Reads `name` with pass 1's reader (its `bytes` when they are at hand, else
+// on the read channel); the failure that opening it gives, else 0 (a failure
+// while reading is the scan's).
+int ReadAsLog(FileChannels& files, const std::string& name, const std::string* bytes, ConnectionWatch* watch,
+              LogScan& scan) {
+    if (bytes != nullptr) {
+        // Opened all the same, so that `files` knows it as the operator's.
+        try {
+            OpenChannel(files, kMainChannel, name, ChannelMode::Read);
+            CloseChannel(files, kMainChannel);
+        } catch (const Failure& f) {
+            CloseAllChannels(files);
+            return f.number;
+        }
+        FileChannel ch = MemoryChannel(*bytes);
+        scan = ScanLog(ch, watch);
+        return 0;
+    }
     try {
         OpenChannel(files, kMainChannel, name, ChannelMode::Read);
     } catch (const Failure& f) {
@@ -86,14 +107,11 @@ void CheckAsReportFile(FileCheck& file, ReportScan& scan) {
                                                     CountedWords(scan.records, "record", "records") + " of it"});
 
     // Its history, as a batch that merges it would take it.
-    std::string sha256;
-    std::uint64_t size = 0;
-    if (Sha256OfFile(file.name, sha256, size) != 0) return;
-    HistoryLookup lookup = LoadHistoryBeside(file.name, sha256);
-    if (lookup.state == HistoryState::Used)
-        file.history = std::move(lookup.history);
-    else if (lookup.state != HistoryState::None)
-        file.history_note = lookup.message;
+    if (file.sha256.empty()) return;
+    if (file.beside.state == HistoryState::Used)
+        file.history = file.beside.history;
+    else if (file.beside.state != HistoryState::None)
+        file.history_note = file.beside.message;
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carried,
@@ -106,8 +124,8 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
         CheckAsLog(file, *read, sources);
         return file;
     }
-    // The check reads a file more than once; a pipe or a device would give
-    // its bytes to the first reading only, and the check would say wrong.
+    // A pipe or a device would give its bytes to one reading only, and a run
+    // reads a file the check has read.
     if (FileIdentity id = IdentifyFile(name); id.exists && !id.is_regular && !id.is_folder) {
         file.kind = FileKind::Unreadable;
         file.findings.push_back(
@@ -116,6 +134,18 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
              "check the file itself"});
         return file;
     }
+    // One reading of its bytes for every reader, its SHA-256 and its history;
+    // a file too large to be held is read once for each.
+    FileRead whole = ReadWholeFile(name, kHeldBytes);
+    const std::string* bytes = whole.error == 0 ? &whole.bytes : nullptr;
+    if (bytes != nullptr) {
+        file.size = bytes->size();
+        file.sha256 = Sha256Hex(*bytes);
+    } else if (int err = Sha256OfFile(name, file.sha256, file.size); err != 0) {
+        file.read_error = name + " cannot be read: " + ReadErrorText(err);
+    }
+    if (!file.sha256.empty()) file.beside = LoadHistoryBeside(name, file.sha256);
+
     // The log reader tells its line ends, whatever the file is; a file whose
     // report reader finds START is a report file, any other is read as a log.
     // The pass's connections are followed through it on a copy, which goes
@@ -123,7 +153,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
     LogScan scan;
     ConnectionWatch watch = carried.watch;
     watch.BeginFile(name);
-    const int failure = ReadAsLog(files, name, &watch, scan);
+    const int failure = ReadAsLog(files, name, bytes, &watch, scan);
     watch.EndFile(scan.warnings);
     if (failure != 0) {
         file.kind = FileKind::Unreadable;
@@ -132,7 +162,8 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
         return file;
     }
     file.line_ends = scan.line_ends;
-    ReportScan report = ScanReportFile(files, name, carried.reader, carried.sums);
+    file.records_sha256 = scan.records_sha256;
+    ReportScan report = ScanReportFile(files, name, bytes, carried.reader, carried.sums);
     if (report.start_found) {
         CheckAsReportFile(file, report);
         return file;
@@ -172,6 +203,31 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
                                                              " at the erase step: the folder cannot be listed"});
     }
     return result;
+}
+
+DescribedInput InputOf(const FileCheck& file, bool as_report) {
+    DescribedInput d;
+    if (file.sha256.empty()) {
+        d.error = file.read_error.empty() ? file.name + " cannot be read" : file.read_error;
+        return d;
+    }
+    MergeInput input = LogInputByName(file.name);
+    input.file.size = file.size;
+    input.file.sha256 = file.sha256;
+    if (!as_report) {
+        input.file.records_sha256 = file.records_sha256;
+        d.input = std::move(input);
+        return d;
+    }
+    input.file.kind = SourceKind::Report;
+    d.history = file.beside;
+    if (d.history.state == HistoryState::Refused) {
+        d.error = d.history.message;
+        return d;
+    }
+    input.history = d.history.history;
+    d.input = std::move(input);
+    return d;
 }
 
 bool WouldGoThrough(const CheckResult& result) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "history/history.h"
+#include "history/history_file.h"
+#include "history/merge_inputs.h"
 #include "ingest/temp_log_names.h"
 #include "merge/finding.h"
 #include "merge/log_findings.h"
@@ -33,6 +35,16 @@ struct FileCheck {
     std::optional<History> history;
     std::string history_note;  // why there is none to use, when there is a file
     std::vector<Finding> findings;
+
+    // The file's bytes as the one reading of them found them, for its history
+    // as a source: their size and SHA-256 (empty when they could not be read
+    // whole, with the error's words), a log's records digest, and the history
+    // found beside it as a report file's.
+    std::uint64_t size = 0;
+    std::string sha256;
+    std::string read_error;
+    std::string records_sha256;
+    HistoryLookup beside;
 };
 
 // The logs of one pass together, or the report files of one cycle together,
@@ -79,6 +91,11 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
 // run, which works in a folder of its own, asks before it starts.
 CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names,
                         const PeriodLines* period = nullptr);
+
+// A checked file as a source of a merge, from what its one reading found:
+// a log (`as_report` false) by its size, SHA-256 and records digest; a report
+// file with the history found beside it, as DescribeReportInput has it.
+DescribedInput InputOf(const FileCheck& file, bool as_report);
 
 // True when no finding says a run would stop or count wrongly (warnings
 // aside).

@@ -86,6 +86,7 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     LogScan& scan = scan_;
     const long line = record_line_;
     scan.records += 1;
+    digest_.Add(record);
     const std::optional<std::string_view> stamp = StampAnyCase(record);
     if (stamp) scan.stamped += 1;
     if (use == RecordUse::ShortLine) scan.short_lines.Add(line);
@@ -147,6 +148,8 @@ void LogCollector::RecordBytes(std::string_view bytes) {
 
 LogScan LogCollector::Finish(int failure) {
     scan_.failure = failure;
+    // A log that cannot be read to its end has no digest: the run stops in it.
+    if (failure == 0) scan_.records_sha256 = digest_.Hex();
     scan_.stations_of_lines = static_cast<long>(line_stations_.size());
     return std::move(scan_);
 }

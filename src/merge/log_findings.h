@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "history/records_digest.h"
 #include "ingest/pass1.h"
 #include "merge/finding.h"
 
@@ -39,6 +40,7 @@ struct RefusedCallsign {
 struct LogScan {
     LineEnds line_ends;
     long records = 0;                   // as the record reader delivers them
+    std::string records_sha256;         // their digest (RecordsDigest), taken as they are read
     std::vector<std::string> stations;  // normalised callsigns, in the order met
     std::vector<long> station_lines;    // the line each of them is first met at
     std::vector<RefusedCallsign> refused;
@@ -79,6 +81,7 @@ public:
 private:
     ConnectionWatch* watch_;
     LogScan scan_;
+    RecordsDigest digest_;
     std::unordered_set<std::string> seen_;           // scan_.stations
     std::unordered_set<std::string> line_stations_;  // of the lines taken one by one
     long line_ = 1;                                  // the line the reader is at

@@ -141,7 +141,7 @@ void CheckCountedTwiceOf(PassCheck& pass, const std::vector<FileCheck>& files, F
     std::vector<MergeInput> inputs;
     for (const FileCheck& f : files) {
         if (f.kind != kind) continue;
-        DescribedInput d = kind == FileKind::Log ? DescribeLogInput(f.name) : DescribeReportInput(f.name);
+        DescribedInput d = InputOf(f, kind == FileKind::ReportFile);
         if (!d.input) {
             // A file that cannot be read is a finding of its own already.
             if (d.history.state == HistoryState::Refused)

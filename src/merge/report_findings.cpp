@@ -115,7 +115,8 @@ private:
 
 // One reading of the file by the report reader, from `reader`'s state, into
 // `table`.
-ReportScan Read(FileChannels& files, const std::string& name, ReportReader& reader, StationTable& table) {
+ReportScan Read(FileChannels& files, const std::string& name, const std::string* bytes, ReportReader& reader,
+                StationTable& table) {
     ReportScan scan;
     ReportCollector collector(scan);
     NullProgress progress;
@@ -124,7 +125,13 @@ ReportScan Read(FileChannels& files, const std::string& name, ReportReader& read
     const StationLimits limits = table.limits;
     table.limits = kNoStationLimits;
     try {
-        ReadReportFile(ReportPass{files, table, records, reader, progress, &collector}, name);
+        const ReportPass pass{files, table, records, reader, progress, &collector};
+        if (bytes != nullptr) {
+            FileChannel ch = MemoryChannel(*bytes);
+            ReadReportChannel(pass, ch);
+        } else {
+            ReadReportFile(pass, name);
+        }
     } catch (const Failure& f) {
         CloseAllChannels(files);
         scan.failure = f.number;
@@ -150,19 +157,20 @@ bool WritesBack(const std::string& callsign) {
     }
 }
 
-ReportScan ScanReportFile(FileChannels& files, const std::string& name, ReportReader& reader, StationTable& sums) {
+ReportScan ScanReportFile(FileChannels& files, const std::string& name, const std::string* bytes, ReportReader& reader,
+                          StationTable& sums) {
     if (!reader.inside_report) {
         // Outside a report nothing is taken before a START: a file without
         // one leaves the reader and the sums as they were.
-        return Read(files, name, reader, sums);
+        return Read(files, name, bytes, reader, sums);
     }
     // A report left open by the file before takes this file's START for a
     // station: whether it is a report file is read from outside a report.
     ReportReader fresh;
     StationTable none;
-    const ReportScan own = Read(files, name, fresh, none);
+    const ReportScan own = Read(files, name, bytes, fresh, none);
     if (!own.start_found) return own;
-    ReportScan scan = Read(files, name, reader, sums);
+    ReportScan scan = Read(files, name, bytes, reader, sums);
     scan.start_found = true;
     scan.start_line = own.start_line;
     return scan;

@@ -28,12 +28,13 @@ struct ReportScan {
     std::string overflow_station;
 };
 
-// Reads the report file `name` on the read channel of `files` as a report
-// cycle does, with `reader` carried on from the file before it, each record
+// Reads the report file `name` as a report cycle does (its `bytes` when they
+// are at hand, else on the read channel of `files`), with `reader` carried on from the file before it, each record
 // added to `sums` (a table without limits: the limits are the pass's
 // findings). The reader and the sums go on only when the file is a report
 // file; else they are left as they were.
-ReportScan ScanReportFile(FileChannels& files, const std::string& name, ReportReader& reader, StationTable& sums);
+ReportScan ScanReportFile(FileChannels& files, const std::string& name, const std::string* bytes, ReportReader& reader,
+                          StationTable& sums);
 
 // Whether the report writer writes `callsign` so that its reader takes it
 // back as it is (a quote inside does not).

@@ -86,11 +86,7 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
     return false;
 }
 
-void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
-    pass.progress.ReadingReport(file_name);
-
-    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(pass.files, kMainChannel);
+void ReadReportChannel(const ReportPass& pass, FileChannel& ch) {
     BeginReportFile(pass.reader);
     RecordState& records = pass.records;
     ReportRecord record;
@@ -112,6 +108,12 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }
+}
+
+void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
+    pass.progress.ReadingReport(file_name);
+    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
+    ReadReportChannel(pass, Channel(pass.files, kMainChannel));
     CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }

@@ -113,6 +113,9 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
 
 // Reads one report file into the station table and totals.
 void ReadReportFile(const ReportPass& pass, const std::string& file_name);
+// The same over a file's bytes on a channel of the caller's (read from its
+// start; pass.files is not used): for a reading that has the bytes at hand.
+void ReadReportChannel(const ReportPass& pass, FileChannel& ch);
 
 // What a report cycle's error 9 means, and what to do, for a merge that the
 // report file `file` takes past the limit: "JUN.RPT takes the merge past 100
