@@ -70,7 +70,8 @@ Pass1Record ClassifyRecord(std::string_view record) {
 
 std::optional<std::string_view> StampAnyCase(std::string_view record) {
     if (record.size() < kTimeStampField.width) return std::nullopt;
-    std::string stamp(record.substr(0, kTimeStampField.width));
+    char stamp[kTimeStampField.width];
+    record.copy(stamp, kTimeStampField.width);
     // The weekday and the month as the stamp's names write them: a capital,
     // then small letters.
     for (LogField name : {kWeekdayField, kMonthField})
@@ -79,7 +80,7 @@ std::optional<std::string_view> StampAnyCase(std::string_view record) {
             if (k == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if (k > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-    if (!StampOf(stamp)) return std::nullopt;
+    if (!StampOf(std::string_view(stamp, kTimeStampField.width))) return std::nullopt;
     return record.substr(0, kTimeStampField.width);
 }
 

@@ -1,10 +1,12 @@
 #include "report/report_items.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
 
@@ -80,12 +82,30 @@ void TakeSeparator(Items& in) {
         in.EndedLine();
 }
 
+// A byte that may end an unquoted item, or that the channel drops or ends at.
+bool EndsOrDrops(char c, bool blank_ends) {
+    return c == kReportSeparator || c == '\r' || c == '\n' || c == '\0' || c == '\x1A' || (blank_ends && c == ' ');
+}
+
 // The characters of an unquoted item up to the comma or line end that ends it,
 // which is taken; a number item also ends at a blank, after which the
 // separator rule applies.
 std::string ReadUnquoted(Items& in, bool blank_ends) {
     std::string text;
+    // The run of ordinary characters in the buffer is taken in one piece;
+    // each byte that may end the item, or that the channel drops or ends at
+    // (a NUL, a Ctrl-Z), is taken one at a time below.
     for (int c = in.Peek(); c >= 0; c = in.Peek()) {
+        if (const std::string_view run = Available(in.ch); !run.empty()) {
+            std::size_t n = 0;
+            while (n < run.size() && !EndsOrDrops(run[n], blank_ends)) ++n;
+            if (n > 0) {
+                text.append(run.data(), n);
+                Consume(in.ch, n);
+                if (in.place != nullptr) in.place->after_cr = false;
+                continue;
+            }
+        }
         if (c == kReportSeparator) {
             in.Next();
             return text;
