@@ -93,6 +93,8 @@ std::vector<Case> Cases() {
          "line 1: would count wrongly: its lines end in LF alone"},
         {"a station called END in a log", CrLfLines({a, LogLine("BBS END", 4, 70), b}), false,
          "line 2: would count wrongly: a station called END"},
+        {"a quote in a log's callsign", CrLfLines({a, LogLine("BBS Q1\"AB", 4, 70), b}), false,
+         "line 2: would count wrongly: a callsign that the report file a run writes would not give back"},
     };
 }
 

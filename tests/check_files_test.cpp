@@ -16,6 +16,7 @@
 #include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
+#include "report/report_writer.h"
 #include "support/log_lines.h"
 #include "support/test_run.h"
 
@@ -296,6 +297,28 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
 
 // A report file's history, as a batch that merges it takes it: its sources
 // with their periods; a history of other bytes is named as such.
+// A report file the writer writes has no finding, whatever callsigns its
+// table holds (but a quote, which the log's check names), and two of them
+// read as one cycle have none either.
+TEST(CheckReport, WhatTheWriterWritesHasNoFinding) {
+    ScratchDir dir;
+    StationTable table;
+    for (const char* callsign : {"Q1ABC", "Q5GH 7", "Q1,AB", "START", "12345", "Q1\tA", " Q2", "END1", ""})
+        table.stations.push_back({callsign, Counters{1, 0, 2, 59, 1, 0, 3, 4, 0, 1}});
+    table.totals = Counters{9, 0, 18, 531, 9, 0, 27, 36, 0, 9};
+    FileChannels files;
+    WriteReportFile(files, table, "OWN.RPT");
+    table.stations.resize(1);
+    WriteReportFile(files, table, "ONE.RPT");
+    const CheckResult r = Check({"OWN.RPT", "ONE.RPT"});
+    for (const FileCheck& f : r.files) {
+        EXPECT_EQ(f.kind, FileKind::ReportFile) << f.name;
+        EXPECT_TRUE(f.findings.empty()) << f.name << ": " << Texts(f.findings)[0];
+    }
+    EXPECT_EQ(r.files.at(0).records, 10);
+    EXPECT_TRUE(WouldGoThrough(r));
+}
+
 TEST(CheckReport, TheHistoryBesideIt) {
     ScratchDir dir;
     const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";

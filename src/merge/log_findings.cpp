@@ -10,6 +10,7 @@
 #include "ingest/station_table.h"
 #include "merge/check_text.h"
 #include "merge/connection_watch.h"
+#include "merge/report_findings.h"
 #include "os/file_channel.h"
 #include "report/report_format.h"
 #include "text/counted_words.h"
@@ -195,13 +196,20 @@ void AddRecordFindings(const LogScan& scan, std::vector<Finding>& findings) {
              "with failure " + std::to_string(first.failure) + " at the temp log of " + QuotedText(first.callsign),
              first.line});
     }
-    for (std::size_t i = 0; i < scan.stations.size(); ++i)
+    for (std::size_t i = 0; i < scan.stations.size(); ++i) {
         if (IsReportEnd(scan.stations[i]))
             findings.push_back(
                 {Effect::CountsWrong,
                  "a station called END\nthe report file a run writes could not be read back: its reader takes that "
                  "station's line for the end of the report",
                  scan.station_lines[i]});
+        else if (!WritesBack(scan.stations[i]))
+            findings.push_back(
+                {Effect::CountsWrong,
+                 "a callsign that the report file a run writes would not give back: " + QuotedText(scan.stations[i]) +
+                     "\nthe writer puts it between quotes as it is, and its reader takes it otherwise",
+                 scan.station_lines[i]});
+    }
     if (scan.short_lines.count > 0)
         findings.push_back({Effect::Warning,
                             CountedWords(scan.short_lines.count, "short line", "short lines") + " (under " +
