@@ -1,6 +1,8 @@
-// What `peld check` finds in logs and report files before a run: each file
-// read the way a run would read it, by the run's own readers and rules, and
-// nothing written.
+// What `peld check` finds in logs and report files before a run, and what
+// batch refuses of them: each file read once, by the run's own readers with
+// observers that collect what they do (merge/log_findings,
+// merge/report_findings), the passes together (merge/pass_check); nothing
+// written. A file is a report file when its report reader finds START.
 #pragma once
 
 #include <optional>
