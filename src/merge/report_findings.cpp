@@ -159,13 +159,6 @@ bool WritesBack(const std::string& callsign) {
 
 ReportScan ScanReportFile(FileChannels& files, const std::string& name, const std::string* bytes, ReportReader& reader,
                           StationTable& sums) {
-    // A START item holds the five letters in a row, unless NULs (which the
-    // reader drops) stand between them: bytes without either hold no START,
-    // and the file is no report file. A log is not read item by item for
-    // nothing (it took half the time of checking a log at the limits).
-    if (bytes != nullptr && bytes->find('\0') == std::string::npos &&
-        bytes->find(kReportStart) == std::string::npos)
-        return ReportScan{};
     if (!reader.inside_report) {
         // Outside a report nothing is taken before a START: a file without
         // one leaves the reader and the sums as they were.
