@@ -31,10 +31,11 @@ struct Carried {
     ConnectionWatch watch;
 };
 
-// The largest file whose bytes are held for one reading (a log at the limits
-// of a pass is some 8 MB); a larger one is read on a channel for each reader,
-// so that a check runs in little memory whatever it is given.
-constexpr std::size_t kHeldBytes = 16u << 20;
+// The largest file whose bytes are held for one reading by every reader (a
+// report file, a small log); a larger one is read on a channel by each
+// reader, from the system's cache, so that a batch's memory does not grow
+// with its logs.
+constexpr std::size_t kHeldBytes = 1u << 20;
 
 // Reads `name` with pass 1's reader (its `bytes` when they are at hand, else
 // on the read channel); the failure that opening it gives, else 0 (a failure
