@@ -10,6 +10,7 @@
 
 #include "history/history.h"
 #include "history/history_json.h"
+#include "history/merge_inputs.h"
 #include "ingest/log_record.h"
 #include "ingest/period.h"
 #include "merge/check_text.h"
@@ -355,6 +356,45 @@ TEST(CheckReport, TheHistoryBesideIt) {
     const FileCheck stale = Check({"YEAR.RPT"}).files.at(0);
     EXPECT_FALSE(stale.history);
     EXPECT_FALSE(stale.history_note.empty());
+}
+
+// The check's one reading of a file describes it as a source as the
+// describing of it alone does: its size, SHA-256, a log's records digest, a
+// report file's history; for a file small enough to be held and for one read
+// on a channel by each reader.
+TEST(CheckReport, ItsReadingDescribesTheSources) {
+    ScratchDir dir;
+    std::string big;
+    while (big.size() < (2u << 20)) big += CrLfLines({LogLine("BBS Q1ABC", 1, 72)});
+    WriteFile("DEC.LOG", std::string("\0", 1) + CrLfLines({LogLine("BBS Q2XY", 2)}) + "\x1Atail");
+    WriteFile("BIG.LOG", big);
+    const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";
+    WriteFile("NOV.RPT", report);
+    History h;
+    h.report_name = "NOV.RPT";
+    h.report_sha256 = Sha256Hex(report);
+    Source log;
+    log.name = "NOV.LOG";
+    log.sha256 = std::string(64, 'b');
+    h.sources = {log};
+    WriteFile("NOV.RPT.history", HistoryToJson(h));
+    WriteFile("OLD.RPT", report + "\r\n");
+    WriteFile("OLD.RPT.history", HistoryToJson(h));  // of other bytes: stale
+    const CheckResult r = Check({"DEC.LOG", "BIG.LOG", "NOV.RPT", "OLD.RPT"});
+    for (const FileCheck& f : r.files) {
+        const bool report_file = f.kind == FileKind::ReportFile;
+        const DescribedInput by_check = InputOf(f, report_file);
+        const DescribedInput alone = report_file ? DescribeReportInput(f.name) : DescribeLogInput(f.name);
+        ASSERT_TRUE(by_check.input && alone.input) << f.name;
+        EXPECT_EQ(by_check.input->file.size, alone.input->file.size) << f.name;
+        EXPECT_EQ(by_check.input->file.sha256, alone.input->file.sha256) << f.name;
+        EXPECT_EQ(by_check.input->file.records_sha256, alone.input->file.records_sha256) << f.name;
+        EXPECT_EQ(by_check.input->file.kind, alone.input->file.kind) << f.name;
+        EXPECT_EQ(by_check.input->history.has_value(), alone.input->history.has_value()) << f.name;
+        EXPECT_EQ(by_check.history.state, alone.history.state) << f.name;
+        EXPECT_EQ(by_check.input->identity.has_value(), alone.input->identity.has_value()) << f.name;
+    }
+    EXPECT_EQ(InputOf(r.files.at(3), true).history.state, HistoryState::Stale);
 }
 
 // 10001 records of report files together are taken in, the 10002nd stops.
