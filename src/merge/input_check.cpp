@@ -31,17 +31,17 @@ struct Carried {
     ConnectionWatch watch;
 };
 
-// The largest file whose bytes are held for one reading by every reader (a
+// The largest file whose bytes are held for one reading by both readers (a
 // report file, a small log); a larger one is read on a channel by each
-// reader, from the system's cache, so that a batch's memory does not grow
-// with its logs.
+// reader, so that a batch's memory does not grow with its logs.
 constexpr std::size_t kHeldBytes = 1u << 20;
 
 // Reads `name` with pass 1's reader (its `bytes` when they are at hand, else
-// on the read channel); the failure that opening it gives, else 0 (a failure
-// while reading is the scan's).
+// on the read channel, taking the file's size and SHA-256 into `file` as it
+// reads, past a Ctrl-Z to its end); the failure that opening it gives, else 0
+// (a failure while reading is the scan's).
 int ReadAsLog(FileChannels& files, const std::string& name, const std::string* bytes, ConnectionWatch* watch,
-              LogScan& scan) {
+              LogScan& scan, FileCheck& file) {
     if (bytes != nullptr) {
         // Opened all the same, so that `files` knows it as the operator's.
         try {
@@ -61,7 +61,19 @@ int ReadAsLog(FileChannels& files, const std::string& name, const std::string* b
         CloseAllChannels(files);
         return f.number;
     }
-    scan = ScanLog(Channel(files, kMainChannel), watch);
+    FileChannel& ch = Channel(files, kMainChannel);
+    Sha256Stream sha;
+    ch.digest = &sha;
+    scan = ScanLog(ch, watch);
+    try {
+        if (scan.failure == 0) {
+            DigestRest(ch);
+            file.size = ch.digested;
+            file.sha256 = sha.Hex();
+        }
+    } catch (const Failure&) {
+        // Said by the describing of it, which reads it again for the words.
+    }
     CloseAllChannels(files);
     return 0;
 }
@@ -135,17 +147,15 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
              "check the file itself"});
         return file;
     }
-    // One reading of its bytes for every reader, its SHA-256 and its history;
-    // a file too large to be held is read once for each.
+    // One reading of its bytes for both readers, its SHA-256 and its history;
+    // a file too large to be held is read twice, by the log reader (which
+    // takes its SHA-256 as it reads) and by the report reader.
     FileRead whole = ReadWholeFile(name, kHeldBytes);
     const std::string* bytes = whole.error == 0 ? &whole.bytes : nullptr;
     if (bytes != nullptr) {
         file.size = bytes->size();
         file.sha256 = Sha256Hex(*bytes);
-    } else if (int err = Sha256OfFile(name, file.sha256, file.size); err != 0) {
-        file.read_error = name + " cannot be read: " + ReadErrorText(err);
     }
-    if (!file.sha256.empty()) file.beside = LoadHistoryBeside(name, file.sha256);
 
     // The log reader tells its line ends, whatever the file is; a file whose
     // report reader finds START is a report file, any other is read as a log.
@@ -154,7 +164,13 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
     LogScan scan;
     ConnectionWatch watch = carried.watch;
     watch.BeginFile(name);
-    const int failure = ReadAsLog(files, name, bytes, &watch, scan);
+    const int failure = ReadAsLog(files, name, bytes, &watch, scan, file);
+    if (file.sha256.empty()) {
+        // Not read to its end: its words, for a batch that describes it.
+        if (int err = Sha256OfFile(name, file.sha256, file.size); err != 0)
+            file.read_error = name + " cannot be read: " + ReadErrorText(err);
+    }
+    if (!file.sha256.empty()) file.beside = LoadHistoryBeside(name, file.sha256);
     watch.EndFile(scan.warnings);
     if (failure != 0) {
         file.kind = FileKind::Unreadable;
