@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 jobs=$(nproc 2>/dev/null || echo 2)
-targets="fuzz_log_record fuzz_report_reader fuzz_ask fuzz_history fuzz_check"
+targets="fuzz_log_record fuzz_report_reader fuzz_ask fuzz_history fuzz_check fuzz_agree"
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get install clang libclang-rt-14-dev)"; exit 1; }
 [ -f build-fuzz/CMakeCache.txt ] ||

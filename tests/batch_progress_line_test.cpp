@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "history/records_digest.h"
+#include "merge/log_findings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -136,10 +137,12 @@ TEST(ProgressLine, WhatPassOneReadOfEachLog) {
         EXPECT_EQ(read.records, c.records) << c.what;
         EXPECT_EQ(read.first, c.first) << c.what;
         EXPECT_EQ(read.last, c.last) << c.what;
-        // The digest the history keeps is the one the pre-flight takes.
-        std::string before_the_run;
-        ASSERT_TRUE(DigestLogRecords("THE.LOG", before_the_run)) << c.what;
-        EXPECT_EQ(read.digest.Hex(), before_the_run) << c.what;
+        // The digest the history keeps, taken by the check's reading before
+        // the run, is the one of the records the run's reader gives.
+        std::string by_the_reader;
+        ASSERT_TRUE(DigestLogRecords("THE.LOG", by_the_reader)) << c.what;
+        FileChannel ch = MemoryChannel(c.bytes);
+        EXPECT_EQ(ScanLog(ch).records_sha256, by_the_reader) << c.what;
     }
     EXPECT_EQ(line.logs().size(), cases.size());
 }

@@ -10,12 +10,14 @@
 
 #include "history/history.h"
 #include "history/history_json.h"
+#include "history/merge_inputs.h"
 #include "ingest/log_record.h"
 #include "ingest/period.h"
 #include "merge/check_text.h"
 #include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/sha256.h"
+#include "report/report_format.h"
 #include "support/log_lines.h"
 #include "support/scratch_dir.h"
 
@@ -80,7 +82,7 @@ TEST(CheckLineEnds, CountedAsTheReaderSeesTheBytes) {
     };
     for (const Case& c : cases) {
         FileChannel ch = MemoryChannel(c.bytes, 3);
-        LineEnds ends = CountLineEnds(ch);
+        LineEnds ends = ScanLog(ch).line_ends;
         EXPECT_EQ(ends.cr_lf, c.cr_lf) << c.bytes;
         EXPECT_EQ(ends.cr_alone, c.cr_alone) << c.bytes;
         EXPECT_EQ(ends.lf_alone, c.lf_alone) << c.bytes;
@@ -112,7 +114,7 @@ TEST(CheckLog, RecordsStationsAndTimeStampsByPassOnesRules) {
     EXPECT_EQ(scan.stations, (std::vector<std::string>{"Q1ABC", "Q2XY"}));
     EXPECT_EQ(scan.first_time_stamp, "Mon Dec 20 09:58:03 2026");
     EXPECT_EQ(scan.last_time_stamp, "Mon Dec 20 22:33:13 2026");
-    EXPECT_EQ(scan.joined_lines, 0);
+    EXPECT_EQ(scan.joins_that_count, 0);
     EXPECT_EQ(scan.failure, 0);
 }
 
@@ -187,15 +189,11 @@ TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
     // Its records and bytes handed over as they are copied are checked as the
     // file is: the same findings, at the same lines.
     FileChannel ch = MemoryChannel(test::ReadFile("MIXED.LOG"));
-    LineEndCounter ends;
-    LogScanner scanner;
+    LogCollector collector;
     std::string record;
     RecordBytes raw;
-    for (ReadLogRecord(ch, record, &raw); raw.any; ReadLogRecord(ch, record, &raw)) {
-        ends.Add(raw.bytes);
-        scanner.Record(record);
-    }
-    const PeriodLines::Read read{ends.Finish(), scanner.Finish()};
+    for (ReadLogRecord(ch, record, &raw); raw.any; ReadLogRecord(ch, record, &raw)) collector.RecordBytes(raw.bytes);
+    const LogScan read = collector.Finish();
     PeriodLines copied = lines;
     copied.read = &read;
     const CheckResult as_copied = CheckInputs(files, {}, &copied);
@@ -289,18 +287,39 @@ TEST(CheckReport, RecordsAndStationsAsTheReportReaderCountsThem) {
     // as the run reads them.
     EXPECT_EQ(cut.files.at(1).stations.at(0), "START");
 
-    // A record cut short: the line in another layout, then failure 62, as
-    // the reader stops with.
+    // A record cut short by the end of the file: failure 62, as the reader
+    // stops with.
     WriteFile("SHORT.RPT", "\"START\"\r\n\"Q1ABC\",3,0\r\n");
     const FileCheck shorter = Check({"SHORT.RPT"}).files.at(0);
     EXPECT_EQ(shorter.failure, 62);
-    ASSERT_EQ(shorter.findings.size(), 2u);
-    EXPECT_EQ(shorter.findings[0].line, 2);
-    EXPECT_EQ(shorter.findings[1].effect, Effect::Stops);
+    ASSERT_EQ(shorter.findings.size(), 1u);
+    EXPECT_EQ(shorter.findings[0].effect, Effect::Stops);
 }
 
 // A report file's history, as a batch that merges it takes it: its sources
 // with their periods; a history of other bytes is named as such.
+// A report file the writer writes has no finding, whatever callsigns its
+// table holds (but a quote, which the log's check names), and two of them
+// read as one cycle have none either.
+TEST(CheckReport, WhatTheWriterWritesHasNoFinding) {
+    ScratchDir dir;
+    StationTable table;
+    for (const char* callsign : {"Q1ABC", "Q5GH 7", "Q1,AB", "START", "12345", "Q1\tA", " Q2", "END1", ""})
+        table.stations.push_back({callsign, Counters{1, 0, 2, 59, 1, 0, 3, 4, 0, 1}});
+    table.totals = Counters{9, 0, 18, 531, 9, 0, 27, 36, 0, 9};
+    FileChannels files;
+    WriteReportFile(files, table, "OWN.RPT");
+    table.stations.resize(1);
+    WriteReportFile(files, table, "ONE.RPT");
+    const CheckResult r = Check({"OWN.RPT", "ONE.RPT"});
+    for (const FileCheck& f : r.files) {
+        EXPECT_EQ(f.kind, FileKind::ReportFile) << f.name;
+        EXPECT_TRUE(f.findings.empty()) << f.name << ": " << Texts(f.findings)[0];
+    }
+    EXPECT_EQ(r.files.at(0).records, 10);
+    EXPECT_TRUE(WouldGoThrough(r));
+}
+
 TEST(CheckReport, TheHistoryBesideIt) {
     ScratchDir dir;
     const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";
@@ -337,6 +356,45 @@ TEST(CheckReport, TheHistoryBesideIt) {
     const FileCheck stale = Check({"YEAR.RPT"}).files.at(0);
     EXPECT_FALSE(stale.history);
     EXPECT_FALSE(stale.history_note.empty());
+}
+
+// The check's one reading of a file describes it as a source as the
+// describing of it alone does: its size, SHA-256, a log's records digest, a
+// report file's history; for a file small enough to be held and for one read
+// on a channel by each reader.
+TEST(CheckReport, ItsReadingDescribesTheSources) {
+    ScratchDir dir;
+    std::string big;
+    while (big.size() < (2u << 20)) big += CrLfLines({LogLine("BBS Q1ABC", 1, 72)});
+    WriteFile("DEC.LOG", std::string("\0", 1) + CrLfLines({LogLine("BBS Q2XY", 2)}) + "\x1Atail");
+    WriteFile("BIG.LOG", big);
+    const std::string report = "\"START\"\r\n\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n\"END\",3,0,1,25,2,0,4,12,1,0\r\n";
+    WriteFile("NOV.RPT", report);
+    History h;
+    h.report_name = "NOV.RPT";
+    h.report_sha256 = Sha256Hex(report);
+    Source log;
+    log.name = "NOV.LOG";
+    log.sha256 = std::string(64, 'b');
+    h.sources = {log};
+    WriteFile("NOV.RPT.history", HistoryToJson(h));
+    WriteFile("OLD.RPT", report + "\r\n");
+    WriteFile("OLD.RPT.history", HistoryToJson(h));  // of other bytes: stale
+    const CheckResult r = Check({"DEC.LOG", "BIG.LOG", "NOV.RPT", "OLD.RPT"});
+    for (const FileCheck& f : r.files) {
+        const bool report_file = f.kind == FileKind::ReportFile;
+        const DescribedInput by_check = InputOf(f, report_file);
+        const DescribedInput alone = report_file ? DescribeReportInput(f.name) : DescribeLogInput(f.name);
+        ASSERT_TRUE(by_check.input && alone.input) << f.name;
+        EXPECT_EQ(by_check.input->file.size, alone.input->file.size) << f.name;
+        EXPECT_EQ(by_check.input->file.sha256, alone.input->file.sha256) << f.name;
+        EXPECT_EQ(by_check.input->file.records_sha256, alone.input->file.records_sha256) << f.name;
+        EXPECT_EQ(by_check.input->file.kind, alone.input->file.kind) << f.name;
+        EXPECT_EQ(by_check.input->history.has_value(), alone.input->history.has_value()) << f.name;
+        EXPECT_EQ(by_check.history.state, alone.history.state) << f.name;
+        EXPECT_EQ(by_check.input->identity.has_value(), alone.input->identity.has_value()) << f.name;
+    }
+    EXPECT_EQ(InputOf(r.files.at(3), true).history.state, HistoryState::Stale);
 }
 
 // 10001 records of report files together are taken in, the 10002nd stops.
@@ -596,8 +654,11 @@ TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
     WriteFile("MIXED.LOG", "short\r\n" + LogLine("BBS Q1ABC", 1) + "\r\nab\ncd\r\n" + LogLine("BBS Q2XY", 1) +
                                "\nmore\r\n" + LogLine("BBS X.LOG", 2) + "\r\n");
     const FileCheck m = Check({"MIXED.LOG"}).files.at(0);
+    // "ab" joined to "cd" and "more" joined to Q2XY's line count as those
+    // lines do: no finding of their own, but the lines after them are counted
+    // as the lines they are.
     ASSERT_FALSE(m.findings.empty());
-    EXPECT_EQ(m.findings[0].line, 3);  // "ab", joined to "cd"
+    EXPECT_EQ(m.findings[0].line, 7);
     ASSERT_EQ(m.refused.size(), 1u);
     EXPECT_EQ(m.refused[0].line, 7);
 }

@@ -16,6 +16,7 @@
 #include "text/command_line.h"
 #include "text/counted_words.h"
 #include "text/printable_text.h"
+#include "text/shell_word.h"
 
 namespace peld {
 
@@ -34,16 +35,12 @@ void SayTempLogsLeft(const FileChannels& files, const std::string& own_executabl
     }
     if (left.empty()) return;
     std::sort(left.begin(), left.end());
-    // A name with a blank (Q5GH 7) is quoted for the shell.
-    auto shell_word = [](const std::string& name) {
-        return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos ? name
-                                                                                                     : "'" + name + "'";
-    };
+    // A name with a blank (Q5GH 7) or a quote (Q1'AB) is quoted for the shell.
     constexpr std::size_t kNamed = 5;
     std::string names, command;
     for (std::size_t k = 0; k < left.size(); ++k) {
         if (k < kNamed) names += (k == 0 ? "" : ", ") + left[k];
-        command += " " + shell_word(left[k]);
+        command += " " + ShellWord(left[k]);
     }
     if (left.size() > kNamed) names += " and " + std::to_string(left.size() - kNamed) + " more";
     std::string remove = left.size() <= kNamed ? "rm --" + command : "answer Y at the erase question of a run";

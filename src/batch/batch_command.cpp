@@ -9,8 +9,7 @@
 
 #include "batch/batch_answers.h"
 #include "batch/batch_options.h"
-#include "batch/input_refusals.h"
-#include "batch/preflight.h"
+#include "batch/before_work.h"
 #include "batch/progress_line.h"
 #include "errors/exit_status.h"
 #include "errors/failure_numbers.h"
@@ -19,23 +18,14 @@
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/merge_inputs.h"
-#include "history/overlap.h"
-#include "history/records_digest.h"
 #include "ingest/period_log.h"
 #include "ingest/temp_log_names.h"
-#include "merge/input_check.h"
-#include "os/file_bytes.h"
 #include "os/file_channel.h"
-#include "os/file_identity.h"
 #include "os/is_terminal.h"
-#include "os/leftovers.h"
-#include "os/name_lock.h"
-#include "os/path_parts.h"
 #include "os/replace_file.h"
 #include "os/running_program.h"
 #include "os/sha256.h"
 #include "os/signals.h"
-#include "os/stream_replacement.h"
 #include "os/work_folder.h"
 #include "report/report_reader.h"
 #include "run/run_flow.h"
@@ -55,14 +45,6 @@ std::string PrinterSaid(Printer& printer) {
     std::size_t end = said.find('\n');
     if (end != std::string::npos) said.resize(end);
     return said;
-}
-
-// The log of a period is the batch's own: the operator knows its lines by
-// the logs they came from.
-std::string PeriodShown(const BatchOptions& options) {
-    std::string shown = "the lines of " + PeriodText(*options.period) + " in";
-    for (const std::string& name : options.inputs) shown.append(" ").append(name);
-    return shown;
 }
 
 // The one line that says why the run stopped.
@@ -99,68 +81,6 @@ std::string DamagedNote(const FileChannels& files) {
     return "; " + files.damaged + " was overwritten in part and is damaged";
 }
 
-// False, with each said, when the run would count a log or report file more
-// than once (unless that is allowed).
-bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>& inputs) {
-    if (options.allow_twice) return true;
-    // Every file the run would count more than once, each with all its places.
-    std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
-    for (const CountedTwice& t : twice) Say(t.message + " (--allow-twice counts it again)");
-    return twice.empty();
-}
-
-// The inputs as their sources: each described, a report file with the history
-// found beside it. False with the refusal said when one cannot be described
-// or its history cannot be read, or when a log or report file would be
-// counted more than once (unless that is allowed): by its name, its file, its
-// SHA-256 or a log's records (see FindAllCountedTwice).
-bool DescribeInputs(const BatchOptions& options, std::vector<MergeInput>& inputs) {
-    for (const std::string& name : options.inputs) {
-        // A log's records are counted by pass 1 itself (see WriteHistory).
-        // With a period, the logs are described by the reading that copies
-        // the period's lines out of them (their digests taken as they are
-        // read), and the sources are compared then.
-        if (options.period) {
-            inputs.push_back(LogInputByName(name));
-            continue;
-        }
-        DescribedInput d = options.reports ? DescribeReportInput(name) : DescribeLogInput(name);
-        if (!d.input) {
-            Say(d.error);
-            return false;
-        }
-        if (d.history.state == HistoryState::Stale) Say(d.history.message);
-        inputs.push_back(std::move(*d.input));
-    }
-    return options.period || NoneCountedTwice(options, inputs);
-}
-
-// The inputs as `peld check` finds them: refused when the run would count one
-// wrongly (each finding said in the check's words, with its file and line),
-// unless --force runs them anyway, which is said too. With a period, what the
-// run reads is the log of its lines (`period`), and that is what is checked.
-bool AcceptInputs(const BatchOptions& options, const PeriodLines* period = nullptr) {
-    auto files = std::make_unique<FileChannels>();
-    const CheckResult result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
-    CloseAllChannels(*files);
-    const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
-    if (refusals.empty()) return true;
-    for (const InputRefusal& r : refusals) {
-        if (options.force) {
-            Say("--force: running " + r.file + " all the same: " + r.lines.front());
-            continue;
-        }
-        Say(r.file + ": " + r.lines.front());
-        for (std::size_t i = 1; i < r.lines.size(); ++i) Say("    " + r.lines[i]);
-    }
-    if (options.force) return true;
-    std::string names;
-    for (std::size_t i = 0; i < refusals.size(); ++i)
-        if (i == 0 || refusals[i].file != refusals[i - 1].file) names += (names.empty() ? "" : ", ") + refusals[i].file;
-    Say("refused before any work: a run would count " + names + " wrongly; --force runs it anyway");
-    return false;
-}
-
 // The generation of the report file in place now, as its history describes
 // it; none when there is no such file or its history does not describe it.
 std::optional<Generation> GenerationInPlace(const std::string& report, const std::string& new_sha256) {
@@ -174,7 +94,8 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
 
 // The history of the new report file, made from the bytes that were written
 // (their SHA-256 taken as they went out): the sources of its counts, each log
-// with the records pass 1 read of it, and the generation it replaces. With a
+// with the records pass 1 read of it (its records digest was taken by the
+// reading before the run), and the generation it replaces. With a
 // period, what each log gave to it is filled in already (`period`): the run
 // read one log, the period's. Returns the error, empty when it is written.
 std::string WriteHistory(const std::string& report, const std::string& sha256, std::vector<MergeInput>& inputs,
@@ -185,7 +106,6 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
         log.records = logs_read[k].records;
         log.first = logs_read[k].first;
         log.last = logs_read[k].last;
-        log.records_sha256 = logs_read[k].digest.Hex();
     }
     History history = JoinHistories(report, sha256, inputs);
     history.previous = GenerationInPlace(report, sha256);
@@ -233,17 +153,11 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     state->console.files.work_dir_fd = folder.dir_fd;
     Channel(state->console.files, kMainChannel).hold = &report_hold;
     UsePrinterSettings(state->console.printer, env);
-    if (!folder.is_private) {
-        // Files left there by an earlier run would be counted again.
-        std::vector<std::string> left = ErasableFiles(state->console.files, state->own_executable);
-        if (!left.empty()) {
-            Say("the work folder " + folder.path + " holds files of an earlier run (" + left.front() +
-                (left.size() > 1 ? ", ..." : "") + "); remove them or use another folder");
-            return kStatusRefused;
-        }
-    }
 
-    ProgressLine progress(state->display, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
+    // The screen is never shown: the passes' events go to the progress line
+    // alone, and no screen rows are drawn for them.
+    NullProgress undrawn;
+    ProgressLine progress(undrawn, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
@@ -322,150 +236,23 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage, c
     // never replaces the old one and the private work folder is still removed.
     // From before the first file is made or removed.
     InstallUnwindingSignals();
-    if (std::string refusal = CheckBeforeWork(options); !refusal.empty()) {
-        Say(refusal);
-        return kStatusRefused;
-    }
+    // Whatever escapes from here on (out of memory outside the cycle) still
+    // gives the work folder up and the report file's name lock; the catch
+    // around every command says what it was.
+    BatchWork work;
+    const BeforeWork before = PrepareBatch(options, work);
+    for (const std::string& line : before.said) Say(line);
+    if (before.refused) return kStatusRefused;
 
-    // With a period, what the run reads is checked once it is taken out.
-    if (!options.period && !AcceptInputs(options)) return kStatusRefused;
-
-    // One batch at a time writes a report file and its history.
-    NameLock name_lock;
-    struct Release {
-        NameLock& lock;
-        ~Release() { ReleaseNameLock(lock); }
-    } release_name_lock{name_lock};
-    std::string lock_error;
-    switch (LockFileName(options.report, name_lock, lock_error)) {
-        case NameLockResult::Busy:
-            Say("the report file " + options.report + " is being written by another peld batch");
-            return kStatusRefused;
-        case NameLockResult::Failed: Say(lock_error); return kStatusRefused;
-        case NameLockResult::Held:
-        case NameLockResult::Unguarded: break;
-    }
-    // What killed runs left beside the report file goes before any work.
-    const std::string report_folder = FolderOf(options.report);
-    if (std::vector<Leftover> removed = RemoveLeftovers(report_folder); !removed.empty())
-        Say("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
-
-    std::vector<MergeInput> inputs;
-    if (!DescribeInputs(options, inputs)) return kStatusRefused;
-
-    WorkFolder folder;
-    WorkFolderError folder_error = options.work_dir.empty() ? CreatePrivateWorkFolder(FolderOf(options.report), folder)
-                                                            : OpenWorkFolder(options.work_dir, true, folder);
-    if (!folder_error.empty()) {
-        Say(folder_error);
-        return kStatusRefused;
-    }
-    // Whatever escapes the run (out of memory outside its cycle) still takes
-    // the private folder away and gives the folder up; the catch around every
-    // command says what it was.
-    const bool private_folder = folder.is_private;
-    const bool keep = options.keep_temp;
-    // The log of a period, in a work folder of the operator's: it goes at
-    // the end like the private folder, unless it is to be kept.
-    std::string period_log;
-    const auto give_up_folder = [&] {
-        if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
-        if (private_folder && !keep) RemovePrivateWorkFolder(folder);
-        ReleaseWorkFolder(folder);
-    };
-    std::vector<std::string> run_logs = options.inputs;
-    if (options.period) {
-        // In a work folder of the operator's, the log of the period must not
-        // take the place of one of the batch's own files.
-        const std::string name = PeriodLogPath(folder.path, *options.period);
-        std::vector<std::string> own = options.inputs;
-        own.push_back(options.report);
-        if (!options.table.empty()) own.push_back(options.table);
-        for (const std::string& file : own) {
-            if (SameFile(IdentifyFile(name), IdentifyFile(file))) {
-                Say("the log of the period's lines would be " + name + ", which is " + file +
-                    "; use another work folder");
-                give_up_folder();
-                return kStatusRefused;
-            }
-        }
-        // The lines are checked, and their digest made, as they are copied:
-        // nothing reads them again before the run.
-        std::vector<RecordsDigest> digests(inputs.size());
-        LineEndCounter line_ends;
-        LogScanner scanner;  // no warnings: a batch refuses what counts wrongly
-        PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder.path, [&](const TimedRecord& r) {
-            if (r.log < digests.size()) digests[r.log].Add(r.text);
-            line_ends.Add(r.bytes);
-            scanner.Record(r.text);
-        });
-        if (!log.error.empty()) {
-            Say(log.error);
-            give_up_folder();
-            return kStatusRefused;
-        }
-        period_log = log.name;
-        run_logs = {log.name};
-        std::uint64_t records = 0;
-        for (std::size_t k = 0; k < inputs.size() && k < log.taken.size() && k < log.logs.size(); ++k) {
-            Source& s = inputs[k].file;
-            s.size = log.logs[k].size;
-            s.sha256 = log.logs[k].sha256;
-            s.period = options.period;
-            s.records = log.taken[k].records;
-            s.first = log.taken[k].first;
-            s.last = log.taken[k].last;
-            s.records_sha256 = digests[k].Hex();
-            records += s.records;
-        }
-        if (records == 0 && options.force) {
-            Say("--force: running all the same: no line of the logs falls in " + PeriodText(*options.period));
-        } else if (records == 0) {
-            // As peld check says of the period: the run would count nothing.
-            Say("refused before any work: no line of the logs falls in " + PeriodText(*options.period) +
-                "; --force runs it anyway");
-            give_up_folder();
-            return kStatusRefused;
-        }
-        const PeriodLines::Read read{line_ends.Finish(), scanner.Finish()};
-        const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
-        if (records > 0 && !AcceptInputs(options, &lines)) {
-            give_up_folder();
-            return kStatusRefused;
-        }
-        if (!NoneCountedTwice(options, inputs)) {
-            give_up_folder();
-            return kStatusRefused;
-        }
-    }
-    if (!options.allow_overlap) {
-        if (std::optional<Overlapping> overlap = FindOverlap(inputs)) {
-            Say(overlap->message + " (--allow-overlap counts them anyway)");
-            give_up_folder();
-            return kStatusRefused;
-        }
-    }
     int status = kStatusDone;
-    try {
-        if (int sig = EndingSignal(); sig != 0) {
-            // Came before the run: nothing was read or written.
-            Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
-            status = 128 + sig;
-        } else {
-            status = RunBatch(options, run_logs, inputs, folder, stage, env);
-        }
-    } catch (...) {
-        give_up_folder();
-        throw;
+    if (int sig = EndingSignal(); sig != 0) {
+        // Came before the run: nothing was read or written.
+        Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
+        status = 128 + sig;
+    } else {
+        status = RunBatch(options, work.run_logs, work.inputs, work.folder.folder(), stage, env);
     }
-    if (!period_log.empty() && !private_folder && !keep) RemoveFile(period_log);
-    if (private_folder && !keep) {
-        if (!RemovePrivateWorkFolder(folder)) Say("could not remove the work folder " + folder.path);
-    } else if (private_folder) {
-        MarkKept(folder);
-        Say("temp logs kept in " + folder.path);
-    }
-    ReleaseWorkFolder(folder);
+    for (const std::string& line : work.folder.Finish()) Say(line);
     return status;
 }
 

@@ -32,7 +32,6 @@ void ProgressLine::LogRecordRead(std::string_view record) {
     if (logs_.empty()) return;
     LogRead& log = logs_.back();
     ++log.records;
-    log.digest.Add(record);
     std::optional<std::string_view> stamp = UsedStamp(record);
     if (!stamp) return;
     if (log.first.empty()) log.first.assign(*stamp);

@@ -9,19 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "history/records_digest.h"
 #include "ingest/progress.h"
 
 namespace peld {
 
-// What pass 1 read of one log: its records, the stamps of the first and last
-// record that is used and has a stamp (UsedStamp; empty when there is none),
-// and the digest of its records.
+// What pass 1 read of one log: its records and the stamps of the first and
+// last record that is used and has a stamp (UsedStamp; empty when there is
+// none).
 struct LogRead {
     std::uint64_t records = 0;
     std::string first;
     std::string last;
-    RecordsDigest digest;
 };
 
 class ProgressLine final : public ProgressReporter {

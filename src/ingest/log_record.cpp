@@ -15,7 +15,7 @@ namespace {
 // `raw`, when given, gets every byte the record takes from the file, the NULs
 // and its line end included (not the Ctrl-Z): the same cut as the record's, so
 // that a record can be copied to another log unchanged.
-void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
+void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadObserver* observer) {
     record.clear();
     if (raw) *raw = RecordBytes{};
     bool after_lf = false;  // the last character taken was an ordinary LF
@@ -50,21 +50,27 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
             if (raw) raw->bytes.append(bytes.data(), i);
+            if (observer) observer->CtrlZ();
             EndHere(ch);
             return;
         }
         take(bytes, i + 1);
-        if (c == 0) continue;
+        if (c == 0) {
+            if (observer) observer->NulDropped();
+            continue;
+        }
         if (raw) raw->any = true;
         if (c == '\n') {
             record.push_back('\n');
             after_lf = true;
+            if (observer) observer->LineEnded(LineEnd::JoiningLf);
             continue;
         }
         // A CR.
         if (after_lf) {
             record.push_back('\r');
             after_lf = false;
+            if (observer) observer->LineEnded(LineEnd::JoiningCr);
             continue;
         }
         // It ends the record, and takes a directly following LF with it (NULs
@@ -73,14 +79,20 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
         for (;;) {
             std::string_view next = Available(ch);
             if (next.empty()) {
-                if (!Refill(ch)) return;
+                if (!Refill(ch)) break;
                 continue;
             }
-            if (next[0] != 0 && next[0] != '\n') return;
+            if (next[0] != 0 && next[0] != '\n') break;
             const bool lf = next[0] == '\n';
             take(next, 1);
-            if (lf) return;
+            if (lf) {
+                if (observer) observer->LineEnded(LineEnd::CrLf);
+                return;
+            }
+            if (observer) observer->NulDropped();
         }
+        if (observer) observer->LineEnded(LineEnd::Cr);
+        return;
     }
 }
 
@@ -89,9 +101,9 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
 // A record has no length limit of its own: a file without CRs is one record,
 // held whole as long as memory lasts. When it does not, the record is given up
 // and the run goes on through failure 7 (out of memory).
-void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw) {
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadObserver* observer) {
     try {
-        ReadRecord(ch, record, raw);
+        ReadRecord(ch, record, raw, observer);
     } catch (const std::bad_alloc&) {
         std::string().swap(record);
         throw Failure{kOutOfMemory};

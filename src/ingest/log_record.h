@@ -16,6 +16,24 @@ struct RecordBytes {
     bool line_end = false;  // a CR ended it (else the file's end did)
 };
 
+// What the record reader does with the bytes of a log, told as it does it
+// (a check collects it; a run passes none). Every event has a no-op default.
+// The line ends are told in the order of the file: a CR, with or without the
+// LF it takes along, ends a record; an LF not taken with a CR, and a CR that
+// directly follows such an LF, join the line they end to the next one in the
+// same record.
+enum class LineEnd { CrLf, Cr, JoiningLf, JoiningCr };
+class LogReadObserver {
+public:
+    virtual void LineEnded(LineEnd) {}
+    virtual void NulDropped() {}
+    // The file ends at a Ctrl-Z; the bytes after it are never read.
+    virtual void CtrlZ() {}
+
+protected:
+    ~LogReadObserver() = default;
+};
+
 // Reads the next record into `record` (its capacity is reused): the characters
 // up to a CR that ends it, with a directly following LF consumed. An LF not
 // taken with a CR is an ordinary character, and so is a CR that directly
@@ -23,6 +41,7 @@ struct RecordBytes {
 // at its first Ctrl-Z. The caller tests AtEnd first; or, with `raw`, reads on
 // until a call finds no record (raw->any false: nothing but NULs were left),
 // so that the NULs before a record are among its bytes too.
-void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = nullptr);
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = nullptr,
+                   LogReadObserver* observer = nullptr);
 
 }  // namespace peld

@@ -7,6 +7,7 @@
 #include "ingest/progress.h"
 #include "ingest/record_state.h"
 #include "ingest/station_table.h"
+#include "ingest/temp_log_names.h"
 #include "os/file_channel.h"
 
 namespace peld {
@@ -65,6 +66,46 @@ Pass1Record ClassifyRecord(std::string_view record) {
     // Six characters from the start; fewer, or none, where the record ends sooner.
     std::string_view field = record.substr(*start - 1, kCallsignWidth);
     return {RecordUse::Station, field};
+}
+
+std::optional<std::string_view> StampAnyCase(std::string_view record) {
+    if (record.size() < kTimeStampField.width) return std::nullopt;
+    char stamp[kTimeStampField.width];
+    record.copy(stamp, kTimeStampField.width);
+    // The weekday and the month as the stamp's names write them: a capital,
+    // then small letters.
+    for (LogField name : {kWeekdayField, kMonthField})
+        for (std::size_t k = 0; k < name.width; ++k) {
+            char& c = stamp[name.column - 1 + k];
+            if (k == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (k > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+    if (!StampOf(std::string_view(stamp, kTimeStampField.width))) return std::nullopt;
+    return record.substr(0, kTimeStampField.width);
+}
+
+void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
+    std::string record;
+    std::string callsign;
+    RecordBytes raw;
+    // Read on until no record is left, so that NULs and a Ctrl-Z after the
+    // last record are told too.
+    for (ReadLogRecord(ch, record, &raw, &observer); raw.any; ReadLogRecord(ch, record, &raw, &observer)) {
+        const Pass1Record use = ClassifyRecord(record);
+        callsign.clear();
+        if (use.use == RecordUse::ShortLine) observer.ShortLine(record);
+        if (use.use != RecordUse::ShortLine && !StampAnyCase(record)) observer.StampUnreadable(record);
+        if (use.use == RecordUse::Station) {
+            callsign.assign(use.callsign_field);
+            NormaliseCallsign(callsign);
+            try {
+                CheckDerivedFileName(callsign);
+            } catch (const Failure& f) {
+                observer.CallsignRefused(callsign, f.number);
+            }
+        }
+        observer.Record(record, use.use, callsign);
+    }
 }
 
 std::optional<std::size_t> FindCallsignStart(std::string_view record) {

@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "ingest/log_record.h"
+
 namespace peld {
 
+struct FileChannel;
 struct FileChannels;
 struct LineBuffer;
 struct RecordState;
@@ -35,6 +38,38 @@ struct Pass1 {
 };
 
 void SplitLog(const Pass1& pass, const std::string& log_name);
+
+// What pass 1 makes of each record of a log, told as it reads (a check
+// collects it). The line ends, NULs and the Ctrl-Z come first, as the record
+// reader meets them; then the record's own events; Record last. Every event
+// has a no-op default.
+class Pass1Observer : public LogReadObserver {
+public:
+    // A record of fewer than kShortLine characters, which pass 1 shows and skips.
+    virtual void ShortLine(std::string_view /*record*/) {}
+    // A station's callsign (normalised) whose temp log name the file layer
+    // refuses: the run stops with `failure` at it.
+    virtual void CallsignRefused(const std::string& /*callsign*/, int /*failure*/) {}
+    // A record pass 1 uses whose columns 1 to 24 hold no valid time stamp
+    // (the weekday and month in any case): a connection that begins or ends
+    // there takes its time from whatever stands in those columns.
+    virtual void StampUnreadable(std::string_view /*record*/) {}
+    // The record, what pass 1 makes of it, and the normalised callsign of a
+    // station's record (empty for any other).
+    virtual void Record(std::string_view /*record*/, RecordUse /*use*/, const std::string& /*callsign*/) {}
+
+protected:
+    ~Pass1Observer() = default;
+};
+
+// Pass 1's reading of a log without its writing: every record to its end,
+// each told to `observer`, nothing added to a table and no temp log touched.
+// Read failures come through (after the records before them were told).
+void ObserveLog(FileChannel& ch, Pass1Observer& observer);
+
+// The stamp of a record read with its weekday and month in any case
+// ("MON JAN" as "Mon Jan"): none for a record without a valid one.
+std::optional<std::string_view> StampAnyCase(std::string_view record);
 // The column (1-based) after the first blank in columns 27 to 40, or none
 // (ingest/log_format.h).
 std::optional<std::size_t> FindCallsignStart(std::string_view record);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/connection.h"
-#include "merge/input_check.h"
+#include "merge/finding.h"
 
 namespace peld {
 

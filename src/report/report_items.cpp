@@ -1,7 +1,7 @@
 #include "report/report_items.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <system_error>
 
 #include "errors/failure.h"
@@ -17,139 +17,156 @@ namespace {
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The channel's bytes as the item reader takes them, with its place in the
+// file kept when there is one to keep.
+struct Items {
+    FileChannel& ch;
+    ItemPlace* place;
+
+    int Peek() { return PeekByte(ch); }
+    int Next() {
+        const int c = NextByte(ch);
+        if (place != nullptr) {
+            if (c == '\r' || (c == '\n' && !place->after_cr)) place->line += 1;
+            place->after_cr = c == '\r';
+        }
+        return c;
+    }
+    // An item begins here.
+    void Begin() {
+        if (place == nullptr) return;
+        place->item = place->item_line == place->line ? place->item + 1 : 1;
+        place->item_line = place->line;
+        place->line_ended = false;
+    }
+    // The item ended with a line end or at the end of the file.
+    void EndedLine() {
+        if (place != nullptr) place->line_ended = true;
+    }
+};
+
 // Takes a CR with a directly following LF, or a lone LF.
-void TakeLineEnd(FileChannel& ch) {
-    int c = NextByte(ch);
-    if (c == '\r' && PeekByte(ch) == '\n') NextByte(ch);
+void TakeLineEnd(Items& in) {
+    int c = in.Next();
+    if (c == '\r' && in.Peek() == '\n') in.Next();
+    in.EndedLine();
 }
 
 // Skips blanks; the first other character, or -1 at the end.
-int SkipBlanks(FileChannel& ch) {
-    int c = PeekByte(ch);
+int SkipBlanks(Items& in) {
+    int c = in.Peek();
     while (c == ' ') {
-        NextByte(ch);
-        c = PeekByte(ch);
+        in.Next();
+        c = in.Peek();
     }
     return c;
 }
 
 // Blanks before an item; the end of the file there leaves no item.
-int ItemStart(FileChannel& ch) {
-    int c = SkipBlanks(ch);
+int ItemStart(Items& in) {
+    int c = SkipBlanks(in);
     if (c < 0) throw Failure{kInputPastEnd};
+    in.Begin();
     return c;
 }
 
 // After a closing quote or a blank that ended a number: blanks, then a comma or
 // a line end is taken; anything else begins the next item.
-void TakeSeparator(FileChannel& ch) {
-    int c = SkipBlanks(ch);
+void TakeSeparator(Items& in) {
+    int c = SkipBlanks(in);
     if (c == kReportSeparator)
-        NextByte(ch);
+        in.Next();
     else if (IsLineEnd(c))
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
+    else if (c < 0)
+        in.EndedLine();
+}
+
+// A byte that may end an unquoted item, or that the channel drops or ends at.
+bool EndsOrDrops(char c, bool blank_ends) {
+    return c == kReportSeparator || c == '\r' || c == '\n' || c == '\0' || c == '\x1A' || (blank_ends && c == ' ');
 }
 
 // The characters of an unquoted item up to the comma or line end that ends it,
 // which is taken; a number item also ends at a blank, after which the
 // separator rule applies.
-std::string ReadUnquoted(FileChannel& ch, bool blank_ends) {
+std::string ReadUnquoted(Items& in, bool blank_ends) {
     std::string text;
-    for (int c = PeekByte(ch); c >= 0; c = PeekByte(ch)) {
+    // The run of ordinary characters in the buffer is taken in one piece;
+    // each byte that may end the item, or that the channel drops or ends at
+    // (a NUL, a Ctrl-Z), is taken one at a time below.
+    for (int c = in.Peek(); c >= 0; c = in.Peek()) {
+        if (const std::string_view run = Available(in.ch); !run.empty()) {
+            std::size_t n = 0;
+            while (n < run.size() && !EndsOrDrops(run[n], blank_ends)) ++n;
+            if (n > 0) {
+                text.append(run.data(), n);
+                Consume(in.ch, n);
+                if (in.place != nullptr) in.place->after_cr = false;
+                continue;
+            }
+        }
         if (c == kReportSeparator) {
-            NextByte(ch);
-            break;
+            in.Next();
+            return text;
         }
         if (IsLineEnd(c)) {
-            TakeLineEnd(ch);
-            break;
+            TakeLineEnd(in);
+            return text;
         }
         if (blank_ends && c == ' ') {
-            TakeSeparator(ch);
-            break;
+            TakeSeparator(in);
+            return text;
         }
         text += static_cast<char>(c);
-        NextByte(ch);
+        in.Next();
     }
+    in.EndedLine();
     return text;
-}
-
-// A plain integer item (an optional minus, one to nine digits, then a comma,
-// a line end or a blank), nearly every number of a report file, read where
-// it lies in the buffer: the value ParseNumberText gives its text, with the
-// separator after it taken as ReadUnquoted takes it. Anything else (a blank
-// or a NUL before it too), or an item that runs to the buffer's end, is left
-// for the general reading: false, with nothing taken.
-bool ReadPlainInteger(FileChannel& ch, float& value) {
-    const std::string_view bytes = Available(ch);
-    std::size_t i = bytes.size() > 0 && bytes[0] == '-' ? 1 : 0;
-    const std::size_t first = i;
-    std::int32_t number = 0;
-    while (i < bytes.size() && i - first < 9 && IsDigit(bytes[i])) number = number * 10 + (bytes[i++] - '0');
-    if (i == first || i + 1 >= bytes.size()) return false;
-    const char end = bytes[i];
-    if (end != kReportSeparator && !IsLineEnd(end) && end != ' ') return false;
-    // Up to nine digits are exact in 32 bits, and the conversion rounds to the
-    // nearest float as the decimal reading does; -0 stays -0.
-    const auto magnitude = static_cast<float>(number);
-    value = first == 1 ? -magnitude : magnitude;
-    // A comma, and a CR with the LF after it, are taken here; the byte after
-    // a CR alone, or blanks, by the general rules.
-    if (end == kReportSeparator || (end == '\r' && bytes[i + 1] == '\n') || end == '\n') {
-        Consume(ch, i + (end == '\r' ? 2 : 1));
-        return true;
-    }
-    Consume(ch, i);
-    if (end == ' ')
-        TakeSeparator(ch);
-    else
-        TakeLineEnd(ch);
-    return true;
 }
 
 }  // namespace
 
-std::string ReadTextItem(FileChannel& ch) {
-    int c = ItemStart(ch);
+std::string ReadTextItem(FileChannel& ch, ItemPlace* place) {
+    Items in{ch, place};
+    int c = ItemStart(in);
     std::string text;
     if (IsLineEnd(c)) {
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
         return text;
     }
     if (c == kReportQuote) {
-        // A quoted text that lies whole in the buffer, with no NUL or Ctrl-Z
-        // in it (a callsign, nearly always), is taken in one piece.
-        const std::string_view bytes = Available(ch);
-        if (const std::size_t end = bytes.find(kReportQuote, 1); end != std::string_view::npos) {
-            const std::string_view inside = bytes.substr(1, end - 1);
-            if (inside.find('\0') == std::string_view::npos && inside.find('\x1A') == std::string_view::npos) {
-                text.assign(inside);
-                Consume(ch, end + 1);
-                TakeSeparator(ch);
-                return text;
-            }
-        }
-        NextByte(ch);
-        for (c = NextByte(ch); c >= 0 && c != kReportQuote; c = NextByte(ch)) text += static_cast<char>(c);
-        if (c == kReportQuote) TakeSeparator(ch);
+        in.Next();
+        for (c = in.Next(); c >= 0 && c != kReportQuote; c = in.Next()) text += static_cast<char>(c);
+        if (c == kReportQuote)
+            TakeSeparator(in);
+        else
+            in.EndedLine();
         return text;
     }
-    text = ReadUnquoted(ch, false);
+    text = ReadUnquoted(in, false);
     std::size_t first = text.find_first_not_of('\t');
     if (first == std::string::npos) return std::string();
     std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last + 1 - first);
 }
 
-float ReadNumberItem(FileChannel& ch) {
-    if (float value = 0; ReadPlainInteger(ch, value)) return value;
-    int c = ItemStart(ch);
+float ReadNumberItem(FileChannel& ch, ItemPlace* place) {
+    Items in{ch, place};
+    int c = ItemStart(in);
+    if (place != nullptr) place->not_a_number = false;
     if (IsLineEnd(c)) {
-        TakeLineEnd(ch);
+        TakeLineEnd(in);
         return 0.0f;
     }
-    if (float value = 0; ReadPlainInteger(ch, value)) return value;
-    return ParseNumberText(ReadUnquoted(ch, true));
+    const std::string text = ReadUnquoted(in, true);
+    bool no_number = false;
+    const float value = ParseNumberText(text, &no_number);
+    if (place != nullptr && no_number && !text.empty()) {
+        place->not_a_number = true;
+        place->number_text = text;
+    }
+    return value;
 }
 
 void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
@@ -157,7 +174,7 @@ void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
     for (float& n : record.numbers) n = ReadNumberItem(ch);
 }
 
-float ParseNumberText(std::string_view s) {
+float ParseNumberText(std::string_view s, bool* no_number) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -170,7 +187,9 @@ float ParseNumberText(std::string_view s) {
         while (i < s.size() && IsDigit(s[i])) ++i;
         frac_end = i;
     }
-    if (int_end == int_begin && frac_end == frac_begin) return 0.0f;
+    const bool none = int_end == int_begin && frac_end == frac_begin;
+    if (no_number != nullptr) *no_number = none;
+    if (none) return 0.0f;
 
     // The exponent letter is E or D, in capitals; the exponent counts only when
     // digits follow the letter (and its sign).

@@ -32,13 +32,28 @@ struct ReportRecord {
     Counters numbers{};
 };
 
+// Where the item reader stands in a file, kept for a reader that tells where
+// it finds things; a run keeps none. Lines are counted from 1, as the reader's
+// line ends cut them (CR LF, CR, or LF alone, inside quotes as well).
+struct ItemPlace {
+    long line = 1;
+    long item_line = 0;       // the line the last item began on
+    int item = 0;             // that item's place on its line, from 1
+    bool line_ended = false;  // a line end or the file's end came after the last item
+    bool after_cr = false;    // the last byte taken was a CR
+    // A number item that held text read as 0 (not an empty item): its text.
+    bool not_a_number = false;
+    std::string number_text;
+};
+
 // Each read fails with 62 when the file ends before an item begins.
-std::string ReadTextItem(FileChannel& ch);
-float ReadNumberItem(FileChannel& ch);
+std::string ReadTextItem(FileChannel& ch, ItemPlace* place = nullptr);
+float ReadNumberItem(FileChannel& ch, ItemPlace* place = nullptr);
 void ReadReportRecord(FileChannel& ch, ReportRecord& record);
 
 // The value of a number item's text: sign, digits, point and digits, an
-// exponent after E or D; text that does not begin like a number gives 0.
-float ParseNumberText(std::string_view text);
+// exponent after E or D; text that does not begin like a number gives 0, and
+// `no_number`, when given, is set to whether it did.
+float ParseNumberText(std::string_view text, bool* no_number = nullptr);
 
 }  // namespace peld

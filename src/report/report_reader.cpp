@@ -21,24 +21,73 @@ void AddReportNumbers(Counters& row, const Counters& numbers) {
     }
 }
 
+namespace {
+
+// An item dropped outside a report. After an END record, the first item of
+// a line that is END again tells that the END before it was a station's.
+void NoteDropped(ReportReader& reader, ReportReadObserver& observer, const std::string& text) {
+    observer.ItemDropped(reader.place.item_line, text);
+    if (reader.end_line == 0 || reader.place.item != 1) return;
+    if (!IsReportEnd(text)) {
+        reader.dropped_lines += 1;
+        return;
+    }
+    observer.StationCalledEnd(reader.end_line, reader.dropped_lines);
+    reader.end_line = 0;
+}
+
+}  // namespace
+
+void BeginReportFile(ReportReader& reader) {
+    reader.place = ItemPlace{};
+    reader.start_line = 0;
+    reader.end_line = 0;
+    reader.dropped_lines = 0;
+}
+
 bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record) {
+    // A run keeps no place: the observer's events are all the place is for.
+    ReportReadObserver* const observer = reader.observer;
+    ItemPlace* const place = observer != nullptr ? &reader.place : nullptr;
     while (!AtEnd(ch)) {
         if (!reader.inside_report) {
-            if (ReadTextItem(ch) != kReportStart) continue;
+            const std::string text = ReadTextItem(ch, place);
+            if (text != kReportStart) {
+                if (observer != nullptr) NoteDropped(reader, *observer, text);
+                continue;
+            }
             reader.inside_report = true;
+            if (observer != nullptr) {
+                observer->StartFound(place->item_line, place->item);
+                reader.start_line = place->item_line;
+                reader.end_line = 0;
+            }
         }
-        ReadReportRecord(ch, record);
-        if (IsReportEnd(record.text)) reader.inside_report = false;
+        record.text = ReadTextItem(ch, place);
+        const long line = place != nullptr ? place->item_line : 0;
+        for (std::size_t k = 0; k < record.numbers.size(); ++k) {
+            record.numbers[k] = ReadNumberItem(ch, place);
+            if (place != nullptr && place->not_a_number)
+                observer->NotANumber(place->item_line, record.text, k, place->number_text);
+        }
+        const bool end = IsReportEnd(record.text);
+        if (end) reader.inside_report = false;
+        if (observer != nullptr) {
+            observer->RecordRead(line, record);
+            if (!place->line_ended && !AtEnd(ch)) observer->RecordEndsMidLine(place->item_line, record);
+            if (end) {
+                reader.end_line = line;
+                reader.dropped_lines = 0;
+            }
+        }
         return true;
     }
+    if (observer != nullptr && reader.inside_report) observer->EndsInsideReport(reader.start_line);
     return false;
 }
 
-void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
-    pass.progress.ReadingReport(file_name);
-
-    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
-    FileChannel& ch = Channel(pass.files, kMainChannel);
+void ReadReportChannel(const ReportPass& pass, FileChannel& ch) {
+    BeginReportFile(pass.reader);
     RecordState& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
@@ -59,6 +108,12 @@ void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
         records.record_counter += 1;
         pass.progress.ReportRecordRead(records.record_counter);
     }
+}
+
+void ReadReportFile(const ReportPass& pass, const std::string& file_name) {
+    pass.progress.ReadingReport(file_name);
+    OpenChannel(pass.files, kMainChannel, file_name, ChannelMode::Read);
+    ReadReportChannel(pass, Channel(pass.files, kMainChannel));
     CloseChannel(pass.files, kMainChannel);
     pass.progress.FileRead();
 }

@@ -74,8 +74,9 @@ cur=B other=A
 [ "${sha[A]}" != "${sha[B]}" ] || fail "the two logs give the same report file"
 
 # --- Pairs, the first held at a step while the second tries.
-# (The first three opens are the log's, read by the checks before the name is held.)
-points=(open:4 open:6 open:9 write:1 write:2 write:3 fsync:1 fsync:2 rename:1 rename:2)
+# (The first open is the name lock's own file, before the name is held; the
+# checks read the log before it without a channel.)
+points=(open:2 open:4 open:7 write:1 write:2 write:3 fsync:1 fsync:2 rename:1 rename:2)
 held_pairs=0 refused=0
 for i in $(seq ${PAIRS:-100}); do
     point=${points[$(( (i - 1) % ${#points[@]} ))]}

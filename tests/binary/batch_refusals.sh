@@ -16,7 +16,7 @@ tr -d '\r' < GOOD.LOG > UNIX.LOG
 } > END.LOG
 : > EMPTY.LOG
 printf '"START"\r\n"Q1ABC",1,0,0,5,0,0,0,0,0,0\r\n' > CUT.RPT
-printf '"START"\r\n"Q1ABC",1,0,0,5,0,0,0,0,0,0\r\n"END",1,0,0,5\r\n' > SHORT.RPT
+printf '"START"\r\n"Q1ABC",1,0,0,5,0,0,0,0,0,0\r\n"END",1,0,0,5\r\nnotes,0,0,0,0,0\r\n' > SHORT.RPT
 printf '"START"\r\n"Q1ABC",1,0,0,inf,0,0,0,0,0,0\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' > INF.RPT
 
 # refused NAME WHAT LINE MODE FILE: the batch ends with 4, names FILE and the
@@ -41,7 +41,7 @@ refused empty "it is empty" "would count wrongly" "" EMPTY.LOG
 refused end-station "a station called END" "line 1: would count wrongly" "" END.LOG
 
 refused no-end "it ends inside a report" "line 1: would count wrongly" --reports CUT.RPT
-refused short-end "a short END line" "line 3: would count wrongly" --reports SHORT.RPT
+refused short-end "a counter that is not a number: \"notes\"" "line 4: would count wrongly" --reports SHORT.RPT
 refused inf "a counter that is not a number: \"inf\"" "line 2: would count wrongly" --reports INF.RPT
 refused report-as-log "it is a report file, not a log" "would count wrongly" "" INF.RPT
 

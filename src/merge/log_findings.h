@@ -1,0 +1,108 @@
+// A log as pass 1 reads it, collected from what its readers tell
+// (ingest/pass1.h): its line ends, records, stations and stamps, and where a
+// run would count otherwise than its lines say.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "history/records_digest.h"
+#include "ingest/pass1.h"
+#include "merge/finding.h"
+
+namespace peld {
+
+class ConnectionWatch;
+struct FileChannel;
+
+// The line ends of a file as the record reader meets them: a CR that ends a
+// record with the LF it takes along, one without, and an LF not taken with a
+// CR (a CR directly after such an LF counts as a CR alone).
+struct LineEnds {
+    long cr_lf = 0;
+    long cr_alone = 0;
+    long lf_alone = 0;
+};
+
+// A callsign whose temp log name the file layer refuses, with the failure
+// number a run stops with and the line it is first met at.
+struct RefusedCallsign {
+    std::string callsign;
+    int failure;
+    long line;
+};
+
+// Lines are counted from 1 as a text editor counts them (every line end the
+// reader tells ends one).
+struct LogScan {
+    LineEnds line_ends;
+    long records = 0;                   // as the record reader delivers them
+    std::string records_sha256;         // their digest (RecordsDigest), taken as they are read
+    std::vector<std::string> stations;  // normalised callsigns, in the order met
+    std::vector<long> station_lines;    // the line each of them is first met at
+    std::vector<RefusedCallsign> refused;
+    std::optional<std::string> first_time_stamp, last_time_stamp;  // of the records pass 1 uses
+    long stamped = 0;                                              // records that begin with a valid stamp
+    long stamped_lines = 0;                                        // lines taken one by one that do
+    LineList short_lines;                                          // shown and skipped by pass 1
+    LineList bad_stamps;                                           // used by pass 1, without a valid stamp
+    // Lines joined to the next (an LF alone, or a CR after one) in records
+    // that a run counts otherwise than the lines they hold.
+    long joins_that_count = 0;
+    long first_join_that_counts = 0;  // the line it ends
+    // The file's lines taken one by one, as its line ends say: what a run of
+    // it with every line end a CR LF reads.
+    long lines_as_records = 0;
+    long stations_of_lines = 0;
+    std::vector<Finding> warnings;  // connections whose time is doubtful (with a watch)
+    int failure = 0;                // reading stopped with this failure (0: read to its end)
+};
+
+// Collects a log's scan from pass 1's events, record by record; `watch`, when
+// given, follows the connections over the logs of a pass.
+class LogCollector final : public Pass1Observer {
+public:
+    explicit LogCollector(ConnectionWatch* watch = nullptr) : watch_(watch) {}
+
+    void LineEnded(LineEnd kind) override;
+    void CallsignRefused(const std::string& callsign, int failure) override;
+    void Record(std::string_view record, RecordUse use, const std::string& callsign) override;
+
+    // One record's bytes as the record reader took them from a log (a
+    // period's lines as they are copied): read as that log's next record.
+    void RecordBytes(std::string_view bytes);
+
+    // What the records added up to; `failure` stopped the reading of them.
+    LogScan Finish(int failure = 0);
+
+private:
+    ConnectionWatch* watch_;
+    LogScan scan_;
+    RecordsDigest digest_;
+    std::unordered_set<std::string> seen_;           // scan_.stations
+    std::unordered_set<std::string> line_stations_;  // of the lines taken one by one
+    long line_ = 1;                                  // the line the reader is at
+    long record_line_ = 1;                           // the line the record being read began at
+    std::vector<long> join_lines_;                   // of the record being read
+    std::optional<std::pair<std::string, int>> refused_;
+};
+
+// The whole log read by pass 1's rules.
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
+
+// Whether the file is a log: a line of it begins with a stamp (the line ends
+// as they stand, or the lines taken one by one).
+inline bool IsLog(const LogScan& scan) { return scan.stamped > 0 || scan.stamped_lines > 0; }
+
+// What a run counts otherwise than the file's lines say, of its line ends:
+// lines joined to the next where that changes what is counted. `convert`: the
+// files whose line ends a conversion must be made of.
+void AddJoinFindings(const LogScan& scan, const std::vector<std::string>& convert, std::vector<Finding>& findings);
+// What its records are for a run: a callsign that stops it, a station called
+// END, short lines and stamps it cannot read, doubtful connections.
+void AddRecordFindings(const LogScan& scan, std::vector<Finding>& findings);
+
+}  // namespace peld
