@@ -71,13 +71,46 @@ protected:
 };
 
 TEST_F(PrinterDestination, SpoolerOnPathGetsTheTableByteForByte) {
-    FakeSpooler("cat > spool.out; echo job >> jobs.out");
+    FakeSpooler("cat > spool.out; echo \"job of $# arguments\" >> jobs.out");
     auto r = RunScripted({"OUT.RPT", "R", "IN.RPT", "N", "P", "N", "N"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(AllAnswersUsed(*r.state));
     EXPECT_EQ(ReadFile("spool.out"), kExampleTable);
-    EXPECT_EQ(ReadFile("jobs.out"), "job\n");  // one job, closed when the table ended
+    // One job, closed when the table ended, and left unnamed: lp alone.
+    EXPECT_EQ(ReadFile("jobs.out"), "job of 0 arguments\n");
     EXPECT_EQ(ReadFile("OUT.RPT"), kExampleReport);
+}
+
+// A command that names its job gives lp the name; a command or a device has
+// none to take.
+TEST_F(PrinterDestination, ANamedJobIsNamedForTheSpoolerAlone) {
+    const std::string record = "echo \"$#|$1|$2\" > args.out; cat > spool.out";
+    FakeSpooler(record);
+    for (const std::string& dest : {std::string(), "|" + record}) {
+        std::filesystem::remove("args.out");
+        Printer printer;
+        printer.destination = dest;
+        printer.job_title = "-VORN 2026 \xe2\x80\x93 Dec";
+        PrinterWritePaper(printer, "Q1ABC\r\n\fQ2XY\r\n");
+        PrinterEndTable(printer);
+        PrinterShutdown(printer);
+        EXPECT_EQ(ReadFile("spool.out"), "Q1ABC\r\n\fQ2XY\r\n") << dest;  // the paper as it is
+        EXPECT_EQ(ReadFile("args.out"), dest.empty() ? "2|-t|-VORN 2026 \xe2\x80\x93 Dec\n" : "0||\n") << dest;
+    }
+}
+
+TEST(PrinterWords, LpWithoutADefaultQueue) {
+    const struct {
+        const char* said;
+        bool no_queue;
+    } cases[] = {
+        {"lp: Error - No default destination.", true},
+        {"lp: error - no default destination available.", true},
+        {"lp: The printer or class does not exist.", false},
+        {"", false},
+        {"request id is Q-1 (1 file(s))\nlp: Error - No default destination.", false},  // the first line only
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaidNoDefaultQueue(c.said), c.no_queue) << c.said;
 }
 
 // The program ignores SIGPIPE for itself; the spooler must not inherit that.

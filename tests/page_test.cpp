@@ -13,55 +13,11 @@
 #include "page/content_policy.h"
 #include "page/html_text.h"
 #include "page/page_command.h"
-#include "page/period_label.h"
 #include "page/station_page.h"
 #include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
-
-Source LogSpan(const char* first, const char* last) {
-    Source s;
-    s.kind = SourceKind::Log;
-    s.first = first;
-    s.last = last;
-    return s;
-}
-
-TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
-    Source report;
-    report.kind = SourceKind::Report;
-    report.first = "Sun Dec 20 10:15:02 2026";  // a report source has no stamps that count
-    struct Case {
-        const char* what;
-        std::vector<Source> sources;
-        const char* label;
-    };
-    const std::vector<Case> cases = {
-        {"one month",
-         {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026")},
-         "Dec 01 2026 \u2013 Dec 31 2026"},
-        {"one day", {LogSpan("Sun Dec 20 10:15:02 2026", "Sun Dec 20 22:00:00 2026")}, "Dec 20 2026"},
-        {"logs out of order: the earliest first and latest last",
-         {LogSpan("Tue Dec  1 00:00:10 2026", "Thu Dec 31 23:59:01 2026"),
-          LogSpan("Sat Nov 01 00:00:00 2025", "Sun Nov 30 23:00:00 2025"), report},
-         "Nov 01 2025 \u2013 Dec 31 2026"},
-        {"only a last stamp that reads", {LogSpan("garbage", "Thu Dec 31 23:59:01 2026")}, "Dec 31 2026"},
-        {"a stamp with more after it is none",
-         {LogSpan("Tue Dec  1 00:00:10 2026 ", "Thu Dec 31 23:59:01 2026")},
-         "Dec 31 2026"},
-        {"no log", {report}, ""},
-        {"a month taken from a log: its days, though a connection runs into the next",
-         {[] {
-             Source s = LogSpan("Sun Nov 01 00:01:00 2026", "Tue Dec 01 00:20:00 2026");
-             s.period = ParseMonth("2026-11");
-             return s;
-         }()},
-         "Nov 01 2026 \u2013 Nov 30 2026"},
-        {"a log without usable records", {LogSpan("", "")}, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PeriodLabel(History{"R", "", c.sources}), c.label) << c.what;
-}
 
 TEST(PageText, EscapedAndValid) {
     EXPECT_EQ(HtmlEscape("<b>&\"'x"), "&lt;b&gt;&amp;&quot;&#39;x");

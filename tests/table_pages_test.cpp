@@ -39,6 +39,31 @@ int LineCount(const std::string& page) {
     return n;
 }
 
+TEST(TablePages, TheTitleLineSaysThePeriodAndWhenItWasMade) {
+    const std::vector<std::string> year = {"JAN.RPT", "FEB.RPT", "MAR.RPT", "APR.RPT"};
+    const struct {
+        const char* what;
+        std::string dates;
+        std::vector<std::string> unnamed;  // files whose history says no dates
+        const char* period;
+    } cases[] = {
+        {"histories alone", "Jan 01 2026 - Dec 31 2026", {}, "Jan 01 2026 - Dec 31 2026"},
+        {"one file without", "", {"DEC.RPT"}, "DEC.RPT"},
+        {"three without", "", {"A.RPT", "B.RPT", "C.RPT"}, "A.RPT, B.RPT, C.RPT"},
+        {"more than three: the first and the last", "", year, "JAN.RPT ... APR.RPT (4 files)"},
+        {"some of each", "Oct 01 2026 - Nov 30 2026", {"DEC.RPT"}, "Oct 01 2026 - Nov 30 2026 and DEC.RPT"},
+        {"nothing", "", {}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PeriodText(c.dates, c.unnamed), c.period) << c.what;
+
+    EXPECT_EQ(TitleLine("VORN BBS", "Dec 2026", "2027-01-01 00:00 UTC"),
+              "VORN BBS   Dec 2026   made 2027-01-01 00:00 UTC");
+    // A title or a file name cannot end the line or reach a terminal as a
+    // control; UTF-8 stays.
+    EXPECT_EQ(TitleLine("V\xc3\xa9\x1b[2J", "A\r\nB.RPT", "2027-01-01 00:00 UTC"),
+              "V\xc3\xa9?[2J   A??B.RPT   made 2027-01-01 00:00 UTC");
+}
+
 TEST(TablePages, TheTitleStandsAboveTheTableAsItIs) {
     EXPECT_EQ(TitledTable(Table(1), "VORN 2026"), "VORN 2026\r\n" + Table(1));
 }
@@ -72,6 +97,12 @@ TEST(TablePages, EveryPageHasTheTitleTheHeaderAndItsNumber) {
     // The long row's continuation line went over with it.
     const std::vector<std::string> pages = Pages(PagedTable(Table(56, 55), "T", 60));
     EXPECT_NE(pages[1].find("Q55     1      0\r\n            7      0\r\n"), std::string::npos);
+    // So does the blank line the printer leaves after a row of 80 columns.
+    const std::string row80 = "Q80" + std::string(77, '7');
+    const std::string printed = kHeader + "\r\nQ1\r\nQ2\r\n" + row80 + "\r\n\r\nTOTALS\r\n";
+    const std::vector<std::string> paper = Pages(PagedTable(printed, "T", 7));
+    ASSERT_EQ(paper.size(), 2u);
+    EXPECT_EQ(paper[1], "T\r\n" + kHeader + "\r\n" + row80 + "\r\n\r\nTOTALS\r\n\r\npage 2 of 2\r\n");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ const std::vector<Command>& CommandTable() {
         {"export", "export [--csv | --json] REPORT...", RunExport},
         {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
         {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplit},
-        {"table", "table [-o FILE] [--print] REPORT...", RunTable},
+        {"table", "table [-o FILE] [--print] [--title TEXT] [--page-length N] REPORT...", RunTable},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "console/printer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +142,11 @@ void Start(Printer& p, Screen* screen) {
     const char* dest = p.destination.c_str();
     if (*dest == '\0') {
         char lp[] = "lp";
-        char* argv[] = {lp, nullptr};
-        StartCommand(p, screen, "lp", argv, true);
+        char t[] = "-t";
+        std::string title = p.job_title;
+        char* plain[] = {lp, nullptr};
+        char* named[] = {lp, t, title.data(), nullptr};
+        StartCommand(p, screen, "lp", p.job_title.empty() ? plain : named, true);
     } else if (*dest == '|') {
         char sh[] = "sh";
         char c[] = "-c";
@@ -211,18 +215,7 @@ namespace {
 void Write(Printer& p, Screen* screen, std::string_view bytes) {
     if (bytes.empty()) return;
     Start(p, screen);
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool glyph = p.to_spooler && (c < 32 || c >= 127);
-        if (glyph)
-            p.out += Cp437ToUtf8Glyphs(std::string_view(&ch, 1));
-        else
-            p.out += ch;
-        if ((c >= 32 || glyph) && ++p.column > kPrinterColumns) {
-            p.out += "\r\n";
-            p.column = 1;
-        }
-    }
+    PutOnPaper(p.out, p.column, bytes, p.to_spooler);
     if (p.out.size() >= 4096) Send(p, screen);
 }
 
@@ -249,6 +242,37 @@ void Shutdown(Printer& p, Screen* screen) {
 }
 
 }  // namespace
+
+bool PrintsToSpooler(const Printer& printer) { return printer.destination.empty(); }
+
+void PutOnPaper(std::string& out, int& column, std::string_view bytes, bool glyphs) {
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool glyph = glyphs && (c < 32 || c >= 127);
+        if (glyph)
+            out += Cp437ToUtf8Glyphs(std::string_view(&ch, 1));
+        else
+            out += ch;
+        if ((c >= 32 || glyph) && ++column > kPrinterColumns) {
+            out += "\r\n";
+            column = 1;
+        }
+    }
+}
+
+void PrinterWritePaper(Printer& p, std::string_view paper) {
+    if (paper.empty()) return;
+    Start(p, nullptr);
+    p.out += paper;
+    p.column = 1;
+    Send(p, nullptr);
+}
+
+bool SaidNoDefaultQueue(std::string_view said) {
+    std::string lower(said.substr(0, said.find('\n')));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("no default destination") != std::string::npos;
+}
 
 void PrinterWrite(Printer& p, Screen& screen, std::string_view bytes) { Write(p, &screen, bytes); }
 void PrinterLineEnd(Printer& p, Screen& screen) { LineEnd(p, &screen); }

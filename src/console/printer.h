@@ -32,6 +32,9 @@ struct Printer {
     // file), once it has been opened: the operator's, which the erase step keeps.
     FileId printed_file;
     bool is_command = false;
+    // The name of the spooler's job (lp -t); empty leaves the naming to lp,
+    // as the interactive run does. A command or a device has no job name.
+    std::string job_title;
     // The job goes to the lp spooler, whose text filter reads UTF-8 and
     // expands tabs: each byte that is no printable ASCII is sent as the UTF-8
     // of its code page 437 glyph, one column each, so that no row shifts. A
@@ -70,6 +73,28 @@ void PrinterWrite(Printer& printer, std::string_view bytes);
 void PrinterLineEnd(Printer& printer);
 void PrinterEndTable(Printer& printer);
 void PrinterShutdown(Printer& printer);
+
+// Whether the table goes to the lp spooler (PELD_PRINTER empty), which takes
+// the glyphs of the bytes that are no printable ASCII (see `to_spooler`).
+bool PrintsToSpooler(const Printer& printer);
+
+// What the printer makes of printed characters on their way to the paper:
+// each is appended to `out`, as its glyph when `glyphs` (the spooler's form),
+// and a line is ended after the 80th printable character, `column` counting
+// them. The printer writes through it; a command that must know the printed
+// lines before it prints them (pages) puts them on paper in memory with it.
+void PutOnPaper(std::string& out, int& column, std::string_view bytes, bool glyphs);
+// Sends bytes that PutOnPaper made (with whole lines, and form feeds between
+// pages) as they are; the printer's column is 1 after them. Fails as
+// PrinterWrite does; for a command that shows no run.
+void PrinterWritePaper(Printer& printer, std::string_view paper);
+
+// lp found no queue to print on: none named by PRINTER or LPDEST and no
+// default set, as lp's first line says (CUPS: "lp: Error - No default
+// destination."; older ones "no default destination available").
+bool SaidNoDefaultQueue(std::string_view said);
+inline constexpr const char* kNoDefaultQueueText =
+    "no default print queue: set PRINTER or LPDEST to a queue, or make one the default with lpadmin -d QUEUE";
 
 // The line that says lp was not found.
 inline constexpr const char* kNoSpoolerText =

@@ -8,12 +8,12 @@
 #include "history/history_file.h"
 #include "history/output_check.h"
 #include "merge/held_numbers.h"
+#include "merge/made_time.h"
 #include "merge/merged_reports.h"
+#include "merge/period_label.h"
 #include "merge/station_periods.h"
-#include "os/clock.h"
 #include "os/replace_file.h"
 #include "os/stream_replacement.h"
-#include "page/period_label.h"
 #include "page/station_page.h"
 #include "text/command_line.h"
 #include "text/counted_words.h"
@@ -63,13 +63,6 @@ std::string HistoryWords(const HistoryLookup& h) {
     std::string words = "history: " + CountedWords(logs, "log", "logs");
     if (reports > 0) words += ", " + CountedWords(reports, "report file", "report files");
     return words;
-}
-
-// When the page is made, in UTC to the minute; SOURCE_DATE_EPOCH (seconds
-// since 1970), when set, stands for the clock, so that a page can be made
-// again byte for byte.
-std::string MadeTime(const Environment& env) {
-    return UtcMinuteText(env.source_date_epoch ? *env.source_date_epoch : WallClockSeconds());
 }
 
 // The page goes to its file as it is made, by the safe replacement: the old

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "text/printable_text.h"
+
 namespace peld {
 
 namespace {
@@ -29,7 +31,9 @@ std::vector<std::string_view> Lines(std::string_view text) {
 std::vector<std::vector<std::string_view>> Rows(const std::vector<std::string_view>& lines) {
     std::vector<std::vector<std::string_view>> rows;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (rows.empty() || lines[i].empty() || lines[i][0] != ' ') rows.emplace_back();
+        // The blank line the printer leaves after a row of exactly 80
+        // columns stays with that row.
+        if (rows.empty() || (!lines[i].empty() && lines[i][0] != ' ')) rows.emplace_back();
         rows.back().push_back(lines[i]);
     }
     return rows;
@@ -41,6 +45,25 @@ void Add(std::string& out, std::string_view line) {
 }
 
 }  // namespace
+
+std::string PeriodText(const std::string& dates, const std::vector<std::string>& unnamed) {
+    std::string names;
+    if (unnamed.size() > 3) {
+        names = unnamed.front() + " ... " + unnamed.back() + " (" + std::to_string(unnamed.size()) + " files)";
+    } else {
+        for (const std::string& name : unnamed) names += (names.empty() ? "" : ", ") + name;
+    }
+    if (dates.empty()) return names;
+    if (names.empty()) return dates;
+    return dates + " and " + names;
+}
+
+std::string TitleLine(std::string_view title, std::string_view period, std::string_view made) {
+    std::string line(title);
+    if (!period.empty()) line += "   " + std::string(period);
+    if (!made.empty()) line += "   made " + std::string(made);
+    return PrintableText(line);
+}
 
 std::string TitledTable(std::string_view table, std::string_view title) {
     std::string out;

@@ -6,12 +6,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace peld {
 
 inline constexpr int kDefaultPageLength = 60;
 // A page must hold its title, the header, a row and its number.
 inline constexpr int kShortestPage = 6;
+inline constexpr int kLongestPage = 9999;
+
+inline constexpr const char* kDefaultTableTitle = "Station statistics";
+
+// The period of the title line: `dates`, the days the files' histories cover
+// (PeriodSpan's label), and the names of the files whose history says none,
+// in the order given; more than three of them as the first and the last.
+std::string PeriodText(const std::string& dates, const std::vector<std::string>& unnamed);
+
+// "TITLE   PERIOD   made TIME": one line, every control in it as '?' (a
+// title or a file name must not end the line or move a terminal's cursor).
+std::string TitleLine(std::string_view title, std::string_view period, std::string_view made);
 
 // The table as WriteSummaryTable writes it (CR LF lines, the header first)
 // under a title line: `title`, then the table, unchanged.

@@ -10,6 +10,11 @@ namespace peld {
 
 class TextSink final : public OutputSink {
 public:
+    // With `glyphs`, for a terminal: every byte that is no printable ASCII
+    // (a callsign's) is written as the UTF-8 of its code page 437 glyph and
+    // takes a column, so that no control reaches the terminal and no row
+    // shifts; otherwise the bytes go as they are, a control taking no column.
+    explicit TextSink(bool glyphs = false) : glyphs_(glyphs) {}
     int Column() const override { return column_; }
     int Width() const override { return 0; }
     void Emit(std::string_view text) override;
@@ -20,6 +25,7 @@ public:
 private:
     std::string text_;
     int column_ = 1;
+    bool glyphs_ = false;
 };
 
 }  // namespace peld

@@ -1,9 +1,7 @@
-#include "page/period_label.h"
+#include "merge/period_label.h"
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
-#include <tuple>
 
 #include "ingest/log_format.h"
 
@@ -31,7 +29,7 @@ std::string DateText(const Day& d) {
 
 }  // namespace
 
-std::string PeriodLabel(const History& history) {
+bool PeriodSpan::Add(const History& history) {
     std::optional<Day> from, to;
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
@@ -44,11 +42,25 @@ std::string PeriodLabel(const History& history) {
         if (first && (!from || *first < *from)) from = first;
         if (last && (!to || *last > *to)) to = last;
     }
-    if (!from && !to) return {};
+    if (!from && !to) return false;
     if (!from) from = to;
     if (!to) to = from;
-    if (*from == *to) return DateText(*from);
-    return DateText(*from) + " \u2013 " + DateText(*to);
+    if (!any_ || *from < from_) from_ = *from;
+    if (!any_ || *to > to_) to_ = *to;
+    any_ = true;
+    return true;
+}
+
+std::string PeriodSpan::Label(std::string_view between) const {
+    if (!any_) return {};
+    if (from_ == to_) return DateText(from_);
+    return DateText(from_) + std::string(between) + DateText(to_);
+}
+
+std::string PeriodLabel(const History& history) {
+    PeriodSpan span;
+    span.Add(history);
+    return span.Label();
 }
 
 }  // namespace peld

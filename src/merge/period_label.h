@@ -1,0 +1,35 @@
+// The period report files cover, as their histories say: the dates of their
+// logs, for the page's labels and the table's title line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "history/history.h"
+
+namespace peld {
+
+// The days from the earliest first to the latest last stamp of the logs of
+// the histories added, gathered one history at a time (a merge keeps no
+// history once it has been looked at). A history's stamp is the stamp's
+// columns alone, as StampOf reads them: anything more is no stamp.
+class PeriodSpan {
+public:
+    // Adds the days of the history's logs; false when no stamp of a log in it
+    // can be read (nothing is added then).
+    bool Add(const History& history);
+    // "Dec 01 2026 – Dec 31 2026" with `between` between the dates ("Dec 20
+    // 2026" when they fall on one day); empty when no day was added.
+    std::string Label(std::string_view between = " \u2013 ") const;
+
+private:
+    using Day = std::tuple<int, int, int>;  // year, month, day
+    bool any_ = false;
+    Day from_{}, to_{};
+};
+
+// The label of one history's period on the page (see PeriodSpan::Label).
+std::string PeriodLabel(const History& history);
+
+}  // namespace peld
