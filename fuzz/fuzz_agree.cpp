@@ -18,6 +18,7 @@
 #include "console/keyboard.h"
 #include "fuzz_support.h"
 #include "merge/input_check.h"
+#include "os/environment.h"
 #include "os/file_channel.h"
 #include "run/run_flow.h"
 #include "run/run_state.h"
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     peld::CommandStage stage;
     std::vector<std::string> args{"--quiet", "--report", "B.RPT", in};
     if (reports) args.insert(args.begin(), "--reports");
-    const int batch = peld::RunBatchCommand(args, stage);
+    const int batch = peld::RunBatchCommand(args, stage, peld::ReadEnvironment());
     if (wrong && batch != 4) {
         here.Leave();
         peld::fuzz::RuleBroken("batch ran what the check says counts wrongly", std::to_string(batch));
