@@ -27,9 +27,15 @@ mkdir -p "$root/artifacts"
 failed=""
 for t in $targets; do
   mkdir -p "$root/corpus/$t"
+  # libFuzzer watches for a slow input with SIGALRM; fuzz_agree runs a whole
+  # peld batch, which takes the signals that end a run (SIGALRM among them)
+  # to give its files up cleanly, and so would end with 142 at the watch's
+  # tick. That target runs without the watch.
+  timeout=10
+  [ "$t" = fuzz_agree ] && timeout=0
   echo "fuzz: $t for ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$root/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      "$root/fuzz/$t" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
       -artifact_prefix="$root/artifacts/$t-" "$root/corpus/$t" "$PWD/fuzz/corpus/$t" \
       >"$root/$t.log" 2>&1; then
     failed="$failed $t"
