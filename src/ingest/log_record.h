@@ -14,6 +14,7 @@ struct RecordBytes {
     std::string bytes;
     bool any = false;       // a byte other than a NUL was taken: there is a record
     bool line_end = false;  // a CR ended it (else the file's end did)
+    bool end_mark = false;  // the file's first Ctrl-Z ended it: it is whole, the file ends
 };
 
 // Reads the next record into `record` (its capacity is reused): the characters
