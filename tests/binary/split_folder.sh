@@ -194,5 +194,28 @@ expect 3 write-fails env PELD_FAULT=write:1:EIO "$faulty" split --dir d Y.LOG
 grep -q "^peld: cannot write d/.*; nothing was replaced\$" write-fails.err || fail "write fails: $(cat write-fails.err)"
 [ "$(state d)" = "$before" ] || fail "write fails: the folder changed"
 
+# A termination: while the logs are read nothing is replaced and nothing is
+# left; at the first rename that one is done, and the rest are not.
+for point in "read:2|nothing was replaced" "rename:1|replaced: d/$m1; not replaced: $rest"; do
+    rm -rf d && mkdir d
+    (PELD_FAULT="${point%%|*}:STOP" exec "$faulty" split --dir d Y.LOG > term.out 2> term.err) &
+    pid=$!
+    if stopped "$pid"; then
+        kill -TERM "$pid"
+        kill -CONT "$pid"
+    else
+        fail "${point%%|*}: the split did not stop"
+        kill -KILL "$pid" 2> /dev/null
+    fi
+    wait "$pid"
+    status=$?
+    [ "$status" = 143 ] || fail "${point%%|*}: a terminated split ended with $status: $(cat term.err)"
+    grep -qxF "peld: ended by signal 15; ${point#*|}" term.err || fail "${point%%|*}: $(cat term.err)"
+    case "$point" in
+        read*) [ -z "$(ls -A d)" ] || fail "terminated while reading: the folder holds $(ls -A d)" ;;
+        *) [ "$(ls -A d)" = "$m1" ] || fail "terminated at the first rename: the folder holds $(ls -A d)" ;;
+    esac
+done
+
 [ "$failed" = 0 ] && echo ok
 exit "$failed"
