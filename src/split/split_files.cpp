@@ -218,10 +218,15 @@ SplitResult SplitLogs(const std::vector<std::string>& named, SplitBy by, const s
     } catch (const Stopped&) {
         result.signal = EndingSignal();
     }
+    // A reading cut short decides nothing: what it made goes.
+    if (!result.refusal.empty() || result.signal != 0) {
+        for (Target* t : order) t->out.Abandon();
+        return result;
+    }
     for (Target* t : order) {
         if (!t->file.first.empty()) t->file.last.assign(t->last_stamp.data(), t->last_stamp.size());
         // Every file goes to the disk at once, not one after another at its commit.
-        if (result.refusal.empty() && result.signal == 0) Flush(*t, true);
+        Flush(*t, true);
         if (t->error != 0 && result.error.empty())
             result.error = "cannot write " + t->file.name + ": " + std::strerror(t->error);
         Decide(*t);
@@ -230,7 +235,7 @@ SplitResult SplitLogs(const std::vector<std::string>& named, SplitBy by, const s
     // Only when every file can take its new bytes are they put in place. A
     // failure or a signal while they are stops at that file: the files before
     // it are replaced, it and those after it are not.
-    bool commit = result.refusal.empty() && result.error.empty() && !result.refused && result.signal == 0;
+    bool commit = result.error.empty() && !result.refused;
     bool renamed = false;
     for (Target* t : order) {
         const bool wanted = t->file.outcome == SplitOutcome::Written || t->file.outcome == SplitOutcome::Extended;

@@ -196,8 +196,11 @@ grep -q "^peld: cannot write d/.*; nothing was replaced\$" write-fails.err || fa
 
 # A termination: while the logs are read nothing is replaced and nothing is
 # left; at the first rename that one is done, and the rest are not.
+# (While reading, over the old months: what it read so far refuses nothing.)
 for point in "read:2|nothing was replaced" "rename:1|replaced: d/$m1; not replaced: $rest"; do
-    rm -rf d && mkdir d
+    rm -rf d
+    case "$point" in read*) cp -r early d ;; *) mkdir d ;; esac
+    before=$(state d)
     (PELD_FAULT="${point%%|*}:STOP" exec "$faulty" split --dir d Y.LOG > term.out 2> term.err) &
     pid=$!
     if stopped "$pid"; then
@@ -212,7 +215,7 @@ for point in "read:2|nothing was replaced" "rename:1|replaced: d/$m1; not replac
     [ "$status" = 143 ] || fail "${point%%|*}: a terminated split ended with $status: $(cat term.err)"
     grep -qxF "peld: ended by signal 15; ${point#*|}" term.err || fail "${point%%|*}: $(cat term.err)"
     case "$point" in
-        read*) [ -z "$(ls -A d)" ] || fail "terminated while reading: the folder holds $(ls -A d)" ;;
+        read*) [ "$(state d)" = "$before" ] || fail "terminated while reading: the folder holds $(ls -A d)" ;;
         *) [ "$(ls -A d)" = "$m1" ] || fail "terminated at the first rename: the folder holds $(ls -A d)" ;;
     esac
 done
