@@ -92,7 +92,8 @@ void Begin(Target& t) {
     // Old and new are compared by the head's digest; the whole file's is not wanted.
     if (t.error == 0) t.out.SkipHash();
     // A new month's name appears only with its bytes: a split killed before
-    // leaves no empty month file.
+    // leaves no empty month file (but in the moment between the opening and
+    // this, whose empty file the next split removes).
     if (t.error == 0 && !t.existed) t.out.NameOnlyAtCommit();
 }
 
