@@ -388,5 +388,59 @@ TEST(NameLock, ASecondRunOnTheNameIsBusyAndTheLockFileGoesWithTheFirst) {
     ReleaseNameLock(first);
 }
 
+TEST(NameLock, OneRunAtATimeInAFolder) {
+    ScratchDir dir;
+    fs::create_directory("MONTHS");
+    NameLock first, second;
+    std::string error;
+    ASSERT_EQ(LockFolder("MONTHS", first, error), NameLockResult::Held) << error;
+    EXPECT_EQ(first.path, std::string("MONTHS/") + kFolderLockName);
+    EXPECT_EQ(LockFolder("MONTHS/", second, error), NameLockResult::Busy);
+    // The lock file is no leftover of a dead run, for batch's cleaner either.
+    EXPECT_TRUE(FindLeftovers("MONTHS").empty());
+    ReleaseNameLock(first);
+    EXPECT_FALSE(fs::exists(first.path));
+    ASSERT_EQ(LockFolder("MONTHS", second, error), NameLockResult::Held) << error;
+    ReleaseNameLock(second);
+}
+
+TEST(Leftovers, EmptyFilesOfTheNamesAskedForAreRemovedAndNothingElse) {
+    ScratchDir dir;
+    WriteFile("2026-11.LOG", "");
+    WriteFile("2026-12.LOG", "a line\r\n");
+    WriteFile("NOTES.LOG", "");
+    WriteFile("TARGET", "");
+    fs::create_symlink("TARGET", "2027-01.LOG");
+    fs::create_directory("2027-02.LOG");
+    const auto month = [](std::string_view name) { return name.size() == 11 && name.ends_with(".LOG"); };
+    EXPECT_EQ(LeftoverList(RemoveEmptyFiles(".", month)), "2026-11.LOG");
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"2026-12.LOG", "a line\r\n"},
+                                                             {"2027-01.LOG", ""},
+                                                             {"2027-02.LOG", "<folder>"},
+                                                             {"NOTES.LOG", ""},
+                                                             {"TARGET", ""}}));
+    EXPECT_TRUE(fs::is_symlink("2027-01.LOG"));
+}
+
+TEST(SafeReplacement, ANewNameAppearsOnlyWithItsBytes) {
+    ScratchDir dir;
+    for (bool commit : {true, false}) {
+        SafeReplacement r;
+        ASSERT_EQ(StartReplacement("NEW.LOG", r), 0);
+        EXPECT_TRUE(fs::exists("NEW.LOG"));  // every failure of the name came at the start
+        r.NameOnlyAtCommit();
+        EXPECT_FALSE(fs::exists("NEW.LOG"));
+        ASSERT_EQ(r.Write("a line\r\n"), 0);
+        if (commit) {
+            ASSERT_EQ(r.Commit(), 0);
+            EXPECT_EQ(ReadFile("NEW.LOG"), "a line\r\n");
+            fs::remove("NEW.LOG");
+        } else {
+            r.Abandon();
+            EXPECT_FALSE(fs::exists("NEW.LOG"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace peld

@@ -73,6 +73,11 @@ std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
         std::uint64_t line;
     };
     std::unordered_map<std::uint64_t, At> runs;
+    // Room for every run of the logs but the last, which is only looked up:
+    // the map is never grown in steps.
+    std::size_t room = 0;
+    for (std::size_t log = 0; log + 1 < logs.size(); ++log) room += logs[log].lines.size();
+    runs.reserve(room);
     for (std::size_t log = 0; log < logs.size(); ++log) {
         const std::vector<std::uint64_t>& lines = logs[log].lines;
         if (lines.size() < kSharedRun) continue;
@@ -82,7 +87,8 @@ std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
             if (found != runs.end() && found->second.log != log)
                 return SharedLines{found->second.log, log, found->second.line, i + 1};
         }
-        for (std::size_t i = 0; i < count; ++i) runs.try_emplace(RunHash(lines, i), At{log, i + 1});
+        if (log + 1 < logs.size())
+            for (std::size_t i = 0; i < count; ++i) runs.try_emplace(RunHash(lines, i), At{log, i + 1});
     }
     return std::nullopt;
 }

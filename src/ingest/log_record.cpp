@@ -49,7 +49,10 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadO
         }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
-            if (raw) raw->bytes.append(bytes.data(), i);
+            if (raw) {
+                raw->bytes.append(bytes.data(), i);
+                raw->end_mark = raw->any;
+            }
             if (observer) observer->CtrlZ();
             EndHere(ch);
             return;

@@ -14,6 +14,7 @@ struct RecordBytes {
     std::string bytes;
     bool any = false;       // a byte other than a NUL was taken: there is a record
     bool line_end = false;  // a CR ended it (else the file's end did)
+    bool end_mark = false;  // the file's first Ctrl-Z ended it: it is whole, the file ends
 };
 
 // What the record reader does with the bytes of a log, told as it does it

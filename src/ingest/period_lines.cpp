@@ -57,6 +57,10 @@ std::optional<LineTime> FirstStamp(FileChannels& files, const std::vector<std::s
 
 }  // namespace
 
+void ReadLogRecords(FileChannels& files, const std::string& name, const std::function<bool(std::string_view)>& each) {
+    ReadRecordsOf(files, name, [&](const LogRecord& record) { return each(record.text); });
+}
+
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole) {
     if (whole) whole->assign(logs.size(), LogFileDigest{});
@@ -84,7 +88,9 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
                 const std::optional<LineTime> time = rule.TimeOf(record.text, own);
-                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.raw.line_end});
+                const bool cut = !record.raw.line_end && !record.raw.end_mark;
+                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), cut,
+                                 record.raw.end_mark});
                 return true;
             },
             whole ? &(*whole)[k] : nullptr);

@@ -29,7 +29,11 @@ struct TimedRecord {
     std::string_view bytes;
     LineTime time;         // the time it is counted at (ingest/period.h)
     bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
-    bool cut = false;      // the log's end, not a CR, ended it
+    // The file's physical end ended it, not a CR nor the Ctrl-Z that ends a
+    // log: the board may still be writing it.
+    bool cut = false;
+    // The Ctrl-Z that ends the log ended it: a whole line without its line end.
+    bool end_mark = false;
 };
 
 // A log file as the reading of its records took it whole: its size and
@@ -38,6 +42,11 @@ struct LogFileDigest {
     std::uint64_t size = 0;
     std::string sha256;
 };
+
+// Reads the records of one log on channel 1 of `files`, by the record rule,
+// and hands each (as pass 1 reads it) to `each`, which says whether to go on.
+// A log that cannot be read throws its Failure (the channel is closed again).
+void ReadLogRecords(FileChannels& files, const std::string& name, const std::function<bool(std::string_view)>& each);
 
 // Reads the logs one after another as one sequence, on channel 1 of `files`,
 // by the record rule, and hands every record with its time (PeriodRule) to

@@ -136,6 +136,24 @@ std::vector<Leftover> FindLeftovers(const std::string& folder) { return Scan(fol
 
 std::vector<Leftover> RemoveLeftovers(const std::string& folder) { return Scan(folder, true); }
 
+std::vector<Leftover> RemoveEmptyFiles(const std::string& folder, const std::function<bool(std::string_view)>& named) {
+    std::vector<Leftover> removed;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return removed;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir))
+        if (named(e->d_name)) names.push_back(e->d_name);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size == 0 && ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0)
+            removed.push_back({name, false});
+    }
+    ::closedir(dir);
+    std::sort(removed.begin(), removed.end(), [](const Leftover& a, const Leftover& b) { return a.name < b.name; });
+    return removed;
+}
+
 std::string LeftoverList(const std::vector<Leftover>& leftovers) {
     std::string list;
     for (const Leftover& l : leftovers) {

@@ -9,7 +9,9 @@
 // mark `.peld.kept` and is no leftover.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace peld {
@@ -28,6 +30,14 @@ std::vector<Leftover> FindLeftovers(const std::string& folder);
 // Removes the leftovers in `folder`, each while holding its lock, so that no
 // live run's file is ever taken; returns those removed.
 std::vector<Leftover> RemoveLeftovers(const std::string& folder);
+
+// Removes the empty regular files in `folder` whose names `named` takes (not
+// links): a file a run makes under the name it is to fill and that is empty
+// only until its bytes take its place, left by a run killed in between. For
+// files no run ever leaves empty, and only while the caller holds the lock
+// that keeps every other such run out of the folder. Returns those removed,
+// in name order.
+std::vector<Leftover> RemoveEmptyFiles(const std::string& folder, const std::function<bool(std::string_view)>& named);
 
 // "NAME" or "NAME/" for a folder, joined by ", ".
 std::string LeftoverList(const std::vector<Leftover>& leftovers);

@@ -29,10 +29,9 @@ std::string LockFileNameFor(const std::string& file) {
     return NameBeside(target, ".peld-lock");
 }
 
-}  // namespace
-
-NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string& error) {
-    lock.path = LockFileNameFor(file);
+// Locks the lock file `path`, made if need be.
+NameLockResult LockPath(const std::string& path, NameLock& lock, std::string& error) {
+    lock.path = path;
     // A run that ends removes the lock file while it still holds the lock: a
     // run that opened the file just before then finds it gone from the name
     // after locking it, and tries again with a new one.
@@ -63,6 +62,18 @@ NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string
     }
     error = "cannot lock " + lock.path + ": it keeps being replaced";
     return NameLockResult::Failed;
+}
+
+}  // namespace
+
+NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string& error) {
+    return LockPath(LockFileNameFor(file), lock, error);
+}
+
+NameLockResult LockFolder(const std::string& folder, NameLock& lock, std::string& error) {
+    std::string path = folder.empty() ? std::string(".") : folder;
+    if (path.back() != '/') path += '/';
+    return LockPath(path + kFolderLockName, lock, error);
 }
 
 void ReleaseNameLock(NameLock& lock) {

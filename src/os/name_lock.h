@@ -23,6 +23,11 @@ enum class NameLockResult { Held, Busy, Unguarded, Failed };
 // Failed: `error` says why.
 NameLockResult LockFileName(const std::string& file, NameLock& lock, std::string& error);
 
+// The lock on a folder whose files a run writes as one set (peld split's
+// month files): the lock file `.peld-folder.lock` in it, by the same rules.
+inline constexpr const char* kFolderLockName = ".peld-folder.lock";
+NameLockResult LockFolder(const std::string& folder, NameLock& lock, std::string& error);
+
 void ReleaseNameLock(NameLock& lock);
 
 }  // namespace peld

@@ -203,6 +203,12 @@ int SafeReplacement::Write(std::string_view bytes) {
     return 0;
 }
 
+void SafeReplacement::NameOnlyAtCommit() {
+    if (!active_ || !target_made_ || in_place_) return;
+    RemoveIfStillEmpty(target_, old_dev_, old_ino_);
+    target_made_ = false;
+}
+
 void SafeReplacement::StartWriteback() {
     if (active_ && temp_fd_ >= 0 && !scratch_) ::sync_file_range(temp_fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }

@@ -86,6 +86,11 @@ public:
     // is put in place whole as every file is, but not made durable (no
     // fsync), which would cost more than all its writing.
     void MakeScratch() { scratch_ = true; }
+    // The empty file the open made for a name that was missing goes again at
+    // once: the name appears only with Commit's rename, so a run killed
+    // before then leaves no empty file under it. Said after Start; a file
+    // overwritten in place keeps it.
+    void NameOnlyAtCommit();
     // Starts the writing out of the new bytes already written, without
     // waiting for it, so that files completed one after another are put on
     // the disk together. A hint: what fails tells itself at Complete.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "os/leftovers.h"
+#include "os/name_lock.h"
+#include "os/signals.h"
 #include "os/stream_replacement.h"
 #include "split/split_files.h"
 #include "text/command_line.h"
@@ -12,7 +15,8 @@ namespace peld {
 const char* const kSplitUsage =
     "usage: peld split [--by month|day] [--dir DIR] [--] LOG...\n"
     "\n"
-    "Reads the logs LOG... in the order given (the oldest rotated file first) and\n"
+    "Reads the logs LOG... in time order (by each one's first stamped line, in\n"
+    "whatever order they are named; a NAME.gz is read as its lines) and\n"
     "writes each month's lines to DIR/YYYY-MM.LOG (with --by day each day's to\n"
     "DIR/YYYY-MM-DD.LOG), copied unchanged, by the rule peld batch --month uses:\n"
     "a line's time is its stamp, else the one before it; a connection's lines\n"
@@ -22,7 +26,10 @@ const char* const kSplitUsage =
     "A file that is there is replaced only when the new one begins with all of\n"
     "it (the log has grown since), kept when it is the same, and otherwise\n"
     "refused, and then no file is replaced. A last line without its line end\n"
-    "(the board still writing it) is left for a later split.\n"
+    "(the board still writing it) is left for a later split. Two logs that hold\n"
+    "the same lines (a log named twice, a copy, an old copy beside the grown\n"
+    "log) are refused before any file is written. One split at a time works in\n"
+    "a folder; it removes what a split that was killed there left.\n"
     "\n"
     "  --by month|day  one file per month (the default) or per day\n"
     "  --dir DIR       the folder for the files (default: the current folder)\n"
@@ -30,8 +37,10 @@ const char* const kSplitUsage =
     "  --              the arguments after it are LOGs, also when they begin with -\n"
     "\n"
     "Exit status: 0 every file written or kept; 4 refused (a file that would\n"
-    "lose lines, a log that cannot be read, DIR no folder), nothing replaced;\n"
-    "3 a file could not be written; 2 a wrong command line.\n";
+    "lose lines, logs that share lines, a log that cannot be read, DIR no\n"
+    "folder or in use by another split), nothing replaced; 3 a file could not\n"
+    "be written (the message names the files replaced before, if any); 2 a\n"
+    "wrong command line; 128 + N ended by signal N.\n";
 
 namespace {
 
@@ -45,6 +54,19 @@ const char* OutcomeText(SplitOutcome outcome) {
         case SplitOutcome::Refused: return "refused";
     }
     return "";
+}
+
+// Which files were put in place and which were not, for a split that
+// failed or was stopped on the way.
+std::string ReplacedText(const SplitResult& result) {
+    std::string replaced, kept;
+    for (const SplitFile& f : result.files) {
+        if (f.outcome != SplitOutcome::Written && f.outcome != SplitOutcome::Extended) continue;
+        std::string& list = f.replaced ? replaced : kept;
+        list += (list.empty() ? "" : ", ") + f.name;
+    }
+    if (replaced.empty()) return "nothing was replaced";
+    return "replaced: " + replaced + (kept.empty() ? "" : "; not replaced: " + kept);
 }
 
 }  // namespace
@@ -91,8 +113,39 @@ int RunSplitCommand(const std::vector<std::string>& args, CommandStage& stage) {
         }
     }
 
+    // An ending signal is taken as Ctrl-C: the split stops at its next step
+    // and removes what it made, before any file is made.
+    InstallUnwindingSignals();
+    // One split at a time in a folder: a file is decided against what is
+    // there, and then replaced; another split in between would make it lose
+    // what that one wrote.
+    NameLock lock;
+    struct Release {
+        NameLock& lock;
+        ~Release() { ReleaseNameLock(lock); }
+    } release{lock};
+    std::string lock_error;
+    switch (LockFolder(dir, lock, lock_error)) {
+        case NameLockResult::Busy:
+            Say("the folder " + dir + " is being written by another peld split");
+            return kStatusRefused;
+        case NameLockResult::Failed: Say(lock_error); return kStatusRefused;
+        case NameLockResult::Held:
+        case NameLockResult::Unguarded: break;
+    }
+    // What killed runs left: their temporary copies, and the empty file a
+    // split makes under a new month's name for a moment.
+    std::vector<Leftover> removed = RemoveLeftovers(dir);
+    for (Leftover& l : RemoveEmptyFiles(dir, IsSplitFileName)) removed.push_back(std::move(l));
+    if (!removed.empty()) Say("removed what killed runs left in " + dir + ": " + LeftoverList(removed));
+
     stage.working = true;
     const SplitResult result = SplitLogs(line.operands, by, dir);
+    if (!result.refusal.empty()) {
+        Say(result.refusal + "; nothing was written");
+        return kStatusRefused;
+    }
+    const bool stopped = result.refused || !result.error.empty() || result.signal != 0;
     std::string out;
     for (const SplitFile& f : result.files) {
         if (f.outcome == SplitOutcome::Refused) {
@@ -101,17 +154,22 @@ int RunSplitCommand(const std::vector<std::string>& args, CommandStage& stage) {
         }
         out += f.name + ": " + std::to_string(f.lines) + (f.lines == 1 ? " line" : " lines");
         if (!f.first.empty()) out += ", " + f.first + " to " + f.last;
-        const bool held = (result.refused || !result.error.empty()) && f.outcome != SplitOutcome::Unchanged;
+        const bool held = stopped && f.outcome != SplitOutcome::Unchanged && !f.replaced;
         out += std::string(" (") + (held ? "not written" : OutcomeText(f.outcome)) + ")\n";
     }
     const std::string shown = PrintableText(out, true);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
-    if (result.unfinished_line) Say("the last line of " + line.operands.back() + " has no line end yet: left out");
+    if (!result.unfinished_log.empty())
+        Say("the last line of " + result.unfinished_log + " has no line end yet: left out");
     if (result.refused) return kStatusRefused;
     if (!result.error.empty()) {
-        Say(result.error + "; nothing was replaced");
-        return result.error.rfind("the log ", 0) == 0 ? kStatusRefused : kStatusStopped;
+        Say(result.error + "; " + ReplacedText(result));
+        return kStatusStopped;
+    }
+    if (result.signal != 0) {
+        Say("ended by signal " + std::to_string(result.signal) + "; " + ReplacedText(result));
+        return 128 + result.signal;
     }
     return kStatusDone;
 }
