@@ -70,6 +70,10 @@ std::string StopMessage(RunState& state, const ProgressLine& progress, BatchOutc
     if (stop.number == kPrinterNotReady || stop.number == kDeviceUnavailable || stop.number == kPrinterFault) {
         std::string said = PrinterSaid(state.console.printer);
         if (!said.empty()) message += " (" + said + ")";
+    } else if (stop.system_error != 0) {
+        // The failure's words name a kind ("PATH/FILE ACCESS ERROR"); the
+        // system's say which ("Permission denied", "Read-only file system").
+        message += std::string(" (") + std::strerror(stop.system_error) + ")";
     }
     return message;
 }

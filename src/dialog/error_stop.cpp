@@ -59,7 +59,8 @@ void BeginHandling(Screen& screen, ErrorState& errors, const Failure& failure) {
     errors.handling = true;
     errors.failure_number = failure.number;
     // A printer failure concerns its device (LPT1), a file failure its file.
-    errors.last_stop = ErrorState::Stop{failure.number, failure.subject.empty() ? failure.device : failure.subject, {}};
+    errors.last_stop = ErrorState::Stop{
+        failure.number, failure.subject.empty() ? failure.device : failure.subject, {}, failure.system_error};
 }
 
 void EndHandling(ErrorState& errors) {

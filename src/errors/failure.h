@@ -21,7 +21,18 @@ struct Failure {
     // The file or callsign the failure concerns, where the failing call knows
     // it: not shown on the screen, but named by a run that draws none.
     std::string subject;
+    // The system's own error behind it (an errno), where a system call failed:
+    // a run that draws no screen says it in the system's words beside the
+    // failure's ("Permission denied"), as the number alone does not tell why.
+    int system_error = 0;
 };
+
+// A failure that a system call's error brought about.
+inline Failure SystemFailure(int failure_number, int system_error, std::string subject_name = {}) {
+    Failure f(failure_number, {}, std::move(subject_name));
+    f.system_error = system_error;
+    return f;
+}
 
 // The two stops that no failure causes: the time-out of a log reader and the
 // too-many-records stop of the report reader. Caught where Failure is.
@@ -52,6 +63,7 @@ struct ErrorState {
         int number = 0;
         std::string subject;
         std::string stop_text;
+        int system_error = 0;  // Failure::system_error
     };
     Stop last_stop;
 };

@@ -21,9 +21,9 @@ namespace peld {
 
 namespace {
 
-[[noreturn]] void FailWithErrno(int err) { throw Failure{FileFailure(err)}; }
+[[noreturn]] void FailWithErrno(int err) { throw SystemFailure(FileFailure(err), err); }
 // The same, naming the file for messages off the screen.
-[[noreturn]] void FailWithErrno(int err, const std::string& name) { throw Failure{FileFailure(err), {}, name}; }
+[[noreturn]] void FailWithErrno(int err, const std::string& name) { throw SystemFailure(FileFailure(err), err, name); }
 
 // Runs `work`; a failure it raises without naming a file names `name`.
 template <typename Work>
@@ -96,7 +96,7 @@ bool FolderMissing(const std::string& name) {
     // O_NOFOLLOW met a link where a temp log should be: nothing is written or
     // read through it.
     if (err == ELOOP && kind == NameKind::TempLog) throw Failure{kPathAccessError};
-    throw Failure{FileFailure(err, err == ENOENT && FolderMissing(name))};
+    throw SystemFailure(FileFailure(err, err == ENOENT && FolderMissing(name)), err);
 }
 
 // Drops a replacement that will not be finished: the new bytes go, the old
@@ -146,13 +146,13 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     if (fd < 0) FailOpen(errno, name, kind);
     struct stat st {};
     // Refuses the opening: the descriptor is closed and a file it made removed.
-    auto refuse = [&](int failure) {
+    auto refuse = [&](int failure, int system_error = 0) {
         ::close(fd);
         if (made) RemoveIfStillEmpty(name, st.st_dev, st.st_ino);
-        throw Failure{failure};
+        throw SystemFailure(failure, system_error);
     };
-    if (::fstat(fd, &st) != 0) refuse(FileFailure(errno));
-    if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR));
+    if (::fstat(fd, &st) != 0) refuse(FileFailure(errno), errno);
+    if (S_ISDIR(st.st_mode)) refuse(FileFailure(EISDIR), EISDIR);
     // What is read (a log, a report file) must be a file: a named pipe or a
     // device would wait for ever or never end, and it can be read only once.
     // A temp log must be one too, in every mode, as a link must not be one.
@@ -163,7 +163,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     // calls each time would cost a run a third more calls.
     if (!S_ISREG(st.st_mode)) {
         if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
-            refuse(FileFailure(errno));
+            refuse(FileFailure(errno), errno);
     }
     // No write permission bit at all: read-only for every user, as the erase
     // step has it too; root would be let through by the system.
@@ -206,7 +206,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
         }
         // What stands after the Ctrl-Z was never part of the file's data: it is
         // cut off, so that no stale bytes reappear after the appended lines.
-        if (at < st.st_size && Sys().ftruncate(fd, at) != 0) refuse(FileFailure(errno));
+        if (at < st.st_size && Sys().ftruncate(fd, at) != 0) refuse(FileFailure(errno), errno);
         append_start = at;
     }
     if (mode == ChannelMode::Read && kind == NameKind::Operator) NoteOperatorFile(files, FileId{st.st_dev, st.st_ino});

@@ -220,6 +220,13 @@ status=$?
 [ "$(agree d/OUT.RPT | cut -d' ' -f1)" = new ] || fail "failed table: the history does not describe the report file"
 clean "failed table"
 
+# --- A log that cannot be read stops the run: the one line gives the
+# failure's words and the system's.
+(cd d && PELD_FAULT=read:1:EIO "$faulty" batch --report OUT.RPT B.LOG 2> ../read.err)
+[ $? = 3 ] || fail "log read failing: not 3"
+grep -q "^peld: error 57 DEVICE IN/OUT ERROR: B.LOG (Input/output error)" read.err || fail "log read failing: $(cat read.err)"
+[ "$(sha_of)" = "$before" ] || fail "log read failing: the report file changed"
+
 # --- The history cannot be written, or the report file not renamed: the
 # message says which pair is in place.
 (cd d && PELD_FAULT=rename:1:EIO "$faulty" batch --report OUT.RPT B.LOG 2> ../pair.err)
