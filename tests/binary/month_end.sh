@@ -127,6 +127,21 @@ calls "batch --quiet --month 2026-12 --report 2026-12.RPT --table 2026-12.TXT $w
     "page --title 2026 -o 2026.html 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
     "table -o 2026.TXT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
 
+# A rotated log given by its name: its pieces beside it are taken too, each
+# once, also when one of them is named.
+printf 'log\r\n' > logs/ROT.LOG
+printf 'log\r\n' > logs/ROT.LOG.1
+printf 'log\r\n' | gzip > logs/ROT.LOG.2.gz
+month_end 0 2026-05 ROT.LOG
+calls "batch --quiet --month 2026-05 --report 2026-05.RPT --table 2026-05.TXT $work/logs/ROT.LOG $work/logs/ROT.LOG.1 $work/logs/ROT.LOG.2.gz" \
+    "batch --quiet --reports --report 2026.RPT 2026-05.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "page --title 2026 -o 2026.html 2026-05.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT" \
+    "table -o 2026.TXT 2026-05.RPT 2026-10.RPT 2026-11.RPT 2026-12.RPT"
+month_end 0 --redo 2026-05 ROT.LOG.1 ROT.LOG
+grep -q "^batch --quiet --month 2026-05 --report 2026-05.RPT --table 2026-05.TXT $work/logs/ROT.LOG.1 $work/logs/ROT.LOG $work/logs/ROT.LOG.2.gz\$" "$CALLS" ||
+    fail "a rotated piece named: $(head -n 1 "$CALLS")"
+rm -f "$PELD_MONTH_END_DIR"/2026-05.*
+
 # Wrong command lines.
 month_end 2 2026-13 VORN.LOG
 month_end 2 2026-10
@@ -189,6 +204,14 @@ done
 "$peld" export "$work/whole.RPT" > whole.csv
 cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole log: $(diff year.csv whole.csv)"
 PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
+
+# The same log rotated, its older piece compressed, given by its name: the
+# month is what the whole log gives.
+head -n 3 logs/REAL.LOG | gzip > logs/ROTATED.LOG.1.gz
+tail -n 2 logs/REAL.LOG > logs/ROTATED.LOG
+PELD_MONTH_END_DIR="$work/rotated" month_end 0 2026-11 ROTATED.LOG
+cmp -s "$real/2026-11.RPT" "$work/rotated/2026-11.RPT" ||
+    fail "rotated: the month differs from the whole log's: $(cat err.txt)"
 
 # A year of 120 stations, 60 a month: the year no longer fits in a report
 # file, which is removed and said once; the page and the table hold all of them.
