@@ -16,7 +16,8 @@
 namespace peld {
 
 const char* const kTableUsage =
-    "usage: peld table [-o FILE] [--print] REPORT...\n"
+    "usage: peld table [-o FILE] [--print] [--allow-twice] [--allow-overlap]\n"
+    "                  [--force] REPORT...\n"
     "\n"
     "Writes the summary table of the report files, merged as a report cycle\n"
     "merges them (in the order given, the minutes folded into hours), with any\n"
@@ -26,13 +27,19 @@ const char* const kTableUsage =
     "\n"
     "  -o, --output FILE  write the table to FILE (replaced safely)\n"
     "  --print            print the table on the printer (PELD_PRINTER)\n"
+    "  --allow-twice      merge a file that is counted more than once all the same\n"
+    "  --allow-overlap    merge sources that cover the same time (two boards' logs)\n"
+    "  --force            merge files whose counters are no number (each read as 0)\n"
     "  -h, --help         show this text and exit\n"
     "  --                 the arguments after it are REPORTs, also when they\n"
     "                     begin with -\n"
     "\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing written; so\n"
-    "does a FILE that is one of the REPORTs or a history, is named like one,\n"
+    "do a file counted more than once, sources that cover the same time and a\n"
+    "counter that is no number, as in peld batch --reports, unless the option\n"
+    "above merges them all the same (then said on standard error); so does a\n"
+    "FILE that is one of the REPORTs or a history, is named like one,\n"
     "or is a folder or in a missing folder. A FILE that cannot be written or a\n"
     "printer failure ends it with status 3.\n";
 
@@ -79,7 +86,7 @@ std::string PrintTable(const StationTable& table, const Environment& env, std::s
 }  // namespace
 
 CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
-    const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}, {"--print"}}, true);
+    const CommandLine line = ParseCommandLine(args, WithMergeOptions({{"--output", true, "-o"}, {"--print"}}), true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kTableUsage, {}, kStatusDone};
     const std::vector<std::string>& names = line.operands;
@@ -93,7 +100,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line))) return r;
 
     stage.working = true;
     TextSink text;
