@@ -215,21 +215,26 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex("older"), {dec}}));
     // Each file's history is handed to the caller, in order, as it is looked up.
     std::vector<HistoryState> states;
-    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, [&](std::size_t k, const HistoryLookup& h) {
+    MergedReports m = LoadReports({"A.RPT", "B.RPT"}, {}, [&](std::size_t k, const HistoryLookup& h) {
         EXPECT_EQ(k, states.size());
         states.push_back(h.state);
     });
-    ASSERT_EQ(m.error, "");
+    ASSERT_TRUE(m.Loaded()) << m.error;
     EXPECT_EQ(states, (std::vector<HistoryState>{HistoryState::Used, HistoryState::Stale}));
     ASSERT_EQ(m.warnings.size(), 1u);
     EXPECT_EQ(m.warnings[0], "B.RPT.history describes another version of B.RPT; it counts as one source itself");
 
-    // The same month twice: said, and still counted as a cycle counts it.
+    // The same month twice is refused as a batch refuses it; --allow-twice
+    // counts it as a cycle counts it, and says so.
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex(kB), {dec}}));
     m = LoadReports({"A.RPT", "B.RPT"});
-    ASSERT_EQ(m.error, "");
-    ASSERT_EQ(m.warnings.size(), 1u);
-    EXPECT_EQ(m.warnings[0], "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)");
+    EXPECT_EQ(m.error, "");
+    EXPECT_EQ(m.refused, (std::vector<std::string>{"DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT "
+                                                   "(its history) (--allow-twice counts it again)"}));
+    m = LoadReports({"A.RPT", "B.RPT"}, {.twice = true});
+    ASSERT_TRUE(m.Loaded());
+    EXPECT_EQ(m.warnings, (std::vector<std::string>{"--allow-twice: counting it again: DEC.LOG is counted twice: in "
+                                                    "A.RPT (its history), and in B.RPT (its history)"}));
     EXPECT_EQ(m.merged.totals[kConn], 7);
 
     // Every file counted more than once is said, each once with all its
@@ -240,19 +245,103 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {dec, nov}}));
     test::WriteFile("B.RPT.history", HistoryToJson({"B.RPT", Sha256Hex(kB), {dec, nov}}));
     m = LoadReports({"A.RPT", "B.RPT", "./B.RPT"});
-    ASSERT_EQ(m.error, "");
-    EXPECT_EQ(m.warnings, (std::vector<std::string>{
-                              "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
-                              "NOV.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history)",
-                              "B.RPT is counted twice: given as input, and as ./B.RPT given as input",
-                          }));
+    EXPECT_EQ(m.refused,
+              (std::vector<std::string>{
+                  "DEC.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history) (--allow-twice "
+                  "counts it again)",
+                  "NOV.LOG is counted twice: in A.RPT (its history), and in B.RPT (its history) (--allow-twice "
+                  "counts it again)",
+                  "B.RPT is counted twice: given as input, and as ./B.RPT given as input (--allow-twice counts it "
+                  "again)",
+              }));
     m = LoadReports({"A.RPT", "B.RPT", "A.RPT"});
-    ASSERT_EQ(m.warnings.size(), 3u);
-    EXPECT_EQ(m.warnings[0], "A.RPT is counted twice: given as input, and given as input again");
+    ASSERT_EQ(m.refused.size(), 3u);
+    EXPECT_EQ(m.refused[0],
+              "A.RPT is counted twice: given as input, and given as input again (--allow-twice counts "
+              "it again)");
 
     test::WriteFile("B.RPT.history", "{\"format\":\"peld-history\",\"version\":1,\"report\":");
     m = LoadReports({"A.RPT", "B.RPT"});
     EXPECT_EQ(m.error.rfind("B.RPT.history cannot be used: it is not JSON: ", 0), 0u) << m.error;
+}
+
+}  // namespace
+}  // namespace peld
+
+namespace peld {
+namespace {
+
+Source MonthOf(const char* name, const char* sha, const char* first, const char* last) {
+    Source s;
+    s.kind = SourceKind::Log;
+    s.name = name;
+    s.size = 100;
+    s.sha256 = Sha256Hex(sha);
+    s.first = first;
+    s.last = last;
+    s.records = 10;
+    return s;
+}
+
+// Counters that are no number and sources that cover the same time are
+// refused as a batch refuses them; each option merges them all the same,
+// said as a warning, with the counts of a cycle.
+TEST(MergedReports, WhatABatchRefusesUnlessAllowed) {
+    test::ScratchDir dir;
+    test::WriteFile("A.RPT", kA);
+    test::WriteFile("N.RPT", "\"START\"\r\n\"Q1ABC\",1,nan,0,5,0,0,0,0,0,inf\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n");
+    test::WriteFile("C.RPT", kB);
+    const Source one = MonthOf("ONE.LOG", "one", "Sun Nov 01 00:01:00 2026", "Fri Nov 20 12:00:00 2026");
+    const Source two = MonthOf("TWO.LOG", "two", "Tue Nov 10 00:01:00 2026", "Mon Nov 30 12:00:00 2026");
+    test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(kA), {one}}));
+    test::WriteFile("C.RPT.history", HistoryToJson({"C.RPT", Sha256Hex(kB), {two}}));
+    const std::string finding =
+        "line 2: would count wrongly: a counter that is not a number: \"nan\" (REJ'S of \"Q1ABC\"), and 1 more after "
+        "it";
+    const std::string not_a_number = "N.RPT: " + finding;
+    const std::string overlap =
+        "ONE.LOG in A.RPT and TWO.LOG in C.RPT overlap on 2026-11-10 to 2026-11-20: those days are counted twice";
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+        MergeAllowed allowed;
+        std::vector<std::string> refused;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"no number",
+         {"A.RPT", "N.RPT"},
+         {},
+         {not_a_number, "    a run reads such a counter as 0",
+          "refused before any work: a run would count N.RPT wrongly; --force runs it anyway"},
+         {}},
+        {"no number, --force",
+         {"A.RPT", "N.RPT"},
+         {.force = true},
+         {},
+         {"--force: running N.RPT all the same: " + finding}},
+        {"no number, the other options", {"A.RPT", "N.RPT"}, {.twice = true, .overlap = true}, {not_a_number}, {}},
+        {"overlap", {"A.RPT", "C.RPT"}, {}, {overlap + " (--allow-overlap counts them anyway)"}, {}},
+        {"overlap, --allow-overlap",
+         {"A.RPT", "C.RPT"},
+         {.overlap = true},
+         {},
+         {"--allow-overlap: counting them anyway: " + overlap}},
+        {"apart", {"A.RPT"}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const MergedReports m = LoadReports(c.names, c.allowed);
+        EXPECT_EQ(m.error, "") << c.what;
+        // The first lines are enough to tell a refusal apart.
+        ASSERT_LE(c.refused.size(), m.refused.size()) << c.what;
+        EXPECT_EQ(std::vector<std::string>(m.refused.begin(),
+                                           m.refused.begin() + static_cast<std::ptrdiff_t>(c.refused.size())),
+                  c.refused)
+            << c.what;
+        EXPECT_EQ(m.Loaded(), c.refused.empty()) << c.what;
+        EXPECT_EQ(m.warnings, c.warnings) << c.what;
+    }
+    // Read as 0, as a cycle reads it.
+    EXPECT_EQ(LoadReports({"N.RPT"}, {.force = true}).merged.totals[kConn], 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
+#include "os/sha256.h"
 #include "support/scratch_dir.h"
 
 namespace peld {
@@ -290,6 +291,55 @@ TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {
             EXPECT_EQ(*l.history, h);
         }
     }
+}
+
+}  // namespace
+}  // namespace peld
+
+namespace peld {
+namespace {
+
+// A report file overwritten in place and stopped before it was cut to its
+// size: the new bytes followed by the old one's end. Its history, written
+// before, keeps the new size, and tells it from any other bytes.
+TEST(HistoryFile, AReportFileLeftLongerThanTheOneItsHistoryDescribes) {
+    test::ScratchDir dir;
+    const std::string fresh = "\"START\"\r\n\"Q1ABC\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n";
+    const std::string old_end = "\"Q3KLM\",1,0,0,10,0,0,0,0,0,0\r\n";
+    History h{"OUT.RPT", Sha256Hex(fresh), {Log("DEC.LOG", 'd')}};
+    h.report_size = fresh.size();
+    History unsized = h;
+    unsized.report_size = 0;  // as written before the size was kept
+    const struct {
+        const char* what;
+        std::string bytes;
+        const History* history;
+        HistoryState state;
+        std::string message;
+    } cases[] = {
+        {"cut short of its size: damaged", fresh + old_end, &h, HistoryState::Refused,
+         "OUT.RPT is damaged: it holds the new report file followed by " + std::to_string(old_end.size()) +
+             " bytes of the old (a write in place was "
+             "stopped before it was cut to its size); truncate -s " +
+             std::to_string(fresh.size()) + " OUT.RPT gives the new one back"},
+        {"one byte too many", fresh + "x", &h, HistoryState::Refused, "followed by 1 byte of the old"},
+        {"the new one whole", fresh, &h, HistoryState::Used, ""},
+        {"longer, other first bytes", "x" + fresh, &h, HistoryState::Stale, "describes another version"},
+        {"shorter", fresh.substr(0, 20), &h, HistoryState::Stale, "describes another version"},
+        {"no size in the history", fresh + old_end, &unsized, HistoryState::Stale, "describes another version"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile("OUT.RPT", c.bytes);
+        const HistoryLookup l = ResolveHistory("OUT.RPT", Sha256Hex(c.bytes), {HistoryToJson(*c.history), 0});
+        EXPECT_EQ(l.state, c.state) << c.what;
+        EXPECT_EQ(l.report_damaged, c.state == HistoryState::Refused) << c.what;
+        EXPECT_NE(l.message.find(c.message), std::string::npos) << c.what << ": " << l.message;
+    }
+    // The size goes through the file and back; a wrong one is no history.
+    EXPECT_EQ(*ParseHistory(HistoryToJson(h)).history, h);
+    std::string text = HistoryToJson(h);
+    text.replace(text.find("\"size\":"), 7, "\"size\":-");
+    EXPECT_EQ(ParseHistory(text).error, "report.size is not a whole number of 0 or more");
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ TEST(HistoryJson, KeepsEachLogsPeriodAndReadsHistoriesWithout) {
         {"{\"from\":\"2026-02-30\"}", "sources[0].period.from is not a day (YYYY-MM-DD)"},
         {"{\"to\":7}", "sources[0].period.to is not a string"},
         {"{\"from\":\"2026-11-02\",\"to\":\"2026-11-01\"}", "sources[0].period ends before it begins"},
+        {"{\"from\":\"2027-01-01\",\"to\":\"2026-12-31\"}", "sources[0].period ends before it begins"},
+        // Past the year 9999 (a stamp has four digits of year), or before 0.
+        {"{\"to\":\"10000-01-01\"}", "sources[0].period.to is not a day (YYYY-MM-DD)"},
+        {"{\"from\":\"9999-12-31\",\"to\":\"+10000-01-01\"}", "sources[0].period.to is not a day (YYYY-MM-DD)"},
+        {"{\"from\":\"-001-01-01\"}", "sources[0].period.from is not a day (YYYY-MM-DD)"},
     };
     for (const auto& b : bad) {
         std::string text = HistoryToJson(History{"NOV.RPT", sha, {Log("A.LOG", 'a', "x", "y")}});

@@ -264,7 +264,7 @@ TEST(Commands, WrongCommandLinesNameTheArgument) {
         EXPECT_EQ(r.status, kStatusUsage) << c.message;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html [--title TEXT] REPORT..." : "usage: peld export"),
+        EXPECT_NE(r.err.find(c.page ? "usage: peld page -o PAGE.html [--title TEXT]" : "usage: peld export"),
                   std::string::npos);
     }
     for (const char* help : {"--help", "-h"}) {

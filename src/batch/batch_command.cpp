@@ -102,8 +102,8 @@ std::optional<Generation> GenerationInPlace(const std::string& report, const std
 // reading before the run), and the generation it replaces. With a
 // period, what each log gave to it is filled in already (`period`): the run
 // read one log, the period's. Returns the error, empty when it is written.
-std::string WriteHistory(const std::string& report, const std::string& sha256, std::vector<MergeInput>& inputs,
-                         const std::vector<LogRead>& logs_read, bool period) {
+std::string WriteHistory(const std::string& report, const std::string& sha256, std::uint64_t size,
+                         std::vector<MergeInput>& inputs, const std::vector<LogRead>& logs_read, bool period) {
     for (std::size_t k = 0; !period && k < logs_read.size() && k < inputs.size(); ++k) {
         Source& log = inputs[k].file;
         if (log.kind != SourceKind::Log) continue;
@@ -113,6 +113,7 @@ std::string WriteHistory(const std::string& report, const std::string& sha256, s
     }
     History history = JoinHistories(report, sha256, inputs);
     history.previous = GenerationInPlace(report, sha256);
+    history.report_size = size;
     std::string name = HistoryFileOf(report);
     if (int err = ReplaceFile(name, HistoryToJson(history)); err != 0)
         return "cannot write the history " + name + ": " + std::strerror(err);
@@ -128,7 +129,8 @@ std::string PutReportInPlace(const std::string& report, SafeReplacement& held, s
                              const std::vector<LogRead>& logs_read, bool period) {
     const std::string history = HistoryFileOf(report);
     EndingSignalsHeld hold;
-    if (std::string error = WriteHistory(report, held.Sha256(), inputs, logs_read, period); !error.empty()) {
+    if (std::string error = WriteHistory(report, held.Sha256(), held.Size(), inputs, logs_read, period);
+        !error.empty()) {
         held.Abandon();
         return error + "; the old report file " + report + " and its history are unchanged";
     }

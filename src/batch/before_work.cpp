@@ -11,6 +11,7 @@
 #include "history/overlap.h"
 #include "history/records_digest.h"
 #include "ingest/period_log.h"
+#include "merge/count_refusals.h"
 #include "merge/input_check.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
@@ -52,11 +53,11 @@ std::string CommandLineRefusal(const BatchOptions& o) {
 // False, with each said, when the run would count a log or report file more
 // than once (unless that is allowed).
 bool NoneCountedTwice(const BatchOptions& options, const std::vector<MergeInput>& inputs, BeforeWork& before) {
-    if (options.allow_twice) return true;
     // Every file the run would count more than once, each with all its places.
     std::vector<CountedTwice> twice = FindAllCountedTwice(inputs);
-    for (const CountedTwice& t : twice) before.said.push_back(t.message + " (--allow-twice counts it again)");
-    return twice.empty();
+    for (const CountedTwice& t : twice)
+        before.said.push_back(options.allow_twice ? CountedTwiceAllowed(t) : CountedTwiceRefusal(t));
+    return options.allow_twice || twice.empty();
 }
 
 // The inputs as their sources, described by the check's one reading of
@@ -104,7 +105,7 @@ bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& 
     if (refusals.empty()) return true;
     for (const InputRefusal& r : refusals) {
         if (options.force) {
-            before.said.push_back("--force: running " + r.file + " all the same: " + r.lines.front());
+            before.said.push_back(ForcedAnyway(r.file, r.lines.front()));
             continue;
         }
         before.said.push_back(r.file + ": " + r.lines.front());
@@ -114,7 +115,7 @@ bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& 
     std::string names;
     for (std::size_t i = 0; i < refusals.size(); ++i)
         if (i == 0 || refusals[i].file != refusals[i - 1].file) names += (names.empty() ? "" : ", ") + refusals[i].file;
-    before.said.push_back("refused before any work: a run would count " + names + " wrongly; --force runs it anyway");
+    before.said.push_back(CountsWrongRefusal(names));
     return false;
 }
 
@@ -255,11 +256,9 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
     }
     work.run_logs = options.inputs;
     if (options.period && !TakePeriodLines(options, work, before)) return Refused(std::move(before));
-    if (!options.allow_overlap) {
-        if (std::optional<Overlapping> overlap = FindOverlap(work.inputs)) {
-            before.said.push_back(overlap->message + " (--allow-overlap counts them anyway)");
-            return Refused(std::move(before));
-        }
+    if (std::optional<Overlapping> overlap = FindOverlap(work.inputs)) {
+        before.said.push_back(options.allow_overlap ? OverlapAllowed(*overlap) : OverlapRefusal(*overlap));
+        if (!options.allow_overlap) return Refused(std::move(before));
     }
     const WorkFolder& folder = work.folder.folder();
     if (!folder.is_private) {

@@ -8,7 +8,8 @@
 namespace peld {
 
 const char* const kExportUsage =
-    "usage: peld export [--csv | --json] REPORT...\n"
+    "usage: peld export [--csv | --json] [--allow-twice] [--allow-overlap]\n"
+    "                   [--force] REPORT...\n"
     "\n"
     "Prints the stations of the report files on standard output, merged as a\n"
     "report cycle merges them (in the order given, the minutes folded into\n"
@@ -17,17 +18,26 @@ const char* const kExportUsage =
     "MNS). Each value is the one the report file of that cycle holds, in the\n"
     "shortest form that reads back as it (50.8; 32666490 for 3.266649E+07).\n"
     "\n"
-    "  --csv       CSV (RFC 4180, CR LF line ends) with a header row; the default\n"
-    "  --json      one JSON object: the stations, and the totals of the END line\n"
-    "  -h, --help  show this text and exit\n"
-    "  --          the arguments after it are REPORTs, also when they begin with -\n"
+    "  --csv            CSV (RFC 4180, CR LF line ends) with a header row; the\n"
+    "                   default\n"
+    "  --json           one JSON object: the stations, and the totals of the END\n"
+    "                   line\n"
+    "  --allow-twice    merge a file that is counted more than once all the same\n"
+    "  --allow-overlap  merge sources that cover the same time (two boards' logs)\n"
+    "  --force          merge files whose counters are no number (each read as 0)\n"
+    "  -h, --help       show this text and exit\n"
+    "  --               the arguments after it are REPORTs, also when they begin\n"
+    "                   with -\n"
     "\n"
     "Callsigns are written in UTF-8, bytes 127 to 255 and control characters as\n"
     "their code page 437 glyphs, so that none reaches a terminal as a control;\n"
     "in CSV a callsign that begins with =, +, -, @, a tab or CR gets a leading '\n"
     "so that a spreadsheet takes it as text.\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
-    "cannot be used, stops the command with status 4 and nothing printed.\n";
+    "cannot be used, stops the command with status 4 and nothing printed; so\n"
+    "do, as in peld batch --reports, a file counted more than once, sources\n"
+    "that cover the same time and a counter that is no number, unless the\n"
+    "option above merges them all the same (then said on standard error).\n";
 
 namespace {
 
@@ -36,7 +46,7 @@ CommandResult Usage(const std::string& problem) { return {{}, UsageErrorText(pro
 }  // namespace
 
 CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStage& stage) {
-    const CommandLine line = ParseCommandLine(args, {{"--csv"}, {"--json"}}, true);
+    const CommandLine line = ParseCommandLine(args, WithMergeOptions({{"--csv"}, {"--json"}}), true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kExportUsage, {}, kStatusDone};
     if (line.Has("--csv") && line.Has("--json")) return Usage("give only one of --csv and --json");
@@ -46,7 +56,7 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line))) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
     r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);

@@ -65,6 +65,12 @@ struct History {
     // file into place, so whichever of the two stands there after a kill, the
     // history describes it. The next write drops it.
     std::optional<Generation> previous = std::nullopt;
+    // The size of the report file described above (0: not known, as in
+    // histories written before it was kept). A report file with further
+    // hard links is overwritten in place and then cut to this size: one that
+    // is longer and whose first bytes are the one described was stopped
+    // between the two.
+    std::uint64_t report_size = 0;
 
     friend bool operator==(const History&, const History&) = default;
 };

@@ -1,12 +1,55 @@
 #include "history/history_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "history/history_json.h"
 #include "os/file_identity.h"
+#include "os/sha256.h"
 
 namespace peld {
+
+namespace {
+
+// A report file overwritten in place (it has further hard links) is written
+// over from its start and then cut to its new size: a kill between the two
+// leaves the new report file followed by the end of the old one, which is
+// neither generation its history describes and counts for nothing. Told by
+// the size the history keeps; the message, empty when it is not so.
+std::string CutShortOfItsHistory(const std::string& report_name, const History& history) {
+    const std::uint64_t size = history.report_size;
+    if (size == 0) return {};
+    long long file_size = 0;
+    int error = 0;
+    const int fd = OpenRegularFile(report_name, file_size, error);
+    if (fd < 0) return {};
+    // Its first `size` bytes, a piece at a time: a year's report file may be
+    // large.
+    Sha256Stream head;
+    std::uint64_t got = 0;
+    if (file_size > 0 && static_cast<std::uint64_t>(file_size) > size) {
+        std::string buf(1 << 16, '\0');
+        while (got < size) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), size - got));
+            const ssize_t n = ::read(fd, buf.data(), want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            head.Add(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+            got += static_cast<std::uint64_t>(n);
+        }
+    }
+    ::close(fd);
+    if (got != size || head.Hex() != history.report_sha256) return {};
+    const std::uint64_t old_bytes = static_cast<std::uint64_t>(file_size) - size;
+    return report_name + " is damaged: it holds the new report file followed by " + std::to_string(old_bytes) +
+           (old_bytes == 1 ? " byte" : " bytes") + " of the old (a write in place was stopped before it was cut to " +
+           "its size); truncate -s " + std::to_string(size) + " " + report_name + " gives the new one back";
+}
+
+}  // namespace
 
 std::string HistoryFileName(const std::string& report_name) { return report_name + std::string(kHistorySuffix); }
 
@@ -25,6 +68,10 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
     // A batch killed between writing the history and renaming the report file
     // leaves the old report file with a history whose previous generation is it.
     std::optional<History> describing = GenerationFor(*parsed.history, report_sha256);
+    if (!describing) {
+        if (std::string damaged = CutShortOfItsHistory(report_name, *parsed.history); !damaged.empty())
+            return {HistoryState::Refused, std::nullopt, damaged, true};
+    }
     if (!describing)
         return {HistoryState::Stale, std::nullopt,
                 file + " describes another version of " + report_name + "; it counts as one source itself"};

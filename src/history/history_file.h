@@ -36,6 +36,9 @@ struct HistoryLookup {
     HistoryState state = HistoryState::None;
     std::optional<History> history;  // when Used
     std::string message;             // for Stale and Refused, without "peld: "
+    // Refused because the report file itself is damaged, not its history:
+    // what it holds is neither generation the history describes.
+    bool report_damaged = false;
 };
 
 // The decision from what reading the history file gave; `report_name` and

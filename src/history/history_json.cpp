@@ -255,6 +255,7 @@ struct Reader {
         if (!report) return false;
         if (!report->is_object()) return Fail("report", "is not an object");
         if (!String(*report, "name", "report", h.report_name) || !Sha(*report, "report", h.report_sha256)) return false;
+        if (report->contains("size") && !Count(*report, "size", "report", h.report_size)) return false;
         const Json* sources = Member(top, "sources", "the history");
         if (!sources) return false;
         if (!sources->is_array()) return Fail("sources", "is not an array");
@@ -311,6 +312,7 @@ std::string HistoryToJson(const History& history) {
     Json report;
     report["name"] = history.report_name;
     report["sha256"] = history.report_sha256;
+    if (history.report_size > 0) report["size"] = history.report_size;
     std::string out = "{\n  \"format\": \"";
     out += kFormat;
     out += "\",\n  \"version\": " + std::to_string(kVersion) + ",\n  \"report\": " + Dump(report) + ",\n";

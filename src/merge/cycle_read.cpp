@@ -12,6 +12,27 @@
 
 namespace peld {
 
+namespace {
+
+// The reader tells of every counter that is no number; the run takes it as 0.
+class NotANumberWatch final : public ReportReadObserver {
+public:
+    NotANumberWatch(std::vector<FileNotANumbers>& seen, const std::size_t& file) : seen_(seen), file_(file) {}
+    void NotANumber(long line, const std::string& record_text, std::size_t counter, const std::string& text) override {
+        if (!seen_.empty() && seen_.back().file == file_) {
+            seen_.back().more += 1;
+            return;
+        }
+        seen_.push_back({file_, {line, record_text, counter, text}, 0});
+    }
+
+private:
+    std::vector<FileNotANumbers>& seen_;
+    const std::size_t& file_;
+};
+
+}  // namespace
+
 // Parts of a run of its own: nothing is shown (no observer of the progress)
 // and nothing is asked: each file is read
 // by one call and looked at before the next one is read. The station table,
@@ -25,6 +46,8 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, Statio
     stations.limits = kNoStationLimits;  // a year merges any number of stations and records
     RecordState records;
     ReportReader reader;
+    NotANumberWatch watch(r.not_numbers, r.file_index);
+    reader.observer = &watch;
     const ReportPass pass{files, stations, records, reader, progress, periods};
     try {
         for (r.file_index = 0; r.file_index < names.size(); ++r.file_index) {

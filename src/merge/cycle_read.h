@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ingest/station_table.h"
+#include "merge/report_findings.h"
 
 namespace peld {
 
@@ -20,11 +21,19 @@ enum class ReportFault {
     Unclosed,        // its last block has no END record
 };
 
+// A file's counters that are no number: its first, and how many after it.
+struct FileNotANumbers {
+    std::size_t file = 0;
+    NotANumberSeen first;
+    long more = 0;
+};
+
 struct ReportTableRead {
     std::optional<StationTable> table;  // as read, minutes not folded yet
     ReportFault fault = ReportFault::None;
     int failure = 0;
-    std::size_t file_index = 0;  // of the file the fault came in
+    std::size_t file_index = 0;                // of the file the fault came in
+    std::vector<FileNotANumbers> not_numbers;  // read as 0, file by file
 };
 
 class StationPeriods;

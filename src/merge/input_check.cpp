@@ -123,6 +123,10 @@ void CheckAsReportFile(FileCheck& file, ReportScan& scan) {
     if (file.sha256.empty()) return;
     if (file.beside.state == HistoryState::Used)
         file.history = file.beside.history;
+    else if (file.beside.report_damaged)
+        // The file's own fault, said first: what else is found in it comes
+        // from the old bytes at its end.
+        file.findings.insert(file.findings.begin(), Finding(Effect::CountsWrong, ShownText(file.beside.message)));
     else if (file.beside.state != HistoryState::None)
         file.history_note = file.beside.message;
 }

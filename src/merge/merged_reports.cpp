@@ -5,7 +5,10 @@
 #include "errors/failure_text.h"
 #include "history/merge_inputs.h"
 #include "history/overlap.h"
+#include "merge/check_text.h"
+#include "merge/count_refusals.h"
 #include "merge/cycle_read.h"
+#include "merge/finding.h"
 #include "report/fold_minutes.h"
 #include "report/report_format.h"
 #include "report/report_reader.h"
@@ -50,7 +53,18 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
 
 }  // namespace
 
-MergedReports LoadReports(const std::vector<std::string>& names, const EachHistory& each) {
+std::vector<OptionSpec> WithMergeOptions(std::vector<OptionSpec> own) {
+    own.push_back({"--allow-twice"});
+    own.push_back({"--allow-overlap"});
+    own.push_back({"--force"});
+    return own;
+}
+
+MergeAllowed MergeAllowedBy(const CommandLine& line) {
+    return {line.Has("--allow-twice"), line.Has("--allow-overlap"), line.Has("--force")};
+}
+
+MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each) {
     MergedReports m;
     std::vector<MergeInput> inputs;
     for (std::size_t k = 0; k < names.size(); ++k) {
@@ -72,8 +86,31 @@ MergedReports LoadReports(const std::vector<std::string>& names, const EachHisto
     m.merged = std::move(*all.table);
     if (!Fold(m.merged, m.error, "the merged files")) return m;
 
-    for (const CountedTwice& twice : FindAllCountedTwice(inputs)) m.warnings.push_back(twice.message);
-    if (auto overlap = FindOverlap(inputs)) m.warnings.push_back(overlap->message);
+    // In the order a batch refuses them: what the check finds first, then
+    // a file counted twice, then an overlap.
+    std::string wrong;
+    for (const FileNotANumbers& seen : all.not_numbers) {
+        const std::string& name = names[seen.file];
+        const std::vector<std::string> lines = FindingLines(NotANumberFinding(seen.first, seen.more));
+        if (allowed.force) {
+            m.warnings.push_back(ForcedAnyway(name, lines.front()));
+            continue;
+        }
+        m.refused.push_back(name + ": " + lines.front());
+        for (std::size_t i = 1; i < lines.size(); ++i) m.refused.push_back("    " + lines[i]);
+        wrong += (wrong.empty() ? "" : ", ") + name;
+    }
+    if (!wrong.empty()) {
+        m.refused.push_back(CountsWrongRefusal(wrong));
+        return m;
+    }
+    for (const CountedTwice& twice : FindAllCountedTwice(inputs))
+        (allowed.twice ? m.warnings : m.refused)
+            .push_back(allowed.twice ? CountedTwiceAllowed(twice) : CountedTwiceRefusal(twice));
+    if (!m.refused.empty()) return m;
+    if (auto overlap = FindOverlap(inputs))
+        (allowed.overlap ? m.warnings : m.refused)
+            .push_back(allowed.overlap ? OverlapAllowed(*overlap) : OverlapRefusal(*overlap));
     return m;
 }
 
@@ -89,11 +126,12 @@ std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& p
 }
 
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
-                    const EachHistory& each) {
-    reports = LoadReports(names, each);
+                    const MergeAllowed& allowed, const EachHistory& each) {
+    reports = LoadReports(names, allowed, each);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
-    if (reports.error.empty()) return true;
-    result.err += "peld: " + reports.error + "\n";
+    for (const std::string& line : reports.refused) result.err += "peld: " + line + "\n";
+    if (reports.Loaded()) return true;
+    if (!reports.error.empty()) result.err += "peld: " + reports.error + "\n";
     result.status = kStatusRefused;
     return false;
 }

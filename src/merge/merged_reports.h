@@ -13,14 +13,34 @@
 #include "ingest/station_table.h"
 #include "merge/command_result.h"
 #include "merge/station_periods.h"
+#include "text/command_line.h"
 
 namespace peld {
 
 struct MergedReports {
     StationTable merged;                // folded, without limits
-    std::vector<std::string> warnings;  // without "peld: "
+    std::vector<std::string> warnings;  // without "peld: "; also what is counted all the same
     std::string error;                  // without "peld: "; empty when loaded
+    // What would be counted wrongly, twice or over the same time, each line
+    // without "peld: ": the files are refused when there is any.
+    std::vector<std::string> refused;
+
+    bool Loaded() const { return error.empty() && refused.empty(); }
 };
+
+// What a merge counts all the same, as a batch takes it: a file counted more
+// than once (--allow-twice), sources that cover the same time
+// (--allow-overlap), what the check says a run counts wrongly (--force: a
+// counter that is no number, read as 0).
+struct MergeAllowed {
+    bool twice = false;
+    bool overlap = false;
+    bool force = false;
+};
+
+// The options of MergeAllowed, for a command's line: `own` followed by them.
+std::vector<OptionSpec> WithMergeOptions(std::vector<OptionSpec> own);
+MergeAllowed MergeAllowedBy(const CommandLine& line);
 
 // Each file's history as it was looked up (None, Used or Stale; Refused
 // stops the load), for a caller that shows something of it: what it keeps is
@@ -28,11 +48,14 @@ struct MergedReports {
 using EachHistory = std::function<void(std::size_t file, const HistoryLookup& history)>;
 
 // Reads every file, its history and all of them merged, any number of
-// stations. Stops at the first file
-// that cannot be read, has a history that cannot be used, or is not a report
-// file. Each file counted more than once (see FindAllCountedTwice) is a
-// warning: the counts are still those of a report cycle on the same files.
-MergedReports LoadReports(const std::vector<std::string>& names, const EachHistory& each = {});
+// stations. Stops at the first file that cannot be read, has a history that
+// cannot be used, or is not a report file. Then refuses, unless `allowed`
+// says to count them all the same (each then a warning), as a batch of the
+// same files does: a counter that is no number, each file counted more than
+// once (see FindAllCountedTwice), and sources that overlap in time (see
+// FindOverlap). The counts are those of a report cycle on the same files.
+MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed = {},
+                          const EachHistory& each = {});
 
 // Each file's part of the merge (the page's periods), by a reading of the
 // files as a cycle again, once the merge is known: `periods` keeps the times
@@ -44,6 +67,6 @@ std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& p
 // when the files cannot be used, with the error said there and the status a
 // refusal (4).
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
-                    const EachHistory& each = {});
+                    const MergeAllowed& allowed, const EachHistory& each = {});
 
 }  // namespace peld

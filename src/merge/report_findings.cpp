@@ -16,6 +16,13 @@
 
 namespace peld {
 
+Finding NotANumberFinding(const NotANumberSeen& first, long more) {
+    std::string text = "a counter that is not a number: " + QuotedText(first.text) + " (" +
+                       std::string(kCounterNames[first.counter]) + " of " + QuotedText(first.record_text) + ")";
+    if (more > 0) text += ", and " + std::to_string(more) + " more after it";
+    return {Effect::CountsWrong, text + "\na run reads such a counter as 0", first.line};
+}
+
 namespace {
 
 const char* const kOutOfStep = "the reader takes items, not lines: from here on it reads the file out of step";
@@ -31,9 +38,7 @@ public:
     }
     void NotANumber(long line, const std::string& record_text, std::size_t counter, const std::string& text) override {
         if (not_numbers_++ > 0) return;
-        first_not_number_ =
-            QuotedText(text) + " (" + std::string(kCounterNames[counter]) + " of " + QuotedText(record_text) + ")";
-        first_not_number_line_ = line;
+        first_not_number_ = {line, record_text, counter, text};
     }
     void RecordRead(long line, const ReportRecord& record) override {
         record_complete_ = true;
@@ -83,12 +88,7 @@ public:
     }
 
     void Finish() {
-        if (not_numbers_ > 0) {
-            std::string text = "a counter that is not a number: " + first_not_number_;
-            if (not_numbers_ > 1) text += ", and " + std::to_string(not_numbers_ - 1) + " more after it";
-            scan_.findings.push_back(
-                {Effect::CountsWrong, text + "\na run reads such a counter as 0", first_not_number_line_});
-        }
+        if (not_numbers_ > 0) scan_.findings.push_back(NotANumberFinding(first_not_number_, not_numbers_ - 1));
         for (Finding& f : findings_) scan_.findings.push_back(std::move(f));
         if (ends_inside_ && scan_.failure == 0)
             scan_.findings.push_back(
@@ -106,8 +106,7 @@ private:
     bool last_end_ = false;
     bool mid_line_ = false;
     long not_numbers_ = 0;
-    std::string first_not_number_;
-    long first_not_number_line_ = 0;
+    NotANumberSeen first_not_number_;
     bool ends_inside_ = false;
     long ends_inside_line_ = 0;
     std::vector<Finding> findings_;

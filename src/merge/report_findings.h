@@ -4,6 +4,7 @@
 // says.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ struct ReportScan {
 // file; else they are left as they were.
 ReportScan ScanReportFile(FileChannels& files, const std::string& name, const std::string* bytes, ReportReader& reader,
                           StationTable& sums);
+
+// A counter item whose text is no number, as the reader tells it.
+struct NotANumberSeen {
+    long line = 0;
+    std::string record_text;
+    std::size_t counter = 0;  // its place among the ten, from 0
+    std::string text;
+};
+
+// The first such counter of a file, and how many `more` came after it, as
+// the check says it: a run reads each as 0.
+Finding NotANumberFinding(const NotANumberSeen& first, long more);
 
 // Whether the report writer writes `callsign` so that its reader takes it
 // back as it is (a quote inside does not).

@@ -21,7 +21,8 @@
 namespace peld {
 
 const char* const kPageUsage =
-    "usage: peld page -o PAGE.html [--title TEXT] REPORT...\n"
+    "usage: peld page -o PAGE.html [--title TEXT] [--allow-twice]\n"
+    "                 [--allow-overlap] [--force] REPORT...\n"
     "\n"
     "Writes one self-contained HTML page of the report files, merged as a\n"
     "report cycle merges them, with any number of stations: the totals, bar\n"
@@ -38,12 +39,22 @@ const char* const kPageUsage =
     "                          -oPAGE.html and --output=PAGE.html\n"
     "  --title TEXT            the page's title and heading (shown as text);\n"
     "                          \"Station statistics\" when not given\n"
+    "  --allow-twice           merge a file that is counted more than once\n"
+    "                          all the same\n"
+    "  --allow-overlap         merge sources that cover the same time (two\n"
+    "                          boards' logs)\n"
+    "  --force                 merge files whose counters are no number (each\n"
+    "                          read as 0)\n"
     "  -h, --help              show this text and exit\n"
     "  --                      the arguments after it are REPORTs, also when\n"
     "                          they begin with -\n"
     "\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
-    "cannot be used, stops the command with status 4 and nothing written.\n";
+    "cannot be used, stops the command with status 4 and nothing written; so\n"
+    "do, as in peld batch --reports, a file counted more than once, sources\n"
+    "that cover the same time and a counter that is no number, unless the\n"
+    "option above merges them all the same (then said on standard error and\n"
+    "on the page).\n";
 
 namespace {
 
@@ -83,7 +94,8 @@ int WritePage(const std::string& name, const PageContent& content) {
 }  // namespace
 
 CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env) {
-    const CommandLine line = ParseCommandLine(args, {{"--output", true, "-o"}, {"--title", true}}, true);
+    const CommandLine line =
+        ParseCommandLine(args, WithMergeOptions({{"--output", true, "-o"}, {"--title", true}}), true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kPageUsage, {}, kStatusDone};
     if (!line.Has("--output")) return Usage("-o PAGE.html is missing");
@@ -104,7 +116,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, each)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
 
     stage.working = true;
     if (line.Has("--title")) content.title = line.Value("--title");

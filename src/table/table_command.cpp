@@ -22,7 +22,8 @@
 namespace peld {
 
 const char* const kTableUsage =
-    "usage: peld table [-o FILE] [--print] [--title TEXT] [--page-length N] REPORT...\n"
+    "usage: peld table [-o FILE] [--print] [--title TEXT] [--page-length N]\n"
+    "                  [--allow-twice] [--allow-overlap] [--force] REPORT...\n"
     "\n"
     "Writes the summary table of the report files, merged as a report cycle\n"
     "merges them (in the order given, the minutes folded into hours), with any\n"
@@ -41,13 +42,19 @@ const char* const kTableUsage =
     "                     spooler's job is named after the title line\n"
     "  --title TEXT       the title (\"Station statistics\" when not given)\n"
     "  --page-length N    lines per page of -o and --print, 6 to 9999 (60)\n"
+    "  --allow-twice      merge a file that is counted more than once all the same\n"
+    "  --allow-overlap    merge sources that cover the same time (two boards' logs)\n"
+    "  --force            merge files whose counters are no number (each read as 0)\n"
     "  -h, --help         show this text and exit\n"
     "  --                 the arguments after it are REPORTs, also when they\n"
     "                     begin with -\n"
     "\n"
     "A file that is not a report file, or whose history (REPORT.history)\n"
     "cannot be used, stops the command with status 4 and nothing written; so\n"
-    "does a FILE that is one of the REPORTs or a history, is named like one,\n"
+    "do a file counted more than once, sources that cover the same time and a\n"
+    "counter that is no number, as in peld batch --reports, unless the option\n"
+    "above merges them all the same (then said on standard error); so does a\n"
+    "FILE that is one of the REPORTs or a history, is named like one,\n"
     "or is a folder or in a missing folder. A FILE that cannot be written or a\n"
     "printer failure (also lp without a default queue) ends it with status 3.\n";
 
@@ -131,7 +138,8 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
 CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage& stage, const Environment& env,
                               bool to_terminal) {
     const CommandLine line = ParseCommandLine(
-        args, {{"--output", true, "-o"}, {"--print"}, {"--title", true}, {"--page-length", true}}, true);
+        args, WithMergeOptions({{"--output", true, "-o"}, {"--print"}, {"--title", true}, {"--page-length", true}}),
+        true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kTableUsage, {}, kStatusDone};
     const bool to_file = line.Has("--output");
@@ -159,7 +167,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, each)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
 
     stage.working = true;
     const std::string title_line = TitleLine(line.Has("--title") ? line.Value("--title") : kDefaultTableTitle,

@@ -34,7 +34,7 @@ expect "batch check split export page table" peld ""
 expect "split" peld sp
 expect "--report --reports" peld batch --rep
 expect "--csv" peld export --c
-expect "-o --output --title --help" peld page -
+expect "-o --output --title --allow-twice --allow-overlap --force --help" peld page -
 expect "month day" peld split --by ""
 expect "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
 expect "NOV.RPT DEC.LOG logs notes.txt" peld export ""

@@ -15,10 +15,10 @@ run() {
 }
 
 run 0 "$peld" export --help
-grep -q '^usage: peld export \[--csv | --json\] REPORT\.\.\.$' out || fail_now "export --help shows no usage"
+grep -q '^usage: peld export \[--csv | --json\] \[--allow-twice\] \[--allow-overlap\]$' out || fail_now "export --help shows no usage"
 [ ! -s err ] || fail_now "export --help wrote to stderr"
 run 0 "$peld" page --help
-grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] REPORT\.\.\.$' out || fail_now "page --help shows no usage"
+grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] \[--allow-twice\]$' out || fail_now "page --help shows no usage"
 run 0 "$peld" --help
 grep -q 'peld export' out || fail_now "peld --help does not mention export"
 run 2 "$peld" export --tsv X.RPT
@@ -43,6 +43,9 @@ refused() {
     grep -qF "$message" err || fail_now "page $*: said '$(cat err)', want '$message'"
     [ "$(cat OLD.html)" = "old page" ] || fail_now "page $*: the old page was changed"
     ls -A | cmp -s - before.txt || fail_now "page $*: files were left: $(ls -A | diff before.txt - || true)"
+    run 4 "$peld" table "$@"
+    grep -qF "$message" err || fail_now "table $*: said '$(cat err)', want '$message'"
+    [ ! -s out ] || fail_now "table $*: printed on stdout although refused"
 }
 refused "peld: NOT.RPT is not a report file" JAN.RPT NOT.RPT
 refused "peld: NONE.RPT cannot be read: No such file or directory" NONE.RPT
@@ -54,6 +57,28 @@ echo '{"format": "peld-history", "version": 7}' > FEB.RPT.history
 refused "peld: FEB.RPT.history cannot be used: its version is later than the one this peld reads (1)" JAN.RPT FEB.RPT
 mv keep.history FEB.RPT.history
 
+# What a batch of the same report files refuses, refused before any output
+# in its words; the option of each merges them all the same, and says so.
+printf '"START"\r\n"Q1ABC",1,nan,0,5,0,0,0,0,0,inf\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' > NAN.RPT
+ls -A > before.txt
+while IFS='|' read -r option said args; do
+    read -ra files <<< "$args"
+    refused "$said" "${files[@]}"
+    for command in export page table; do
+        out_option=()
+        [ "$command" = page ] && out_option=(-o NEW.html)
+        run 0 "$peld" "$command" "${out_option[@]}" "$option" "${files[@]}"
+        grep -qF "peld: $option" err || fail_now "$command $option $args: said '$(cat err)'"
+        rm -f NEW.html
+    done
+done << 'CASES'
+--allow-twice|peld: JAN.RPT is counted twice: given as input, and as ./JAN.RPT given as input (--allow-twice counts it again)|JAN.RPT FEB.RPT ./JAN.RPT
+--force|peld: NAN.RPT: line 2: would count wrongly: a counter that is not a number: "nan" (REJ'S of "Q1ABC"), and 1 more after it|JAN.RPT NAN.RPT
+CASES
+run 4 "$peld" export NAN.RPT
+grep -qF 'peld: refused before any work: a run would count NAN.RPT wrongly; --force runs it anyway' err ||
+    fail_now "export NAN.RPT: no refusal line: $(cat err)"
+
 # A year on one page.
 run 0 "$peld" page -o YEAR.html "${year[@]}"
 [ ! -s err ] || fail_now "page of the year said: $(cat err)"
@@ -62,19 +87,20 @@ size=$(stat -c %s YEAR.html)
 [ "$(grep -c '^<tr><td>[0-9]' YEAR.html)" = 100 ] || fail_now "the page's table has not 100 stations"
 grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fail_now "no period labelled by its dates"
 
-# The same month merged twice is said, on standard error and on the page.
-run 0 "$peld" page -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
-grep -qF 'peld: JAN.RPT is counted twice: given as input, and given as input again' err ||
+# The same month merged twice (allowed) is said, on standard error and on
+# the page.
+run 0 "$peld" page --allow-twice -o TWICE.html JAN.RPT FEB.RPT JAN.RPT
+grep -qF 'peld: --allow-twice: counting it again: JAN.RPT is counted twice: given as input, and given as input again' err ||
     fail_now "a file given twice was not said: $(cat err)"
 grep -qF 'JAN.RPT is counted twice' TWICE.html || fail_now "the page does not say that a file is counted twice"
 # Three times, by three names of one file: said once, with every place.
 ln -sf JAN.RPT JAN-LINK.RPT
-run 0 "$peld" page -o THRICE.html JAN.RPT FEB.RPT ./JAN.RPT JAN-LINK.RPT
+run 0 "$peld" page --allow-twice -o THRICE.html JAN.RPT FEB.RPT ./JAN.RPT JAN-LINK.RPT
 want='JAN.RPT is counted three times: given as input, as ./JAN.RPT given as input, and as JAN-LINK.RPT given as input'
-grep -qxF "peld: $want" err || fail_now "a file given three times was not said so: $(cat err)"
+grep -qxF "peld: --allow-twice: counting it again: $want" err || fail_now "a file given three times was not said so: $(cat err)"
 [ "$(wc -l < err)" = 1 ] || fail_now "a file given three times was said more than once: $(cat err)"
 grep -qF "$want" THRICE.html || fail_now "the page does not say that a file is counted three times"
-run 0 "$peld" export JAN.RPT ./JAN.RPT JAN-LINK.RPT
-grep -qxF "peld: $want" err || fail_now "export: a file given three times was not said so: $(cat err)"
+run 4 "$peld" export JAN.RPT ./JAN.RPT JAN-LINK.RPT
+grep -qxF "peld: $want (--allow-twice counts it again)" err || fail_now "export: a file given three times was not said so: $(cat err)"
 rm -f JAN-LINK.RPT
 echo "export and page commands: ok (page of 12 x 100 stations: $size bytes)"

@@ -234,13 +234,20 @@ grep -q 'counted twice.*(the same records)' same-records.err || fail "same recor
 { cat ROT.COPY; rec "Tue Dec 01 00:40:00 2026" MSGF Q1ABC " 1204 forwarded to Q9ZZZ ....."; } > ROT.COPY2
 expect 4 copies "$peld" batch --month 2026-12 --report COPIES.RPT ROT.COPY ROT
 grep -q 'ROT.COPY (2026-12) and ROT (2026-12) overlap on 2026-12-01' copies.err || fail "copies: $(cat copies.err)"
-# export and page say it, three times over when three sources cover the days.
+# export, page and table refuse it as a batch does, three times over when
+# three sources cover the days; --allow-overlap merges them and says so.
 expect 0 dec-copy "$peld" batch --month 2026-12 --report DEC-COPY.RPT ROT.COPY
 expect 0 dec-copy2 "$peld" batch --month 2026-12 --report DEC-COPY2.RPT ROT.COPY2
-expect 0 export "$peld" export DEC.RPT DEC-COPY.RPT DEC-COPY2.RPT
-grep -q 'overlap on 2026-12-01: those days are counted three times' export.err || fail "export: $(cat export.err)"
-expect 0 page "$peld" page -o P.html DEC.RPT DEC-COPY.RPT
-grep -q 'overlap on 2026-12-01' page.err && grep -q 'overlap on 2026-12-01' P.html || fail "page: not said"
+expect 4 export "$peld" export DEC.RPT DEC-COPY.RPT DEC-COPY2.RPT
+grep -q 'overlap on 2026-12-01: those days are counted three times (--allow-overlap counts them anyway)' export.err ||
+    fail "export: $(cat export.err)"
+expect 4 table "$peld" table DEC.RPT DEC-COPY.RPT
+grep -q 'overlap on 2026-12-01: those days are counted twice (--allow-overlap' table.err || fail "table: $(cat table.err)"
+expect 4 page "$peld" page -o P.html DEC.RPT DEC-COPY.RPT
+[ -e P.html ] && fail "page: written although refused"
+expect 0 page "$peld" page --allow-overlap -o P.html DEC.RPT DEC-COPY.RPT
+grep -q '^peld: --allow-overlap: counting them anyway: .*overlap on 2026-12-01' page.err &&
+    grep -q 'overlap on 2026-12-01' P.html || fail "page: not said"
 expect 0 rotated "$peld" batch --reports --report R.RPT NOV.RPT DEC.RPT
 
 [ "$failed" = 0 ] && echo ok
