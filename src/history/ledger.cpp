@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
+#include "errors/failure.h"
+#include "errors/failure_text.h"
+#include "os/file_channel.h"
 #include "text/printable_text.h"
 
 namespace peld {
@@ -111,6 +115,12 @@ std::optional<StampedLine> UncoveredStart(const Period& period, const std::vecto
     return *earliest;
 }
 
+std::string LogOfEarliest(const std::vector<LogFacts>& logs, const StampedLine& earliest) {
+    for (const LogFacts& log : logs)
+        if (log.earliest && log.earliest->line == earliest.line && log.earliest->time == earliest.time) return log.name;
+    return {};
+}
+
 std::optional<Unended> PeriodUnended(const Period& period, const std::vector<LogFacts>& logs,
                                      const std::vector<OpenConnection>& open) {
     if (!period.to) return std::nullopt;  // from a day on, to the end of the logs: it ends with them
@@ -192,6 +202,49 @@ std::string ClockJumpText(const ClockWatch::Jump& jump) {
     const bool back = jump.to.time < jump.from.time;
     return std::string("the clock jumps ") + (back ? "back" : "ahead") + " by more than 24 hours at " +
            LineText(jump.to) + ", from " + LineText(jump.from);
+}
+
+std::vector<OpenConnection> OpenConnectionsOf(const std::vector<OpenAtEnd>& open) {
+    std::vector<OpenConnection> connections;
+    for (const OpenAtEnd& o : open)
+        connections.push_back(OpenConnection{o.station, StampedLine{o.record, o.start, TimeText(o.start)}, o.log});
+    return connections;
+}
+
+PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, const Period& period,
+                                        const std::string& folder,
+                                        const std::function<void(const TimedRecord&)>& taken) {
+    PeriodInTimeOrder p;
+    std::vector<LogFacts> firsts;
+    try {
+        auto files = std::make_unique<FileChannels>();
+        files->inflate_gzip = true;
+        const std::vector<std::optional<LineTime>> stamps = FirstStampsOf(*files, logs);
+        for (std::size_t k = 0; k < logs.size(); ++k) {
+            LogFacts f;
+            f.name = logs[k];
+            if (stamps[k]) f.first = StampedLine{0, *stamps[k], {}};
+            firsts.push_back(std::move(f));
+        }
+    } catch (const Failure& f) {
+        p.log.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) + " cannot be read: error " +
+                      FailureText(f.number);
+        return p;
+    }
+    p.order = TimeOrder(firsts);
+    for (std::size_t k : p.order) p.names.push_back(logs[k]);
+    std::vector<LogFactsBuilder> builders;
+    for (const std::string& name : p.names) builders.emplace_back(name);
+    PeriodLogReading reading;
+    reading.inflate_gzip = true;
+    reading.every = [&](const TimedRecord& r) {
+        const std::optional<LineTime> own = r.stamped ? StampOf(r.text) : std::nullopt;
+        builders[r.log].Record(r.text, own);
+    };
+    p.log = WritePeriodLog(p.names, period, folder, taken, reading);
+    for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());
+    p.open = OpenConnectionsOf(p.log.open);
+    return p;
 }
 
 }  // namespace peld

@@ -5,6 +5,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "history/ledger.h"
 #include "history/merge_inputs.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
@@ -156,6 +157,25 @@ void CheckCountedTwiceOf(PassCheck& pass, const std::vector<FileCheck>& files, F
                                  ShownText(twice.message) + "\npeld batch refuses it (status 4) unless --allow-twice"});
 }
 
+// What the ledger says of the logs as named, as a plain batch takes them:
+// lines that two of them hold (counted twice), and logs named out of time
+// order. True when they share lines (said here, not again by their digests).
+bool CheckLedgerOfLogs(PassCheck& pass, const std::vector<FileCheck>& files) {
+    std::vector<LogFacts> logs;
+    for (const FileCheck& f : files)
+        if (f.kind == FileKind::Log) logs.push_back(f.facts);
+    const std::optional<SharedLines> shared = FindSharedLines(logs);
+    if (shared)
+        pass.findings.push_back({Effect::CountsWrong, SharedLinesText(*shared, logs) +
+                                                          "\npeld batch refuses them (status 4) unless --allow-twice"});
+    const std::vector<std::size_t> order = TimeOrder(logs);
+    if (!std::is_sorted(order.begin(), order.end()))
+        pass.findings.push_back({Effect::CountsWrong, OutOfOrderText(logs, order) +
+                                                          "\npeld batch refuses them (status 4) unless --force; with "
+                                                          "a period it takes them in time order"});
+    return shared.has_value();
+}
+
 }  // namespace
 
 void CheckPasses(CheckResult& result, const StationTable& sums) {
@@ -165,7 +185,7 @@ void CheckPasses(CheckResult& result, const StationTable& sums) {
 }
 
 void CheckCountedTwice(CheckResult& result) {
-    CheckCountedTwiceOf(result.logs, result.files, FileKind::Log);
+    if (!CheckLedgerOfLogs(result.logs, result.files)) CheckCountedTwiceOf(result.logs, result.files, FileKind::Log);
     CheckCountedTwiceOf(result.reports, result.files, FileKind::ReportFile);
 }
 

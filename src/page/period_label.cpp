@@ -33,8 +33,10 @@ std::string DateText(const Day& d) {
 
 std::string PeriodLabel(const History& history) {
     std::optional<Day> from, to;
+    std::string partial;  // a period counted from a line inside it only
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
+        if (partial.empty() && !s.partial_from.empty()) partial = " (partial, from " + s.partial_from + ")";
         std::optional<Day> first = DayOfStamp(s.first);
         std::optional<Day> last = DayOfStamp(s.last);
         // A log taken for a period: its days, though a connection's lines
@@ -47,8 +49,8 @@ std::string PeriodLabel(const History& history) {
     if (!from && !to) return {};
     if (!from) from = to;
     if (!to) to = from;
-    if (*from == *to) return DateText(*from);
-    return DateText(*from) + " \u2013 " + DateText(*to);
+    if (*from == *to) return DateText(*from) + partial;
+    return DateText(*from) + " \u2013 " + DateText(*to) + partial;
 }
 
 }  // namespace peld
