@@ -186,22 +186,7 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         for (std::size_t k : taken.order) ordered.push_back(std::move(inputs[k]));
         inputs = std::move(ordered);
     }
-    if (!options.allow_twice) {
-        if (std::optional<SharedLines> shared = FindSharedLines(taken.facts)) {
-            before.said.push_back(SharedLinesText(*shared, taken.facts) + " (--allow-twice counts them again)");
-            return false;
-        }
-    }
     const std::optional<StampedLine> uncovered = UncoveredStart(*options.period, taken.facts);
-    if (uncovered) {
-        const std::string from = LogOfEarliest(taken.facts, *uncovered);
-        if (!options.partial) {
-            before.said.push_back(UncoveredText(*options.period, *uncovered, from));
-            return false;
-        }
-        before.said.push_back("--partial: counting " + PeriodText(*options.period) + " from " + uncovered->stamp +
-                              " (line " + std::to_string(uncovered->line) + " of " + from + ")");
-    }
     std::uint64_t records = 0;
     for (std::size_t k = 0; k < inputs.size() && k < log.taken.size() && k < log.logs.size(); ++k) {
         Source& s = inputs[k].file;
@@ -212,15 +197,36 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         s.first = log.taken[k].first;
         s.last = log.taken[k].last;
         s.records_sha256 = digests[k].Hex();
-        if (uncovered) s.partial_from = uncovered->stamp;
+        if (uncovered && options.partial) s.partial_from = uncovered->stamp;
         records += s.records;
     }
-    // Not ended yet: a later run, with the lines still to come, can do it.
-    if (std::optional<Unended> unended = PeriodUnended(*options.period, taken.facts, taken.open)) {
+    // A log counted twice whole is said by its file; the ledger finds the
+    // lines two logs share.
+    if (!NoneCountedTwice(options, inputs, before)) return false;
+    if (!options.allow_twice) {
+        if (std::optional<SharedLines> shared = FindSharedLines(taken.facts)) {
+            before.said.push_back(SharedLinesText(*shared, taken.facts) + " (--allow-twice counts them again)");
+            return false;
+        }
+    }
+    if (uncovered) {
+        const std::string from = LogOfEarliest(taken.facts, *uncovered);
+        if (!options.partial) {
+            before.said.push_back(UncoveredText(*options.period, *uncovered, from));
+            return false;
+        }
+        before.said.push_back("--partial: counting " + PeriodText(*options.period) + " from " + uncovered->stamp +
+                              " (line " + std::to_string(uncovered->line) + " of " + from + ")");
+    }
+    // Not ended yet: a later run, with the lines still to come, can do it
+    // (a period not begun in the logs yet included).
+    const std::optional<Unended> unended = PeriodUnended(*options.period, taken.facts, taken.open);
+    const auto not_yet = [&] {
         before.said.push_back(UnendedText(*options.period, *unended, taken.facts));
         before.status = kStatusNotYet;
         return false;
-    }
+    };
+    if (records == 0 && unended) return not_yet();
     if (records == 0 && options.force) {
         before.said.push_back("--force: running all the same: no line of the logs falls in " +
                               PeriodText(*options.period));
@@ -231,10 +237,11 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         return false;
     }
     const LogScan read = lines_read.Finish();
-    const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
+    const PeriodLines lines{log.name, PeriodShown(options), taken.names, &read};
     CheckResult checked;
     if (records > 0 && !AcceptInputs(options, before, checked, &lines)) return false;
-    return NoneCountedTwice(options, inputs, before);
+    if (unended) return not_yet();
+    return true;
 }
 
 BeforeWork Refused(BeforeWork before) {
@@ -293,8 +300,6 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
     // With a period, what the run reads is checked once it is taken out.
     CheckResult checked;
     if (!options.period && !AcceptInputs(options, before, checked)) return Refused(std::move(before));
-    if (!options.period && !options.reports && !LedgerAcceptsLogs(options, checked, before))
-        return Refused(std::move(before));
 
     std::string lock_error;
     switch (LockFileName(options.report, work.name_lock, lock_error)) {
@@ -311,6 +316,10 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
         before.said.push_back("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
 
     if (!DescribeInputs(options, checked, work.inputs, before)) return Refused(std::move(before));
+    // A log counted twice whole is said above, by its file; the ledger finds
+    // the lines two logs share.
+    if (!options.period && !options.reports && !LedgerAcceptsLogs(options, checked, before))
+        return Refused(std::move(before));
     if (WorkFolderError error = work.folder.Open(options); !error.empty()) {
         before.said.push_back(error);
         return Refused(std::move(before));
