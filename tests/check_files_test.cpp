@@ -666,6 +666,61 @@ TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
     EXPECT_EQ(m.refused[0].line, 7);
 }
 
+// What a plain batch would refuse of the logs together, as the check says
+// it: lines that two logs hold, and logs named out of time order. Logs that
+// only cover the same time share no lines and say nothing.
+TEST(CheckLog, LogsThatShareLinesOrAreNamedOutOfTimeOrder) {
+    // Records one a minute from 10:00 of Dec 20, `from` on, of one board.
+    const auto minutes = [](int from, int count, const std::string& call) {
+        std::vector<std::string> lines;
+        for (int i = from; i < from + count; ++i) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "Sun Dec 20 %02d:%02d:00 2026", 10 + i / 60, i % 60);
+            lines.push_back(At(stamp, "MSGI " + call + "     : " + std::to_string(1200 + i) + "  TN ALL"));
+        }
+        return CrLfLines(lines);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> logs;  // name, bytes, in the order named
+        std::vector<std::string> findings;                      // the starts of the logs' findings
+    };
+    const Case cases[] = {
+        {"rotated pieces oldest first",
+         {{"A.LOG.1", minutes(0, 10, "Q1ABC")}, {"A.LOG", minutes(10, 10, "Q1ABC")}},
+         {}},
+        {"rotated pieces newest first",
+         {{"A.LOG", minutes(10, 10, "Q1ABC")}, {"A.LOG.1", minutes(0, 10, "Q1ABC")}},
+         {"the logs are not named in time order: A.LOG.1 begins at line 1 (Sun Dec 20 10:00:00 2026), before "
+          "A.LOG at line 1 (Sun Dec 20 10:10:00 2026); in time order: A.LOG.1 A.LOG\npeld batch refuses them"}},
+        {"an old copy beside the grown log",
+         {{"OLD.LOG", minutes(0, 10, "Q1ABC")}, {"GROWN.LOG", minutes(0, 20, "Q1ABC")}},
+         {"GROWN.LOG and OLD.LOG hold the same lines, from line 1 of GROWN.LOG and line 1 of OLD.LOG"}},
+        {"two boards of the same hours",
+         {{"B1.LOG", minutes(0, 20, "Q1ABC")}, {"B2.LOG", minutes(0, 20, "K7ONE")}},
+         {}},
+        {"a clock set back at a rotation",
+         {{"A.LOG.1", minutes(0, 10, "Q1ABC")}, {"A.LOG", minutes(8, 10, "Q2XY")}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : c.logs) {
+            WriteFile(name, bytes);
+            names.push_back(name);
+        }
+        const CheckResult r = Check(names);
+        const std::vector<std::string> got = Texts(r.logs.findings);
+        ASSERT_EQ(got.size(), c.findings.size()) << c.what << ": " << (got.empty() ? "" : got.front());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].substr(0, c.findings[i].size()), c.findings[i]) << c.what;
+            EXPECT_EQ(r.logs.findings[i].effect, Effect::CountsWrong) << c.what;
+        }
+        EXPECT_EQ(WouldGoThrough(r), c.findings.empty()) << c.what;
+    }
+}
+
 // The whole text of a small check, line for line.
 TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
     ScratchDir dir;
