@@ -86,6 +86,9 @@ std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
             if (found != runs.end() && found->second.log != log)
                 return SharedLines{found->second.log, log, found->second.line, i + 1};
         }
+        // The last log's runs are looked up by no later one: a period of one
+        // long log keeps no map of its runs.
+        if (log + 1 == logs.size()) break;
         for (std::size_t i = 0; i < count; ++i) runs.try_emplace(RunHash(lines, i), At{log, i + 1});
     }
     return std::nullopt;
