@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -48,25 +49,42 @@ LineTime DayAfter(const Date& date) {
 }  // namespace
 
 std::uint64_t LineHash(std::string_view record) {
-    // FNV-1a: the records of a log are short and many, and only equal ones
-    // need to meet.
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (char c : record) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3u;
+    // Eight bytes at a time, each word mixed in: the records of a log are
+    // many, every one of them is hashed, and only equal ones need to meet.
+    std::uint64_t h = 0xcbf29ce484222325u ^ record.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdu;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= record.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, record.data() + i, 8);
+        mix(w);
     }
-    return h;
+    if (i < record.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, record.data() + i, record.size() - i);
+        mix(w);
+    }
+    h *= 0xc4ceb9fe1a85ec53u;
+    return h ^ (h >> 32);
 }
 
 void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp) {
     facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
-    const auto stamped = [&] {
-        return StampedLine{facts_.lines.size(), *stamp, std::string(record.substr(0, kTimeStampField.width))};
+    // In the room the stamp had: the latest changes at almost every record,
+    // and a batch with a period learns every record of its logs.
+    const auto set = [&](std::optional<StampedLine>& line) {
+        if (!line) line.emplace();
+        line->line = facts_.lines.size();
+        line->time = *stamp;
+        line->stamp.assign(record.substr(0, kTimeStampField.width));
     };
-    if (!facts_.first) facts_.first = stamped();
-    if (!facts_.earliest || *stamp < facts_.earliest->time) facts_.earliest = stamped();
-    if (!facts_.latest || facts_.latest->time < *stamp) facts_.latest = stamped();
+    if (!facts_.first) set(facts_.first);
+    if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
+    if (!facts_.latest || facts_.latest->time < *stamp) set(facts_.latest);
 }
 
 std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
@@ -240,10 +258,7 @@ PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, co
     for (const std::string& name : p.names) builders.emplace_back(name);
     PeriodLogReading reading;
     reading.inflate_gzip = true;
-    reading.every = [&](const TimedRecord& r) {
-        const std::optional<LineTime> own = r.stamped ? StampOf(r.text) : std::nullopt;
-        builders[r.log].Record(r.text, own);
-    };
+    reading.every = [&](const TimedRecord& r) { builders[r.log].Record(r.text, r.own); };
     p.log = WritePeriodLog(p.names, period, folder, taken, reading);
     for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());
     p.open = OpenConnectionsOf(p.log.open);

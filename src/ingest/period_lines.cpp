@@ -96,7 +96,8 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
                 const std::optional<LineTime> time = rule.TimeOf(record.text, own);
-                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.raw.line_end});
+                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), !record.raw.line_end,
+                                 own});
                 return true;
             },
             whole ? &(*whole)[k] : nullptr);

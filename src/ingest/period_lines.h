@@ -28,9 +28,10 @@ struct TimedRecord {
     // record of its own before the next log's first one; the last log's last
     // record is left as it is.
     std::string_view bytes;
-    LineTime time;         // the time it is counted at (ingest/period.h)
-    bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
-    bool cut = false;      // the log's end, not a CR, ended it
+    LineTime time;                // the time it is counted at (ingest/period.h)
+    bool stamped = false;         // it has a stamp of its own (columns 1 to 24)
+    bool cut = false;             // the log's end, not a CR, ended it
+    std::optional<LineTime> own;  // its own stamp (StampOf), when `stamped`
 };
 
 // A log file as the reading of its records took it whole: its size and
