@@ -45,15 +45,15 @@ std::vector<std::string> Texts(const std::vector<Finding>& findings) {
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // One record per station, with stations named K1000, K1001 and on.
-std::string StationLog(int stations, int first = 0) {
+std::string StationLog(int stations, int first = 0, const std::string& event = "BBS") {
     std::vector<std::string> lines;
-    for (int i = first; i < first + stations; ++i) lines.push_back(LogLine("BBS K" + std::to_string(1000 + i), i));
+    for (int i = first; i < first + stations; ++i) lines.push_back(LogLine(event + " K" + std::to_string(1000 + i), i));
     return CrLfLines(lines);
 }
 
 // `count` records of one station.
-std::string RecordsOfOneStation(int count) {
-    std::string line = LogLine("MSGI Q1ABC-1", 1) + "\r\n";
+std::string RecordsOfOneStation(int count, const std::string& callsign = "Q1ABC-1") {
+    std::string line = LogLine("MSGI " + callsign, 1) + "\r\n";
     std::string out;
     out.reserve(line.size() * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) out += line;
@@ -210,13 +210,14 @@ TEST(CheckLog, LfAloneAmongCrLfJoinsLines) {
 TEST(CheckLog, LimitsOfThePassTogether) {
     ScratchDir dir;
     WriteFile("A.LOG", RecordsOfOneStation(60000));
-    WriteFile("B.LOG", RecordsOfOneStation(40000));
+    // Another station's: the same lines in both would be counted twice.
+    WriteFile("B.LOG", RecordsOfOneStation(40000, "Q1ABC-2"));
     CheckResult at = Check({"A.LOG", "B.LOG"});
     EXPECT_EQ(at.logs.records, 100000);
     EXPECT_TRUE(at.logs.findings.empty());
     EXPECT_TRUE(WouldGoThrough(at));
 
-    WriteFile("B.LOG", RecordsOfOneStation(40001));
+    WriteFile("B.LOG", RecordsOfOneStation(40001, "Q1ABC-2"));
     CheckResult over = Check({"A.LOG", "B.LOG"});
     EXPECT_EQ(over.logs.records, 100001);
     EXPECT_EQ(over.files.at(1).records, 40001);
@@ -226,15 +227,16 @@ TEST(CheckLog, LimitsOfThePassTogether) {
         << over.logs.findings[0].text;
     EXPECT_FALSE(WouldGoThrough(over));
 
-    // Stations: 60 in one log, 40 more and 20 of the first ones in another.
+    // Stations: 60 in one log, 40 more and 20 of the first ones in another
+    // (by lines of their own: the same lines would be counted twice).
     WriteFile("A.LOG", StationLog(60));
-    WriteFile("B.LOG", StationLog(60, 40));
+    WriteFile("B.LOG", StationLog(60, 40, "MSGI"));
     CheckResult hundred = Check({"A.LOG", "B.LOG"});
     EXPECT_EQ(hundred.logs.stations.size(), 100u);
     EXPECT_EQ(hundred.files.at(1).stations.size(), 60u);
     EXPECT_TRUE(WouldGoThrough(hundred));
 
-    WriteFile("B.LOG", StationLog(61, 40));
+    WriteFile("B.LOG", StationLog(61, 40, "MSGI"));
     CheckResult more = Check({"A.LOG", "B.LOG"});
     EXPECT_EQ(more.logs.stations.size(), 101u);
     ASSERT_EQ(more.logs.findings.size(), 1u);
@@ -581,7 +583,8 @@ TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
         {"longer than 24 hours",
          {bbs, At("Wed Dec 22 11:04:00 2026", "BYE Q1ABC")},
          {"the connection of \"Q1ABC\" lasts longer than 24 hours\n"
-          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes"}},
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes",
+          "the clock jumps ahead by more than 24 hours at line 2 (Wed Dec 22 11:04:00 2026), from line 1"}},
         {"exactly 24 hours", {bbs, At("Tue Dec 21 10:00:00 2026", "BYE Q1ABC")}, {}},
         {"both, a BBS inside it passed over",
          {bbs, At("Mon Dec 20 12:00:00 2026", "Rest  system restarted"), At("Mon Dec 20 12:01:00 2026", "BBS Q1ABC"),
@@ -663,6 +666,61 @@ TEST(CheckLog, ShortLinesAndBadStampsByTheirLines) {
     EXPECT_EQ(m.refused[0].line, 7);
 }
 
+// What a plain batch would refuse of the logs together, as the check says
+// it: lines that two logs hold, and logs named out of time order. Logs that
+// only cover the same time share no lines and say nothing.
+TEST(CheckLog, LogsThatShareLinesOrAreNamedOutOfTimeOrder) {
+    // Records one a minute from 10:00 of Dec 20, `from` on, of one board.
+    const auto minutes = [](int from, int count, const std::string& call) {
+        std::vector<std::string> lines;
+        for (int i = from; i < from + count; ++i) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "Sun Dec 20 %02d:%02d:00 2026", 10 + i / 60, i % 60);
+            lines.push_back(At(stamp, "MSGI " + call + "     : " + std::to_string(1200 + i) + "  TN ALL"));
+        }
+        return CrLfLines(lines);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> logs;  // name, bytes, in the order named
+        std::vector<std::string> findings;                      // the starts of the logs' findings
+    };
+    const Case cases[] = {
+        {"rotated pieces oldest first",
+         {{"A.LOG.1", minutes(0, 10, "Q1ABC")}, {"A.LOG", minutes(10, 10, "Q1ABC")}},
+         {}},
+        {"rotated pieces newest first",
+         {{"A.LOG", minutes(10, 10, "Q1ABC")}, {"A.LOG.1", minutes(0, 10, "Q1ABC")}},
+         {"the logs are not named in time order: A.LOG.1 begins at line 1 (Sun Dec 20 10:00:00 2026), before "
+          "A.LOG at line 1 (Sun Dec 20 10:10:00 2026); in time order: A.LOG.1 A.LOG\npeld batch refuses them"}},
+        {"an old copy beside the grown log",
+         {{"OLD.LOG", minutes(0, 10, "Q1ABC")}, {"GROWN.LOG", minutes(0, 20, "Q1ABC")}},
+         {"GROWN.LOG and OLD.LOG hold the same lines, from line 1 of GROWN.LOG and line 1 of OLD.LOG"}},
+        {"two boards of the same hours",
+         {{"B1.LOG", minutes(0, 20, "Q1ABC")}, {"B2.LOG", minutes(0, 20, "K7ONE")}},
+         {}},
+        {"a clock set back at a rotation",
+         {{"A.LOG.1", minutes(0, 10, "Q1ABC")}, {"A.LOG", minutes(8, 10, "Q2XY")}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : c.logs) {
+            WriteFile(name, bytes);
+            names.push_back(name);
+        }
+        const CheckResult r = Check(names);
+        const std::vector<std::string> got = Texts(r.logs.findings);
+        ASSERT_EQ(got.size(), c.findings.size()) << c.what << ": " << (got.empty() ? "" : got.front());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].substr(0, c.findings[i].size()), c.findings[i]) << c.what;
+            EXPECT_EQ(r.logs.findings[i].effect, Effect::CountsWrong) << c.what;
+        }
+        EXPECT_EQ(WouldGoThrough(r), c.findings.empty()) << c.what;
+    }
+}
+
 // The whole text of a small check, line for line.
 TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
     ScratchDir dir;
@@ -681,6 +739,9 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "  stations: 2 (limit 100)\n"
               "  time stamps: Sun Dec 01 00:01:02 2026 to Thu Dec 31 23:59:01 2026\n"
               "  line 2: warning: 1 short line (under 40 characters), which a run shows and skips\n"
+              "  line 3: warning: the clock jumps ahead by more than 24 hours at line 3 (Thu Dec 31 23:59:01 2026), "
+              "from line 1 (Sun Dec 01 00:01:02 2026)\n"
+              "    a connection open across it may be credited with the time of the jump\n"
               "NOV.RPT: report file\n"
               "  line ends: 3 CR LF\n"
               "  records: 2 (limit 10000 for the report files of one cycle together)\n"
@@ -690,7 +751,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "erase step in " +
                   folder +
                   " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
-                  "result: a run would go through, 1 warning\n");
+                  "result: a run would go through, 2 warnings\n");
 
     // A callsign with a quote or a control character is shown escaped.
     EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");

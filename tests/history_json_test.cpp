@@ -106,6 +106,26 @@ TEST(HistoryJson, ReadsBackWhatItWrites) {
     }
 }
 
+// A month counted from a line inside it keeps that stamp in its period and
+// reads it back; a period without it (older histories) reads as counted whole.
+TEST(HistoryJson, APartialPeriodKeepsTheStampItWasCountedFrom) {
+    History h = Sample();
+    Source& log = h.sources.at(0);
+    log.period = ParseMonth("2026-12");
+    log.partial_from = "Wed Dec 16 10:00:00 2026";
+    const std::string text = HistoryToJson(h);
+    EXPECT_NE(text.find("\"partial_from\":\"Wed Dec 16 10:00:00 2026\""), std::string::npos) << text;
+    HistoryParse p = ParseHistory(text);
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_EQ(*p.history, h);
+
+    log.partial_from.clear();
+    p = ParseHistory(HistoryToJson(h));
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_TRUE(p.history->sources.at(0).partial_from.empty());
+    EXPECT_EQ(p.history->sources.at(0).period, ParseMonth("2026-12"));
+}
+
 TEST(HistoryJson, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     History h = Sample();
     h.sources[0].name =

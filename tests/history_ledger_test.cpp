@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace peld {
 namespace {
 
@@ -173,6 +175,55 @@ TEST(Ledger, AClockThatJumpsMoreThanADayIsWarnedOfEachWay) {
                          "the clock jumps back by more than 24 hours at line 5 (Tue Nov 03 10:00:00 2026), from line "
                          "4 (Mon Nov 02 12:00:00 2029)",
                      }));
+}
+
+// A period of logs named in any order is copied out of them in time order,
+// with what the ledger needs of each: their facts (in that order), and the
+// connections open at the end by their log and record.
+TEST(Ledger, APeriodIsCopiedFromTheLogsInTimeOrderWithTheirFacts) {
+    test::ScratchDir dir;
+    const std::string old_lines = At("Sun Nov 29 10:00:00 2026", "BBS Q1ABC     connected on port 1 .....\r\n") +
+                                  At("Sun Nov 29 10:05:00 2026", "BYE Q1ABC     disconnected ..........\r\n") +
+                                  At("Mon Nov 30 23:50:00 2026", "BBS Q2XY      connected on port 2 .....\r\n");
+    const std::string new_lines = At("Tue Dec 01 00:05:00 2026", "MSGI Q3KLM    : 1205  PN ALL ........\r\n") +
+                                  At("Tue Dec 01 00:15:00 2026", "MSGI Q3KLM    : 1206  PN ALL ........\r\n");
+    test::WriteFile("VORN.LOG.1", old_lines);
+    test::WriteFile("VORN.LOG", new_lines);
+    const Period november = *ParseMonth("2026-11");
+    for (const std::vector<std::string>& named :
+         {std::vector<std::string>{"VORN.LOG.1", "VORN.LOG"}, std::vector<std::string>{"VORN.LOG", "VORN.LOG.1"}}) {
+        const std::string what = named.front() + " named first";
+        std::vector<std::size_t> taken_from;
+        const PeriodInTimeOrder p = CopyPeriodInTimeOrder(named, november, dir.path().string(),
+                                                          [&](const TimedRecord& r) { taken_from.push_back(r.log); });
+        ASSERT_TRUE(p.log.error.empty()) << p.log.error;
+        EXPECT_EQ(p.names, (std::vector<std::string>{"VORN.LOG.1", "VORN.LOG"})) << what;
+        EXPECT_EQ(named[p.order[0]], "VORN.LOG.1") << what;
+        EXPECT_EQ(test::ReadFile(p.log.name), old_lines) << what;
+        EXPECT_EQ(taken_from, (std::vector<std::size_t>{0, 0, 0})) << what;
+        ASSERT_EQ(p.facts.size(), 2u);
+        EXPECT_EQ(p.facts[0].name, "VORN.LOG.1");
+        EXPECT_EQ(p.facts[0].lines.size(), 3u);
+        ASSERT_TRUE(p.facts[1].latest);
+        EXPECT_EQ(p.facts[1].latest->stamp, "Tue Dec 01 00:15:00 2026");
+        // Q2XY's BYE has not come: the month is not over until its 24 hours are.
+        ASSERT_EQ(p.open.size(), 1u) << what;
+        EXPECT_EQ(p.open[0].station, "Q2XY");
+        EXPECT_EQ(p.open[0].log, 0u);
+        EXPECT_EQ(p.open[0].start.line, 3u);
+        const std::optional<Unended> unended = PeriodUnended(november, p.facts, p.open);
+        ASSERT_TRUE(unended) << what;
+        EXPECT_EQ(UnendedText(november, *unended, p.facts),
+                  "the period has not ended in the logs yet: the connection of Q2XY begun at line 3 (2026-11-30 "
+                  "23:50:00) of VORN.LOG.1 is still open and may end with a line that belongs to the period; it can "
+                  "be done after 2026-12-01 23:50:00");
+        const std::optional<StampedLine> start = UncoveredStart(november, p.facts);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(LogOfEarliest(p.facts, *start), "VORN.LOG.1");
+    }
+    // A log that cannot be read is the error, before anything is copied.
+    const PeriodInTimeOrder none = CopyPeriodInTimeOrder({"VORN.LOG", "NONE.LOG"}, november, dir.path().string());
+    EXPECT_NE(none.log.error.find("NONE.LOG"), std::string::npos) << none.log.error;
 }
 
 TEST(Ledger, TimeOfSecondsIsTheInverseOfSecondsOf) {

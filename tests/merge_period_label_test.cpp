@@ -48,6 +48,14 @@ TEST(PeriodLabel, TheDatesOfTheHistorysLogs) {
              return s;
          }()},
          "Nov 01 2026 \u2013 Nov 30 2026"},
+        {"a month counted from a line inside it (--partial) says so",
+         {[] {
+             Source s = LogSpan("Mon Nov 16 10:00:00 2026", "Mon Nov 30 23:20:00 2026");
+             s.period = ParseMonth("2026-11");
+             s.partial_from = "Mon Nov 16 10:00:00 2026";
+             return s;
+         }()},
+         "Nov 16 2026 \u2013 Nov 30 2026 (partial, from Mon Nov 16 10:00:00 2026)"},
         {"a log without usable records", {LogSpan("", "")}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PeriodLabel(History{"R", "", c.sources}), c.label) << c.what;

@@ -157,6 +157,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     auto state = std::make_unique<RunState>();
     state->own_executable = RunningProgramPath();
     state->console.files.work_dir_fd = folder.dir_fd;
+    state->console.files.inflate_gzip = true;  // a rotated log compressed, read as its lines
     Channel(state->console.files, kMainChannel).hold = &report_hold;
     UsePrinterSettings(state->console.printer, env);
 
@@ -248,7 +249,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage, c
     BatchWork work;
     const BeforeWork before = PrepareBatch(options, work);
     for (const std::string& line : before.said) Say(line);
-    if (before.refused) return kStatusRefused;
+    if (before.refused) return before.status;
 
     int status = kStatusDone;
     if (int sig = EndingSignal(); sig != 0) {

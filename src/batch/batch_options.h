@@ -21,6 +21,7 @@ struct BatchOptions {
     bool allow_overlap = false;       // --allow-overlap: count the same time twice
     std::optional<Period> period;     // --month, --from, --to: only these lines
     bool force = false;               // --force: run inputs that would count wrongly
+    bool partial = false;             // --partial: count a period from the logs' earliest line in it
     bool help = false;                // --help
     std::vector<std::string> inputs;  // FILE...: logs or report files, in order
 };

@@ -1,5 +1,6 @@
 #include "batch/before_work.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "batch/input_refusals.h"
 #include "history/history.h"
+#include "history/ledger.h"
 #include "history/output_check.h"
 #include "history/overlap.h"
 #include "history/records_digest.h"
@@ -99,6 +101,7 @@ bool DescribeInputs(const BatchOptions& options, const CheckResult& checked, std
 bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& result,
                   const PeriodLines* period = nullptr) {
     auto files = std::make_unique<FileChannels>();
+    files->inflate_gzip = true;  // a rotated log compressed, read as its lines
     result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
     CloseAllChannels(*files);
     const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
@@ -117,6 +120,32 @@ bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& 
         if (i == 0 || refusals[i].file != refusals[i - 1].file) names += (names.empty() ? "" : ", ") + refusals[i].file;
     before.said.push_back(CountsWrongRefusal(names));
     return false;
+}
+
+// What the ledger refuses of the logs of a plain batch, as the check's one
+// reading learnt them (`checked`): lines that two of them hold, unless
+// --allow-twice, and logs named out of time order, unless --force, which
+// runs them as named (as the typed program would).
+bool LedgerAcceptsLogs(const BatchOptions& options, const CheckResult& checked, BeforeWork& before) {
+    std::vector<LogFacts> logs;
+    for (const FileCheck& f : checked.files)
+        if (f.kind == FileKind::Log) logs.push_back(f.facts);
+    if (!options.allow_twice) {
+        if (std::optional<SharedLines> shared = FindSharedLines(logs)) {
+            before.said.push_back(SharedLinesText(*shared, logs) + " (--allow-twice counts them again)");
+            return false;
+        }
+    }
+    const std::vector<std::size_t> order = TimeOrder(logs);
+    if (!std::is_sorted(order.begin(), order.end())) {
+        if (options.force) {
+            before.said.push_back("--force: running the logs as named: " + OutOfOrderText(logs, order));
+            return true;
+        }
+        before.said.push_back(OutOfOrderText(logs, order) + " (--force runs them as named)");
+        return false;
+    }
+    return true;
 }
 
 // The period's lines copied into the work folder as the log the run reads,
@@ -140,16 +169,25 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     std::vector<MergeInput>& inputs = work.inputs;
     std::vector<RecordsDigest> digests(inputs.size());
     LogCollector lines_read;  // no warnings: a batch refuses what counts wrongly
-    PeriodLog log = WritePeriodLog(options.inputs, *options.period, folder, [&](const TimedRecord& r) {
+    // In time order, whatever order they were named in; the sources go in
+    // the history in that order too.
+    PeriodInTimeOrder taken = CopyPeriodInTimeOrder(options.inputs, *options.period, folder, [&](const TimedRecord& r) {
         if (r.log < digests.size()) digests[r.log].Add(r.text);
         lines_read.RecordBytes(r.bytes);
     });
+    const PeriodLog& log = taken.log;
     if (!log.error.empty()) {
         before.said.push_back(log.error);
         return false;
     }
     work.folder.HoldPeriodLog(log.name);
     work.run_logs = {log.name};
+    {
+        std::vector<MergeInput> ordered;
+        for (std::size_t k : taken.order) ordered.push_back(std::move(inputs[k]));
+        inputs = std::move(ordered);
+    }
+    const std::optional<StampedLine> uncovered = UncoveredStart(*options.period, taken.facts);
     std::uint64_t records = 0;
     for (std::size_t k = 0; k < inputs.size() && k < log.taken.size() && k < log.logs.size(); ++k) {
         Source& s = inputs[k].file;
@@ -160,8 +198,36 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         s.first = log.taken[k].first;
         s.last = log.taken[k].last;
         s.records_sha256 = digests[k].Hex();
+        if (uncovered && options.partial) s.partial_from = uncovered->stamp;
         records += s.records;
     }
+    // A log counted twice whole is said by its file; the ledger finds the
+    // lines two logs share.
+    if (!NoneCountedTwice(options, inputs, before)) return false;
+    if (!options.allow_twice) {
+        if (std::optional<SharedLines> shared = FindSharedLines(taken.facts)) {
+            before.said.push_back(SharedLinesText(*shared, taken.facts) + " (--allow-twice counts them again)");
+            return false;
+        }
+    }
+    if (uncovered) {
+        const std::string from = LogOfEarliest(taken.facts, *uncovered);
+        if (!options.partial) {
+            before.said.push_back(UncoveredText(*options.period, *uncovered, from));
+            return false;
+        }
+        before.said.push_back("--partial: counting " + PeriodText(*options.period) + " from " + uncovered->stamp +
+                              " (line " + std::to_string(uncovered->line) + " of " + from + ")");
+    }
+    // Not ended yet: a later run, with the lines still to come, can do it
+    // (a period not begun in the logs yet included).
+    const std::optional<Unended> unended = PeriodUnended(*options.period, taken.facts, taken.open);
+    const auto not_yet = [&] {
+        before.said.push_back(UnendedText(*options.period, *unended, taken.facts));
+        before.status = kStatusNotYet;
+        return false;
+    };
+    if (records == 0 && unended) return not_yet();
     if (records == 0 && options.force) {
         before.said.push_back("--force: running all the same: no line of the logs falls in " +
                               PeriodText(*options.period));
@@ -172,10 +238,11 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         return false;
     }
     const LogScan read = lines_read.Finish();
-    const PeriodLines lines{log.name, PeriodShown(options), options.inputs, &read};
+    const PeriodLines lines{log.name, PeriodShown(options), taken.names, &read};
     CheckResult checked;
     if (records > 0 && !AcceptInputs(options, before, checked, &lines)) return false;
-    return NoneCountedTwice(options, inputs, before);
+    if (unended) return not_yet();
+    return true;
 }
 
 BeforeWork Refused(BeforeWork before) {
@@ -250,15 +317,24 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
         before.said.push_back("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
 
     if (!DescribeInputs(options, checked, work.inputs, before)) return Refused(std::move(before));
+    // A log counted twice whole is said above, by its file; the ledger finds
+    // the lines two logs share.
+    if (!options.period && !options.reports && !LedgerAcceptsLogs(options, checked, before))
+        return Refused(std::move(before));
     if (WorkFolderError error = work.folder.Open(options); !error.empty()) {
         before.said.push_back(error);
         return Refused(std::move(before));
     }
     work.run_logs = options.inputs;
     if (options.period && !TakePeriodLines(options, work, before)) return Refused(std::move(before));
-    if (std::optional<Overlapping> overlap = FindOverlap(work.inputs)) {
-        before.said.push_back(options.allow_overlap ? OverlapAllowed(*overlap) : OverlapRefusal(*overlap));
-        if (!options.allow_overlap) return Refused(std::move(before));
+    // Logs of one run may cover the same time (two boards, a clock set back
+    // at a rotation): what they must not do is hold the same lines, which the
+    // ledger has refused above. Report files' sources are compared by time.
+    if (options.reports) {
+        if (std::optional<Overlapping> overlap = FindOverlap(work.inputs)) {
+            before.said.push_back(options.allow_overlap ? OverlapAllowed(*overlap) : OverlapRefusal(*overlap));
+            if (!options.allow_overlap) return Refused(std::move(before));
+        }
     }
     const WorkFolder& folder = work.folder.folder();
     if (!folder.is_private) {

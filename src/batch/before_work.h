@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+
 #include <vector>
+#include "errors/exit_status.h"
 
 #include "batch/batch_options.h"
 #include "history/merge_inputs.h"
@@ -62,14 +64,19 @@ struct BatchWork {
 struct BeforeWork {
     std::vector<std::string> said;
     bool refused = false;
+    int status = kStatusRefused;  // when refused: 4, or 75 for a period not ended yet
 };
 
 // The refusals of a batch before any work, in the order they are found:
 // the command line's inputs and outputs, what `peld check` says would count
 // wrongly (unless --force), another batch writing the report file, an input
 // counted twice (unless --allow-twice), the work folder, a period without a
-// line, sources overlapping in time (unless --allow-overlap). `work` holds
-// what the run needs once none refuses it.
+// line, report files whose sources overlap in time (unless --allow-overlap);
+// the ledger's refusals of the logs (the same lines in two of them unless
+// --allow-twice, named out of time order unless --force, a period they do
+// not reach back to the start of unless --partial, and last, with 75, a
+// period not ended in them yet). `work` holds what the run needs once none
+// refuses it.
 BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work);
 
 // The log of a period is the batch's own: the operator knows its lines by the

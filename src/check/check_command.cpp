@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "errors/exit_status.h"
+#include "history/ledger.h"
 #include "ingest/limits.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
@@ -36,7 +37,12 @@ const std::string kCheckUsage =
     "Every finding gives its line. A connection that runs across a restart of\n"
     "the board (a Rest line) or lasts longer than 24 hours is a warning, with\n"
     "the connect time a run credits it with; warnings change no count and not\n"
-    "the status.\n"
+    "the status; so is a time stamp that jumps by more than 24 hours from the\n"
+    "line before.\n"
+    "\n"
+    "Logs that hold the same lines (a copy, an old copy beside the grown log) and\n"
+    "logs named out of time order are said, as peld batch refuses them. A log\n"
+    "named NAME.gz is read as its uncompressed lines.\n"
     "\n"
     "The logs are counted together, as one pass reads them (" +
     std::to_string(static_cast<long>(kLogRecordLimit)) + " records,\n" + std::to_string(kMaxStations) +
@@ -49,8 +55,10 @@ const std::string kCheckUsage =
     "when the check itself could not finish (out of memory).\n"
     "\n"
     "With a period, the FILEs are logs, and the lines of the period are checked,\n"
-    "taken out of them as peld batch takes them (a period without a line is\n"
-    "said, with status 1); a log that cannot be read then gives status 4.\n"
+    "taken out of them in time order as peld batch takes them (a period without\n"
+    "a line, logs that do not reach back to its start and a period not ended in\n"
+    "them yet are said, with status 1); a log that cannot be read then gives\n"
+    "status 4.\n"
     "\n"
     "  --month YYYY-MM    only the lines of that month\n"
     "  --from YYYY-MM-DD  only the lines of that day and after\n"
@@ -93,6 +101,23 @@ int Report(const CheckResult& result, const std::vector<std::string>& names) {
     return WouldGoThrough(result) ? 0 : 1;
 }
 
+// What the ledger finds of the logs of a period, as a batch with it would
+// refuse them: lines two of them hold, a period they do not reach back to the
+// start of, a period not ended in them yet.
+void AddLedgerFindings(CheckResult& result, const Period& period, const PeriodInTimeOrder& taken) {
+    std::vector<Finding>& findings = result.logs.findings;
+    if (std::optional<SharedLines> shared = FindSharedLines(taken.facts))
+        findings.push_back({Effect::CountsWrong, SharedLinesText(*shared, taken.facts) +
+                                                     "\npeld batch refuses them (status 4) unless --allow-twice"});
+    if (std::optional<StampedLine> start = UncoveredStart(period, taken.facts)) {
+        findings.push_back({Effect::Stops, "before any work in peld batch (status 4) unless --partial\n" +
+                                               UncoveredText(period, *start, LogOfEarliest(taken.facts, *start))});
+    }
+    if (std::optional<Unended> unended = PeriodUnended(period, taken.facts, taken.open))
+        findings.push_back({Effect::Stops, "before any work in peld batch (status 75: try again later)\n" +
+                                               UnendedText(period, *unended, taken.facts)});
+}
+
 // The lines of the period are taken out of the logs into a log of their own,
 // in a private folder that goes again at the end (the operator's folders get
 // nothing), and checked as the one log a batch with the period runs on.
@@ -102,7 +127,9 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period, con
         std::fprintf(stderr, "peld: %s\n", e.c_str());
         return kStatusRefused;
     }
-    PeriodLog log = WritePeriodLog(names, period, folder.path);
+    // In time order, as a batch with the period takes them.
+    const PeriodInTimeOrder taken = CopyPeriodInTimeOrder(names, period, folder.path);
+    const PeriodLog& log = taken.log;
     int status = kStatusRefused;
     if (!log.error.empty()) {
         std::fprintf(stderr, "peld: %s\n", PrintableText(log.error).c_str());
@@ -111,7 +138,7 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period, con
         std::string shown = "the lines of ";
         shown += PeriodText(period);
         shown += " in";
-        for (const std::string& name : names) {
+        for (const std::string& name : taken.names) {
             shown += ' ';
             shown += QuotedText(name);
         }
@@ -126,9 +153,11 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period, con
             status = 1;
         } else {
             auto files = std::make_unique<FileChannels>();
-            const PeriodLines lines{log.name, shown, names};
+            files->inflate_gzip = true;
+            const PeriodLines lines{log.name, shown, taken.names};
             CheckResult result = CheckFiles(*files, {}, RunningProgramPath(), &lines);
             CloseAllChannels(*files);
+            AddLedgerFindings(result, period, taken);
             status = Report(result, names);
         }
     }
@@ -156,6 +185,7 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage, c
     // Channels of the check's own: a run opens its files the same way, and the
     // files opened here are the operator's files that the erase step keeps.
     auto files = std::make_unique<FileChannels>();
+    files->inflate_gzip = true;  // a rotated log compressed, read as its lines
     CheckResult result = CheckFiles(*files, names, RunningProgramPath());
     CloseAllChannels(*files);
 

@@ -29,6 +29,11 @@ struct Source {
     // Logs only: the period asked for (--month, --from, --to), whose lines
     // alone were counted; none when the whole log was.
     std::optional<Period> period;
+    // Logs only, with a period counted partially (--partial): columns 1 to 24
+    // of the earliest line the logs held in it, from which on it was counted
+    // (the lines before are in an older log that was not given). Empty when
+    // the period was counted whole, and in histories written before it.
+    std::string partial_from;
     // Logs only: the SHA-256 of the records as the run reads them (see
     // RecordsDigest), so that a log whose bytes differ only where the reader
     // drops them (a NUL, a Ctrl-Z and what follows it, CR LF against CR) is

@@ -38,6 +38,7 @@ Json SourceJson(const Source& s) {
             Json period = Json::object();
             if (s.period->from) period["from"] = DayText(*s.period->from);
             if (s.period->to) period["to"] = DayText(*s.period->to);
+            if (!s.partial_from.empty()) period["partial_from"] = s.partial_from;
             j["period"] = period;
         }
     }
@@ -198,7 +199,8 @@ struct Reader {
     }
 
     // A log's period: {"from": "2026-11-01", "to": "2026-11-30"}, either end
-    // left out when it is open. Histories written before periods have none.
+    // left out when it is open, and "partial_from" (a stamp) when it was
+    // counted from that line only. Histories written before periods have none.
     bool ReadPeriod(const Json& j, const std::string& where, Source& s) {
         if (!j.is_object()) return Fail(where, "is not an object");
         Period period;
@@ -210,6 +212,7 @@ struct Reader {
             if (!*end) return Fail(where + "." + key, "is not a day (YYYY-MM-DD)");
         }
         if (period.from && period.to && *period.to < *period.from) return Fail(where, "ends before it begins");
+        if (j.contains("partial_from") && !String(j, "partial_from", where, s.partial_from)) return false;
         s.period = period;
         return true;
     }

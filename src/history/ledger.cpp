@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
+#include "errors/failure.h"
+#include "errors/failure_text.h"
+#include "os/file_channel.h"
 #include "text/printable_text.h"
 
 namespace peld {
@@ -44,25 +49,42 @@ LineTime DayAfter(const Date& date) {
 }  // namespace
 
 std::uint64_t LineHash(std::string_view record) {
-    // FNV-1a: the records of a log are short and many, and only equal ones
-    // need to meet.
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (char c : record) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3u;
+    // Eight bytes at a time, each word mixed in: the records of a log are
+    // many, every one of them is hashed, and only equal ones need to meet.
+    std::uint64_t h = 0xcbf29ce484222325u ^ record.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdu;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= record.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, record.data() + i, 8);
+        mix(w);
     }
-    return h;
+    if (i < record.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, record.data() + i, record.size() - i);
+        mix(w);
+    }
+    h *= 0xc4ceb9fe1a85ec53u;
+    return h ^ (h >> 32);
 }
 
 void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp) {
     facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
-    const auto stamped = [&] {
-        return StampedLine{facts_.lines.size(), *stamp, std::string(record.substr(0, kTimeStampField.width))};
+    // In the room the stamp had: the latest changes at almost every record,
+    // and a batch with a period learns every record of its logs.
+    const auto set = [&](std::optional<StampedLine>& line) {
+        if (!line) line.emplace();
+        line->line = facts_.lines.size();
+        line->time = *stamp;
+        line->stamp.assign(record.substr(0, kTimeStampField.width));
     };
-    if (!facts_.first) facts_.first = stamped();
-    if (!facts_.earliest || *stamp < facts_.earliest->time) facts_.earliest = stamped();
-    if (!facts_.latest || facts_.latest->time < *stamp) facts_.latest = stamped();
+    if (!facts_.first) set(facts_.first);
+    if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
+    if (!facts_.latest || facts_.latest->time < *stamp) set(facts_.latest);
 }
 
 std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
@@ -115,6 +137,12 @@ std::optional<StampedLine> UncoveredStart(const Period& period, const std::vecto
     const LineTime midnight{period.from->year, period.from->month, period.from->day, 0, 0, 0};
     if (earliest->time == midnight) return std::nullopt;
     return *earliest;
+}
+
+std::string LogOfEarliest(const std::vector<LogFacts>& logs, const StampedLine& earliest) {
+    for (const LogFacts& log : logs)
+        if (log.earliest && log.earliest->line == earliest.line && log.earliest->time == earliest.time) return log.name;
+    return {};
 }
 
 std::optional<Unended> PeriodUnended(const Period& period, const std::vector<LogFacts>& logs,
@@ -198,6 +226,46 @@ std::string ClockJumpText(const ClockWatch::Jump& jump) {
     const bool back = jump.to.time < jump.from.time;
     return std::string("the clock jumps ") + (back ? "back" : "ahead") + " by more than 24 hours at " +
            LineText(jump.to) + ", from " + LineText(jump.from);
+}
+
+std::vector<OpenConnection> OpenConnectionsOf(const std::vector<OpenAtEnd>& open) {
+    std::vector<OpenConnection> connections;
+    for (const OpenAtEnd& o : open)
+        connections.push_back(OpenConnection{o.station, StampedLine{o.record, o.start, TimeText(o.start)}, o.log});
+    return connections;
+}
+
+PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, const Period& period,
+                                        const std::string& folder,
+                                        const std::function<void(const TimedRecord&)>& taken) {
+    PeriodInTimeOrder p;
+    std::vector<LogFacts> firsts;
+    try {
+        auto files = std::make_unique<FileChannels>();
+        files->inflate_gzip = true;
+        const std::vector<std::optional<LineTime>> stamps = FirstStampsOf(*files, logs);
+        for (std::size_t k = 0; k < logs.size(); ++k) {
+            LogFacts f;
+            f.name = logs[k];
+            if (stamps[k]) f.first = StampedLine{0, *stamps[k], {}};
+            firsts.push_back(std::move(f));
+        }
+    } catch (const Failure& f) {
+        p.log.error = "the log " + (f.subject.empty() ? std::string("given") : f.subject) + " cannot be read: error " +
+                      FailureText(f.number);
+        return p;
+    }
+    p.order = TimeOrder(firsts);
+    for (std::size_t k : p.order) p.names.push_back(logs[k]);
+    std::vector<LogFactsBuilder> builders;
+    for (const std::string& name : p.names) builders.emplace_back(name);
+    PeriodLogReading reading;
+    reading.inflate_gzip = true;
+    reading.every = [&](const TimedRecord& r) { builders[r.log].Record(r.text, r.own); };
+    p.log = WritePeriodLog(p.names, period, folder, taken, reading);
+    for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());
+    p.open = OpenConnectionsOf(p.log.open);
+    return p;
 }
 
 }  // namespace peld

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 
 #include "ingest/log_format.h"
 #include "ingest/period.h"
+#include "ingest/period_lines.h"
+#include "ingest/period_log.h"
 
 namespace peld {
 
@@ -77,6 +80,8 @@ std::vector<std::size_t> TimeOrder(const std::vector<LogFacts>& logs);
 // first lines are in an older log not given: that record, else none. A
 // period without a first day is always covered.
 std::optional<StampedLine> UncoveredStart(const Period& period, const std::vector<LogFacts>& logs);
+// The name of the log whose earliest record that is.
+std::string LogOfEarliest(const std::vector<LogFacts>& logs, const StampedLine& earliest);
 
 // A connection still open at the end of the logs, as the period rule holds it.
 struct OpenConnection {
@@ -119,5 +124,25 @@ private:
     std::int64_t last_seconds_ = 0;
 };
 std::string ClockJumpText(const ClockWatch::Jump& jump);
+
+// The connections the period rule holds open at the end of the logs, as the
+// ledger names them.
+std::vector<OpenConnection> OpenConnectionsOf(const std::vector<OpenAtEnd>& open);
+
+// The period's lines of `logs` copied out in time order, whatever order the
+// logs are named in (TimeOrder, by a short read of each for its first stamp),
+// with what the ledger needs of each log, learnt as they are copied: what a
+// batch and a check with a period run on. Logs named NAME.gz are read as
+// their uncompressed lines.
+struct PeriodInTimeOrder {
+    std::vector<std::size_t> order;  // the logs as named, in time order
+    std::vector<std::string> names;  // the same, by their names
+    PeriodLog log;                   // of `names`, in that order; its error when it could not be made
+    std::vector<LogFacts> facts;     // of `names`
+    std::vector<OpenConnection> open;
+};
+PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, const Period& period,
+                                        const std::string& folder,
+                                        const std::function<void(const TimedRecord&)>& taken = {});
 
 }  // namespace peld

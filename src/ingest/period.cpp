@@ -63,6 +63,7 @@ std::string DayText(const Date& date) {
 }
 
 std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
+    ++records_;
     if (own) {
         last_ = own;
         if (!first_) first_ = own;
@@ -99,7 +100,7 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
         if (disconnect) open_.erase(open);
         return start;
     }
-    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now)});
+    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now), records_});
     return now;
 }
 

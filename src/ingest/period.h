@@ -67,13 +67,20 @@ public:
     // The first stamp met, once it has been met.
     const std::optional<LineTime>& FirstTime() const { return first_; }
 
-private:
     // A station's connection, from its BBS record: they are few at a time.
+    // `record` numbers the BBS record among all the rule was given, from 1.
     struct Open {
         std::string station;  // its normalised callsign
         LineTime start;
         std::int64_t start_seconds;
+        std::uint64_t record = 0;
     };
+    // The connections open after the last record given, those whose BYE never
+    // came within 24 hours of the latest stamp included: whether a period is
+    // over depends on them.
+    const std::vector<Open>& OpenNow() const { return open_; }
+
+private:
     bool Ended(const Open& open) const { return latest_seconds_ - open.start_seconds > kLongestConnectionSeconds; }
 
     std::optional<LineTime> first_;
@@ -85,7 +92,8 @@ private:
     // the latest stamp's day changes, so that no more than a day's stations
     // are looked through.
     std::vector<Open> open_;
-    std::string callsign_;  // scratch, normalised in place
+    std::string callsign_;       // scratch, normalised in place
+    std::uint64_t records_ = 0;  // the records given so far
 };
 
 }  // namespace peld

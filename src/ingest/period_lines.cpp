@@ -61,8 +61,16 @@ void ReadLogRecords(FileChannels& files, const std::string& name, const std::fun
     ReadRecordsOf(files, name, [&](const LogRecord& record) { return each(record.text); });
 }
 
+std::vector<std::optional<LineTime>> FirstStampsOf(FileChannels& files, const std::vector<std::string>& logs) {
+    std::vector<std::optional<LineTime>> stamps;
+    for (const std::string& name : logs) stamps.push_back(FirstStamp(files, {name}));
+    return stamps;
+}
+
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
-                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole) {
+                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole,
+                      std::vector<OpenAtEnd>* open) {
+    if (open) open->clear();
     if (whole) whole->assign(logs.size(), LogFileDigest{});
     const std::optional<LineTime> first = FirstStamp(files, logs);
     if (!first) {
@@ -73,11 +81,15 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
         return;
     }
     PeriodRule rule;
-    std::string ended;  // the bytes of a record that a log's end cut, with a line end
+    std::string ended;                  // the bytes of a record that a log's end cut, with a line end
+    std::vector<std::uint64_t> begins;  // the records of the logs before each
+    std::uint64_t records = 0;
     for (std::size_t k = 0; k < logs.size(); ++k) {
+        begins.push_back(records);
         ReadRecordsOf(
             files, logs[k],
             [&](const LogRecord& record) {
+                ++records;
                 std::string_view bytes = record.raw.bytes;
                 // A CR after an ordinary LF would be read as an ordinary character
                 // too; such a record (a log whose last line ends in LF alone) is
@@ -90,20 +102,29 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 const std::optional<LineTime> time = rule.TimeOf(record.text, own);
                 const bool cut = !record.raw.line_end && !record.raw.end_mark;
                 each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), cut,
-                                 record.raw.end_mark});
+                                 record.raw.end_mark, own});
                 return true;
             },
             whole ? &(*whole)[k] : nullptr);
+    }
+    if (!open) return;
+    for (const PeriodRule::Open& o : rule.OpenNow()) {
+        std::size_t k = logs.size() - 1;
+        while (k > 0 && begins[k] >= o.record) --k;
+        open->push_back(OpenAtEnd{o.station, o.start, k, o.record - begins[k]});
     }
 }
 
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
                                     const std::function<void(const TimedRecord&)>& write,
-                                    std::vector<LogFileDigest>* whole) {
+                                    std::vector<LogFileDigest>* whole,
+                                    const std::function<void(const TimedRecord&)>& every,
+                                    std::vector<OpenAtEnd>* open) {
     std::vector<PeriodTaken> taken(logs.size());
     ReadTimedRecords(
         files, logs,
         [&](const TimedRecord& r) {
+            if (every) every(r);
             if (!Contains(period, r.time)) return;
             write(r);
             PeriodTaken& t = taken[r.log];
@@ -114,7 +135,7 @@ std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::
                 t.last.assign(stamp);  // in the room it has: no allocation a line
             }
         },
-        whole);
+        whole, open);
     return taken;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ struct TimedRecord {
     bool cut = false;
     // The Ctrl-Z that ends the log ended it: a whole line without its line end.
     bool end_mark = false;
+    std::optional<LineTime> own;  // its own stamp (StampOf), when `stamped`
 };
 
 // A log file as the reading of its records took it whole: its size and
@@ -48,15 +50,30 @@ struct LogFileDigest {
 // A log that cannot be read throws its Failure (the channel is closed again).
 void ReadLogRecords(FileChannels& files, const std::string& name, const std::function<bool(std::string_view)>& each);
 
+// A connection still open after the last record of the logs (PeriodRule's
+// OpenNow), by the log and the record of it that its BBS record is.
+struct OpenAtEnd {
+    std::string station;
+    LineTime start;
+    std::size_t log = 0;
+    std::uint64_t record = 0;  // in its log, from 1
+};
+
 // Reads the logs one after another as one sequence, on channel 1 of `files`,
 // by the record rule, and hands every record with its time (PeriodRule) to
 // `each`, in order. Records before the first stamp take its time, which is
 // looked for first (a short read: it is near the start of any log). Logs without any
 // stamp hand over nothing. With `whole`, each log's digest is taken as it is
-// read, one for each log in order. A log that cannot be read throws its
-// Failure (the channel is closed again).
+// read, one for each log in order; with `open`, the connections still open
+// after the last record. A log that cannot be read throws its Failure (the
+// channel is closed again).
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
-                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole = nullptr);
+                      const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole = nullptr,
+                      std::vector<OpenAtEnd>* open = nullptr);
+
+// The first record of each log that has a stamp of its own, by a short read
+// of each (it is near the start of any log): none for a log without one.
+std::vector<std::optional<LineTime>> FirstStampsOf(FileChannels& files, const std::vector<std::string>& logs);
 
 // What one log gave to a period: its records, and columns 1 to 24 of the
 // first and last of them that have a stamp (empty when none has).
@@ -67,10 +84,13 @@ struct PeriodTaken {
 };
 
 // Hands every record of `period` to `write` (its bytes to copy), in order, and
-// tells what each log gave.
+// tells what each log gave; every record of the logs, in the period or not,
+// to `every` when it is given, and the connections open at the end to `open`.
 std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::string>& logs, const Period& period,
                                     const std::function<void(const TimedRecord&)>& write,
-                                    std::vector<LogFileDigest>* whole = nullptr);
+                                    std::vector<LogFileDigest>* whole = nullptr,
+                                    const std::function<void(const TimedRecord&)>& every = {},
+                                    std::vector<OpenAtEnd>* open = nullptr);
 
 // "2026-11" for a whole month, "2026-11-03 to 2026-11-20" for days, with
 // "the start" or "the end" for an open end.

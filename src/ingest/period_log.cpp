@@ -22,7 +22,7 @@ std::string PeriodLogPath(const std::string& folder, const Period& period) {
 }
 
 PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
-                         const std::function<void(const TimedRecord&)>& taken) {
+                         const std::function<void(const TimedRecord&)>& taken, const PeriodLogReading& reading) {
     PeriodLog log;
     log.name = PeriodLogPath(folder, period);
     SafeReplacement out;
@@ -40,6 +40,7 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
         pending.clear();
     };
     auto files = std::make_unique<FileChannels>();
+    files->inflate_gzip = reading.inflate_gzip;
     try {
         log.taken = CopyPeriod(
             *files, logs, period,
@@ -48,7 +49,7 @@ PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& per
                 pending.append(r.bytes);
                 if (pending.size() >= kWriteBufferSize) flush();
             },
-            &log.logs);
+            &log.logs, reading.every, &log.open);
         flush();
     } catch (const Failure& f) {
         out.Abandon();

@@ -22,6 +22,7 @@ struct PeriodLog {
     std::string name;                 // the log written, in the folder
     std::vector<PeriodTaken> taken;   // what each log gave
     std::vector<LogFileDigest> logs;  // each log file whole, as it was read
+    std::vector<OpenAtEnd> open;      // the connections open after the logs' last record
     std::string error;                // why it could not be written; empty when it was
 };
 
@@ -29,7 +30,16 @@ struct PeriodLog {
 // safely: a failure leaves nothing; a scratch file of the run, not made
 // durable), handing each to `taken` too when it is given. A log that cannot
 // be read is the error.
+//
+// How the logs are read, beyond the period's lines: a log named NAME.gz as its
+// uncompressed lines (FileChannels::inflate_gzip), and every record of them,
+// in the period or not, handed to `every`.
+struct PeriodLogReading {
+    bool inflate_gzip = false;
+    std::function<void(const TimedRecord&)> every;
+};
 PeriodLog WritePeriodLog(const std::vector<std::string>& logs, const Period& period, const std::string& folder,
-                         const std::function<void(const TimedRecord&)>& taken = {});
+                         const std::function<void(const TimedRecord&)>& taken = {},
+                         const PeriodLogReading& reading = {});
 
 }  // namespace peld

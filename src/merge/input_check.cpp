@@ -14,6 +14,7 @@
 #include "os/file_bytes.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
+#include "os/gzip_stream.h"
 #include "os/sha256.h"
 #include "os/work_folder.h"
 #include "report/report_reader.h"
@@ -88,6 +89,10 @@ void CheckAsLog(FileCheck& file, const LogScan& scan, const std::vector<std::str
     file.refused = scan.refused;
     file.first_time_stamp = scan.first_time_stamp;
     file.last_time_stamp = scan.last_time_stamp;
+    if (sources.empty()) {
+        file.facts = scan.facts;
+        file.facts.name = file.name;
+    }
     // A log has at least one line that begins with a time stamp.
     file.kind = IsLog(scan) ? FileKind::Log : FileKind::Neither;
     AddJoinFindings(scan, convert, file.findings);
@@ -154,7 +159,9 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
     // One reading of its bytes for both readers, its SHA-256 and its history;
     // a file too large to be held is read twice, by the log reader (which
     // takes its SHA-256 as it reads) and by the report reader.
-    FileRead whole = ReadWholeFile(name, kHeldBytes);
+    // A compressed log is read on a channel, which inflates it.
+    FileRead whole{{}, kNotRegularFile};
+    if (!files.inflate_gzip || !IsGzipName(name)) whole = ReadWholeFile(name, kHeldBytes);
     const std::string* bytes = whole.error == 0 ? &whole.bytes : nullptr;
     if (bytes != nullptr) {
         file.size = bytes->size();

@@ -37,6 +37,8 @@ struct FileCheck {
     std::optional<History> history;
     std::string history_note;  // why there is none to use, when there is a file
     std::vector<Finding> findings;
+    // Logs only (not a period's lines): what the ledger needs of it.
+    LogFacts facts;
 
     // The file's bytes as the one reading of them found them, for its history
     // as a source: their size and SHA-256 (empty when they could not be read

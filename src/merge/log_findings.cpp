@@ -89,6 +89,10 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     scan.records += 1;
     digest_.Add(record);
     const std::optional<std::string_view> stamp = StampAnyCase(record);
+    const std::optional<LineTime> time = stamp ? StampOf(record) : std::nullopt;
+    facts_.Record(record, time);
+    if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
+        scan.clock_jumps.push_back(std::move(*jump));
     if (stamp) scan.stamped += 1;
     if (use == RecordUse::ShortLine) scan.short_lines.Add(line);
     if (use != RecordUse::ShortLine && !stamp) scan.bad_stamps.Add(line);
@@ -152,6 +156,7 @@ LogScan LogCollector::Finish(int failure) {
     // A log that cannot be read to its end has no digest: the run stops in it.
     if (failure == 0) scan_.records_sha256 = digest_.Hex();
     scan_.stations_of_lines = static_cast<long>(line_stations_.size());
+    scan_.facts = facts_.Take();
     return std::move(scan_);
 }
 
@@ -225,6 +230,11 @@ void AddRecordFindings(const LogScan& scan, std::vector<Finding>& findings) {
                                 "from whatever stands in those columns",
                             scan.bad_stamps.first.front()});
     for (const Finding& w : scan.warnings) findings.push_back(w);
+    for (const ClockWatch::Jump& jump : scan.clock_jumps)
+        findings.push_back(
+            {Effect::Warning,
+             ClockJumpText(jump) + "\na connection open across it may be credited with the time of the jump",
+             static_cast<long>(jump.to.line)});
 }
 
 }  // namespace peld

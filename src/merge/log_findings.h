@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "history/ledger.h"
 #include "history/records_digest.h"
 #include "ingest/pass1.h"
 #include "merge/finding.h"
@@ -57,8 +58,10 @@ struct LogScan {
     // it with every line end a CR LF reads.
     long lines_as_records = 0;
     long stations_of_lines = 0;
-    std::vector<Finding> warnings;  // connections whose time is doubtful (with a watch)
-    int failure = 0;                // reading stopped with this failure (0: read to its end)
+    std::vector<Finding> warnings;              // connections whose time is doubtful (with a watch)
+    LogFacts facts;                             // what the ledger needs of it (its name left to the caller)
+    std::vector<ClockWatch::Jump> clock_jumps;  // by the line numbers of the file
+    int failure = 0;                            // reading stopped with this failure (0: read to its end)
 };
 
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
@@ -82,6 +85,8 @@ private:
     ConnectionWatch* watch_;
     LogScan scan_;
     RecordsDigest digest_;
+    LogFactsBuilder facts_{std::string()};
+    ClockWatch clock_;
     std::unordered_set<std::string> seen_;           // scan_.stations
     std::unordered_set<std::string> line_stations_;  // of the lines taken one by one
     long line_ = 1;                                  // the line the reader is at

@@ -5,6 +5,7 @@
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "history/ledger.h"
 #include "history/merge_inputs.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
@@ -137,7 +138,7 @@ void CheckFold(PassCheck& pass, const StationTable& sums) {
 // What batch finds of the same files before any work: a file whose counts
 // the files hold more than once (batch's own rule), and a report file whose
 // history cannot be used.
-void CheckCountedTwiceOf(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind) {
+bool CheckCountedTwiceOf(PassCheck& pass, const std::vector<FileCheck>& files, FileKind kind) {
     std::vector<MergeInput> inputs;
     for (const FileCheck& f : files) {
         if (f.kind != kind) continue;
@@ -151,9 +152,30 @@ void CheckCountedTwiceOf(PassCheck& pass, const std::vector<FileCheck>& files, F
         }
         inputs.push_back(std::move(*d.input));
     }
-    for (const CountedTwice& twice : FindAllCountedTwice(inputs))
+    const std::vector<CountedTwice> all = FindAllCountedTwice(inputs);
+    for (const CountedTwice& twice : all)
         pass.findings.push_back({Effect::CountsWrong,
                                  ShownText(twice.message) + "\npeld batch refuses it (status 4) unless --allow-twice"});
+    return !all.empty();
+}
+
+// What the ledger says of the logs as named, as a plain batch takes them:
+// lines that two of them hold (counted twice; unless `whole_twice`, a log
+// counted twice whole, which is said by its file already), and logs named
+// out of time order.
+void CheckLedgerOfLogs(PassCheck& pass, const std::vector<FileCheck>& files, bool whole_twice) {
+    std::vector<LogFacts> logs;
+    for (const FileCheck& f : files)
+        if (f.kind == FileKind::Log) logs.push_back(f.facts);
+    const std::optional<SharedLines> shared = whole_twice ? std::nullopt : FindSharedLines(logs);
+    if (shared)
+        pass.findings.push_back({Effect::CountsWrong, SharedLinesText(*shared, logs) +
+                                                          "\npeld batch refuses them (status 4) unless --allow-twice"});
+    const std::vector<std::size_t> order = TimeOrder(logs);
+    if (!std::is_sorted(order.begin(), order.end()))
+        pass.findings.push_back({Effect::CountsWrong, OutOfOrderText(logs, order) +
+                                                          "\npeld batch refuses them (status 4) unless --force; with "
+                                                          "a period it takes them in time order"});
 }
 
 }  // namespace
@@ -165,7 +187,8 @@ void CheckPasses(CheckResult& result, const StationTable& sums) {
 }
 
 void CheckCountedTwice(CheckResult& result) {
-    CheckCountedTwiceOf(result.logs, result.files, FileKind::Log);
+    const bool whole_twice = CheckCountedTwiceOf(result.logs, result.files, FileKind::Log);
+    CheckLedgerOfLogs(result.logs, result.files, whole_twice);
     CheckCountedTwiceOf(result.reports, result.files, FileKind::ReportFile);
 }
 

@@ -31,8 +31,10 @@ std::string DateText(const Day& d) {
 
 bool PeriodSpan::Add(const History& history) {
     std::optional<Day> from, to;
+    std::string partial;  // a period counted from a line inside it only
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
+        if (partial.empty() && !s.partial_from.empty()) partial = " (partial, from " + s.partial_from + ")";
         std::optional<Day> first = DayOfStamp(s.first);
         std::optional<Day> last = DayOfStamp(s.last);
         // A log taken for a period: its days, though a connection's lines
@@ -48,13 +50,14 @@ bool PeriodSpan::Add(const History& history) {
     if (!any_ || *from < from_) from_ = *from;
     if (!any_ || *to > to_) to_ = *to;
     any_ = true;
+    if (partial_.empty()) partial_ = partial;
     return true;
 }
 
 std::string PeriodSpan::Label(std::string_view between) const {
     if (!any_) return {};
-    if (from_ == to_) return DateText(from_);
-    return DateText(from_) + std::string(between) + DateText(to_);
+    if (from_ == to_) return DateText(from_) + partial_;
+    return DateText(from_) + std::string(between) + DateText(to_) + partial_;
 }
 
 std::string PeriodLabel(const History& history) {

@@ -20,13 +20,16 @@ public:
     // can be read (nothing is added then).
     bool Add(const History& history);
     // "Dec 01 2026 – Dec 31 2026" with `between` between the dates ("Dec 20
-    // 2026" when they fall on one day); empty when no day was added.
+    // 2026" when they fall on one day); empty when no day was added. A period
+    // counted partially says so: "Dec 05 2026 – Dec 31 2026 (partial, from
+    // Sat Dec 05 10:00:00 2026)", by the first such log source added.
     std::string Label(std::string_view between = " \u2013 ") const;
 
 private:
     using Day = std::tuple<int, int, int>;  // year, month, day
     bool any_ = false;
     Day from_{}, to_{};
+    std::string partial_;
 };
 
 // The label of one history's period on the page (see PeriodSpan::Label).

@@ -187,12 +187,18 @@ export PELD="$peld"
 real="$work/real"
 mkdir "$real"
 line() { printf '%s %s %-9s%s\r\n' "$1" "$2" "$3" "$4"; }
+# Each log reaches back before its months and on past their end (a restart
+# line, which counts for no station): a month is done once the logs hold it
+# whole.
+rest() { printf '%s Rest  system restarted ..............\r\n' "$1"; }
 {
+    rest "Sat Oct 31 12:00:00 2026"
     line "Mon Nov 30 23:00:00 2026" "BBS" "Q1ABC" "connected on port 1 ......"
     line "Mon Nov 30 23:10:00 2026" "MSGI" "Q1ABC" ": 1201  TN Q2XY"
     line "Mon Nov 30 23:20:00 2026" "BYE" "Q1ABC" "disconnected ..........."
     line "Tue Dec 01 10:00:00 2026" "BBS" "Q2XY" "connected on port 2 ......"
     line "Tue Dec 01 10:30:00 2026" "BYE" "Q2XY" "disconnected ..........."
+    rest "Sat Jan 02 12:00:00 2027"
 } > logs/REAL.LOG
 PELD_MONTH_END_DIR="$real" month_end 0 2026-11 REAL.LOG
 PELD_MONTH_END_DIR="$real" month_end 0 2026-12 REAL.LOG
@@ -217,14 +223,22 @@ cmp -s "$real/2026-11.RPT" "$work/rotated/2026-11.RPT" ||
 # file, which is removed and said once; the page and the table hold all of them.
 big="$work/big"
 mkdir "$big"
-for i in $(seq 1000 1059); do
-    line "Mon Nov 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
-    line "Mon Nov 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
-done > logs/NOV.LOG
-for i in $(seq 2000 2059); do
-    line "Wed Dec 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
-    line "Wed Dec 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
-done > logs/DEC.LOG
+{
+    rest "Sat Oct 31 12:00:00 2026"
+    for i in $(seq 1000 1059); do
+        line "Mon Nov 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+        line "Mon Nov 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+    done
+    rest "Wed Dec 02 12:00:00 2026"
+} > logs/NOV.LOG
+{
+    rest "Mon Nov 30 12:00:00 2026"
+    for i in $(seq 2000 2059); do
+        line "Wed Dec 16 10:00:00 2026" "BBS" "K$i" "connected on port 1 ......"
+        line "Wed Dec 16 10:05:00 2026" "BYE" "K$i" "disconnected ..........."
+    done
+    rest "Sat Jan 02 12:00:00 2027"
+} > logs/DEC.LOG
 PELD_MONTH_END_DIR="$big" month_end 0 2026-11 NOV.LOG
 got=0
 (cd logs && PELD_MONTH_END_DIR="$big" sh "$script" 2026-12 DEC.LOG > ../out.txt 2> ../err.txt) || got=$?

@@ -46,7 +46,12 @@ first=$(head -n 1 ROT | wc -c)
 tail -c +$((first + 1)) ROT | head -c $(($(grep -abo $'\032' ROT | cut -d: -f1) - first)) > dec.want
 
 mkdir wf
-expect 0 nov-batch "$peld" batch --month 2026-11 --work-dir wf --keep-temp --report NOV.RPT --table NOV.TXT ROT.1 ROT
+# The logs begin inside November: counted from their first line on purpose.
+expect 4 nov-uncovered "$peld" batch --month 2026-11 --report NOV.RPT ROT.1 ROT
+grep -q 'do not reach back to the start of the period (2026-11-01): their earliest line is line 2 (Sun Nov 29 10:00:00 2026) of ROT.1' \
+    nov-uncovered.err || fail "nov: the uncovered start is not named: $(cat nov-uncovered.err)"
+[ -e NOV.RPT ] && fail "nov: a refused batch wrote the report file"
+expect 0 nov-batch "$peld" batch --month 2026-11 --partial --work-dir wf --keep-temp --report NOV.RPT --table NOV.TXT ROT.1 ROT
 cmp -s wf/2026-11.LOG nov.want || fail "nov: the period's log is not the November lines byte for byte"
 expect 0 dec-batch "$peld" batch --from 2026-12-01 --report DEC.RPT --table DEC.TXT ROT.1 ROT
 [ -z "$(ls -A | grep '^\.peld-')" ] || fail "dec: the private work folder was left"
@@ -63,7 +68,8 @@ python3 - <<'PY' || fail "nov: the history does not hold each log's period"
 import json
 s = json.load(open("NOV.RPT.history"))["sources"]
 assert [x["name"] for x in s] == ["ROT.1", "ROT"], s
-assert all(x["period"] == {"from": "2026-11-01", "to": "2026-11-30"} for x in s), s
+assert all(x["period"] == {"from": "2026-11-01", "to": "2026-11-30", "partial_from": "Sun Nov 29 10:00:00 2026"}
+           for x in s), s
 assert [x["records"] for x in s] == [6, 1], s
 assert s[1]["first"] == "Tue Dec 01 00:10:00 2026", s
 PY
@@ -80,8 +86,20 @@ mkdir months
 expect 0 split-months "$peld" split --dir months Y.LOG
 months=$(cd months && ls | sed 's/\.LOG$//')
 [ "$(echo "$months" | wc -l)" -ge 3 ] || fail "split: fewer than three months: $months"
+# The first month is counted from the log's first line (--partial); the last
+# has not ended in the log (75), and is counted from its first day on.
+first_month=$(echo "$months" | head -1)
+last_month=$(echo "$months" | tail -1)
 for m in $months; do
-    expect 0 "month-$m" "$peld" batch --month "$m" --report "M-$m.RPT" Y.LOG
+    period=(--month "$m")
+    if [ "$m" = "$last_month" ]; then
+        expect 75 "unended-$m" "$peld" batch --month "$m" --report "M-$m.RPT" Y.LOG
+        grep -q "has not ended in the logs yet" "unended-$m.err" || fail "$m: not said: $(cat "unended-$m.err")"
+        [ -e "M-$m.RPT" ] && fail "$m: a period not ended wrote the report file"
+        period=(--from "$m-01")
+    fi
+    [ "$m" = "$first_month" ] && period+=(--partial)
+    expect 0 "month-$m" "$peld" batch "${period[@]}" --report "M-$m.RPT" Y.LOG
     expect 0 "split-$m" "$peld" batch --report "S-$m.RPT" "months/$m.LOG"
     cmp -s "M-$m.RPT" "S-$m.RPT" || fail "$m: batch --month and the split file differ"
 done
@@ -177,13 +195,17 @@ cmp -s NOV.RPT nov.before || fail "a refused batch changed the report file"
 # own log of them.
 python3 - <<'PY'
 with open("MANY.LOG", "wb") as f:
+    f.write(b"Mon Nov 30 10:00:00 2026 Rest  system restarted ..............\r\n")
     for i in range(101):
         f.write(("Mon Dec 20 10:00:00 2026 BBS S%04d    connected on port 1 ......\r\n" % i).encode())
+    f.write(b"Fri Jan 01 10:00:00 2027 Rest  system restarted ..............\r\n")
 PY
 expect 3 many "$peld" batch --month 2026-12 --report MANY.RPT MANY.LOG
 grep -qx 'peld: error 9 TOO MANY STATIONS: the lines of 2026-12 in MANY.LOG' many.err || fail "stop: $(cat many.err)"
 # check: the period's lines, and a period without a line.
-expect 0 check-nov "$peld" check --month 2026-11 ROT.1 ROT
+expect 1 check-nov "$peld" check --month 2026-11 ROT.1 ROT
+grep -q 'would stop before any work in peld batch (status 4) unless --partial' check-nov.out ||
+    fail "check --month: the uncovered start is not said: $(cat check-nov.out)"
 grep -q '^the lines of 2026-11 in "ROT.1" "ROT": log' check-nov.out && grep -q 'records: 7 ' check-nov.out ||
     fail "check --month: $(cat check-nov.out)"
 expect 1 check-empty "$peld" check --month 2025-01 ROT.1 ROT
@@ -197,19 +219,21 @@ expect 0 batch-empty-forced "$peld" batch --force --month 2025-01 --report EMPTY
 # What a batch of a period checks is the lines it runs on: a station called
 # END in November refuses November (named as the period's lines of the log),
 # as it refuses the whole log; one in December does not refuse November.
-{ cat ROT.1 ROT; rec "Wed Dec 02 10:00:00 2026" BBS END " connected on port 1 ......"; } > END.LOG
+# (The lines of both logs, so that December's line is read: after ROT's
+# Ctrl-Z it would not be.)
+{ cat nov.want dec.want; rec "Wed Dec 02 10:00:00 2026" BBS END " connected on port 1 ......"; } > END.LOG
 { rec "Mon Nov 30 10:00:00 2026" BBS END " connected on port 1 ......"; cat END.LOG; } > END-NOV.LOG
-expect 4 end-nov "$peld" batch --month 2026-11 --report END-NOV.RPT END-NOV.LOG
+expect 4 end-nov "$peld" batch --month 2026-11 --partial --report END-NOV.RPT END-NOV.LOG
 grep -q 'the lines of 2026-11 in END-NOV.LOG: line 1: would count wrongly: a station called END' end-nov.err ||
     fail "END in the period: $(cat end-nov.err)"
 expect 4 end-plain "$peld" batch --report END-ALL.RPT END-NOV.LOG
-expect 0 end-other-month "$peld" batch --month 2026-11 --report END-DEC.RPT END.LOG
+expect 0 end-other-month "$peld" batch --month 2026-11 --partial --report END-DEC.RPT END.LOG
 
 
 # --- Overlaps ------------------------------------------------------------
 # A growing log: November taken early, then the grown log whole.
 head -n 2 ROT > GROWING.LOG
-expect 0 early "$peld" batch --month 2026-12 --report EARLY-DEC.RPT GROWING.LOG
+expect 0 early "$peld" batch --from 2026-12-01 --partial --report EARLY-DEC.RPT GROWING.LOG
 expect 0 grown "$peld" batch --report GROWN.RPT ROT
 cp GROWN.RPT grown.before
 expect 4 overlap "$peld" batch --reports --report YEAR.RPT EARLY-DEC.RPT GROWN.RPT
@@ -233,11 +257,12 @@ grep -q 'counted twice.*(the same records)' same-records.err || fail "same recor
 { head -n 3 ROT; rec "Tue Dec 01 00:25:00 2026" MSGF Q1ABC " 1203 forwarded to Q9ZZZ ....."; } > ROT.COPY
 { cat ROT.COPY; rec "Tue Dec 01 00:40:00 2026" MSGF Q1ABC " 1204 forwarded to Q9ZZZ ....."; } > ROT.COPY2
 expect 4 copies "$peld" batch --month 2026-12 --report COPIES.RPT ROT.COPY ROT
-grep -q 'ROT.COPY (2026-12) and ROT (2026-12) overlap on 2026-12-01' copies.err || fail "copies: $(cat copies.err)"
+grep -q 'ROT and ROT.COPY hold the same lines, from line 1 of ROT and line 1 of ROT.COPY' copies.err ||
+    fail "copies: $(cat copies.err)"
 # export, page and table refuse it as a batch does, three times over when
 # three sources cover the days; --allow-overlap merges them and says so.
-expect 0 dec-copy "$peld" batch --month 2026-12 --report DEC-COPY.RPT ROT.COPY
-expect 0 dec-copy2 "$peld" batch --month 2026-12 --report DEC-COPY2.RPT ROT.COPY2
+expect 0 dec-copy "$peld" batch --from 2026-12-01 --partial --report DEC-COPY.RPT ROT.COPY
+expect 0 dec-copy2 "$peld" batch --from 2026-12-01 --partial --report DEC-COPY2.RPT ROT.COPY2
 expect 4 export "$peld" export DEC.RPT DEC-COPY.RPT DEC-COPY2.RPT
 grep -q 'overlap on 2026-12-01: those days are counted three times (--allow-overlap counts them anyway)' export.err ||
     fail "export: $(cat export.err)"
