@@ -213,8 +213,8 @@ PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
 
 # The same log rotated, its older piece compressed, given by its name: the
 # month is what the whole log gives.
-head -n 3 logs/REAL.LOG | gzip > logs/ROTATED.LOG.1.gz
-tail -n 2 logs/REAL.LOG > logs/ROTATED.LOG
+head -n 4 logs/REAL.LOG | gzip > logs/ROTATED.LOG.1.gz
+tail -n 3 logs/REAL.LOG > logs/ROTATED.LOG
 PELD_MONTH_END_DIR="$work/rotated" month_end 0 2026-11 ROTATED.LOG
 cmp -s "$real/2026-11.RPT" "$work/rotated/2026-11.RPT" ||
     fail "rotated: the month differs from the whole log's: $(cat err.txt)"
