@@ -14,7 +14,6 @@
 #include "os/is_terminal.h"
 #include "os/replace_file.h"
 #include "report/summary_table.h"
-#include "table/paper_sink.h"
 #include "table/table_pages.h"
 #include "table/text_sink.h"
 #include "text/command_line.h"
@@ -102,7 +101,7 @@ std::string PrintTable(const StationTable& table, const std::string& title_line,
     Printer printer;
     UsePrinterSettings(printer, env);
     printer.job_title = JobName(title_line);
-    PaperSink paper(PrintsToSpooler(printer));
+    TextSink paper(PrintsToSpooler(printer) ? TextForm::SpoolerPaper : TextForm::Paper);
     WriteSummaryTable(table, paper);
     std::string failure;
     try {
@@ -173,7 +172,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     const std::string title_line = TitleLine(line.Has("--title") ? line.Value("--title") : kDefaultTableTitle,
                                              PeriodText(dates.Label(" - "), unnamed), MadeTime(env));
     if (!to_file && !to_printer) {
-        TextSink text(to_terminal);
+        TextSink text(to_terminal ? TextForm::Terminal : TextForm::File);
         WriteSummaryTable(reports.merged, text);
         r.out = TitledTable(text.Text(), title_line);
         return r;

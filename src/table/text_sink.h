@@ -1,5 +1,14 @@
-// Printed output into memory, as a text report file gets it: no line width,
-// CR LF line ends. `peld table` builds its table whole before writing it.
+// Printed output into memory, CR LF line ends: `peld table` builds its table
+// whole before it writes it. The same table goes three ways, and the sink
+// takes the form of each:
+// - a file or a pipe: no line width, the bytes as they are, a control
+//   taking no column, as a text report file gets them;
+// - a terminal: every byte that is no printable ASCII (a callsign's) as the
+//   UTF-8 of its code page 437 glyph, taking a column, so that no control
+//   reaches the terminal and no row shifts;
+// - paper: the printer's own 80-column line, and for the lp spooler its
+//   glyphs (PutOnPaper in console/printer.h), so that the pages of
+//   `peld table --print` hold the lines the printer prints.
 #pragma once
 
 #include <string>
@@ -8,15 +17,13 @@
 
 namespace peld {
 
+enum class TextForm { File, Terminal, Paper, SpoolerPaper };
+
 class TextSink final : public OutputSink {
 public:
-    // With `glyphs`, for a terminal: every byte that is no printable ASCII
-    // (a callsign's) is written as the UTF-8 of its code page 437 glyph and
-    // takes a column, so that no control reaches the terminal and no row
-    // shifts; otherwise the bytes go as they are, a control taking no column.
-    explicit TextSink(bool glyphs = false) : glyphs_(glyphs) {}
+    explicit TextSink(TextForm form = TextForm::File) : form_(form) {}
     int Column() const override { return column_; }
-    int Width() const override { return 0; }
+    int Width() const override { return form_ == TextForm::Paper || form_ == TextForm::SpoolerPaper ? 80 : 0; }
     void Emit(std::string_view text) override;
     void LineEnd() override;
 
@@ -25,7 +32,7 @@ public:
 private:
     std::string text_;
     int column_ = 1;
-    bool glyphs_ = false;
+    TextForm form_;
 };
 
 }  // namespace peld

@@ -54,14 +54,6 @@ clean() {
     [ "$left" = "A.LOG B.LOG OUT.RPT OUT.RPT.history " ] || fail "$1: the folder holds $left"
 }
 
-stopped() {  # waits until process $1 has stopped itself; false after 5 s
-    local i pid_ comm state rest
-    for i in $(seq 1000); do
-        read -r pid_ comm state rest < "/proc/$1/stat" 2> /dev/null && [ "$state" = T ] && return 0
-        sleep 0.005
-    done
-    return 1
-}
 
 (cd d && "$peld" batch --report OUT.RPT A.LOG) || fail "first batch"
 cur=A other=B

@@ -20,7 +20,7 @@ complete_words() {
         printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
 }
 
-expect() {
+offers() {
     local want=$1
     shift
     local got
@@ -30,15 +30,15 @@ expect() {
     fi
 }
 
-expect "batch check split export page table" peld ""
-expect "split" peld sp
-expect "--report --reports" peld batch --rep
-expect "--csv" peld export --c
-expect "-o --output --title --allow-twice --allow-overlap --force --help" peld page -
-expect "month day" peld split --by ""
-expect "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
-expect "NOV.RPT DEC.LOG logs notes.txt" peld export ""
-expect "logs" peld batch --work-dir ""
+offers "batch check split export page table" peld ""
+offers "split" peld sp
+offers "--report --reports" peld batch --rep
+offers "--csv" peld export --c
+offers "-o --output --title --allow-twice --allow-overlap --force --help" peld page -
+offers "month day" peld split --by ""
+offers "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
+offers "NOV.RPT DEC.LOG logs notes.txt" peld export ""
+offers "logs" peld batch --work-dir ""
 months=$(complete_words peld batch --month "")
 [ "$(wc -l <<<"$months")" = 12 ] || fail_now "--month offers [$months]"
 last=$(date -d "$(date +%Y-%m-15) -1 month" +%Y-%m)

@@ -9,14 +9,6 @@
 set -uo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
 needs python3 gzip
-# expect WANT NAME CMD...: the status of CMD, its output in NAME.out and NAME.err.
-expect() {
-    local want="$1" name="$2"
-    shift 2
-    "$@" > "$name.out" 2> "$name.err"
-    local got=$?
-    [ "$got" = "$want" ] || fail "$name: status $got, not $want: $(cat "$name.err")"
-}
 # said NAME TEXT: standard error (and output) of NAME hold TEXT.
 said() { grep -qF -- "$2" "$1.err" "$1.out" || fail "$1: does not say [$2]: $(cat "$1.err" "$1.out")"; }
 

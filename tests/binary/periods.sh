@@ -6,14 +6,6 @@
 # leaves the files as they were.
 set -uo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
-# expect WANT NAME CMD...: the status of CMD, its standard error in NAME.err.
-expect() {
-    local want="$1" name="$2"
-    shift 2
-    "$@" > "$name.out" 2> "$name.err"
-    local got=$?
-    [ "$got" = "$want" ] || fail "$name: status $got, not $want: $(cat "$name.err")"
-}
 # A record: stamp, event, callsign, text, with CR LF unless a line end is given.
 rec() { printf '%s %s %-9s%s%b' "$1" "$2" "$3" "$4" "${5-\r\n}"; }
 

@@ -16,14 +16,6 @@ set -uo pipefail
 faulty="${3:-}"
 [ -x "$faulty" ] || { echo "usage: split_folder.sh PELD SOURCE_DIR PELD_FAULTS"; exit 2; }
 needs python3 gzip
-# expect WANT NAME CMD...: the status of CMD, its output in NAME.out and NAME.err.
-expect() {
-    local want="$1" name="$2"
-    shift 2
-    "$@" > "$name.out" 2> "$name.err"
-    local got=$?
-    [ "$got" = "$want" ] || fail "$name: status $got, not $want: $(cat "$name.err")"
-}
 # The folder as it stands: every name (hidden ones too) with its bytes' digest.
 state() { (cd "$1" && ls -A && find . -type f -exec md5sum {} + | sort -k 2); }
 # A record: stamp, event, callsign, text, CR LF.
@@ -106,14 +98,6 @@ grep -q 'refused: out/2026-12.LOG is there and it is a symbolic link that points
 [ -L out/2026-12.LOG ] || fail "dangling link: removed"
 
 # --- Two splits at once ----------------------------------------------------
-stopped() {  # waits until process $1 has stopped itself; false after 5 s
-    local i pid_ comm state rest
-    for i in $(seq 1000); do
-        read -r pid_ comm state rest < "/proc/$1/stat" 2> /dev/null && [ "$state" = T ] && return 0
-        sleep 0.005
-    done
-    return 1
-}
 # The first holds the folder at its first rename; the second is turned away.
 rm -rf d && cp -r early d
 (PELD_FAULT=rename:1:STOP exec "$faulty" split --dir d Y.LOG > first.out 2> first.err) &

@@ -12,7 +12,11 @@
 # - at_end COMMAND: runs COMMAND when the test ends, before the scratch folder
 #   goes (a tmux server, an installed package);
 # - line MM EVENT CALL TEXT: writes a record of the board's log at
-#   Mon Dec 20 10:MM:00 2026, CR LF.
+#   Mon Dec 20 10:MM:00 2026, CR LF;
+# - expect WANT NAME CMD...: runs CMD, its standard output in NAME.out and
+#   its standard error in NAME.err, and fails unless it ends with WANT;
+# - stopped PID: waits until the process has stopped itself (SIGSTOP, as a
+#   fault point's STOP does); false after 5 s.
 # A test ends with the status of the script, or 1 when it ended well but a
 # check failed (77 still skips it).
 peld="${1:-}"
@@ -52,3 +56,18 @@ needs() {
     done
 }
 line() { printf '%s %s %-9s%s\r\n' "Mon Dec 20 10:$1:00 2026" "$2" "$3" "$4"; }
+expect() {
+    local want="$1" name="$2"
+    shift 2
+    "$@" >"$name.out" 2>"$name.err"
+    local got=$?
+    [ "$got" = "$want" ] || fail "$name: status $got, not $want: $(cat "$name.err")"
+}
+stopped() {
+    local i pid_ comm state rest
+    for i in $(seq 1000); do
+        read -r pid_ comm state rest <"/proc/$1/stat" 2>/dev/null && [ "$state" = T ] && return 0
+        sleep 0.005
+    done
+    return 1
+}
