@@ -674,7 +674,7 @@ TEST(CheckLog, LogsThatShareLinesOrAreNamedOutOfTimeOrder) {
     const auto minutes = [](int from, int count, const std::string& call) {
         std::vector<std::string> lines;
         for (int i = from; i < from + count; ++i) {
-            char stamp[32];
+            char stamp[48];
             std::snprintf(stamp, sizeof stamp, "Sun Dec 20 %02d:%02d:00 2026", 10 + i / 60, i % 60);
             lines.push_back(At(stamp, "MSGI " + call + "     : " + std::to_string(1200 + i) + "  TN ALL"));
         }

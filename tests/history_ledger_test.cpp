@@ -29,7 +29,7 @@ std::vector<std::string> Minutes(int day, int first, int count) {
     static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::vector<std::string> records;
     for (int i = first; i < first + count; ++i) {
-        char stamp[32];
+        char stamp[64];
         std::snprintf(stamp, sizeof stamp, "%s Nov %02d %02d:%02d:00 2026", kDays[(day - 1) % 7], day, 10 + i / 60,
                       i % 60);
         records.push_back(At(stamp, "MSGI Q1ABC     : " + std::to_string(i) + "  TN Q2XY"));

@@ -18,7 +18,7 @@ namespace {
 // 2026-11-30 23:59:10: how the ledger names a time it works out, which no
 // line of the log holds as written.
 std::string TimeText(const LineTime& t) {
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     return text;
