@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <langinfo.h>
-#include <unistd.h>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,7 @@
 #include "history/history_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "history/history_json.h"
 #include "os/file_identity.h"
@@ -22,28 +19,13 @@ namespace {
 std::string CutShortOfItsHistory(const std::string& report_name, const History& history) {
     const std::uint64_t size = history.report_size;
     if (size == 0) return {};
-    long long file_size = 0;
-    int error = 0;
-    const int fd = OpenRegularFile(report_name, file_size, error);
-    if (fd < 0) return {};
-    // Its first `size` bytes, a piece at a time: a year's report file may be
-    // large.
-    Sha256Stream head;
-    std::uint64_t got = 0;
-    if (file_size > 0 && static_cast<std::uint64_t>(file_size) > size) {
-        std::string buf(1 << 16, '\0');
-        while (got < size) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), size - got));
-            const ssize_t n = ::read(fd, buf.data(), want);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            head.Add(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-            got += static_cast<std::uint64_t>(n);
-        }
-    }
-    ::close(fd);
-    if (got != size || head.Hex() != history.report_sha256) return {};
-    const std::uint64_t old_bytes = static_cast<std::uint64_t>(file_size) - size;
+    // Its first `size` bytes, read a piece at a time: a year's report file
+    // may be large.
+    std::string head;
+    std::uint64_t digested = 0, file_size = 0;
+    if (Sha256OfFileHead(report_name, size, head, digested, file_size) != 0) return {};
+    if (file_size <= size || digested != size || head != history.report_sha256) return {};
+    const std::uint64_t old_bytes = file_size - size;
     return report_name + " is damaged: it holds the new report file followed by " + std::to_string(old_bytes) +
            (old_bytes == 1 ? " byte" : " bytes") + " of the old (a write in place was stopped before it was cut to " +
            "its size); truncate -s " + std::to_string(size) + " " + report_name + " gives the new one back";

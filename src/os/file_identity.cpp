@@ -58,6 +58,11 @@ FileIdentity IdentifyName(const std::string& name) {
     return FromStat(result, st);
 }
 
+bool IsDanglingLink(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) != 0;
+}
+
 FileIdentity IdentifyDescriptor(int fd) {
     struct stat st {};
     const int result = ::fstat(fd, &st);

@@ -23,6 +23,10 @@ FileIdentity IdentifyFile(const std::string& name);
 // then false); without the folder's place.
 FileIdentity IdentifyName(const std::string& name);
 
+// A symbolic link that leads nowhere (to no file, or round in a loop): a
+// file written by its name would be made where it points.
+bool IsDanglingLink(const std::string& name);
+
 // The file a descriptor is open on; without the folder's place.
 FileIdentity IdentifyDescriptor(int fd);
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 
 #include "os/file_bytes.h"
@@ -58,17 +60,25 @@ std::string Sha256Stream::Hex() const {
     return HexOf(digest);
 }
 
-int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size) {
-    long long file_size = 0;
+namespace {
+
+// The digest of a file's first `limit` bytes (fewer when it is shorter), how
+// many that were, and the file's size.
+int DigestOfFile(const std::string& name, std::uint64_t limit, std::string& hex, std::uint64_t& digested,
+                 std::uint64_t& file_size) {
+    long long size = 0;
     int err = 0;
-    int fd = OpenRegularFile(name, file_size, err);
+    int fd = OpenRegularFile(name, size, err);
     if (fd < 0) return err;
+    file_size = static_cast<std::uint64_t>(size);
     sha256_ctx ctx;
     sha256_init(&ctx);
-    size = 0;
-    std::unique_ptr<char[]> buf(new char[1 << 16]);
-    for (;;) {
-        ssize_t n = ::read(fd, buf.get(), 1 << 16);
+    digested = 0;
+    constexpr std::size_t kPiece = 1 << 16;
+    std::unique_ptr<char[]> buf(new char[kPiece]);
+    while (digested < limit) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, limit - digested));
+        ssize_t n = ::read(fd, buf.get(), want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             err = errno;
@@ -76,7 +86,7 @@ int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size)
         }
         if (n == 0) break;
         sha256_update(&ctx, static_cast<std::size_t>(n), reinterpret_cast<const std::uint8_t*>(buf.get()));
-        size += static_cast<std::uint64_t>(n);
+        digested += static_cast<std::uint64_t>(n);
     }
     ::close(fd);
     if (err != 0) return err;
@@ -84,6 +94,18 @@ int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size)
     sha256_digest(&ctx, digest.size(), digest.data());
     hex = HexOf(digest);
     return 0;
+}
+
+}  // namespace
+
+int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size) {
+    std::uint64_t file_size = 0;
+    return DigestOfFile(name, std::numeric_limits<std::uint64_t>::max(), hex, size, file_size);
+}
+
+int Sha256OfFileHead(const std::string& name, std::uint64_t head, std::string& hex, std::uint64_t& digested,
+                     std::uint64_t& file_size) {
+    return DigestOfFile(name, head, hex, digested, file_size);
 }
 
 bool IsSha256Hex(std::string_view text) {

@@ -41,5 +41,9 @@ bool IsSha256Hex(std::string_view text);
 // failed (EISDIR for a folder), or kNotRegularFile (os/file_bytes) for a
 // named pipe or a device, which is never waited for.
 int Sha256OfFile(const std::string& name, std::string& hex, std::uint64_t& size);
+// The same of its first `head` bytes: `digested` says how many there were
+// (fewer when the file is shorter), `file_size` how long the file is.
+int Sha256OfFileHead(const std::string& name, std::uint64_t head, std::string& hex, std::uint64_t& digested,
+                     std::uint64_t& file_size);
 
 }  // namespace peld

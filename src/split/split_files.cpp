@@ -1,7 +1,5 @@
 #include "split/split_files.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstring>
 #include <map>
@@ -12,6 +10,7 @@
 #include "history/ledger.h"
 #include "ingest/period_lines.h"
 #include "os/file_channel.h"
+#include "os/file_identity.h"
 #include "os/sha256.h"
 #include "os/signals.h"
 #include "os/stream_replacement.h"
@@ -68,9 +67,7 @@ void Add(Target& t, std::string_view bytes) {
 void Begin(Target& t) {
     // A link that points nowhere would make the file where it points: it is
     // kept as it is, and the split refused.
-    struct stat link {};
-    if (::lstat(t.file.name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-        KindOfPath(t.file.name) == PathKind::Missing) {
+    if (IsDanglingLink(t.file.name)) {
         t.existed = true;
         t.file.outcome = SplitOutcome::Refused;
         t.file.why = "it is a symbolic link that points nowhere";
