@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "history/activity.h"
 #include "ingest/period.h"
 #include "os/file_identity.h"
 
@@ -43,6 +44,10 @@ struct Source {
     // The report file through which a joined source came; empty for a file
     // given directly.
     std::string via;
+    // Logs only: when its connections began and how long they lasted (see
+    // Activity). None in histories written before it was kept, and for a
+    // report file without a history (made by hand, or older).
+    std::optional<Activity> activity = std::nullopt;
 
     friend bool operator==(const Source&, const Source&) = default;
 };
