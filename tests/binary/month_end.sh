@@ -149,6 +149,19 @@ month_end 2 --redo VORN.LOG
 month_end 2 --force 2026-10 VORN.LOG
 [ -s "$CALLS" ] && fail "a wrong command line ran peld"
 
+# A folder named like an option is a folder all the same; the board's name
+# (PELD_TITLE) titles the year's page, with the year, and its table.
+PELD_MONTH_END_DIR=-x PELD_TITLE="VORN Vienna" month_end 0 2026-11 VORN.LOG
+calls "batch --quiet --month 2026-11 --report 2026-11.RPT --table 2026-11.TXT $work/logs/VORN.LOG" \
+    "batch --quiet --reports --report 2026.RPT 2026-11.RPT" \
+    "page --title VORN Vienna 2026 -o 2026.html 2026-11.RPT" \
+    "table --title VORN Vienna -o 2026.TXT 2026-11.RPT"
+for f in 2026-11.RPT 2026-11.TXT 2026.RPT 2026.html 2026.TXT; do
+    [ -e "logs/-x/$f" ] || fail "a folder named -x: no $f in it"
+done
+PELD_MONTH_END_DIR=-x month_end 4 2026-11 VORN.LOG
+grep -q "done already: ./-x/2026-11.RPT" err.txt || fail "a folder named -x: $(cat err.txt)"
+
 # Any other failure is passed on with its message, and nothing after it runs.
 STUB_FAIL="--month 4 peld: refused before any work" month_end 4 2026-09 VORN.LOG
 calls "batch --quiet --month 2026-09 --report 2026-09.RPT --table 2026-09.TXT $work/logs/VORN.LOG"
