@@ -75,3 +75,58 @@ TEST(PeriodLabel, SeveralHistoriesSpanFromTheEarliestToTheLatest) {
 
 }  // namespace
 }  // namespace peld
+
+namespace peld {
+namespace {
+
+Source MonthTaken(const char* month, const char* first, const char* last, const char* partial_from = "") {
+    Source s;
+    s.kind = SourceKind::Log;
+    s.first = first;
+    s.last = last;
+    s.period = ParseMonth(month);
+    s.partial_from = partial_from;
+    return s;
+}
+
+TEST(PeriodName, WholeMonthsByNameOtherwiseTheDays) {
+    const Source oct = MonthTaken("2026-10", "Wed Sep 30 22:00:00 2026", "Sun Nov 01 00:20:00 2026");
+    const Source dec = MonthTaken("2026-12", "Mon Nov 30 12:00:00 2026", "Fri Jan 01 09:00:00 2027");
+    const Source feb = MonthTaken("2027-02", "Sat Jan 30 12:00:00 2027", "Mon Mar 01 09:00:00 2027");
+    struct Case {
+        const char* what;
+        std::vector<Source> sources;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"a month taken from a log", {oct}, "Oct 2026"},
+        {"a log that is one whole month by its own stamps",
+         {LogSpan("Thu Oct  1 00:00:10 2026", "Sat Oct 31 23:59:01 2026")},
+         "Oct 2026"},
+        {"February of a leap year", {LogSpan("Tue Feb 01 00:10:00 2028", "Tue Feb 29 23:00:00 2028")}, "Feb 2028"},
+        {"a month short of its last day",
+         {LogSpan("Tue Feb 01 00:10:00 2028", "Mon Feb 28 23:00:00 2028")},
+         "Feb 1\u201328 2028"},
+        {"a month counted from a line inside it",
+         {MonthTaken("2026-11", "Mon Nov 16 10:00:00 2026", "Tue Dec 01 00:20:00 2026", "Mon Nov 16 10:00:00 2026")},
+         "Nov 16\u201330 2026 (partial)"},
+        {"a partial month that holds every day is still partial",
+         {MonthTaken("2026-11", "Sun Nov 01 00:10:00 2026", "Tue Dec 01 00:20:00 2026", "Sun Nov 01 00:10:00 2026")},
+         "Nov 1\u201330 2026 (partial)"},
+        {"whole months of one year", {dec, oct}, "Oct\u2013Dec 2026"},
+        {"whole months across a new year", {dec, feb}, "Dec 2026 \u2013 Feb 2027"},
+        {"one day", {LogSpan("Sun Dec 20 10:15:02 2026", "Sun Dec 20 22:00:00 2026")}, "Dec 20 2026"},
+        {"days of one month", {LogSpan("Sat Dec  5 10:15:02 2026", "Sun Dec 20 22:00:00 2026")}, "Dec 5\u201320 2026"},
+        {"days across a month's end",
+         {LogSpan("Fri Oct 30 10:00:00 2026", "Mon Nov 02 22:00:00 2026")},
+         "Oct 30 \u2013 Nov 2 2026"},
+        {"days across a new year",
+         {LogSpan("Wed Dec 30 10:00:00 2026", "Sat Jan 02 22:00:00 2027")},
+         "Dec 30 2026 \u2013 Jan 2 2027"},
+        {"no log", {}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PeriodName(History{"R", "", c.sources}), c.name) << c.what;
+}
+
+}  // namespace
+}  // namespace peld

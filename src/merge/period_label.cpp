@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ingest/log_format.h"
+#include "ingest/period.h"
 
 namespace peld {
 
@@ -25,6 +26,18 @@ std::string DateText(const Day& d) {
     std::string day_text = std::to_string(day);
     if (day_text.size() < 2) day_text.insert(0, "0");
     return std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " + day_text + " " + std::to_string(year);
+}
+
+// "Oct", "Oct 12" (the day without its leading 0).
+std::string MonthDayText(int month, std::optional<int> day = std::nullopt) {
+    std::string text(kMonthNames[static_cast<std::size_t>(month - 1)]);
+    if (day) text += " " + std::to_string(*day);
+    return text;
+}
+
+int LastDayOfMonth(int year, int month) {
+    const std::optional<Period> whole = ParseMonth(MonthText(Date{year, month, 1}));
+    return whole && whole->to ? whole->to->day : 31;
 }
 
 }  // namespace
@@ -60,10 +73,46 @@ std::string PeriodSpan::Label(std::string_view between) const {
     return DateText(from_) + std::string(between) + DateText(to_) + partial_;
 }
 
+std::string PeriodSpan::Name() const {
+    if (!any_) return {};
+    const auto [from_year, from_month, from_day] = from_;
+    const auto [to_year, to_month, to_day] = to_;
+    const bool partial = !partial_.empty();
+    const bool whole_months = !partial && from_day == 1 && to_day == LastDayOfMonth(to_year, to_month);
+    const std::string year = std::to_string(to_year);
+    std::string name;
+    if (whole_months) {
+        if (from_year != to_year)
+            name = MonthDayText(from_month) + " " + std::to_string(from_year) + " \u2013 " + MonthDayText(to_month) +
+                   " " + year;
+        else if (from_month != to_month)
+            name = MonthDayText(from_month) + "\u2013" + MonthDayText(to_month) + " " + year;
+        else
+            name = MonthDayText(to_month) + " " + year;
+    } else if (from_year != to_year) {
+        name = MonthDayText(from_month, from_day) + " " + std::to_string(from_year) + " \u2013 " +
+               MonthDayText(to_month, to_day) + " " + year;
+    } else if (from_month != to_month) {
+        name = MonthDayText(from_month, from_day) + " \u2013 " + MonthDayText(to_month, to_day) + " " + year;
+    } else if (from_day != to_day) {
+        name = MonthDayText(from_month, from_day) + "\u2013" + std::to_string(to_day) + " " + year;
+    } else {
+        name = MonthDayText(to_month, to_day) + " " + year;
+    }
+    if (partial) name += " (partial)";
+    return name;
+}
+
 std::string PeriodLabel(const History& history) {
     PeriodSpan span;
     span.Add(history);
     return span.Label();
+}
+
+std::string PeriodName(const History& history) {
+    PeriodSpan span;
+    span.Add(history);
+    return span.Name();
 }
 
 }  // namespace peld

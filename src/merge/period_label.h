@@ -24,6 +24,13 @@ public:
     // counted partially says so: "Dec 05 2026 – Dec 31 2026 (partial, from
     // Sat Dec 05 10:00:00 2026)", by the first such log source added.
     std::string Label(std::string_view between = " \u2013 ") const;
+    // The period by name, as a spreadsheet's column or a heading shows it:
+    // "Oct 2026" for a whole month, "Oct\u2013Dec 2026" and "Nov 2026 \u2013
+    // Feb 2027" for whole months, otherwise the days: "Oct 12 2026", "Oct
+    // 12\u201331 2026", "Oct 30 \u2013 Nov 2 2026", "Dec 30 2026 \u2013 Jan 2
+    // 2027"; a period counted partially adds " (partial)" and is never a whole
+    // month. Empty when no day was added.
+    std::string Name() const;
 
 private:
     using Day = std::tuple<int, int, int>;  // year, month, day
@@ -34,5 +41,8 @@ private:
 
 // The label of one history's period on the page (see PeriodSpan::Label).
 std::string PeriodLabel(const History& history);
+
+// The name of one history's period (see PeriodSpan::Name).
+std::string PeriodName(const History& history);
 
 }  // namespace peld
