@@ -66,7 +66,7 @@ const std::vector<Command>& CommandTable() {
         {"", "[--work-dir DIR]", RunInteractiveCommand},
         {"batch", "batch --report NAME [OPTION...] FILE...", RunBatchCommand},
         {"check", "check FILE...", RunCheckCommand},
-        {"export", "export [--csv | --json] REPORT...", RunExport},
+        {"export", "export [--csv | --json] [--by station|period] REPORT...", RunExport},
         {"page", "page -o PAGE.html [--title TEXT] REPORT...", RunPage},
         {"split", "split [--by month|day] [--dir DIR] LOG...", RunSplit},
         {"table", "table [-o FILE] [--print] [--title TEXT] [--page-length N] REPORT...", RunTable},

@@ -3,13 +3,15 @@
 #include "export/station_export.h"
 #include "merge/held_numbers.h"
 #include "merge/merged_reports.h"
+#include "merge/period_label.h"
+#include "merge/station_periods.h"
 #include "text/command_line.h"
 
 namespace peld {
 
 const char* const kExportUsage =
-    "usage: peld export [--csv | --json] [--allow-twice] [--allow-overlap]\n"
-    "                   [--force] REPORT...\n"
+    "usage: peld export [--csv | --json] [--by station|period] [--allow-twice]\n"
+    "                   [--allow-overlap] [--force] REPORT...\n"
     "\n"
     "Prints the stations of the report files on standard output, merged as a\n"
     "report cycle merges them (in the order given, the minutes folded into\n"
@@ -22,6 +24,12 @@ const char* const kExportUsage =
     "                   default\n"
     "  --json           one JSON object: the stations, and the totals of the END\n"
     "                   line\n"
+    "  --by station     one row per station, the files merged; the default\n"
+    "  --by period      one row per station and file (a period), for a\n"
+    "                   spreadsheet: first a column PERIOD, the period its\n"
+    "                   history names (Oct 2026, Oct 12-31 2026 (partial), or its\n"
+    "                   days), else the file's name; each row as that file holds\n"
+    "                   it, the files one after another\n"
     "  --allow-twice    merge a file that is counted more than once all the same\n"
     "  --allow-overlap  merge sources that cover the same time (two boards' logs)\n"
     "  --force          merge files whose counters are no number (each read as 0)\n"
@@ -43,23 +51,61 @@ namespace {
 
 CommandResult Usage(const std::string& problem) { return {{}, UsageErrorText(problem, kExportUsage), kStatusUsage}; }
 
+// Each file's stations as that file alone holds them, by a second reading of
+// the files as one cycle (as the page's heat map has them), so that the
+// callsigns and their order are the merge's. The error (without "peld: ") of
+// that reading; empty when read.
+std::string PeriodsOf(const std::vector<std::string>& names, const std::vector<std::string>& period_names,
+                      const StationTable& merged, std::vector<ExportPeriod>& periods) {
+    StationPeriods read;
+    read.KeepTimesOf({});
+    read.KeepRows();
+    if (std::string error = LoadPeriods(names, read); !error.empty()) return error;
+    periods.resize(names.size());
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        periods[f].name = period_names[f].empty() ? names[f] : period_names[f];
+        periods[f].report = names[f];
+        periods[f].table.totals = read.FileTotals(f);
+    }
+    for (std::size_t i = 0; i < merged.stations.size(); ++i)
+        for (const PeriodRow& row : read.Rows(static_cast<int>(i + 1)))
+            periods[row.file].table.stations.push_back({merged.stations[i].callsign, row.numbers});
+    return {};
+}
+
 }  // namespace
 
 CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStage& stage) {
-    const CommandLine line = ParseCommandLine(args, WithMergeOptions({{"--csv"}, {"--json"}}), true);
+    const CommandLine line = ParseCommandLine(args, WithMergeOptions({{"--csv"}, {"--json"}, {"--by", true}}), true);
     if (!line.error.empty()) return Usage(line.error);
     if (line.help) return {kExportUsage, {}, kStatusDone};
     if (line.Has("--csv") && line.Has("--json")) return Usage("give only one of --csv and --json");
     const bool json = line.Has("--json");
+    const std::string by = line.Has("--by") ? line.Value("--by") : "station";
+    if (by != "station" && by != "period") return Usage("--by '" + by + "' is neither station nor period");
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line))) return r;
+    std::vector<std::string> period_names(names.size());
+    const auto each = [&](std::size_t k, const HistoryLookup& h) {
+        if (h.history) period_names[k] = PeriodName(*h.history);
+    };
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
-    r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
+    if (by == "station") {
+        r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
+        return r;
+    }
+    std::vector<ExportPeriod> periods;
+    if (std::string error = PeriodsOf(names, period_names, reports.merged, periods); !error.empty()) {
+        r.err += "peld: " + error + "\n";
+        r.status = kStatusRefused;
+        return r;
+    }
+    r.out = json ? PeriodsJson(periods) : PeriodsCsv(periods);
     return r;
 }
 

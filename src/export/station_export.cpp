@@ -4,6 +4,7 @@
 
 #include "merge/held_numbers.h"
 #include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace peld {
 
@@ -58,6 +59,23 @@ void AppendCounters(std::string& out, const Counters& c) {
     out += ConnectMinutesText(c);
 }
 
+// A cell that begins so is taken by a spreadsheet as a formula (or, after a
+// tab or CR, as one once trimmed); a leading quote makes it text.
+bool StartsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// CALL and the counters of one station, without the line end.
+void AppendCsvRow(std::string& out, const Station& s) {
+    out += CsvCallsign(s.callsign);
+    for (float v : s.counters) {
+        out += ',';
+        out += ExactNumber(v);
+    }
+    out += ',';
+    out += ConnectMinutesText(s.counters);
+}
+
 }  // namespace
 
 std::string CsvField(const std::string& text) {
@@ -75,25 +93,36 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string CsvCallsign(std::string_view callsign) {
-    // A cell that begins so is taken by a spreadsheet as a formula (or, after
-    // a tab or CR, as one once trimmed); the quote makes it text.
-    const bool formula =
-        !callsign.empty() && std::string_view("=+-@\t\r").find(callsign.front()) != std::string_view::npos;
-    return CsvField((formula ? "'" : "") + Cp437ToUtf8Glyphs(callsign));
+    // The guard looks at the byte itself: a tab or CR is a glyph once shown.
+    return CsvField((StartsFormula(callsign) ? "'" : "") + Cp437ToUtf8Glyphs(callsign));
+}
+
+std::string CsvText(std::string_view text) {
+    std::string cell = PrintableText(text);
+    if (StartsFormula(cell)) cell.insert(0, "'");
+    return CsvField(cell);
 }
 
 std::string StationsCsv(const StationTable& table) {
     std::string out = CsvHeader();
     out += "\r\n";
     for (const Station& s : table.stations) {
-        out += CsvCallsign(s.callsign);
-        for (float v : s.counters) {
-            out += ',';
-            out += ExactNumber(v);
-        }
-        out += ',';
-        out += ConnectMinutesText(s.counters);
+        AppendCsvRow(out, s);
         out += "\r\n";
+    }
+    return out;
+}
+
+std::string PeriodsCsv(const std::vector<ExportPeriod>& periods) {
+    std::string out = "PERIOD," + CsvHeader() + "\r\n";
+    for (const ExportPeriod& p : periods) {
+        const std::string period = CsvText(p.name);
+        for (const Station& s : p.table.stations) {
+            out += period;
+            out += ',';
+            AppendCsvRow(out, s);
+            out += "\r\n";
+        }
     }
     return out;
 }
@@ -118,6 +147,39 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
     AppendCounters(totals, table.totals);
     out.append(totals, 1);  // without its leading comma
     out += "}}\n";
+    return out;
+}
+
+std::string PeriodsJson(const std::vector<ExportPeriod>& periods) {
+    std::string out = "{\"format\":\"peld-export\",\"version\":1,\"by\":\"period\",\"reports\":[";
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        if (i > 0) out += ',';
+        out += JsonString(periods[i].report);
+    }
+    out += "],\n\"periods\":[";
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const ExportPeriod& p = periods[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "{\"period\":";
+        out += JsonString(p.name);
+        out += ",\"report\":";
+        out += JsonString(p.report);
+        out += ",\"stations\":[";
+        for (std::size_t k = 0; k < p.table.stations.size(); ++k) {
+            const Station& s = p.table.stations[k];
+            out += k == 0 ? "\n" : ",\n";
+            out += "{\"call\":";
+            out += JsonString(Cp437ToUtf8Glyphs(s.callsign));
+            AppendCounters(out, s.counters);
+            out += '}';
+        }
+        out += "],\n\"totals\":{";
+        std::string totals;
+        AppendCounters(totals, p.table.totals);
+        out.append(totals, 1);  // without its leading comma
+        out += "}}";
+    }
+    out += "]}\n";
     return out;
 }
 

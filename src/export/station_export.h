@@ -14,6 +14,15 @@
 // with "totals" the END line of the merged report (its own sums, folded on
 // their own like the report file's).
 //
+// By period (one row per station and report file, for a spreadsheet's pivot
+// table): CSV with PERIOD before CALL, the period's rows one after another;
+// JSON with, instead of "stations" and "totals", one object per period:
+//   {"format":"peld-export","version":1,"by":"period","reports":[…],
+//    "periods":[{"period":"Oct 2026","report":"2026-10.RPT",
+//                "stations":[{"call":…},…],"totals":{…}},…]}
+// A period's name is not a callsign: its controls become '?', the formula
+// guard is the same.
+//
 // Both: callsigns in UTF-8 with bytes 127 to 255 and the control characters 0
 // to 31 as code page 437 glyphs, so that no control reaches a terminal that
 // shows them (JSON keeps the text exact apart from those glyphs); in CSV a
@@ -33,10 +42,26 @@ namespace peld {
 std::string StationsCsv(const StationTable& table);
 std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names);
 
+// One period of an export by period: a report file and its stations as it
+// alone holds them (callsigns and order those of the merge; the totals its
+// END line's).
+struct ExportPeriod {
+    std::string name;    // "Oct 2026" by its history, else the file's name
+    std::string report;  // the file
+    StationTable table;
+};
+
+std::string PeriodsCsv(const std::vector<ExportPeriod>& periods);
+std::string PeriodsJson(const std::vector<ExportPeriod>& periods);
+
 // A field as RFC 4180 writes it.
 std::string CsvField(const std::string& text);
 
 // A callsign's cell: its glyphs, the formula guard, then as a field.
 std::string CsvCallsign(std::string_view callsign);
+
+// Any other text's cell (a period's name, a file's): its controls as '?',
+// the formula guard, then as a field.
+std::string CsvText(std::string_view text);
 
 }  // namespace peld

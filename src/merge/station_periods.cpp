@@ -35,6 +35,12 @@ void StationPeriods::RecordTaken(int station, const Counters& numbers) {
         f.stations += 1;
         seen = Span{seen ? seen->first : file, file};
     }
+    if (keep_rows_) {
+        if (rows_.size() < n) rows_.resize(n);
+        std::vector<PeriodRow>& rows = rows_[n - 1];
+        if (first_here) rows.push_back(PeriodRow{file, {}});
+        for (std::size_t k = 0; k < numbers.size(); ++k) rows.back().numbers[k] += numbers[k];
+    }
     if (kept_ && (kept_->size() < n || !(*kept_)[n - 1])) return;
     if (times_.size() < n) times_.resize(n);
     std::vector<PeriodTime>& times = times_[n - 1];
@@ -48,6 +54,11 @@ void StationPeriods::Finish() {
         FoldRowMinutes(f.totals);
         for (float& v : f.totals) v = HeldInReportFile(v);
     }
+    for (std::vector<PeriodRow>& rows : rows_)
+        for (PeriodRow& row : rows) {
+            FoldRowMinutes(row.numbers);
+            for (float& v : row.numbers) v = HeldInReportFile(v);
+        }
     for (std::vector<PeriodTime>& times : times_)
         for (PeriodTime& t : times) {
             Counters row{};
@@ -57,6 +68,12 @@ void StationPeriods::Finish() {
             t.hours = HeldInReportFile(row[kHrs]);
             t.minutes = HeldInReportFile(row[kMns]);
         }
+}
+
+const std::vector<PeriodRow>& StationPeriods::Rows(int number) const {
+    static const std::vector<PeriodRow> kNone;
+    const auto n = static_cast<std::size_t>(number);
+    return number >= 1 && n <= rows_.size() ? rows_[n - 1] : kNone;
 }
 
 std::optional<StationPeriods::Span> StationPeriods::Seen(int number) const {

@@ -1,8 +1,9 @@
 // In which of the merged report files (the periods) each station was seen
-// first and last, the connect time in each of the stations asked for, and
-// each file's own totals and stations: learnt while the files are read as one
-// cycle. Memory grows with the files and the stations, and with the periods
-// of the stations whose times are kept only.
+// first and last, the connect time in each of the stations asked for (or,
+// when asked, every station's whole row in each file), and each file's own
+// totals and stations: learnt while the files are read as one cycle. Memory
+// grows with the files and the stations, and with the periods of the
+// stations whose times or rows are kept only.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +23,20 @@ struct PeriodTime {
     float minutes = 0;
 };
 
+// A station's whole row in one file, as that file alone holds it.
+struct PeriodRow {
+    std::uint32_t file = 0;  // index in the files merged
+    Counters numbers{};
+};
+
 class StationPeriods final : public ReportRecordObserver {
 public:
     // Only these stations (by number) have their times kept; before it,
     // every station's are.
     void KeepTimesOf(const std::vector<int>& numbers);
+    // Every station's whole rows are kept too, file by file (an export by
+    // period); before it, none are.
+    void KeepRows() { keep_rows_ = true; }
     // The records that follow belong to file `index` (0, 1, ... in order).
     void StartFile(std::size_t index);
     void RecordTaken(int station, const Counters& numbers) override;
@@ -41,6 +51,9 @@ public:
     // The files station `number` was seen in, in file order, when its times
     // are kept; empty for none.
     const std::vector<PeriodTime>& Times(int number) const;
+    // The rows of station `number`, in file order, when rows are kept; empty
+    // for none.
+    const std::vector<PeriodRow>& Rows(int number) const;
     // The first and last file station `number` was seen in; none for none.
     struct Span {
         std::uint32_t first = 0, last = 0;
@@ -56,6 +69,8 @@ private:
     std::vector<std::optional<Span>> seen_;       // station n's at n - 1
     std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, when kept
     std::optional<std::vector<bool>> kept_;       // station n's times are kept at n - 1; none: all
+    bool keep_rows_ = false;
+    std::vector<std::vector<PeriodRow>> rows_;  // station n's at n - 1, when kept
 };
 
 }  // namespace peld

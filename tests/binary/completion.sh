@@ -36,6 +36,8 @@ offers "--report --reports" peld batch --rep
 offers "--csv" peld export --c
 offers "-o --output --title --allow-twice --allow-overlap --force --help" peld page -
 offers "month day" peld split --by ""
+offers "station period" peld export --by ""
+offers "period" peld export --json --by p
 offers "DEC.LOG NOV.RPT logs notes.txt" peld batch --report X.RPT ""
 offers "NOV.RPT DEC.LOG logs notes.txt" peld export ""
 offers "logs" peld batch --work-dir ""

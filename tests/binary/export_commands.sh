@@ -2,8 +2,8 @@
 # peld export and peld page of the built program: their command lines (help
 # on standard output with status 0, a wrong one named with the usage on
 # standard error and status 2), bad input refused with a clear message and
-# status 4 with nothing written, and the page of a year (12 report files of
-# 100 stations) under 150 KB.
+# status 4 with nothing written, a year exported by period, and the page of a
+# year (12 report files of 100 stations) under 150 KB.
 set -euo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
 
@@ -15,7 +15,7 @@ run() {
 }
 
 run 0 "$peld" export --help
-grep -q '^usage: peld export \[--csv | --json\] \[--allow-twice\] \[--allow-overlap\]$' out || fail_now "export --help shows no usage"
+grep -q '^usage: peld export \[--csv | --json\] \[--by station|period\] \[--allow-twice\]$' out || fail_now "export --help shows no usage"
 [ ! -s err ] || fail_now "export --help wrote to stderr"
 run 0 "$peld" page --help
 grep -q '^usage: peld page -o PAGE.html \[--title TEXT\] \[--allow-twice\]$' out || fail_now "page --help shows no usage"
@@ -26,6 +26,9 @@ grep -q "^peld: unknown argument '--tsv'$" err && grep -q '^usage: peld export' 
 [ ! -s out ] || fail_now "a wrong command line printed on stdout"
 run 2 "$peld" page X.RPT
 grep -q '^peld: -o PAGE.html is missing$' err || fail_now "page without -o: $(cat err)"
+run 2 "$peld" export --by month X.RPT
+grep -q "^peld: --by 'month' is neither station nor period$" err && grep -q '^usage: peld export' err ||
+    fail_now "export --by month: $(cat err)"
 
 python3 "$src/bench/make_reports.py" . --files 12 --stations 100 --history --seed 3 > names.txt
 mapfile -t year < names.txt
@@ -78,6 +81,24 @@ CASES
 run 4 "$peld" export NAN.RPT
 grep -qF 'peld: refused before any work: a run would count NAN.RPT wrongly; --force runs it anyway' err ||
     fail_now "export NAN.RPT: no refusal line: $(cat err)"
+
+# A year by period: a row per station and month, each month named by its
+# history; a file without one by its name; the rows add up to the merge's.
+printf '"START"\r\n"Q9LOOSE",1,0,0,5,0,0,0,0,0,0\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' > LOOSE.RPT
+run 0 "$peld" export --by period "${year[@]}" LOOSE.RPT
+[ ! -s err ] || fail_now "export --by period said: $(cat err)"
+head -n 1 out | grep -qx $'PERIOD,CALL,CONN,REJ\'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r' || fail_now "by period: header $(head -n 1 out)"
+cut -d, -f1 out | sed 1d | uniq > periods.txt
+printf '%s\n' "Jan 2026" "Feb 2026" "Mar 2026" "Apr 2026" "May 2026" "Jun 2026" "Jul 2026" "Aug 2026" \
+    "Sep 2026" "Oct 2026" "Nov 2026" "Dec 2026" LOOSE.RPT | cmp -s - periods.txt ||
+    fail_now "by period: the periods in order: $(tr '\n' '|' < periods.txt)"
+[ "$(grep '^LOOSE.RPT,' out)" = $'LOOSE.RPT,Q9LOOSE,1,0,0,5,0,0,0,0,0,0,5\r' ] || fail_now "by period: $(grep LOOSE out)"
+rm LOOSE.RPT
+run 0 "$peld" export --by period "${year[@]}"
+awk -F, 'NR > 1 { conn[$2] += $3; minutes[$2] += $NF } END { for (c in conn) print c, conn[c], minutes[c] }' out | sort > by_period.txt
+run 0 "$peld" export "${year[@]}"
+awk -F, 'NR > 1 { print $1, $2, $NF + 0 }' out | sort > by_station.txt
+[ "$(wc -l < by_station.txt)" = 100 ] && cmp -s by_period.txt by_station.txt || fail_now "by period: the rows do not add up to the merge: $(diff by_station.txt by_period.txt | head)"
 
 # A year on one page.
 run 0 "$peld" page -o YEAR.html "${year[@]}"
