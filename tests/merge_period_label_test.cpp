@@ -100,6 +100,17 @@ TEST(PeriodName, WholeMonthsByNameOtherwiseTheDays) {
     };
     const std::vector<Case> cases = {
         {"a month taken from a log", {oct}, "Oct 2026"},
+        {"a quiet month: its lines on its last day alone",
+         {MonthTaken("2026-11", "Mon Nov 30 23:00:00 2026", "Mon Nov 30 23:20:00 2026")},
+         "Nov 2026"},
+        {"a month without a line", {MonthTaken("2026-11", "", "")}, "Nov 2026"},
+        {"days taken from a log",
+         {[] {
+             Source s = LogSpan("Sat Dec  5 10:15:02 2026", "Sun Dec 20 22:00:00 2026");
+             s.period = Period{Date{2026, 12, 1}, Date{2026, 12, 24}};
+             return s;
+         }()},
+         "Dec 1–24 2026"},
         {"a log that is one whole month by its own stamps",
          {LogSpan("Thu Oct  1 00:00:10 2026", "Sat Oct 31 23:59:01 2026")},
          "Oct 2026"},

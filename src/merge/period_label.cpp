@@ -35,6 +35,13 @@ std::string MonthDayText(int month, std::optional<int> day = std::nullopt) {
     return text;
 }
 
+// Widens [from, to] to take in [first, last], each end when it is known.
+void Widen(std::optional<Day>& from, std::optional<Day>& to, const std::optional<Day>& first,
+           const std::optional<Day>& last) {
+    if (first && (!from || *first < *from)) from = first;
+    if (last && (!to || *last > *to)) to = last;
+}
+
 int LastDayOfMonth(int year, int month) {
     const std::optional<Period> whole = ParseMonth(MonthText(Date{year, month, 1}));
     return whole && whole->to ? whole->to->day : 31;
@@ -44,6 +51,7 @@ int LastDayOfMonth(int year, int month) {
 
 bool PeriodSpan::Add(const History& history) {
     std::optional<Day> from, to;
+    std::optional<Day> counted_from, counted_to;
     std::string partial;  // a period counted from a line inside it only
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
@@ -54,8 +62,23 @@ bool PeriodSpan::Add(const History& history) {
         // taken with it may carry the next day's stamps.
         if (s.period && s.period->from && first) first = std::max(*first, DayOf(*s.period->from));
         if (s.period && s.period->to && last) last = std::min(*last, DayOf(*s.period->to));
-        if (first && (!from || *first < *from)) from = first;
-        if (last && (!to || *last > *to)) to = last;
+        Widen(from, to, first, last);
+        // The days it counted, for the name: a period is whole once the
+        // ledger let it be counted, from its first line when partial; its
+        // first and last lines say less (a quiet month's first connection
+        // comes late).
+        if (s.period && s.period->from && s.period->to) {
+            std::optional<Day> counted_first = DayOf(*s.period->from);
+            if (!s.partial_from.empty())
+                counted_first = DayOfStamp(s.partial_from) ? DayOfStamp(s.partial_from) : first;
+            Widen(counted_from, counted_to, counted_first, DayOf(*s.period->to));
+        } else {
+            Widen(counted_from, counted_to, first, last);
+        }
+    }
+    if (counted_from || counted_to) {
+        Widen(named_from_, named_to_, counted_from ? counted_from : counted_to, counted_to ? counted_to : counted_from);
+        named_partial_ = named_partial_ || !partial.empty();
     }
     if (!from && !to) return false;
     if (!from) from = to;
@@ -74,10 +97,10 @@ std::string PeriodSpan::Label(std::string_view between) const {
 }
 
 std::string PeriodSpan::Name() const {
-    if (!any_) return {};
-    const auto [from_year, from_month, from_day] = from_;
-    const auto [to_year, to_month, to_day] = to_;
-    const bool partial = !partial_.empty();
+    if (!named_from_ || !named_to_) return {};
+    const auto [from_year, from_month, from_day] = *named_from_;
+    const auto [to_year, to_month, to_day] = *named_to_;
+    const bool partial = named_partial_;
     const bool whole_months = !partial && from_day == 1 && to_day == LastDayOfMonth(to_year, to_month);
     const std::string year = std::to_string(to_year);
     std::string name;

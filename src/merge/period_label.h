@@ -2,6 +2,7 @@
 // logs, for the page's labels and the table's title line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,12 +25,14 @@ public:
     // counted partially says so: "Dec 05 2026 – Dec 31 2026 (partial, from
     // Sat Dec 05 10:00:00 2026)", by the first such log source added.
     std::string Label(std::string_view between = " \u2013 ") const;
-    // The period by name, as a spreadsheet's column or a heading shows it:
-    // "Oct 2026" for a whole month, "Oct\u2013Dec 2026" and "Nov 2026 \u2013
+    // The period by name, as a spreadsheet's column or a heading shows it,
+    // by the periods the logs were counted for (--month, --from and --to),
+    // else by their first and last stamps: "Oct 2026" for a whole month, "Oct\u2013Dec 2026" and "Nov 2026 \u2013
     // Feb 2027" for whole months, otherwise the days: "Oct 12 2026", "Oct
     // 12\u201331 2026", "Oct 30 \u2013 Nov 2 2026", "Dec 30 2026 \u2013 Jan 2
     // 2027"; a period counted partially adds " (partial)" and is never a whole
-    // month. Empty when no day was added.
+    // month. Empty when no day was added. A history whose logs have no stamp
+    // that can be read still adds its periods here.
     std::string Name() const;
 
 private:
@@ -37,6 +40,8 @@ private:
     bool any_ = false;
     Day from_{}, to_{};
     std::string partial_;
+    std::optional<Day> named_from_, named_to_;  // the days the name says
+    bool named_partial_ = false;
 };
 
 // The label of one history's period on the page (see PeriodSpan::Label).

@@ -223,6 +223,10 @@ done
 "$peld" export "$work/whole.RPT" > whole.csv
 cmp -s year.csv whole.csv || fail "real: the months do not add up to the whole log: $(diff year.csv whole.csv)"
 PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
+# The months' own histories name them by period in an export.
+(cd "$real" && "$peld" export --by period 2026-11.RPT 2026-12.RPT) > by_period.csv
+[ "$(cut -d, -f1,2 by_period.csv | sed 1d | tr -d '\r' | tr '\n' ' ')" = "Nov 2026,Q1ABC Dec 2026,Q2XY " ] ||
+    fail "real: by period: $(cat by_period.csv)"
 
 # The same log rotated, its older piece compressed, given by its name: the
 # month is what the whole log gives.
