@@ -1,7 +1,8 @@
 #!/bin/bash
 # peld export of generated report files, read back by Python's csv and json:
 # the same stations and counters as the report file that a report cycle of
-# the built program writes from the same files, and sums equal to its END line.
+# the built program writes from the same files, and sums equal to its END line;
+# by period, each file's part as that file exported alone.
 set -euo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
 
@@ -13,6 +14,30 @@ printf 'OUT.RPT\nR\nJAN.RPT\nY\nFEB.RPT\nY\nMAR.RPT\nN\nN\nN\nN\n' | TERM=dumb "
 "$peld" export --csv JAN.RPT FEB.RPT MAR.RPT | cmp - export.csv || fail_now "--csv differs from the default"
 "$peld" export --json JAN.RPT FEB.RPT MAR.RPT > export.json || fail_now "export --json: status $?"
 python3 "$src/tests/binary/export_readback.py" OUT.RPT export.csv export.json
+
+# By period: each file's rows and totals are that file exported alone.
+"$peld" export --by period JAN.RPT FEB.RPT MAR.RPT > periods.csv || fail_now "export --by period: status $?"
+"$peld" export --json --by period JAN.RPT FEB.RPT MAR.RPT > periods.json || fail_now "export --json --by period: status $?"
+for f in JAN FEB MAR; do
+    "$peld" export "$f.RPT" > "$f.csv" && "$peld" export --json "$f.RPT" > "$f.json" || fail_now "export $f.RPT: status $?"
+done
+python3 - periods.csv periods.json <<'PY' || fail_now "the periods are not each file alone"
+import csv, json, sys
+rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+assert rows[0][:2] == ["PERIOD", "CALL"], rows[0]
+doc = json.load(open(sys.argv[2], encoding="utf-8"))
+assert doc["by"] == "period" and doc["reports"] == ["JAN.RPT", "FEB.RPT", "MAR.RPT"], doc["reports"]
+for name, period in zip(["JAN", "FEB", "MAR"], doc["periods"]):
+    alone = list(csv.reader(open(name + ".csv", newline="", encoding="utf-8")))[1:]
+    mine = [r[1:] for r in rows[1:] if r[0] == name + ".RPT"]
+    assert sorted(mine) == sorted(alone), (name, len(mine), len(alone))
+    whole = json.load(open(name + ".json", encoding="utf-8"))
+    assert period["period"] == period["report"] == name + ".RPT", period["period"]
+    assert period["totals"] == whole["totals"], (name, period["totals"], whole["totals"])
+    key = lambda s: s["call"]
+    assert sorted(period["stations"], key=key) == sorted(whole["stations"], key=key), name
+print("by period: each file alone")
+PY
 
 # Odd callsigns: a double quote (from an unquoted item) that only CSV quoting
 # keeps whole, a CR LF (inside a quoted one) that reaches no terminal as a
