@@ -89,9 +89,11 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
     MergedReports reports;
     CommandResult r;
     std::vector<std::string> period_names(names.size());
-    const auto each = [&](std::size_t k, const HistoryLookup& h) {
-        if (h.history) period_names[k] = PeriodName(*h.history);
-    };
+    EachHistory each;  // by station, nothing of a history is shown
+    if (by == "period")
+        each = [&](std::size_t k, const HistoryLookup& h) {
+            if (h.history) period_names[k] = PeriodName(*h.history);
+        };
     if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
