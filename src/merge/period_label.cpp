@@ -34,7 +34,7 @@ bool PeriodSpan::Add(const History& history) {
     std::string partial;  // a period counted from a line inside it only
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
-        if (partial.empty() && !s.partial_from.empty()) partial = " (partial, from " + s.partial_from + ")";
+        if (partial.empty() && !s.partial_from.empty()) partial = s.partial_from;
         std::optional<Day> first = DayOfStamp(s.first);
         std::optional<Day> last = DayOfStamp(s.last);
         // A log taken for a period: its days, though a connection's lines
@@ -56,14 +56,55 @@ bool PeriodSpan::Add(const History& history) {
 
 std::string PeriodSpan::Label(std::string_view between) const {
     if (!any_) return {};
-    if (from_ == to_) return DateText(from_) + partial_;
-    return DateText(from_) + std::string(between) + DateText(to_) + partial_;
+    const std::string partial = partial_.empty() ? "" : " (partial, from " + partial_ + ")";
+    if (from_ == to_) return DateText(from_) + partial;
+    return DateText(from_) + std::string(between) + DateText(to_) + partial;
+}
+
+std::optional<PeriodDays> PeriodSpan::Days() const {
+    if (!any_) return std::nullopt;
+    const auto date = [](const Day& d) { return Date{std::get<0>(d), std::get<1>(d), std::get<2>(d)}; };
+    return PeriodDays{date(from_), date(to_), partial_};
+}
+
+bool PeriodDays::WholeMonth() const {
+    return partial_from.empty() && from.day == 1 && from.year == to.year && from.month == to.month &&
+           to.day == DaysInMonth(to.year, to.month);
+}
+
+std::string PeriodName(const PeriodDays& d) {
+    const auto month = [](const Date& date) {
+        return std::string(kMonthNames[static_cast<std::size_t>(date.month - 1)]);
+    };
+    const auto day = [](const Date& date) { return (date.day < 10 ? "0" : "") + std::to_string(date.day); };
+    const std::string year = std::to_string(d.to.year);
+    std::string name;
+    if (d.WholeMonth())
+        name = month(d.from) + " " + year;
+    else if (d.partial_from.empty() && d.from == Date{d.from.year, 1, 1} && d.to == Date{d.from.year, 12, 31})
+        name = year;
+    else if (d.from == d.to)
+        name = month(d.from) + " " + day(d.from) + " " + year;
+    else if (d.from.year == d.to.year && d.from.month == d.to.month)
+        name = month(d.from) + " " + day(d.from) + "\u2013" + day(d.to) + " " + year;
+    else if (d.from.year == d.to.year)
+        name = month(d.from) + " " + day(d.from) + " \u2013 " + month(d.to) + " " + day(d.to) + " " + year;
+    else
+        name = month(d.from) + " " + day(d.from) + " " + std::to_string(d.from.year) + " \u2013 " + month(d.to) + " " +
+               day(d.to) + " " + year;
+    return d.partial_from.empty() ? name : name + " (partial)";
 }
 
 std::string PeriodLabel(const History& history) {
     PeriodSpan span;
     span.Add(history);
     return span.Label();
+}
+
+std::optional<PeriodDays> PeriodDaysOf(const History& history) {
+    PeriodSpan span;
+    span.Add(history);
+    return span.Days();
 }
 
 }  // namespace peld

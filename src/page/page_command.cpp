@@ -112,7 +112,9 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
         PageFile& pf = content.files[k];
         pf.name = names[k];
         if (h.history) pf.period = PeriodLabel(*h.history);
+        if (h.history) pf.days = PeriodDaysOf(*h.history);
         pf.history = HistoryWords(h);
+        AddFileActivity(content.activity, names[k], h.history ? &*h.history : nullptr);
     };
     MergedReports reports;
     CommandResult r;

@@ -17,7 +17,7 @@ size=$(stat -c %s page.html)
 [ "$size" -lt $((400 * 1024)) ] || fail_now "the page of a year is $size bytes, not under 400 KB"
 w3m -dump -cols 80 -O UTF-8 -T text/html page.html > page.txt
 python3 - page.txt stations.json <<'PY'
-import json, sys, unicodedata
+import json, re, sys, unicodedata
 text = open(sys.argv[1], encoding="utf-8").read()
 lines = text.split("\n")
 def width(s):
@@ -29,15 +29,26 @@ for never in ("function", ":root", "prefers-color-scheme", "sha256-", "svg"):
 assert lines[0].strip() == 'Club <b>year</b> & "2026"', "the title is not shown as text: %r" % lines[0]
 at = [text.find(h) for h in ('Club <b>year</b>', "Totals", "Top stations by connect time",
                              "Top stations by messages", "Totals per period", "Connect time by period",
-                             "What the columns count", "All stations", "Made on 2027-01-01 00:00 UTC by peld")]
-assert -1 not in at and at == sorted(at), "sections missing or out of order: %r" % at
+                             "What the columns count", "All stations", "Made on 2027-01-01 00:00 UTC by peld",
+                             "When the board is busy", "Stations per period")]
+assert -1 not in at and at[:9] == sorted(at[:9]), "sections missing or out of order: %r" % at
+assert at[3] < at[9] < at[4] < at[10] < at[5], "the time views and the trend out of place: %r" % at
+# The periods by name, in the totals per period and the heat map's heads.
+months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split()
+for m in months:
+    assert re.search(r"^%s 2026 " % m, text[at[4]:at[10]], re.M), "no row of %s 2026 in the totals per period" % m
+assert re.search(r"^CALL +" + " +".join(months) + r"\n +(2026 +){11}2026$", text[at[5]:at[6]], re.M), \
+    "the heat map's heads are not the months"
+# Every bar is text here, and says its scale.
+assert "Longest bar: " in text[at[2]:at[3]] and "\u2588" in text[at[2]:at[3]], "the top chart has no text bars or scale"
 stations = json.load(open(sys.argv[2]))["stations"]
 calls = [s["call"] for s in stations]
 heat = text[at[5]:at[6]].split("\n")
 top = sorted(range(len(stations)), key=lambda i: (-stations[i]["minutes"], i))[:30]
 for i in top:
     row = [l for l in heat if l.startswith(calls[i] + " ")]
-    assert row and len(row[0][len(calls[i]):].split()) == 12, "heat map row of %s: %r" % (calls[i], row)
+    cells = re.findall(r"(?:^|(?<= ))(?:-|<1 h|\d+ h)(?= |$)", row[0][len(calls[i]):]) if row else []
+    assert len(cells) == 12, "heat map row of %s: %r" % (calls[i], row)
 table = text[at[7]:at[8]]
 rows = [l.split() for l in table.split("\n")]
 for n, call in enumerate(calls, 1):
