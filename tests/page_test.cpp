@@ -248,13 +248,10 @@ TEST(Page, WhenTheBoardIsBusy) {
     // Beside the totals: the average session and the doubtful connections,
     // with no share while a file is left out.
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
-    EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min (120 minutes)</td>"),
-              std::string::npos);
-    EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min (0 minutes)</td>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min</td>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min</td>"), std::string::npos);
     c.activity.left_out.clear();
-    EXPECT_NE(StationPage(c).find("1 connection, 2 h 00 min (120 minutes, 50.0% of the connect time)"),
-              std::string::npos);
+    EXPECT_NE(StationPage(c).find("1 connection, 2 h 00 min: 50.0% of the connect time"), std::string::npos);
 
     // No file with activity: said, and no chart.
     PageContent none = Content(3);
@@ -412,6 +409,22 @@ TEST(Page, TheClubsPage) {
     EXPECT_NE(rows.find("<td>Nov\u2013Dec</td></tr>"), std::string::npos);  // Q1ABC
     EXPECT_NE(rows.find("<td>Dec</td></tr>"), std::string::npos);           // Q2XY
     EXPECT_NE(rows.find("aria-sort=\"descending\">MINUTES</th>"), std::string::npos);
+
+    // The periods by name: in the list of files, the totals per period, the
+    // stations per period; a period counted partially says so, and from where,
+    // and its head in the heat map is its number, named below the map.
+    EXPECT_NE(page.find("<li>A.RPT: Nov 2026 (2 stations; no history)</li>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><th scope=\"row\">Nov 2026</th><td class=\"v\">0</td><td class=\"change\"></td>"),
+              std::string::npos);
+    two.content.files[1].days->from.day = 12;
+    two.content.files[1].days->partial_from = "Sat Dec 12 10:00:00 2026";
+    const std::string partial = StationPage(two.content);
+    EXPECT_NE(partial.find("<li>B.RPT: Dec 12\u201331 2026 (partial, from Sat Dec 12 10:00:00 2026) (2 stations"),
+              std::string::npos);
+    EXPECT_NE(partial.find("<tr><th scope=\"row\">Dec 12\u201331 2026<br>(partial)</th>"), std::string::npos);
+    EXPECT_NE(partial.find("<th scope=\"col\" title=\"Dec 12\u201331 2026 (partial)\">2</th>"), std::string::npos);
+    EXPECT_NE(partial.find("<li>2: Dec 12\u201331 2026 (partial)</li>"), std::string::npos);
+    EXPECT_NE(partial.find("<td>Nov\u20132</td></tr>"), std::string::npos);  // Q1ABC's SEEN
 
     // One file: no periods, no heat map, no SEEN column.
     two.content.files.pop_back();

@@ -41,7 +41,7 @@ void CellChart(std::string& out, const char* heading, const char* id, const std:
     out += heading;
     out +=
         "</h3>\n<table class=\"bars act\">\n<thead><tr><th scope=\"col\"></th><th scope=\"col\">Connects</th>"
-        "<th scope=\"col\">Connect time</th><th scope=\"col\"><span class=\"sr\">bar</span></th></tr></thead>\n"
+        "<th scope=\"col\">Connect time</th><td></td></tr></thead>\n"
         "<tbody>\n";
     for (const Row& r : rows) {
         out += "<tr><th scope=\"row\"";
@@ -158,7 +158,9 @@ void Sessions(std::string& out, const Activity& a) {
         max = std::max(max, n);
         all += n;
     }
-    out += "<section>\n<h3 id=\"sessions\">How long sessions last</h3>\n<table class=\"bars act\">\n<tbody>\n";
+    out +=
+        "<section class=\"half\">\n<h3 id=\"sessions\">How long sessions last</h3>\n<table class=\"bars "
+        "act\">\n<tbody>\n";
     for (std::size_t i = 0; i < kSessionLengths; ++i) {
         out += "<tr><th scope=\"row\">";
         out += kSessionNames[i];
@@ -267,14 +269,12 @@ std::vector<std::pair<std::string, std::string>> DoubtfulRows(const PageActivity
     if (!activity.sum) return rows;
     const auto row = [&](const char* label, const ActivityCell& c) {
         std::string value = CountedWords(static_cast<long>(c.connects), "connection", "connections") + ", " +
-                            HoursAndMinutes(static_cast<double>(c.minutes)) + " (" +
-                            CountedWords(static_cast<long>(c.minutes), "minute", "minutes");
+                            HoursAndMinutes(static_cast<double>(c.minutes));
         if (activity.left_out.empty() && connect_minutes > 0) {
             char share[32];
             std::snprintf(share, sizeof share, "%.1f%%", 100.0 * double(c.minutes) / connect_minutes);
-            value += ", " + std::string(share) + " of the connect time";
+            value += ": " + std::string(share) + " of the connect time";
         }
-        value += ")";
         rows.emplace_back(label, value);
     };
     row("Across a restart", activity.sum->doubtful.across_restart);

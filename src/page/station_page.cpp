@@ -72,7 +72,7 @@ footer{margin-top:2rem;font-size:.85rem;color:var(--muted)}
 .heat caption{text-align:left;color:var(--muted);padding:.6rem 0 .2rem}
 .legend{padding-left:1.2rem}
 .legend b{display:inline-block;min-width:4.5em;color:var(--fg)}
-.tb,.sr{display:none}
+.tb{display:none}
 .scale{font-size:.85rem;margin:.2rem 0 .8rem}
 h3{font-size:1rem;margin:1rem 0 .4rem}
 .act td.b{width:45%}
@@ -88,6 +88,11 @@ h3{font-size:1rem;margin:1rem 0 .4rem}
 .cal td.c4 .d,.cal td.c5 .d{color:inherit}
 @media (prefers-color-scheme:dark){.cal td.c4,.cal td.c5{color:#10141a}}
 .change{color:var(--muted);font-size:.85em;white-space:nowrap}
+.counts td{text-align:right;padding:.18rem .8rem}
+.counts thead th{font-weight:600;color:var(--muted);text-align:right}
+.counts thead th:first-child{text-align:left}
+.counts tbody th{font-weight:500;padding-left:0}
+.half{max-width:31rem}
 )";
 
 // Sorting: a click on a column heading sorts the rows by that column (the
@@ -339,7 +344,7 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     out +=
         "<section>\n<h2>Stations per period</h2>\n<p>New: seen in no period before it among these files; "
         "returning: seen in one before it too. The average session: its connect time by its connects.</p>\n"
-        "<table class=\"bars periods\">\n<thead><tr><th scope=\"col\">Period</th><th scope=\"col\">Stations</th>"
+        "<table class=\"counts\">\n<thead><tr><th scope=\"col\">Period</th><th scope=\"col\">Stations</th>"
         "<th scope=\"col\">New</th><th scope=\"col\">Returning</th><th scope=\"col\">Average session</th>"
         "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -549,7 +554,18 @@ void FilesList(PageOut& page, const std::vector<PageFile>& files) {
     for (const PageFile& f : files) {
         out += "<li>";
         out += HtmlEscape(ValidUtf8(f.name));
-        if (!f.period.empty()) {
+        if (f.days) {
+            // By name, and where a partial period was counted from.
+            PeriodDays whole = *f.days;
+            whole.partial_from.clear();
+            out += ": ";
+            out += HtmlEscape(PeriodName(whole));
+            if (!f.days->partial_from.empty()) {
+                out += " (partial, from ";
+                out += HtmlEscape(ValidUtf8(f.days->partial_from));
+                out += ")";
+            }
+        } else if (!f.period.empty()) {
             out += ": ";
             out += HtmlEscape(ValidUtf8(f.period));
         }
