@@ -1,14 +1,17 @@
 #!/bin/bash
 # The page in a text browser (w3m, 80 columns), for a year of twelve months of
 # 150 stations each (300 in all): no line wider than the screen, no style or
-# script text shown, the title as text, the sections in order, every
+# script text shown, the title as text, the sections in order, the periods by
+# name, the bars as text with their scale, the time views (where this peld
+# reads the histories' activity) a line an hour and a weekday, every
 # station's number and callsign in the table, a row of the heat map per top
 # station with a cell per month, and the foot.
 set -euo pipefail
 . "$(dirname "$0")/../support/binary_test.sh"
 needs w3m
 
-python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 9 > names.txt
+python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --activity --seed 9 \
+    > names.txt
 # shellcheck disable=SC2046
 SOURCE_DATE_EPOCH=1798761600 "$peld" page --title 'Club <b>year</b> & "2026"' -o page.html $(cat names.txt)
 # shellcheck disable=SC2046
@@ -39,6 +42,21 @@ for m in months:
     assert re.search(r"^%s 2026 " % m, text[at[4]:at[10]], re.M), "no row of %s 2026 in the totals per period" % m
 assert re.search(r"^CALL +" + " +".join(months) + r"\n +(2026 +){11}2026$", text[at[5]:at[6]], re.M), \
     "the heat map's heads are not the months"
+# The time views: a row an hour and a weekday, each with its bar as text,
+# and a calendar of the year's months; or the files named as left out.
+busy = text[at[9]:at[4]]
+if "By hour of the day" in busy:
+    hours = re.findall(r"^(\d\d):00 +(\d+) +\d+ h \d\d min +([\u2588-\u258F]*)$", busy, re.M)
+    assert [h for h, _, _ in hours] == ["%02d" % h for h in range(24)], "hour rows: %r" % hours
+    assert all(bar for _, n, bar in hours if int(n) > 0), "an hour with connects has no bar"
+    days = ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday")
+    for d in days:
+        assert re.search(r"^ *%s +\d+ +\d+ h \d\d min +[\u2588-\u258F]+$" % d, busy, re.M), "no row of " + d
+    for m in months:
+        assert re.search(r"^ +%s 2026$" % m, busy, re.M), "no calendar of %s 2026" % m
+    assert "Longest bar: " in busy and "How long sessions last" in busy
+else:
+    assert "left out" in busy, "no time views, and no file named as left out"
 # Every bar is text here, and says its scale.
 assert "Longest bar: " in text[at[2]:at[3]] and "\u2588" in text[at[2]:at[3]], "the top chart has no text bars or scale"
 stations = json.load(open(sys.argv[2]))["stations"]
