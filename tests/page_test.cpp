@@ -146,7 +146,7 @@ TEST(PagePeriods, NamedInFullAndShort) {
     };
     for (const Head& h : std::vector<Head>{{0, "Jan", "2026", ""},
                                            {1, "2", "", "2: Feb 12\u201328 2026 (partial)"},
-                                           {2, "3", "", "3"},
+                                           {2, "3", "", ""},
                                            {3, "Dec", "2026", ""}}) {
         EXPECT_EQ(year.HeadTop(h.file), h.top);
         EXPECT_EQ(year.HeadBottom(h.file), h.bottom);
@@ -195,6 +195,7 @@ TEST(Page, WhenTheBoardIsBusy) {
     a.by_day["2026-10-12"] = {1, 40};
     a.sessions = {1, 0, 2, 1, 0};
     a.unended = 1;
+    a.unplaced = 2;
     a.doubtful.across_restart = {1, 120};
     PageContent c = Content(3);
     AddFileActivity(c.activity, "OCT.RPT", nullptr);
@@ -245,6 +246,7 @@ TEST(Page, WhenTheBoardIsBusy) {
     EXPECT_NE(page.find("<th scope=\"row\">15 to 60 min</th><td class=\"v\">2</td><td class=\"v\">50%</td>"),
               std::string::npos);
     EXPECT_NE(page.find("1 connection never ended in the log"), std::string::npos);
+    EXPECT_NE(page.find("2 connects had no valid time stamp: in no weekday and no day."), std::string::npos);
     // Beside the totals: the average session and the doubtful connections,
     // with no share while a file is left out.
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
@@ -431,6 +433,31 @@ TEST(Page, TheClubsPage) {
     const std::string one = StationPage(two.content);
     EXPECT_EQ(one.find("Connect time by period"), std::string::npos);
     EXPECT_EQ(one.find("SEEN"), std::string::npos);
+}
+
+// A cell of a hundred hours or more is wider: eight periods a table then, so
+// that a row stays within 80 columns of a text browser.
+TEST(Page, TheHeatMapTakesFewerPeriodsATableWhenItsCellsAreWider) {
+    for (const float hours : {99.0f, 100.0f}) {
+        PageContent c;
+        StationPeriods periods;
+        for (std::size_t f = 0; f < 10; ++f) {
+            periods.StartFile(f);
+            periods.RecordTaken(1, Counters{1, 0, f == 0 ? hours : 1, 0, 0, 0, 0, 0, 0, 0});
+            c.files.push_back({"F" + std::to_string(f) + ".RPT", "", "no history", {}, 1});
+        }
+        periods.Finish();
+        c.merged.stations.push_back({"Q1ABC", {10, 0, hours + 9, 0, 0, 0, 0, 0, 0, 0}});
+        c.periods = &periods;
+        const std::string page = StationPage(c);
+        if (hours < 99.5f) {
+            EXPECT_EQ(page.find("<caption>Periods"), std::string::npos);
+            EXPECT_NE(page.find(">99&#160;h</td>"), std::string::npos);
+        } else {
+            EXPECT_NE(page.find("<caption>Periods 1 to 8</caption>"), std::string::npos);
+            EXPECT_NE(page.find("<caption>Periods 9 to 10</caption>"), std::string::npos);
+        }
+    }
 }
 
 TEST(Commands, WrongCommandLinesNameTheArgument) {

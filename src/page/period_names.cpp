@@ -38,8 +38,8 @@ std::string PeriodNames::HeadBottom(std::size_t file) const {
 
 std::string PeriodNames::Key(std::size_t file) const {
     const std::optional<PeriodDays>& d = days_[file];
-    if (d && d->WholeMonth()) return {};
-    return d ? std::to_string(file + 1) + ": " + PeriodName(*d) : std::to_string(file + 1);
+    if (!d || d->WholeMonth()) return {};
+    return std::to_string(file + 1) + ": " + PeriodName(*d);
 }
 
 std::string PeriodNames::Short(std::size_t file) const {

@@ -23,8 +23,9 @@ public:
     // ("7", nothing under it), which Key explains.
     std::string HeadTop(std::size_t file) const;
     std::string HeadBottom(std::size_t file) const;
-    // A head that is a number: "7: Oct 12–31 2026 (partial)", or "7" alone
-    // for a file without days; empty for a whole month.
+    // A head that is a number, named: "7: Oct 12–31 2026 (partial)"; empty
+    // for a whole month, and for a file without days (the list of files at
+    // the top of the page names it by its number).
     std::string Key(std::size_t file) const;
     // The first and last period a station was seen in: "Feb–Dec" when every
     // period lies in one year, else "Feb ’26–Mar ’27"; one name when they are

@@ -397,10 +397,11 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
         const std::size_t last = std::min(files, first + per_table);
         out += "<table class=\"heat\">\n";
         if (files > per_table) {
-            out += "<caption>Periods ";
-            out += std::to_string(first + 1);
-            out += " to ";
-            out += std::to_string(last);
+            // By name where both ends have one, else by number.
+            const std::optional<std::string> from = names.Full(first), to = names.Full(last - 1);
+            out += "<caption>";
+            out += from && to ? HtmlEscape(*from) + " to " + HtmlEscape(*to)
+                              : "Periods " + std::to_string(first + 1) + " to " + std::to_string(last);
             out += "</caption>\n";
         }
         out += "<thead><tr><th scope=\"col\">";

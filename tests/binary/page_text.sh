@@ -75,9 +75,9 @@ print("page in a text browser: ok (%d stations, %d lines)" % (len(calls), len(li
 PY
 
 # Thirty months: the heat map goes on in tables of twelve periods, each within
-# 80 columns too.
+# 80 columns too, each named by its first and last month.
 mkdir long && cd long
-python3 "$src/bench/make_reports.py" . --files 30 --stations 150 --pool 400 --seed 3 > names.txt
+python3 "$src/bench/make_reports.py" . --files 30 --stations 150 --pool 400 --history --seed 3 > names.txt
 # shellcheck disable=SC2046
 "$peld" page -o page.html $(cat names.txt)
 w3m -dump -cols 80 -O UTF-8 -T text/html page.html > page.txt
@@ -86,7 +86,7 @@ import sys, unicodedata
 text = open(sys.argv[1], encoding="utf-8").read()
 wide = [l for l in text.split("\n") if sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in l) > 80]
 assert not wide, "lines wider than 80 columns:\n" + "\n".join(wide[:5])
-for block in ("Periods 1 to 12", "Periods 13 to 24", "Periods 25 to 30"):
+for block in ("Jan 2026 to Dec 2026", "Jan 2027 to Dec 2027", "Jan 2028 to Jun 2028"):
     assert block in text, "no heat map table of " + block
 print("30 periods in a text browser: ok")
 PY
