@@ -107,7 +107,8 @@ void Calendar(std::string& out, const Activity& a) {
     }
     if (!first) return;
     out +=
-        "<section>\n<h3 id=\"days\">The days</h3>\n<p>Each day its date and its connects, the busier the darker"
+        "<section>\n<h3 id=\"days\">The days</h3>\n<p>Each day its date and its connects, the busier the stronger its "
+        "colour"
         " (the busiest: ";
     out += CountedWords(static_cast<long>(max), "connect", "connects");
     out += ").</p>\n<div class=\"cals\">\n";
