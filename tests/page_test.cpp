@@ -418,6 +418,14 @@ TEST(Page, TheClubsPage) {
     EXPECT_NE(page.find("<li>A.RPT: Nov 2026 (2 stations; no history)</li>"), std::string::npos);
     EXPECT_NE(page.find("<tr><th scope=\"row\">Nov 2026</th><td class=\"v\">0</td><td class=\"change\"></td>"),
               std::string::npos);
+    // Each period's change against the one before, and the bars' scale.
+    two.content.files[0].totals[kConn] = 4;
+    two.content.files[1].totals[kConn] = 5;
+    two.content.files[1].totals[kHrs] = 2;
+    const std::string changes = StationPage(two.content);
+    EXPECT_NE(changes.find("<td class=\"v\">5</td><td class=\"change\">+25%</td>"), std::string::npos);
+    EXPECT_NE(changes.find("<td class=\"v\">2 h 00 min</td><td class=\"change\">new</td>"), std::string::npos);
+    EXPECT_NE(changes.find("Longest bars: 5 connects, 2 h 00 min, 0 messages."), std::string::npos);
     two.content.files[1].days->from.day = 12;
     two.content.files[1].days->partial_from = "Sat Dec 12 10:00:00 2026";
     const std::string partial = StationPage(two.content);

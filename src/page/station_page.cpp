@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "merge/held_numbers.h"
@@ -278,60 +279,53 @@ std::string FileLabel(const PageFile& f, const PeriodNames& names, std::size_t f
     return HtmlEscape(*full);
 }
 
-void ChangeCell(std::string& out, double now, const double* before) {
-    out += "<td class=\"change\">";
-    if (before) out += ChangeText(now, *before);
-    out += "</td>";
-}
+// What the totals per period show of each period, a value and a bar each.
+struct PeriodMeasure {
+    double (*value)(const Counters&);
+    std::string (*text)(const Counters&);
+    const char* cls;  // the bar's colour
+};
+double Connects(const Counters& c) { return c[kConn]; }
+std::string ConnectsText(const Counters& c) { return Num(c[kConn]); }
+constexpr PeriodMeasure kPeriodMeasures[] = {
+    {Connects, ConnectsText, "conn"}, {ConnectMinutes, DurationText, "time"}, {Messages, MessagesText, "msgs"}};
 
 // Each period's totals with their change against the period before, each
 // with a bar against the largest.
 void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names) {
     std::string& out = page.text;
-    double max_conn = 0, max_time = 0, max_msgs = 0;
-    const PageFile* longest[3] = {nullptr, nullptr, nullptr};
-    for (const PageFile& f : files) {
-        if (f.totals[kConn] >= max_conn || !longest[0]) max_conn = f.totals[kConn], longest[0] = &f;
-        if (ConnectMinutes(f.totals) >= max_time || !longest[1]) max_time = ConnectMinutes(f.totals), longest[1] = &f;
-        if (Messages(f.totals) >= max_msgs || !longest[2]) max_msgs = Messages(f.totals), longest[2] = &f;
-    }
+    // Of each measure, the file with the most: its bar is the whole width.
+    const PageFile* longest[std::size(kPeriodMeasures)] = {};
+    for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m)
+        for (const PageFile& f : files)
+            if (!longest[m] || kPeriodMeasures[m].value(f.totals) > kPeriodMeasures[m].value(longest[m]->totals))
+                longest[m] = &f;
     out +=
         "<section>\n<h2>Totals per period</h2>\n<p>Each with its change against the period before.</p>\n"
-        "<table class=\"bars periods\">\n";
-    out +=
+        "<table class=\"bars periods\">\n"
         "<thead><tr><th scope=\"col\">Period</th><th scope=\"colgroup\" colspan=\"3\">Connects</th>"
         "<th scope=\"colgroup\" colspan=\"3\">Connect time</th><th scope=\"colgroup\" colspan=\"3\">Messages</th>"
         "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const PageFile& f = files[i];
-        const Counters* before = i > 0 ? &files[i - 1].totals : nullptr;
-        double prev[3] = {};
-        if (before) prev[0] = (*before)[kConn], prev[1] = ConnectMinutes(*before), prev[2] = Messages(*before);
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(f, names, i);
-        out += "</th><td class=\"v\">";
-        out += Num(f.totals[kConn]);
-        out += "</td>";
-        ChangeCell(out, f.totals[kConn], before ? &prev[0] : nullptr);
-        out += "<td class=\"b\">";
-        AppendBar(out, f.totals[kConn], max_conn, kPeriodBarWidth, "conn");
-        out += "</td><td class=\"v\">";
-        out += DurationText(f.totals);
-        out += "</td>";
-        ChangeCell(out, ConnectMinutes(f.totals), before ? &prev[1] : nullptr);
-        out += "<td class=\"b\">";
-        AppendBar(out, ConnectMinutes(f.totals), max_time, kPeriodBarWidth, "time");
-        out += "</td><td class=\"v\">";
-        out += MessagesText(f.totals);
-        out += "</td>";
-        ChangeCell(out, Messages(f.totals), before ? &prev[2] : nullptr);
-        out += "<td class=\"b\">";
-        AppendBar(out, Messages(f.totals), max_msgs, kPeriodBarWidth, "msgs");
-        out += "</td></tr>\n";
+        out += FileLabel(files[i], names, i);
+        out += "</th>";
+        for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m) {
+            const PeriodMeasure& measure = kPeriodMeasures[m];
+            const double value = measure.value(files[i].totals);
+            out += "<td class=\"v\">";
+            out += measure.text(files[i].totals);
+            out += "</td><td class=\"change\">";
+            if (i > 0) out += ChangeText(value, measure.value(files[i - 1].totals));
+            out += "</td><td class=\"b\">";
+            AppendBar(out, value, measure.value(longest[m]->totals), kPeriodBarWidth, measure.cls);
+            out += "</td>";
+        }
+        out += "</tr>\n";
         page.Spill();
     }
     out += "</tbody>\n</table>\n<p class=\"scale\">Longest bars: ";
-    out += Num(longest[0]->totals[kConn]) + " connects, " + DurationText(longest[1]->totals) + ", " +
+    out += ConnectsText(longest[0]->totals) + " connects, " + DurationText(longest[1]->totals) + ", " +
            MessagesText(longest[2]->totals) + " messages.</p>\n</section>\n";
 }
 
