@@ -213,7 +213,7 @@ TEST(Page, WhenTheBoardIsBusy) {
     const std::size_t busy = page.find("<h2>When the board is busy</h2>");
     ASSERT_NE(busy, std::string::npos);
     EXPECT_LT(page.find("<h2>Totals</h2>"), busy);
-    EXPECT_NE(page.find("Left out of these views: OCT.RPT and OLD&lt;.RPT (their histories hold none).", busy),
+    EXPECT_NE(page.find("Left out of these views, as their histories hold no activity: OCT.RPT and OLD&lt;.RPT.", busy),
               std::string::npos);
     // Every hour a row, the busiest the whole bar, with the chart's scale.
     const std::size_t hours = page.find("id=\"hours\"");
@@ -259,7 +259,8 @@ TEST(Page, WhenTheBoardIsBusy) {
     PageContent none = Content(3);
     AddFileActivity(none.activity, "A.RPT", &old);
     const std::string bare = StationPage(none);
-    EXPECT_NE(bare.find("no report file's history says when its connections were; left out: A.RPT"), std::string::npos);
+    EXPECT_NE(bare.find("Not shown: no report file's history holds the activity these views are drawn from (A.RPT)."),
+              std::string::npos);
     EXPECT_EQ(bare.find("id=\"hours\""), std::string::npos);
     EXPECT_EQ(bare.find("Across a restart"), std::string::npos);
 }

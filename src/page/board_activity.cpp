@@ -215,11 +215,15 @@ void AppendBusySections(std::string& out, const PageActivity& activity) {
     out += "<section class=\"busy\">\n<h2>When the board is busy</h2>\n";
     if (!activity.left_out.empty()) {
         out += "<p class=\"note\">";
-        out += activity.sum ? "Left out of these views: "
-                            : "Not shown: no report file's history says when its "
-                              "connections were; left out: ";
+        // A file without a history, or with one written before activity
+        // was kept, or made by hand: nothing says when its connections were.
+        const bool one = activity.left_out.size() == 1;
+        out += activity.sum ? (one ? "Left out of these views, as its history holds no activity: "
+                                   : "Left out of these views, as their histories hold no activity: ")
+                            : "Not shown: no report file's history holds the activity these views are drawn "
+                              "from (";
         out += NamesText(activity.left_out);
-        out += activity.left_out.size() == 1 ? " (its history holds no activity)." : " (their histories hold none).";
+        out += activity.sum ? "." : ").";
         out += "</p>\n";
     }
     if (!activity.sum) {

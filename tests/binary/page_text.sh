@@ -56,7 +56,7 @@ if "By hour of the day" in busy:
         assert re.search(r"^ +%s 2026$" % m, busy, re.M), "no calendar of %s 2026" % m
     assert "Longest bar: " in busy and "How long sessions last" in busy
 else:
-    assert "left out" in busy, "no time views, and no file named as left out"
+    assert "Not shown: no report file" in busy, "no time views, and no file named as left out"
 # Every bar is text here, and says its scale.
 assert "Longest bar: " in text[at[2]:at[3]] and "\u2588" in text[at[2]:at[3]], "the top chart has no text bars or scale"
 stations = json.load(open(sys.argv[2]))["stations"]

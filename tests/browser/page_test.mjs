@@ -133,7 +133,7 @@ try {
   const busy = await page.$("#hours");
   if (!busy) {
     const said = await page.textContent("section.busy");
-    check(/left out/.test(said), `no time views, and no file named as left out: ${said}`);
+    check(/Not shown: no report file.s history holds the activity/.test(said), `no time views, and no file named as left out: ${said}`);
     console.log("time views: this peld reads no activity from the histories; their checks are left out");
   } else {
     const chart = (id) => page.$$eval(`#${id} + table tbody tr`, (rows) =>
