@@ -118,7 +118,8 @@ try {
       const own = periods[f].find((s) => s.call === row.call);
       const want = own ? duration(own) : "not seen";
       check(cell.label === want, `heat map ${row.call} period ${f + 1}: ${cell.label}, want ${want}`);
-      check(cell.text.length > 0, `heat map ${row.call} period ${f + 1} has no text`);
+      const form = own ? /^(<1|\d+)\u00a0h$/ : /^-$/;  // whole hours, as the rest says hours
+      check(form.test(cell.text), `heat map ${row.call} period ${f + 1}: text ${JSON.stringify(cell.text)}`);
     });
   }
 
