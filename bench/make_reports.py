@@ -2,7 +2,7 @@
 """Writes report files of consecutive months, as a year of monthly cycles would.
 
     make_reports.py FOLDER [--files 12] [--stations 100] [--pool 100] [--seed 1]
-                    [--odd] [--history] [--year 2026]
+                    [--odd] [--history [--activity]] [--year 2026]
 
 Each file MMM.RPT (JAN.RPT, FEB.RPT, ...; beyond twelve files YYYY-MM.RPT,
 month after month from January of --year) holds --stations stations drawn
@@ -19,6 +19,12 @@ unchanged.
 --history writes MMM.RPT.history beside each file, as a batch run on that
 month's log would: one log source MMM.LOG with the month's first and last
 time stamps (the log itself is not written; its size and SHA-256 stand for it).
+
+--activity (with --history) gives that log source the activity a batch run
+keeps: the month's connects and their minutes spread over its days and hours
+(busier in the evening and at the weekend), each connection's length, and the
+two longest connections of the month taken as cut by a restart; every view
+adds up to the report's connects and connect minutes.
 """
 import argparse
 import calendar
@@ -91,7 +97,52 @@ def file_name(m, files, year):
     return "%04d-%02d" % (year + m // 12, m % 12 + 1)
 
 
-def history(name, data, m, files, year, rng):
+# How busy each hour of the day and each weekday (Monday first) is.
+HOUR_WEIGHTS = [2, 1, 1, 1, 1, 1, 2, 4, 6, 6, 5, 5, 6, 5, 5, 5, 6, 8, 11, 13, 14, 12, 8, 4]
+WEEKDAY_WEIGHTS = [5, 5, 5, 5, 6, 9, 10]
+SESSION_LIMITS = [5, 15, 60, 180]
+
+
+def activity(rows, year, month, rng):
+    """The activity of a month whose report holds `rows`."""
+    connects = sum(c[0] for _, c in rows)
+    minutes = sum(60 * c[2] + c[3] for _, c in rows)
+    days = calendar.monthrange(year, month)[1]
+    day_weights = [WEEKDAY_WEIGHTS[datetime.date(year, month, d).weekday()] for d in range(1, days + 1)]
+    # Each connection's length: a share of the month's minutes.
+    shares = [rng.expovariate(1.0) for _ in range(connects)]
+    total = sum(shares) or 1.0
+    lengths = [int(minutes * w / total) for w in shares]
+    if lengths:
+        lengths[0] += minutes - sum(lengths)
+    hours = [[0, 0] for _ in range(24)]
+    weekdays = [[0, 0] for _ in range(7)]
+    by_day = {}
+    sessions = [0] * 5
+    for length in lengths:
+        day = rng.choices(range(1, days + 1), day_weights)[0]
+        hour = rng.choices(range(24), HOUR_WEIGHTS)[0]
+        date = datetime.date(year, month, day)
+        for cell in (hours[hour], weekdays[date.weekday()], by_day.setdefault(date.isoformat(), [0, 0])):
+            cell[0] += 1
+            cell[1] += length
+        sessions[sum(1 for limit in SESSION_LIMITS if length >= limit)] += 1
+    longest = sorted(lengths, reverse=True)[:2]
+    over = [n for n in lengths if n > 1440]
+    return {
+        "hours": hours,
+        "weekdays": weekdays,
+        "days": dict(sorted(by_day.items())),
+        "sessions": sessions,
+        "unplaced": 0,
+        "unplaced_hour": 0,
+        "unended": 0,
+        "across_restart": [len(longest), sum(longest)],
+        "over_a_day": [len(over), sum(over)],
+    }
+
+
+def history(name, data, m, files, year, rng, rows=None):
     year, month_index = year + m // 12, m % 12
     days = calendar.monthrange(year, month_index + 1)[1]
     first_day = datetime.datetime(year, month_index + 1, 1)
@@ -107,6 +158,8 @@ def history(name, data, m, files, year, rng):
         "last": stamp(last_day, 86399 - rng.randint(0, 3600)),
         "records": rng.randint(3000, 9000),
     }
+    if rows is not None:
+        log["activity"] = activity(rows, year, month_index + 1, rng)
     return {
         "format": "peld-history",
         "version": 1,
@@ -125,6 +178,7 @@ def main():
     ap.add_argument("--year", type=int, default=2026)
     ap.add_argument("--odd", action="store_true")
     ap.add_argument("--history", action="store_true")
+    ap.add_argument("--activity", action="store_true")
     a = ap.parse_args()
     if a.files < 1 or not 0 <= a.stations <= a.pool or a.pool < 100:
         ap.error("at least one file, of 0 to --pool stations, from a pool of 100 or more")
@@ -143,7 +197,7 @@ def main():
             f.write(data)
         if a.history:
             with open(os.path.join(a.folder, name + ".history"), "w") as f:
-                json.dump(history(name, data, m, a.files, a.year, rng), f, indent=1)
+                json.dump(history(name, data, m, a.files, a.year, rng, rows if a.activity else None), f, indent=1)
                 f.write("\n")
         print(name)
 

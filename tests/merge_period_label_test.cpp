@@ -73,6 +73,37 @@ TEST(PeriodLabel, SeveralHistoriesSpanFromTheEarliestToTheLatest) {
     EXPECT_EQ(span.Label(" - "), "Oct 01 2026 - Dec 31 2026");
 }
 
+TEST(PeriodLabel, PeriodsByName) {
+    struct Case {
+        PeriodDays days;
+        const char* name;
+        bool whole_month;
+    };
+    const std::vector<Case> cases = {
+        {{{2026, 10, 1}, {2026, 10, 31}, ""}, "Oct 2026", true},
+        {{{2028, 2, 1}, {2028, 2, 29}, ""}, "Feb 2028", true},  // a leap year's
+        {{{2026, 2, 1}, {2026, 2, 27}, ""}, "Feb 1\u201327 2026", false},
+        {{{2026, 10, 12}, {2026, 10, 31}, "Mon Oct 12 10:00:00 2026"}, "Oct 12\u201331 2026 (partial)", false},
+        {{{2026, 10, 1}, {2026, 10, 31}, "Thu Oct  1 00:00:05 2026"}, "Oct 1\u201331 2026 (partial)", false},
+        {{{2026, 10, 12}, {2026, 11, 3}, ""}, "Oct 12 \u2013 Nov 3 2026", false},
+        {{{2026, 12, 20}, {2027, 1, 3}, ""}, "Dec 20 2026 \u2013 Jan 3 2027", false},
+        {{{2026, 12, 20}, {2026, 12, 20}, ""}, "Dec 20 2026", false},
+        {{{2026, 1, 1}, {2026, 12, 31}, ""}, "2026", false},
+        {{{2026, 10, 1}, {2026, 11, 30}, ""}, "Oct\u2013Nov 2026", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PeriodName(c.days), c.name);
+        EXPECT_EQ(c.days.WholeMonth(), c.whole_month) << c.name;
+    }
+    // A month taken from a rotated log: the days of the month, whole.
+    Source s = LogSpan("Wed Sep 30 23:50:00 2026", "Sun Nov 01 00:20:00 2026");
+    s.period = ParseMonth("2026-10");
+    const std::optional<PeriodDays> days = PeriodDaysOf(History{"R", "", {s}});
+    ASSERT_TRUE(days);
+    EXPECT_EQ(PeriodName(*days), "Oct 2026");
+    EXPECT_FALSE(PeriodDaysOf(History{"R", "", {LogSpan("", "")}}));
+}
+
 }  // namespace
 }  // namespace peld
 

@@ -9,11 +9,17 @@
 #include <regex>
 
 #include "export/export_command.h"
+#include "history/history.h"
 #include "merge/station_periods.h"
+#include "page/bar_chart.h"
+#include "page/board_activity.h"
 #include "page/content_policy.h"
+#include "page/hours_text.h"
 #include "page/html_text.h"
 #include "page/page_command.h"
+#include "page/period_names.h"
 #include "page/station_page.h"
+#include "page/trend.h"
 #include "support/scratch_dir.h"
 
 namespace peld {
@@ -85,6 +91,178 @@ PageContent Content(int stations) {
     c.files.push_back({"B<.RPT", "", "no history", {}, 2});
     c.notes.push_back("DEC.LOG is counted twice: given as input, and in <Y>.RPT (its history)");
     return c;
+}
+
+TEST(PageText, HoursChangesAndBars) {
+    struct Hours {
+        double minutes;
+        const char* full;
+        const char* rounded;
+    };
+    const std::vector<Hours> hours = {
+        {0, "0 h 00 min", "&lt;1&#160;h"},    {0.4, "0 h 00 min", "&lt;1&#160;h"}, {29.9, "0 h 30 min", "&lt;1&#160;h"},
+        {30, "0 h 30 min", "1&#160;h"},       {330, "5 h 30 min", "6&#160;h"},     {65.5, "1 h 06 min", "1&#160;h"},
+        {6000, "100 h 00 min", "100&#160;h"}, {-3, "0 h 00 min", "&lt;1&#160;h"},
+    };
+    for (const Hours& h : hours) {
+        EXPECT_EQ(HoursAndMinutes(h.minutes), h.full) << h.minutes;
+        EXPECT_EQ(RoundHours(h.minutes), h.rounded) << h.minutes;
+    }
+    struct Change {
+        double now, before;
+        const char* text;
+    };
+    const std::vector<Change> changes = {
+        {112, 100, "+12%"}, {97, 100, "\u22123%"}, {100.4, 100, "\u00B10%"}, {0, 100, "\u2212100%"}, {5, 0, "new"},
+        {0, 0, ""},         {300, 100, "+200%"},
+    };
+    for (const Change& c : changes) EXPECT_EQ(ChangeText(c.now, c.before), c.text) << c.now << " " << c.before;
+    // Text bars: eighths of a character, the longest bar the full width, a
+    // small value still one eighth.
+    EXPECT_EQ(TextBar(10, 10, 3), "\u2588\u2588\u2588");
+    EXPECT_EQ(TextBar(5, 10, 3), "\u2588\u258C");
+    EXPECT_EQ(TextBar(0.001, 10, 3), "\u258F");
+    EXPECT_EQ(TextBar(0, 10, 3), "");
+    EXPECT_EQ(TextBar(20, 10, 2), "\u2588\u2588");  // never past the width
+    std::string cell;
+    AppendBar(cell, 1, 4, 2, "conn");
+    EXPECT_EQ(cell,
+              "<svg viewBox=\"0 0 100 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\"><rect class=\"conn\" "
+              "width=\"25.0\" height=\"1\"/></svg><span class=\"tb\" aria-hidden=\"true\">\u258C</span>");
+}
+
+TEST(PagePeriods, NamedInFullAndShort) {
+    const PeriodNames year({PeriodDays{{2026, 1, 1}, {2026, 1, 31}, ""},
+                            PeriodDays{{2026, 2, 12}, {2026, 2, 28}, "Thu Feb 12 10:00:00 2026"}, std::nullopt,
+                            PeriodDays{{2026, 12, 1}, {2026, 12, 31}, ""}});
+    EXPECT_EQ(year.Full(0), "Jan 2026");
+    EXPECT_EQ(year.Full(1), "Feb 12\u201328 2026 (partial)");
+    EXPECT_EQ(year.Full(2), std::nullopt);
+    struct Head {
+        std::size_t file;
+        const char* top;
+        const char* bottom;
+        const char* key;
+    };
+    for (const Head& h : std::vector<Head>{{0, "Jan", "2026", ""},
+                                           {1, "2", "", "2: Feb 12\u201328 2026 (partial)"},
+                                           {2, "3", "", ""},
+                                           {3, "Dec", "2026", ""}}) {
+        EXPECT_EQ(year.HeadTop(h.file), h.top);
+        EXPECT_EQ(year.HeadBottom(h.file), h.bottom);
+        EXPECT_EQ(year.Key(h.file), h.key);
+    }
+    EXPECT_EQ(year.Seen(0, 3), "Jan\u2013Dec");
+    EXPECT_EQ(year.Seen(3, 3), "Dec");
+    EXPECT_EQ(year.Seen(1, 3), "2\u2013Dec");
+    // Across years, each month says its year.
+    const PeriodNames two({PeriodDays{{2026, 12, 1}, {2026, 12, 31}, ""}, PeriodDays{{2027, 1, 1}, {2027, 1, 31}, ""}});
+    EXPECT_EQ(two.Seen(0, 1), "Dec \u201926\u2013Jan \u201927");
+}
+
+// Three periods: station 1 in all, 2 in the first and third, 3 new in the
+// second, 4 new in the third.
+TEST(PageTrend, NewAndReturningStations) {
+    StationPeriods periods;
+    const Counters some{1, 0, 0, 5, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::vector<int>> files = {{1, 2}, {1, 3}, {2, 1, 4}};
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        periods.StartFile(f);
+        for (int station : files[f]) periods.RecordTaken(station, some);
+    }
+    periods.Finish();
+    const std::vector<PeriodStations> want = {{2, 2, 0}, {2, 1, 1}, {3, 1, 2}};
+    EXPECT_EQ(NewAndReturning(periods, 4), want);
+}
+
+// A history whose one log source has the activity given.
+History WithActivity(const char* name, const std::optional<Activity>& activity) {
+    Source s;
+    s.name = name;
+    s.activity = activity;
+    return History{name, "", {s}};
+}
+
+// Connects at 23:59 on a Sunday and at noon on a Monday, one across a
+// restart; the second file's history has none and is named as left out.
+TEST(Page, WhenTheBoardIsBusy) {
+    Activity a;
+    a.by_hour[23] = {3, 200};
+    a.by_hour[12] = {1, 40};
+    a.by_weekday[6] = {3, 200};  // Sunday
+    a.by_weekday[0] = {1, 40};
+    a.by_day["2026-10-11"] = {3, 200};
+    a.by_day["2026-10-12"] = {1, 40};
+    a.sessions = {1, 0, 2, 1, 0};
+    a.unended = 1;
+    a.unplaced = 2;
+    a.doubtful.across_restart = {1, 120};
+    PageContent c = Content(3);
+    AddFileActivity(c.activity, "OCT.RPT", nullptr);
+    const History oct = WithActivity("OCT.RPT", a);
+    AddFileActivity(c.activity, "OCT.RPT", &oct);
+    const History old = WithActivity("OLD.RPT", std::nullopt);
+    AddFileActivity(c.activity, "OLD<.RPT", &old);
+    ASSERT_TRUE(c.activity.sum);
+    EXPECT_EQ(c.activity.sum->by_hour[23].connects, 3u);
+    EXPECT_EQ(c.activity.left_out, (std::vector<std::string>{"OCT.RPT", "OLD<.RPT"}));
+    c.merged.totals[kConn] = 4;
+    c.merged.totals[kHrs] = 4;  // 240 minutes: the restart's 120 are half
+    const std::string page = StationPage(c);
+
+    const std::size_t busy = page.find("<h2>When the board is busy</h2>");
+    ASSERT_NE(busy, std::string::npos);
+    EXPECT_LT(page.find("<h2>Totals</h2>"), busy);
+    EXPECT_NE(page.find("Left out of these views, as their histories hold no activity: OCT.RPT and OLD&lt;.RPT.", busy),
+              std::string::npos);
+    // Every hour a row, the busiest the whole bar, with the chart's scale.
+    const std::size_t hours = page.find("id=\"hours\"");
+    const std::string chart = page.substr(hours, page.find("</section>", hours) - hours);
+    std::size_t rows = 0;
+    for (std::size_t at = chart.find("<tr><th scope=\"row\""); at != std::string::npos;
+         at = chart.find("<tr><th scope=\"row\"", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 24u);
+    EXPECT_NE(chart.find("<th scope=\"row\" title=\"23:00 to 23:59\">23:00</th><td class=\"v\">3</td>"
+                         "<td class=\"v\">3 h 20 min</td>"),
+              std::string::npos)
+        << chart;
+    EXPECT_NE(chart.find("width=\"100.0\""), std::string::npos);
+    EXPECT_NE(chart.find("<p class=\"scale\">Longest bar: 3 connects.</p>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Sunday</th><td class=\"v\">3</td>"), std::string::npos);
+    // The calendar: October 2026, the 11th a Sunday (the last column), the
+    // busiest day the darkest, its count in its text and title.
+    EXPECT_NE(page.find("<caption>Oct 2026</caption>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"c5\" title=\"Sunday Oct 11 2026: 3 connects, 3 h 20 min\"><span class=\"d\">11"
+                        "</span> 3</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"c2\" title=\"Monday Oct 12 2026: 1 connect, 0 h 40 min\">"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"c0\" title=\"Thursday Oct 1 2026: 0 connects\"><span class=\"d\">1</span> "
+                        "&#183;</td>"),
+              std::string::npos);
+    EXPECT_EQ(WeekdayOfDay("2026-10-11"), 6);
+    EXPECT_EQ(WeekdayOfDay("2026-02-30"), -1);
+    // Sessions by length, and the one that never ended.
+    EXPECT_NE(page.find("<th scope=\"row\">15 to 60 min</th><td class=\"v\">2</td><td class=\"v\">50%</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("1 connection never ended in the log"), std::string::npos);
+    EXPECT_NE(page.find("2 connects had no valid time stamp: in no weekday and no day."), std::string::npos);
+    // Beside the totals: the average session and the doubtful connections,
+    // with no share while a file is left out.
+    EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min</td>"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min</td>"), std::string::npos);
+    c.activity.left_out.clear();
+    EXPECT_NE(StationPage(c).find("1 connection, 2 h 00 min: 50.0% of the connect time"), std::string::npos);
+
+    // No file with activity: said, and no chart.
+    PageContent none = Content(3);
+    AddFileActivity(none.activity, "A.RPT", &old);
+    const std::string bare = StationPage(none);
+    EXPECT_NE(bare.find("Not shown: no report file's history holds the activity these views are drawn from (A.RPT)."),
+              std::string::npos);
+    EXPECT_EQ(bare.find("id=\"hours\""), std::string::npos);
+    EXPECT_EQ(bare.find("Across a restart"), std::string::npos);
 }
 
 // A page of many stations and periods goes out as it is made: in pieces that
@@ -179,8 +357,8 @@ struct TwoPeriods {
         periods.Finish();
         content.title = "The <b>club</b>'s year\x1b[2J";
         content.made = "2026-12-21 03:50 UTC";
-        content.files.push_back({"A.RPT", "", "no history", {}, 2});
-        content.files.push_back({"B.RPT", "", "no history", {}, 2});
+        content.files.push_back({"A.RPT", "", "no history", {}, 2, PeriodDays{{2026, 11, 1}, {2026, 11, 30}, ""}});
+        content.files.push_back({"B.RPT", "", "no history", {}, 2, PeriodDays{{2026, 12, 1}, {2026, 12, 31}, ""}});
         content.merged.stations.push_back({"Q1ABC", {2, 0, 3, 1.3f, 0, 0, 0, 0, 0, 0}});
         content.merged.stations.push_back({"Q2XY", {1, 0, 0, 0.3f, 0, 0, 0, 0, 0, 0}});
         content.merged.stations.push_back({"Q3Z", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
@@ -214,8 +392,9 @@ TEST(Page, TheClubsPage) {
     EXPECT_LT(map.find(">Q4NEW<"), map.find(">Q1ABC<"));
     EXPECT_LT(map.find(">Q1ABC<"), map.find(">Q2XY<"));
     EXPECT_EQ(map.find(">Q3Z<"), std::string::npos);  // no connect time
-    EXPECT_NE(map.find(">Q1ABC</th><td class=\"h5\" title=\"1 h 50.8 min\" aria-label=\"1 h 50.8 min\">1.8</td>"
-                       "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1.2</td></tr>"),
+    EXPECT_NE(map.find("<th scope=\"col\" title=\"Nov 2026\">Nov<br>2026</th>"), std::string::npos) << map;
+    EXPECT_NE(map.find(">Q1ABC</th><td class=\"h5\" title=\"1 h 50.8 min\" aria-label=\"1 h 50.8 min\">2&#160;h</td>"
+                       "<td class=\"h4\" title=\"1 h 10.5 min\" aria-label=\"1 h 10.5 min\">1&#160;h</td></tr>"),
               std::string::npos)
         << map;
     EXPECT_NE(
@@ -230,15 +409,64 @@ TEST(Page, TheClubsPage) {
     EXPECT_LT(rows.find("<tr><td>4</td><th scope=\"row\">Q4NEW"), rows.find("<tr><td>1</td><th scope=\"row\">Q1ABC"));
     EXPECT_LT(rows.find(">Q1ABC<"), rows.find(">Q2XY<"));
     EXPECT_LT(rows.find(">Q2XY<"), rows.find(">Q3Z<"));
-    EXPECT_NE(rows.find("<td>1&#8211;2</td></tr>"), std::string::npos);  // Q1ABC
-    EXPECT_NE(rows.find("<td>2&#8211;2</td></tr>"), std::string::npos);  // Q2XY
+    EXPECT_NE(rows.find("<td>Nov\u2013Dec</td></tr>"), std::string::npos);  // Q1ABC
+    EXPECT_NE(rows.find("<td>Dec</td></tr>"), std::string::npos);           // Q2XY
     EXPECT_NE(rows.find("aria-sort=\"descending\">MINUTES</th>"), std::string::npos);
+
+    // The periods by name: in the list of files, the totals per period, the
+    // stations per period; a period counted partially says so, and from where,
+    // and its head in the heat map is its number, named below the map.
+    EXPECT_NE(page.find("<li>A.RPT: Nov 2026 (2 stations; no history)</li>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><th scope=\"row\">Nov 2026</th><td class=\"v\">0</td><td class=\"change\"></td>"),
+              std::string::npos);
+    // Each period's change against the one before, and the bars' scale.
+    two.content.files[0].totals[kConn] = 4;
+    two.content.files[1].totals[kConn] = 5;
+    two.content.files[1].totals[kHrs] = 2;
+    const std::string changes = StationPage(two.content);
+    EXPECT_NE(changes.find("<td class=\"v\">5</td><td class=\"change\">+25%</td>"), std::string::npos);
+    EXPECT_NE(changes.find("<td class=\"v\">2 h 00 min</td><td class=\"change\">new</td>"), std::string::npos);
+    EXPECT_NE(changes.find("Longest bars: 5 connects, 2 h 00 min, 0 messages."), std::string::npos);
+    two.content.files[1].days->from.day = 12;
+    two.content.files[1].days->partial_from = "Sat Dec 12 10:00:00 2026";
+    const std::string partial = StationPage(two.content);
+    EXPECT_NE(partial.find("<li>B.RPT: Dec 12\u201331 2026 (partial, from Sat Dec 12 10:00:00 2026) (2 stations"),
+              std::string::npos);
+    EXPECT_NE(partial.find("<tr><th scope=\"row\">Dec 12\u201331 2026<br>(partial)</th>"), std::string::npos);
+    EXPECT_NE(partial.find("<th scope=\"col\" title=\"Dec 12\u201331 2026 (partial)\">2</th>"), std::string::npos);
+    EXPECT_NE(partial.find("<li>2: Dec 12\u201331 2026 (partial)</li>"), std::string::npos);
+    EXPECT_NE(partial.find("<td>Nov\u20132</td></tr>"), std::string::npos);  // Q1ABC's SEEN
 
     // One file: no periods, no heat map, no SEEN column.
     two.content.files.pop_back();
     const std::string one = StationPage(two.content);
     EXPECT_EQ(one.find("Connect time by period"), std::string::npos);
     EXPECT_EQ(one.find("SEEN"), std::string::npos);
+}
+
+// A cell of a hundred hours or more is wider: eight periods a table then, so
+// that a row stays within 80 columns of a text browser.
+TEST(Page, TheHeatMapTakesFewerPeriodsATableWhenItsCellsAreWider) {
+    for (const float hours : {99.0f, 100.0f}) {
+        PageContent c;
+        StationPeriods periods;
+        for (std::size_t f = 0; f < 10; ++f) {
+            periods.StartFile(f);
+            periods.RecordTaken(1, Counters{1, 0, f == 0 ? hours : 1, 0, 0, 0, 0, 0, 0, 0});
+            c.files.push_back({"F" + std::to_string(f) + ".RPT", "", "no history", {}, 1});
+        }
+        periods.Finish();
+        c.merged.stations.push_back({"Q1ABC", {10, 0, hours + 9, 0, 0, 0, 0, 0, 0, 0}});
+        c.periods = &periods;
+        const std::string page = StationPage(c);
+        if (hours < 99.5f) {
+            EXPECT_EQ(page.find("<caption>Periods"), std::string::npos);
+            EXPECT_NE(page.find(">99&#160;h</td>"), std::string::npos);
+        } else {
+            EXPECT_NE(page.find("<caption>Periods 1 to 8</caption>"), std::string::npos);
+            EXPECT_NE(page.find("<caption>Periods 9 to 10</caption>"), std::string::npos);
+        }
+    }
 }
 
 TEST(Commands, WrongCommandLinesNameTheArgument) {

@@ -55,7 +55,7 @@ bool PeriodSpan::Add(const History& history) {
     std::string partial;  // a period counted from a line inside it only
     for (const Source& s : history.sources) {
         if (s.kind != SourceKind::Log) continue;
-        if (partial.empty() && !s.partial_from.empty()) partial = " (partial, from " + s.partial_from + ")";
+        if (partial.empty() && !s.partial_from.empty()) partial = s.partial_from;
         std::optional<Day> first = DayOfStamp(s.first);
         std::optional<Day> last = DayOfStamp(s.last);
         // A log taken for a period: its days, though a connection's lines
@@ -80,27 +80,38 @@ bool PeriodSpan::Add(const History& history) {
         Widen(named_from_, named_to_, counted_from ? counted_from : counted_to, counted_to ? counted_to : counted_from);
         named_partial_ = named_partial_ || !partial.empty();
     }
+    if (partial_.empty()) partial_ = partial;
     if (!from && !to) return false;
     if (!from) from = to;
     if (!to) to = from;
     if (!any_ || *from < from_) from_ = *from;
     if (!any_ || *to > to_) to_ = *to;
     any_ = true;
-    if (partial_.empty()) partial_ = partial;
     return true;
 }
 
 std::string PeriodSpan::Label(std::string_view between) const {
     if (!any_) return {};
-    if (from_ == to_) return DateText(from_) + partial_;
-    return DateText(from_) + std::string(between) + DateText(to_) + partial_;
+    const std::string partial = partial_.empty() ? "" : " (partial, from " + partial_ + ")";
+    if (from_ == to_) return DateText(from_) + partial;
+    return DateText(from_) + std::string(between) + DateText(to_) + partial;
 }
 
-std::string PeriodSpan::Name() const {
-    if (!named_from_ || !named_to_) return {};
-    const auto [from_year, from_month, from_day] = *named_from_;
-    const auto [to_year, to_month, to_day] = *named_to_;
-    const bool partial = named_partial_;
+std::optional<PeriodDays> PeriodSpan::Days() const {
+    if (!named_from_ || !named_to_) return std::nullopt;
+    const auto date = [](const Day& d) { return Date{std::get<0>(d), std::get<1>(d), std::get<2>(d)}; };
+    return PeriodDays{date(*named_from_), date(*named_to_), named_partial_ ? partial_ : std::string()};
+}
+
+bool PeriodDays::WholeMonth() const {
+    return partial_from.empty() && from.day == 1 && from.year == to.year && from.month == to.month &&
+           to.day == DaysInMonth(to.year, to.month);
+}
+
+std::string PeriodName(const PeriodDays& d) {
+    const auto [from_year, from_month, from_day] = DayOf(d.from);
+    const auto [to_year, to_month, to_day] = DayOf(d.to);
+    const bool partial = !d.partial_from.empty();
     const bool whole_months = !partial && from_day == 1 && to_day == LastDayOfMonth(to_year, to_month);
     const std::string year = std::to_string(to_year);
     std::string name;
@@ -108,6 +119,8 @@ std::string PeriodSpan::Name() const {
         if (from_year != to_year)
             name = MonthDayText(from_month) + " " + std::to_string(from_year) + " \u2013 " + MonthDayText(to_month) +
                    " " + year;
+        else if (from_month == 1 && to_month == 12)
+            name = year;
         else if (from_month != to_month)
             name = MonthDayText(from_month) + "\u2013" + MonthDayText(to_month) + " " + year;
         else
@@ -126,6 +139,11 @@ std::string PeriodSpan::Name() const {
     return name;
 }
 
+std::string PeriodSpan::Name() const {
+    const std::optional<PeriodDays> days = Days();
+    return days ? PeriodName(*days) : std::string();
+}
+
 std::string PeriodLabel(const History& history) {
     PeriodSpan span;
     span.Add(history);
@@ -136,6 +154,12 @@ std::string PeriodName(const History& history) {
     PeriodSpan span;
     span.Add(history);
     return span.Name();
+}
+
+std::optional<PeriodDays> PeriodDaysOf(const History& history) {
+    PeriodSpan span;
+    span.Add(history);
+    return span.Days();
 }
 
 }  // namespace peld

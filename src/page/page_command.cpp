@@ -25,10 +25,13 @@ const char* const kPageUsage =
     "                 [--allow-overlap] [--force] REPORT...\n"
     "\n"
     "Writes one self-contained HTML page of the report files, merged as a\n"
-    "report cycle merges them, with any number of stations: the totals, bar\n"
-    "charts of the top stations by connect time and by messages, with several\n"
-    "files a chart of the totals per file (one period each, labelled by the\n"
-    "dates of its history) and a heat map of the connect time of the 30\n"
+    "report cycle merges them, with any number of stations: the totals (with\n"
+    "the connections across a restart and over 24 hours), bar charts of the\n"
+    "top stations by connect time and by messages, when the board is busy (by\n"
+    "hour, by weekday, a calendar of the days, session lengths: from the\n"
+    "activity in the histories), with several files the totals per period\n"
+    "(each period by name, with its change against the one before), the new\n"
+    "and returning stations, and a heat map of the connect time of the 30\n"
     "stations with the most by period, a legend of the columns, and the full\n"
     "station table (the most connect time first, with the first and last\n"
     "period of each station), sortable by any column. Every value is the one\n"
@@ -112,7 +115,9 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
         PageFile& pf = content.files[k];
         pf.name = names[k];
         if (h.history) pf.period = PeriodLabel(*h.history);
+        if (h.history) pf.days = PeriodDaysOf(*h.history);
         pf.history = HistoryWords(h);
+        AddFileActivity(content.activity, names[k], h.history ? &*h.history : nullptr);
     };
     MergedReports reports;
     CommandResult r;

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "merge/held_numbers.h"
 #include "merge/station_periods.h"
+#include "page/bar_chart.h"
+#include "page/board_activity.h"
 #include "page/content_policy.h"
+#include "page/hours_text.h"
 #include "page/html_text.h"
+#include "page/period_names.h"
+#include "page/trend.h"
 #include "text/counted_words.h"
 
 namespace peld {
@@ -67,6 +73,27 @@ footer{margin-top:2rem;font-size:.85rem;color:var(--muted)}
 .heat caption{text-align:left;color:var(--muted);padding:.6rem 0 .2rem}
 .legend{padding-left:1.2rem}
 .legend b{display:inline-block;min-width:4.5em;color:var(--fg)}
+.tb{display:none}
+.scale{font-size:.85rem;margin:.2rem 0 .8rem}
+h3{font-size:1rem;margin:1rem 0 .4rem}
+.act td.b{width:45%}
+.cals{display:grid;grid-template-columns:repeat(auto-fill,minmax(13.5rem,1fr));gap:.6rem 1.2rem}
+.cal{border-collapse:separate;border-spacing:2px;font-size:.8em}
+.cal caption{text-align:left;font-weight:600;padding:.2rem 0}
+.cal th{font-weight:500;color:var(--muted);text-align:center;padding:0}
+.cal td{text-align:center;padding:.05rem .15rem;min-width:1.9em;font-variant-numeric:tabular-nums}
+.cal td .d{display:block;font-size:.75em;color:var(--muted);line-height:1}
+.cal td.c0{color:var(--muted)}
+.cal td.c1{background:var(--h1)}.cal td.c2{background:var(--h2)}.cal td.c3{background:var(--h3)}
+.cal td.c4{background:var(--h4);color:#fff}.cal td.c5{background:var(--h5);color:#fff}
+.cal td.c4 .d,.cal td.c5 .d{color:inherit}
+@media (prefers-color-scheme:dark){.cal td.c4,.cal td.c5{color:#10141a}}
+.change{color:var(--muted);font-size:.85em;white-space:nowrap}
+.counts td{text-align:right;padding:.18rem .8rem}
+.counts thead th{font-weight:600;color:var(--muted);text-align:right}
+.counts thead th:first-child{text-align:left}
+.counts tbody th{font-weight:500;padding-left:0}
+.half{max-width:31rem}
 )";
 
 // Sorting: a click on a column heading sorts the rows by that column (the
@@ -143,23 +170,10 @@ constexpr const char* kColumnLegend[kCounterCount] = {"connects: the times the s
 
 std::string Num(float v) { return ExactNumber(v); }
 
-// A bar of `value` against `max` as a percentage of the cell's width, in a
-// tiny SVG of its own, so that each row of a chart is a table row whose
-// label and value a text browser shows.
-void Bar(std::string& out, double value, double max, const char* cls = nullptr) {
-    double width = (max > 0 && value > 0) ? 100.0 * value / max : 0.0;
-    char w[32];
-    std::snprintf(w, sizeof w, "%.1f", width);
-    out += "<svg viewBox=\"0 0 100 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\"><rect";
-    if (cls) {
-        out += " class=\"";
-        out += cls;
-        out += '"';
-    }
-    out += " width=\"";
-    out += w;
-    out += "\" height=\"1\"/></svg>";
-}
+// The bars' text in a text browser, in characters: the top charts', and
+// the periods' (three bars share a row there).
+constexpr int kTopBarWidth = 24;
+constexpr int kPeriodBarWidth = 5;
 
 struct Ranked {
     const Station* station;
@@ -182,7 +196,7 @@ std::vector<Ranked> Top(const StationTable& t, double (*value)(const Counters&),
 }
 
 void TopChart(std::string& out, const StationTable& t, const char* title, const char* note, const char* cls,
-              double (*value)(const Counters&), std::string (*text)(const Counters&)) {
+              double (*value)(const Counters&), std::string (*text)(const Counters&), const char* unit = "") {
     std::vector<Ranked> top = Top(t, value, kTopStations);
     out += "<section>\n<h2>";
     out += title;
@@ -205,13 +219,15 @@ void TopChart(std::string& out, const StationTable& t, const char* title, const 
         out += "</th><td class=\"v\">";
         out += text(r.station->counters);
         out += "</td><td class=\"b\">";
-        Bar(out, r.value, top.front().value);
+        AppendBar(out, r.value, top.front().value, kTopBarWidth);
         out += "</td></tr>\n";
     }
-    out += "</tbody>\n</table>\n</section>\n";
+    out += "</tbody>\n</table>\n";
+    out += ScaleNote(text(top.front().station->counters) + unit);
+    out += "</section>\n";
 }
 
-void TotalsSection(std::string& out, const StationTable& t) {
+void TotalsSection(std::string& out, const StationTable& t, const PageActivity& activity) {
     const Counters& c = t.totals;
     auto row = [&](const char* label, const std::string& value) {
         out += "<tr><th scope=\"row\">";
@@ -224,11 +240,19 @@ void TotalsSection(std::string& out, const StationTable& t) {
     row("Stations", std::to_string(t.stations.size()));
     row("Connects", Num(c[kConn]));
     row("Connect time", DurationText(c) + " (" + ConnectMinutesText(c) + " minutes)");
+    if (c[kConn] > 0) row("Average session", HoursAndMinutes(ConnectMinutes(c) / c[kConn]));
+    for (const auto& [label, value] : DoubtfulRows(activity, ConnectMinutes(c))) row(label.c_str(), value);
     row("Messages entered",
         MessagesText(c) + " (ST " + Num(c[kSt]) + ", SP " + Num(c[kSp]) + ", SB " + Num(c[kSb]) + ")");
     row("Forwarded", Num(c[kFwd]) + " (rejected: " + Num(c[kRejs]) + ")");
     row("Killed", "KILLED " + Num(c[kKilled]) + ", KT " + Num(c[kKt]));
-    out += "</tbody>\n</table>\n</section>\n";
+    out += "</tbody>\n</table>\n";
+    if (activity.sum)
+        out +=
+            "<p>Across a restart: connections with a restart of the board (a Rest record) between their BBS and "
+            "BYE records; over 24 hours: connections that lasted longer. Both are counted all the same, and their "
+            "connect time is doubtful.</p>\n";
+    out += "</section>\n";
 }
 
 // The page as it is made: what grows with the files and the stations (the
@@ -245,58 +269,103 @@ struct PageOut {
     }
 };
 
-std::string FileLabel(const PageFile& f) { return HtmlEscape(ValidUtf8(f.period.empty() ? f.name : f.period)); }
+// A period by name in full; the file's name where its history gives no days.
+std::string FileLabel(const PageFile& f, const PeriodNames& names, std::size_t file) {
+    std::optional<std::string> full = names.Full(file);
+    if (!full) return HtmlEscape(ValidUtf8(f.period.empty() ? f.name : f.period));
+    // "(partial)" under the dates, so that the column stays narrow.
+    if (const std::size_t at = full->find(" (partial)"); at != std::string::npos)
+        return HtmlEscape(full->substr(0, at)) + "<br>(partial)";
+    return HtmlEscape(*full);
+}
 
-void PeriodChart(PageOut& page, const std::vector<PageFile>& files) {
+// What the totals per period show of each period, a value and a bar each.
+struct PeriodMeasure {
+    double (*value)(const Counters&);
+    std::string (*text)(const Counters&);
+    const char* cls;  // the bar's colour
+};
+double Connects(const Counters& c) { return c[kConn]; }
+std::string ConnectsText(const Counters& c) { return Num(c[kConn]); }
+constexpr PeriodMeasure kPeriodMeasures[] = {
+    {Connects, ConnectsText, "conn"}, {ConnectMinutes, DurationText, "time"}, {Messages, MessagesText, "msgs"}};
+
+// Each period's totals with their change against the period before, each
+// with a bar against the largest.
+void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names) {
     std::string& out = page.text;
-    double max_conn = 0, max_time = 0, max_msgs = 0;
-    for (const PageFile& f : files) {
-        max_conn = std::max(max_conn, static_cast<double>(f.totals[kConn]));
-        max_time = std::max(max_time, ConnectMinutes(f.totals));
-        max_msgs = std::max(max_msgs, Messages(f.totals));
-    }
-    out += "<section>\n<h2>Totals per period</h2>\n<table class=\"bars periods\">\n";
+    // Of each measure, the file with the most: its bar is the whole width.
+    const PageFile* longest[std::size(kPeriodMeasures)] = {};
+    for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m)
+        for (const PageFile& f : files)
+            if (!longest[m] || kPeriodMeasures[m].value(f.totals) > kPeriodMeasures[m].value(longest[m]->totals))
+                longest[m] = &f;
     out +=
-        "<thead><tr><th scope=\"col\">Period</th><th scope=\"colgroup\" colspan=\"2\">Connects</th>"
-        "<th scope=\"colgroup\" colspan=\"2\">Connect time</th><th scope=\"colgroup\" colspan=\"2\">Messages</th>"
+        "<section>\n<h2>Totals per period</h2>\n<p>Each with its change against the period before.</p>\n"
+        "<table class=\"bars periods\">\n"
+        "<thead><tr><th scope=\"col\">Period</th><th scope=\"colgroup\" colspan=\"3\">Connects</th>"
+        "<th scope=\"colgroup\" colspan=\"3\">Connect time</th><th scope=\"colgroup\" colspan=\"3\">Messages</th>"
         "</tr></thead>\n<tbody>\n";
-    for (const PageFile& f : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(f);
+        out += FileLabel(files[i], names, i);
+        out += "</th>";
+        for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m) {
+            const PeriodMeasure& measure = kPeriodMeasures[m];
+            const double value = measure.value(files[i].totals);
+            out += "<td class=\"v\">";
+            out += measure.text(files[i].totals);
+            out += "</td><td class=\"change\">";
+            if (i > 0) out += ChangeText(value, measure.value(files[i - 1].totals));
+            out += "</td><td class=\"b\">";
+            AppendBar(out, value, measure.value(longest[m]->totals), kPeriodBarWidth, measure.cls);
+            out += "</td>";
+        }
+        out += "</tr>\n";
+        page.Spill();
+    }
+    out += "</tbody>\n</table>\n<p class=\"scale\">Longest bars: ";
+    out += ConnectsText(longest[0]->totals) + " connects, " + DurationText(longest[1]->totals) + ", " +
+           MessagesText(longest[2]->totals) + " messages.</p>\n</section>\n";
+}
+
+// The stations of each period: how many, how many new (in no period before
+// it), how many seen before; and how long a session lasted on average.
+void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names,
+                       const StationPeriods& periods, std::size_t stations) {
+    std::string& out = page.text;
+    const std::vector<PeriodStations> counts = NewAndReturning(periods, stations);
+    out +=
+        "<section>\n<h2>Stations per period</h2>\n<p>New: seen in no period before it among these files; "
+        "returning: seen in one before it too. The average session: its connect time by its connects.</p>\n"
+        "<table class=\"counts\">\n<thead><tr><th scope=\"col\">Period</th><th scope=\"col\">Stations</th>"
+        "<th scope=\"col\">New</th><th scope=\"col\">Returning</th><th scope=\"col\">Average session</th>"
+        "</tr></thead>\n<tbody>\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const PeriodStations p = i < counts.size() ? counts[i] : PeriodStations{};
+        out += "<tr><th scope=\"row\">";
+        out += FileLabel(files[i], names, i);
         out += "</th><td class=\"v\">";
-        out += Num(f.totals[kConn]);
-        out += "</td><td class=\"b\">";
-        Bar(out, f.totals[kConn], max_conn, "conn");
+        out += std::to_string(p.seen);
         out += "</td><td class=\"v\">";
-        out += DurationText(f.totals);
-        out += "</td><td class=\"b\">";
-        Bar(out, ConnectMinutes(f.totals), max_time, "time");
+        out += std::to_string(p.fresh);
         out += "</td><td class=\"v\">";
-        out += MessagesText(f.totals);
-        out += "</td><td class=\"b\">";
-        Bar(out, Messages(f.totals), max_msgs, "msgs");
+        out += std::to_string(p.returning);
+        out += "</td><td class=\"v\">";
+        if (files[i].totals[kConn] > 0)
+            out += HoursAndMinutes(ConnectMinutes(files[i].totals) / files[i].totals[kConn]);
         out += "</td></tr>\n";
         page.Spill();
     }
     out += "</tbody>\n</table>\n</section>\n";
 }
 
-// A heat map cell's own text: the hours, one decimal below ten.
-std::string HoursText(double minutes) {
-    char buf[32];
-    const double hours = minutes / 60.0;
-    if (hours < 9.95)
-        std::snprintf(buf, sizeof buf, "%.1f", hours);
-    else
-        std::snprintf(buf, sizeof buf, "%.0f", hours);
-    return buf;
-}
-
 // Connect time by station and period: the stations with the most connect
 // time, a row each, a column per report file. Each cell says its value in
 // text (hours), and exactly in its label, so that a screen reader and a text
 // browser read what the colours show.
-void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods, std::size_t files) {
+void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods, std::size_t files,
+             const PeriodNames& names) {
     std::string& out = page.text;
     std::vector<Ranked> top = Top(t, ConnectMinutes, kHeatStations);
     if (top.empty()) return;
@@ -312,26 +381,39 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
     out += std::to_string(top.size());
     out += top.size() == 1 ? " station" : " stations";
     out +=
-        " with the most connect time: hours in each period (the report files, numbered as above); "
-        "a dash where the station was not seen.</p>\n";
+        " with the most connect time: the whole hours in each period (&lt;1&#160;h: less than half an "
+        "hour), the exact time in each cell's label; a dash where the station was not seen.</p>\n";
     // Twelve periods a table, so that a table stays within 80 columns of a
-    // text browser however many files there are.
-    for (std::size_t first = 0; first < files; first += kHeatPeriodsPerTable) {
-        const std::size_t last = std::min(files, first + kHeatPeriodsPerTable);
+    // text browser however many files there are; eight where a cell reaches
+    // a hundred hours, whose text is wider.
+    const std::size_t per_table = max >= 99.5 * 60 ? kHeatPeriodsPerTable * 2 / 3 : kHeatPeriodsPerTable;
+    for (std::size_t first = 0; first < files; first += per_table) {
+        const std::size_t last = std::min(files, first + per_table);
         out += "<table class=\"heat\">\n";
-        if (files > kHeatPeriodsPerTable) {
-            out += "<caption>Periods ";
-            out += std::to_string(first + 1);
-            out += " to ";
-            out += std::to_string(last);
+        if (files > per_table) {
+            // By name where both ends have one, else by number.
+            const std::optional<std::string> from = names.Full(first), to = names.Full(last - 1);
+            out += "<caption>";
+            out += from && to ? HtmlEscape(*from) + " to " + HtmlEscape(*to)
+                              : "Periods " + std::to_string(first + 1) + " to " + std::to_string(last);
             out += "</caption>\n";
         }
         out += "<thead><tr><th scope=\"col\">";
         out += kCallsignName;
         out += "</th>";
-        for (std::size_t f = first + 1; f <= last; ++f) {
-            out += "<th scope=\"col\">";
-            out += std::to_string(f);
+        for (std::size_t f = first; f < last; ++f) {
+            out += "<th scope=\"col\"";
+            if (std::optional<std::string> full = names.Full(f)) {
+                out += " title=\"";
+                out += HtmlEscape(*full);
+                out += '"';
+            }
+            out += ">";
+            out += names.HeadTop(f);
+            if (std::string bottom = names.HeadBottom(f); !bottom.empty()) {
+                out += "<br>";
+                out += bottom;
+            }
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n";
@@ -362,7 +444,7 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
                 out += "\" aria-label=\"";
                 out += exact;
                 out += "\">";
-                out += HoursText(minutes);
+                out += RoundHours(minutes);
                 out += "</td>";
             }
             out += "</tr>\n";
@@ -370,6 +452,12 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
         }
         out += "</tbody>\n</table>\n";
     }
+    // The heads that are numbers, named.
+    std::string keys;
+    for (std::size_t f = 0; f < files; ++f)
+        if (std::string key = names.Key(f); !key.empty()) keys += "<li>" + HtmlEscape(ValidUtf8(key)) + "</li>\n";
+    if (!keys.empty())
+        out += "<p>The periods numbered above (as the list of report files at the top):</p>\n<ul>\n" + keys + "</ul>\n";
     out += "</section>\n";
 }
 
@@ -384,7 +472,9 @@ void Legend(std::string& out, bool with_periods) {
     }
     out += "<li><b>MINUTES</b> connect time in minutes: 60 &#215; HRS + MNS</li>\n";
     if (with_periods)
-        out += "<li><b>SEEN</b> the first and last period it was seen in (1&#8211;12: from 1 to 12)</li>\n";
+        out +=
+            "<li><b>SEEN</b> the first and last period it was seen in (Feb&#8211;Dec: from February to December; "
+            "a number is the report file's place in the list at the top)</li>\n";
     out += "</ul>\n</section>\n";
 }
 
@@ -401,7 +491,8 @@ void CountersCells(std::string& out, const Counters& c) {
 
 // Every station, the most connect time first (the report's order among
 // equals); the script sorts by any other column, No. back to the report's.
-void StationTableSection(PageOut& page, const StationTable& t, const StationPeriods* periods) {
+void StationTableSection(PageOut& page, const StationTable& t, const StationPeriods* periods,
+                         const PeriodNames& names) {
     std::string& out = page.text;
     out +=
         "<section>\n<h2>All stations</h2>\n<table id=\"stations\" class=\"data\">\n"
@@ -440,9 +531,7 @@ void StationTableSection(PageOut& page, const StationTable& t, const StationPeri
         if (periods) {
             out += "<td>";
             if (const std::optional<StationPeriods::Span> seen = periods->Seen(i + 1)) {
-                out += std::to_string(seen->first + 1);
-                out += "&#8211;";
-                out += std::to_string(seen->last + 1);
+                out += HtmlEscape(names.Seen(seen->first, seen->last));
             }
             out += "</td>";
         }
@@ -460,7 +549,18 @@ void FilesList(PageOut& page, const std::vector<PageFile>& files) {
     for (const PageFile& f : files) {
         out += "<li>";
         out += HtmlEscape(ValidUtf8(f.name));
-        if (!f.period.empty()) {
+        if (f.days) {
+            // By name, and where a partial period was counted from.
+            PeriodDays whole = *f.days;
+            whole.partial_from.clear();
+            out += ": ";
+            out += HtmlEscape(PeriodName(whole));
+            if (!f.days->partial_from.empty()) {
+                out += " (partial, from ";
+                out += HtmlEscape(ValidUtf8(f.days->partial_from));
+                out += ")";
+            }
+        } else if (!f.period.empty()) {
             out += ": ";
             out += HtmlEscape(ValidUtf8(f.period));
         }
@@ -521,17 +621,23 @@ void WriteStationPage(const PageContent& content, const PageWriter& write) {
         out += "</p>\n";
     }
     out += "</header>\n<main>\n";
-    TotalsSection(out, content.merged);
+    TotalsSection(out, content.merged, content.activity);
     out += "<div class=\"charts\">\n";
     TopChart(out, content.merged, "Top stations by connect time", "Hours and minutes connected.", "time",
              ConnectMinutes, DurationText);
     TopChart(out, content.merged, "Top stations by messages", "Messages entered: ST + SP + SB.", "msgs", Messages,
-             MessagesText);
+             MessagesText, " messages");
     out += "</div>\n";
-    if (n > 1) PeriodChart(page, content.files);
-    if (periods) HeatMap(page, content.merged, *periods, n);
+    page.Spill();
+    AppendBusySections(out, content.activity);
+    std::vector<std::optional<PeriodDays>> days;
+    for (const PageFile& f : content.files) days.push_back(f.days);
+    const PeriodNames names(std::move(days));
+    if (n > 1) PeriodChart(page, content.files, names);
+    if (periods) StationsPerPeriod(page, content.files, names, *periods, content.merged.stations.size());
+    if (periods) HeatMap(page, content.merged, *periods, n, names);
     Legend(out, periods != nullptr);
-    StationTableSection(page, content.merged, periods);
+    StationTableSection(page, content.merged, periods, names);
     out += "</main>\n<footer>\n<p>Made";
     if (!content.made.empty()) {
         out += " on ";

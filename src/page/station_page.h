@@ -7,11 +7,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ingest/station_table.h"
+#include "merge/period_label.h"
+#include "page/board_activity.h"
 
 namespace peld {
 
@@ -20,10 +23,11 @@ class StationPeriods;
 // One report file of the page: one period.
 struct PageFile {
     std::string name;
-    std::string period;   // the dates of its history, empty when there are none
+    std::string period;   // the dates of its history (PeriodLabel), empty when there are none
     std::string history;  // a few words on its history, e.g. "history: 3 logs"
     Counters totals{};    // its END line, folded, as its report file holds it
     int stations = 0;
+    std::optional<PeriodDays> days = std::nullopt;  // the same days, by which the page names the period
 };
 
 inline constexpr const char* kDefaultPageTitle = "Station statistics";
@@ -35,6 +39,7 @@ struct PageContent {
     StationTable merged;                      // folded, as a report file holds it
     const StationPeriods* periods = nullptr;  // each file's part, with several files
     std::vector<std::string> notes;           // warnings, shown near the top
+    PageActivity activity;                    // when the board is busy, of the files that say
 };
 
 inline constexpr int kTopStations = 15;

@@ -106,7 +106,7 @@ run 0 "$peld" page -o YEAR.html "${year[@]}"
 size=$(stat -c %s YEAR.html)
 [ "$size" -lt 153600 ] || fail_now "the page of 12 files of 100 stations is $size bytes, not under 150 KB"
 [ "$(grep -c '^<tr><td>[0-9]' YEAR.html)" = 100 ] || fail_now "the page's table has not 100 stations"
-grep -qF '<tr><th scope="row">Dec 01 2026 – Dec 31 2026</th>' YEAR.html || fail_now "no period labelled by its dates"
+grep -qF '<tr><th scope="row">Dec 2026</th>' YEAR.html || fail_now "no period named by its month"
 
 # The same month merged twice (allowed) is said, on standard error and on
 # the page.

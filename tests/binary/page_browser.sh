@@ -25,8 +25,10 @@ if [ -n "$missing" ]; then
     fail_now "missing$missing; make deps installs them"
 fi
 
-# A year: twelve months of 150 stations from 300, with a title to escape.
-python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --seed 5 > names.txt
+# A year: twelve months of 150 stations from 300, their histories with the
+# activity of each month, with a title to escape.
+python3 "$src/bench/make_reports.py" . --files 12 --stations 150 --pool 300 --odd --history --activity --seed 5 \
+    > names.txt
 title='Packet Radio Club <b>2026</b> & "Friends" <script>'
 # shellcheck disable=SC2046
 "$peld" page --title "$title" -o page.html $(cat names.txt)

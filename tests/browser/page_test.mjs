@@ -6,9 +6,12 @@
 // own, that the table holds every station, the most connect time first (with
 // and without scripts), that one click on No. gives the report's order and a
 // click on a column heading sorts by it both ways, that the heat map holds
-// the 30 stations with the most connect time with each cell's value, that the
-// title is text, that the dark scheme is dark, and takes the screenshot for
-// the README.
+// the 30 stations with the most connect time with each cell's value under
+// the months' names, that the time views add up to the connects (by hour, by
+// weekday, the calendar's days) with their bars drawn and their text bars
+// hidden, that the title is text, that the dark scheme is dark, and takes the
+// screenshot for the README. The time views are checked where the page has
+// them: a peld that reads no activity from the histories says so instead.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -115,8 +118,45 @@ try {
       const own = periods[f].find((s) => s.call === row.call);
       const want = own ? duration(own) : "not seen";
       check(cell.label === want, `heat map ${row.call} period ${f + 1}: ${cell.label}, want ${want}`);
-      check(cell.text.length > 0, `heat map ${row.call} period ${f + 1} has no text`);
+      const form = own ? /^(<1|\d+)\u00a0h$/ : /^-$/;  // whole hours, as the rest says hours
+      check(form.test(cell.text), `heat map ${row.call} period ${f + 1}: text ${JSON.stringify(cell.text)}`);
     });
+  }
+
+  // The heads: each period's month by name.
+  const months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
+  const heads = await page.$$eval("table.heat thead th[title]", (ths) => ths.map((th) => th.getAttribute("title")));
+  check(heads.length === periods.length && heads.every((h, f) => /^[A-Z][a-z]{2} \d{4}$/.test(h) &&
+        h.startsWith(months[f % 12])), `heat map heads: ${heads.join(" | ")}`);
+
+  // When the board is busy: every view adds up to the year's connects.
+  const connects = expected.reduce((sum, s) => sum + s.conn, 0);
+  const busy = await page.$("#hours");
+  if (!busy) {
+    const said = await page.textContent("section.busy");
+    check(/Not shown: no report file.s history holds the activity/.test(said), `no time views, and no file named as left out: ${said}`);
+    console.log("time views: this peld reads no activity from the histories; their checks are left out");
+  } else {
+    const chart = (id) => page.$$eval(`#${id} + table tbody tr`, (rows) =>
+      rows.map((r) => ({ n: Number(r.cells[1].textContent), bar: r.querySelector("svg rect").getAttribute("width") })));
+    const hours = await chart("hours");
+    const weekdays = await chart("weekdays");
+    const sum = (rows) => rows.reduce((a, r) => a + r.n, 0);
+    check(hours.length === 24 && sum(hours) === connects, `by hour: ${hours.length} rows, ${sum(hours)} of ${connects}`);
+    check(weekdays.length === 7 && sum(weekdays) === connects,
+          `by weekday: ${weekdays.length} rows, ${sum(weekdays)} of ${connects}`);
+    for (const rows of [hours, weekdays]) {
+      const top = Math.max(...rows.map((r) => r.n));
+      check(rows.every((r) => Math.abs(Number(r.bar) - (100 * r.n) / top) < 0.06), "a bar is not its value's length");
+    }
+    const days = await page.$$eval("table.cal td[title]", (cells) =>
+      cells.map((c) => ({ title: c.getAttribute("title"), n: Number(c.lastChild.textContent.trim()) || 0 })));
+    check(days.length === 365, `the calendar has ${days.length} days, not 365`);
+    check(days.reduce((a, d) => a + d.n, 0) === connects, "the calendar's days do not add up to the connects");
+    check(days.every((d) => d.title.includes(`: ${d.n} connect`)), "a day's title does not say its connects");
+    check(/^Thursday Jan 1 2026: /.test(days[0].title), `the first day: ${days[0].title}`);
+    const textBars = await page.$$eval(".tb", (bars) => bars.filter((b) => getComputedStyle(b).display !== "none").length);
+    check(textBars === 0, `${textBars} text bars shown beside the drawn ones`);
   }
 
   // CONN is column 3 (No., CALL, CONN, ...): first click largest first.
@@ -141,9 +181,12 @@ try {
   check(JSON.stringify(await column(page, 1)) === JSON.stringify(reportOrder), "No. does not restore the report's order");
 
   const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  // The README's picture: the page from its top to the end of the heat map.
-  const heatEnd = await page.evaluate(
-    () => document.querySelector("table.heat").getBoundingClientRect().bottom + window.scrollY);
+  // The README's picture: the page from its top to the end of the time
+  // views, or of the heat map where there are none.
+  const heatEnd = await page.evaluate(() => {
+    const end = document.querySelector("#sessions") ? "section.busy" : "table.heat";
+    return document.querySelector(end).getBoundingClientRect().bottom + window.scrollY;
+  });
   await page.screenshot({ path: screenshotPath, fullPage: true,
                           clip: { x: 0, y: 0, width: 1100, height: Math.ceil(heatEnd + 24) } });
 

@@ -1,0 +1,290 @@
+#include "page/board_activity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "history/history.h"
+#include "ingest/log_format.h"
+#include "page/bar_chart.h"
+#include "page/hours_text.h"
+#include "page/html_text.h"
+#include "text/counted_words.h"
+
+namespace peld {
+
+namespace {
+
+constexpr const char* kWeekdayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr const char* kWeekdayHeads[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+constexpr const char* kSessionNames[kSessionLengths] = {"under 5 min", "5 to 15 min", "15 to 60 min", "1 to 3 h",
+                                                        "3 h and longer"};
+// The text bars of these charts, in characters.
+constexpr int kBarWidth = 20;
+
+std::string Count(std::uint64_t n) { return std::to_string(n); }
+
+struct Row {
+    std::string label;
+    std::string title;  // the label's title, or empty
+    const ActivityCell* cell;
+};
+
+// A chart of connects with their connect time beside, one row a cell.
+void CellChart(std::string& out, const char* heading, const char* id, const std::vector<Row>& rows) {
+    std::uint64_t max = 0;
+    for (const Row& r : rows) max = std::max(max, r.cell->connects);
+    out += "<section>\n<h3 id=\"";
+    out += id;
+    out += "\">";
+    out += heading;
+    out +=
+        "</h3>\n<table class=\"bars act\">\n<thead><tr><th scope=\"col\"></th><th scope=\"col\">Connects</th>"
+        "<th scope=\"col\">Connect time</th><td></td></tr></thead>\n"
+        "<tbody>\n";
+    for (const Row& r : rows) {
+        out += "<tr><th scope=\"row\"";
+        if (!r.title.empty()) {
+            out += " title=\"";
+            out += r.title;
+            out += '"';
+        }
+        out += ">";
+        out += r.label;
+        out += "</th><td class=\"v\">";
+        out += Count(r.cell->connects);
+        out += "</td><td class=\"v\">";
+        out += HoursAndMinutes(static_cast<double>(r.cell->minutes));
+        out += "</td><td class=\"b\">";
+        AppendBar(out, static_cast<double>(r.cell->connects), static_cast<double>(max), kBarWidth, "conn");
+        out += "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    out += ScaleNote(CountedWords(static_cast<long>(max), "connect", "connects"));
+    out += "</section>\n";
+}
+
+struct Ymd {
+    int year = 0, month = 0, day = 0;
+};
+
+std::optional<Ymd> ParseDay(const std::string& day) {
+    Ymd d;
+    char tail = 0;
+    if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &tail) != 3)
+        return std::nullopt;
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month)) return std::nullopt;
+    return d;
+}
+
+int Weekday(int year, int month, int day) {
+    // Sakamoto's rule gives Sunday 0; the page counts from Monday.
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) year -= 1;
+    const int sunday0 = (year + year / 4 - year / 100 + year / 400 + t[month - 1] + day) % 7;
+    return (sunday0 + 6) % 7;
+}
+
+std::string DayKey(int year, int month, int day) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    return buf;
+}
+
+// A table a month: weeks as rows, Monday first; each day its date and its
+// connects, shaded by them against the busiest day.
+void Calendar(std::string& out, const Activity& a) {
+    std::map<std::pair<int, int>, bool> months;
+    std::uint64_t max = 0;
+    std::optional<Ymd> first, last;
+    for (const auto& [key, cell] : a.by_day) {
+        const std::optional<Ymd> d = ParseDay(key);
+        if (!d) continue;
+        if (!first) first = d;
+        last = d;
+        max = std::max(max, cell.connects);
+    }
+    if (!first) return;
+    out +=
+        "<section>\n<h3 id=\"days\">The days</h3>\n<p>Each day its date and its connects, the busier the stronger its "
+        "colour"
+        " (the busiest: ";
+    out += CountedWords(static_cast<long>(max), "connect", "connects");
+    out += ").</p>\n<div class=\"cals\">\n";
+    for (int y = first->year, m = first->month; y < last->year || (y == last->year && m <= last->month);
+         m == 12 ? (m = 1, ++y) : ++m) {
+        const std::string month_name(kMonthNames[static_cast<std::size_t>(m - 1)]);
+        out += "<table class=\"cal\">\n<caption>";
+        out += month_name + " " + std::to_string(y);
+        out += "</caption>\n<thead><tr>";
+        for (const char* head : kWeekdayHeads) {
+            out += "<th scope=\"col\">";
+            out += head;
+            out += "</th>";
+        }
+        out += "</tr></thead>\n<tbody>\n<tr>";
+        const int lead = Weekday(y, m, 1);
+        for (int i = 0; i < lead; ++i) out += "<td></td>";
+        const int days = DaysInMonth(y, m);
+        for (int d = 1; d <= days; ++d) {
+            const int wd = Weekday(y, m, d);
+            if (wd == 0 && d > 1) out += "</tr>\n<tr>";
+            const auto it = a.by_day.find(DayKey(y, m, d));
+            const std::uint64_t n = it == a.by_day.end() ? 0 : it->second.connects;
+            const int level =
+                max > 0 && n > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * double(n) / double(max))), 1, 5) : 0;
+            out += "<td class=\"c";
+            out += std::to_string(level);
+            out += "\" title=\"";
+            out += std::string(kWeekdayNames[wd]) + " " + month_name + " " + std::to_string(d) + " " +
+                   std::to_string(y) + ": " + CountedWords(static_cast<long>(n), "connect", "connects");
+            if (it != a.by_day.end()) out += ", " + HoursAndMinutes(static_cast<double>(it->second.minutes));
+            out += "\"><span class=\"d\">";
+            out += std::to_string(d);
+            out += "</span> ";
+            out += it == a.by_day.end() ? "&#183;" : Count(n);
+            out += "</td>";
+        }
+        const int trail = 6 - Weekday(y, m, days);
+        for (int i = 0; i < trail; ++i) out += "<td></td>";
+        out += "</tr>\n</tbody>\n</table>\n";
+    }
+    out += "</div>\n</section>\n";
+}
+
+void Sessions(std::string& out, const Activity& a) {
+    std::uint64_t max = 0, all = 0;
+    for (std::uint64_t n : a.sessions) {
+        max = std::max(max, n);
+        all += n;
+    }
+    out +=
+        "<section class=\"half\">\n<h3 id=\"sessions\">How long sessions last</h3>\n<table class=\"bars "
+        "act\">\n<tbody>\n";
+    for (std::size_t i = 0; i < kSessionLengths; ++i) {
+        out += "<tr><th scope=\"row\">";
+        out += kSessionNames[i];
+        out += "</th><td class=\"v\">";
+        out += Count(a.sessions[i]);
+        out += "</td><td class=\"v\">";
+        if (all > 0) {
+            char share[16];
+            std::snprintf(share, sizeof share, "%.0f%%", 100.0 * double(a.sessions[i]) / double(all));
+            out += share;
+        }
+        out += "</td><td class=\"b\">";
+        AppendBar(out, static_cast<double>(a.sessions[i]), static_cast<double>(max), kBarWidth, "time");
+        out += "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    out += ScaleNote(CountedWords(static_cast<long>(max), "session", "sessions"));
+    if (a.unended > 0)
+        out += "<p>" + CountedWords(static_cast<long>(a.unended), "connection", "connections") +
+               " never ended in the log (no session length).</p>\n";
+    out += "</section>\n";
+}
+
+std::string NamesText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += HtmlEscape(ValidUtf8(names[i]));
+    }
+    return text;
+}
+
+}  // namespace
+
+int WeekdayOfDay(const std::string& day) {
+    const std::optional<Ymd> d = ParseDay(day);
+    return d ? Weekday(d->year, d->month, d->day) : -1;
+}
+
+void AddFileActivity(PageActivity& into, const std::string& name, const History* history) {
+    std::optional<Activity> own = history ? ActivityOf(*history) : std::nullopt;
+    if (!own) {
+        into.left_out.push_back(name);
+        return;
+    }
+    if (!into.sum) into.sum.emplace();
+    AddActivity(*into.sum, *own);
+}
+
+void AppendBusySections(std::string& out, const PageActivity& activity) {
+    out += "<section class=\"busy\">\n<h2>When the board is busy</h2>\n";
+    if (!activity.left_out.empty()) {
+        out += "<p class=\"note\">";
+        // A file without a history, or with one written before activity
+        // was kept, or made by hand: nothing says when its connections were.
+        const bool one = activity.left_out.size() == 1;
+        out += activity.sum ? (one ? "Left out of these views, as its history holds no activity: "
+                                   : "Left out of these views, as their histories hold no activity: ")
+                            : "Not shown: no report file's history holds the activity these views are drawn "
+                              "from (";
+        out += NamesText(activity.left_out);
+        out += activity.sum ? "." : ").";
+        out += "</p>\n";
+    }
+    if (!activity.sum) {
+        out += "</section>\n";
+        return;
+    }
+    const Activity& a = *activity.sum;
+    out +=
+        "<p>The connects by the time of their BBS record, with the connect time they got.</p>\n"
+        "<div class=\"charts\">\n";
+    std::vector<Row> hours;
+    static const std::array<std::string, 24> kHourLabels = [] {
+        std::array<std::string, 24> labels;
+        char buf[16];
+        for (int h = 0; h < 24; ++h) {
+            std::snprintf(buf, sizeof buf, "%02d:00", h);
+            labels[static_cast<std::size_t>(h)] = buf;
+        }
+        return labels;
+    }();
+    for (std::size_t h = 0; h < 24; ++h) {
+        char title[32];
+        std::snprintf(title, sizeof title, "%02zu:00 to %02zu:59", h, h);
+        hours.push_back({kHourLabels[h], title, &a.by_hour[h]});
+    }
+    CellChart(out, "By hour of the day", "hours", hours);
+    std::vector<Row> weekdays;
+    for (std::size_t d = 0; d < 7; ++d) weekdays.push_back({kWeekdayNames[d], "", &a.by_weekday[d]});
+    CellChart(out, "By weekday", "weekdays", weekdays);
+    out += "</div>\n";
+    if (a.unplaced > 0 || a.unplaced_hour > 0) {
+        out += "<p>";
+        if (a.unplaced > 0)
+            out += CountedWords(static_cast<long>(a.unplaced), "connect", "connects") +
+                   " had no valid time stamp: in no weekday and no day. ";
+        if (a.unplaced_hour > 0)
+            out += CountedWords(static_cast<long>(a.unplaced_hour), "connect", "connects") +
+                   " had no hour of the day: in no hour.";
+        out += "</p>\n";
+    }
+    Calendar(out, a);
+    Sessions(out, a);
+    out += "</section>\n";
+}
+
+std::vector<std::pair<std::string, std::string>> DoubtfulRows(const PageActivity& activity, double connect_minutes) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (!activity.sum) return rows;
+    const auto row = [&](const char* label, const ActivityCell& c) {
+        std::string value = CountedWords(static_cast<long>(c.connects), "connection", "connections") + ", " +
+                            HoursAndMinutes(static_cast<double>(c.minutes));
+        if (activity.left_out.empty() && connect_minutes > 0) {
+            char share[32];
+            std::snprintf(share, sizeof share, "%.1f%%", 100.0 * double(c.minutes) / connect_minutes);
+            value += ": " + std::string(share) + " of the connect time";
+        }
+        rows.emplace_back(label, value);
+    };
+    row("Across a restart", activity.sum->doubtful.across_restart);
+    row("Over 24 hours", activity.sum->doubtful.over_a_day);
+    return rows;
+}
+
+}  // namespace peld
