@@ -160,21 +160,48 @@ TEST(Ledger, APeriodHasNotEndedWhileItsLastLinesMayStillCome) {
     EXPECT_FALSE(PeriodUnended(Period{ParseDay("2026-11-01"), std::nullopt}, {to_the_30th}, {}));
 }
 
-TEST(Ledger, AClockThatJumpsMoreThanADayIsWarnedOfEachWay) {
-    const std::vector<std::string> records = {
-        At("Mon Nov 02 10:00:00 2026", "BBS  Q1ABC"), At("Tue Nov 03 09:59:00 2026", "BYE  Q1ABC"), "an unstamped line",
-        At("Mon Nov 02 12:00:00 2029", "BBS  Q2XY"),  At("Tue Nov 03 10:00:00 2026", "BYE  Q2XY"),
+TEST(Ledger, TheClockIsWarnedOfWhereItMovesCounting) {
+    const std::string before = At("Mon Nov 02 10:00:00 2026", "BBS  Q1ABC");
+    const std::string ahead = At("Fri Nov 02 12:00:00 2029", "MSGI Q2XY");
+    const std::string behind = At("Wed Nov 02 12:00:00 2016", "MSGI Q2XY");
+    const std::string after = At("Mon Nov 02 10:05:00 2026", "BYE  Q1ABC");
+    const std::string set_back = At("Sat Oct 31 08:00:00 2026", "MSGI Q2XY");
+    const std::string quiet = At("Thu Nov 05 09:00:00 2026", "MSGI Q2XY");
+    const std::string later = At("Thu Nov 05 09:05:00 2026", "MSGI Q2XY");
+    const struct {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"one line years ahead: when the next line comes back",
+         {before, "an unstamped line", ahead, "another", after},
+         {"the clock jumps ahead by more than 24 hours at line 3 (Fri Nov 02 12:00:00 2029), from line 1 (Mon Nov 02 "
+          "10:00:00 2026), and back at line 5 (Mon Nov 02 10:05:00 2026): one line stamped ahead, counted with the "
+          "lines around it"}},
+        {"one line years behind: at once, and not again on the way back",
+         {before, behind, after},
+         {"the clock jumps back by more than 24 hours at line 2 (Wed Nov 02 12:00:00 2016), from line 1 (Mon Nov 02 "
+          "10:00:00 2026)"}},
+        {"a clock set back at a restart, kept",
+         {before, At("Mon Nov 02 10:01:00 2026", "Rest  system restarted"), set_back, after},
+         {"the clock jumps back by more than 24 hours at line 3 (Sat Oct 31 08:00:00 2026), from line 2 (Mon Nov 02 "
+          "10:01:00 2026)"}},
+        {"a clock set back a few minutes", {before, after, At("Mon Nov 02 10:02:00 2026", "MSGI Q2XY")}, {}},
+        {"a quiet board, or a clock set forward: kept by the next lines", {before, quiet, later}, {}},
+        {"a jump ahead at the last line", {before, quiet}, {}},
+        {"a jump ahead, then back further than the line before",
+         {before, quiet, set_back, set_back},
+         {"the clock jumps back by more than 24 hours at line 3 (Sat Oct 31 08:00:00 2026), from line 2 (Thu Nov 05 "
+          "09:00:00 2026)"}},
     };
-    ClockWatch watch;
-    std::vector<std::string> jumps;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (auto jump = watch.Record(i + 1, records[i], StampOf(records[i]))) jumps.push_back(ClockJumpText(*jump));
-    EXPECT_EQ(jumps, (std::vector<std::string>{
-                         "the clock jumps ahead by more than 24 hours at line 4 (Mon Nov 02 12:00:00 2029), from "
-                         "line 2 (Tue Nov 03 09:59:00 2026)",
-                         "the clock jumps back by more than 24 hours at line 5 (Tue Nov 03 10:00:00 2026), from line "
-                         "4 (Mon Nov 02 12:00:00 2029)",
-                     }));
+    for (const auto& c : cases) {
+        ClockWatch watch;
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < c.records.size(); ++i)
+            if (auto jump = watch.Record(i + 1, c.records[i], StampOf(c.records[i])))
+                got.push_back(ClockJumpText(*jump));
+        EXPECT_EQ(got, c.warnings) << c.what;
+    }
 }
 
 // A period of logs named in any order is copied out of them in time order,

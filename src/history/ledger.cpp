@@ -214,18 +214,36 @@ std::optional<ClockWatch::Jump> ClockWatch::Record(std::uint64_t line, std::stri
     StampedLine here{line, *stamp, std::string(record.substr(0, kTimeStampField.width))};
     const std::int64_t seconds = SecondsOf(*stamp);
     std::optional<Jump> jump;
-    if (last_ &&
-        (seconds - last_seconds_ > kLongestConnectionSeconds || last_seconds_ - seconds > kLongestConnectionSeconds))
-        jump = Jump{*last_, here};
+    if (ahead_) {
+        if (!ClockJumps(last_seconds_, seconds)) {
+            // Back to the time before it: one line stamped ahead.
+            jump = Jump{*last_, *ahead_, here};
+        } else {
+            // Kept: the clock is where the jump took it.
+            last_ = std::move(ahead_);
+            last_seconds_ = ahead_seconds_;
+        }
+        ahead_.reset();
+    }
+    if (!jump && last_ && ClockJumps(last_seconds_, seconds)) {
+        if (seconds < last_seconds_) {
+            jump = Jump{*last_, here, std::nullopt};
+        } else {
+            ahead_ = std::move(here);
+            ahead_seconds_ = seconds;
+            return std::nullopt;
+        }
+    }
     last_ = std::move(here);
     last_seconds_ = seconds;
     return jump;
 }
 
 std::string ClockJumpText(const ClockWatch::Jump& jump) {
-    const bool back = jump.to.time < jump.from.time;
-    return std::string("the clock jumps ") + (back ? "back" : "ahead") + " by more than 24 hours at " +
-           LineText(jump.to) + ", from " + LineText(jump.from);
+    if (jump.back)
+        return "the clock jumps ahead by more than 24 hours at " + LineText(jump.to) + ", from " + LineText(jump.from) +
+               ", and back at " + LineText(*jump.back) + ": one line stamped ahead, counted with the lines around it";
+    return "the clock jumps back by more than 24 hours at " + LineText(jump.to) + ", from " + LineText(jump.from);
 }
 
 std::vector<OpenConnection> OpenConnectionsOf(const std::vector<OpenAtEnd>& open) {
