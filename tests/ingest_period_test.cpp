@@ -69,15 +69,16 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
          {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Fri Nov  3 10:00:00 2034", "MSGI", "Q2XYZ"),
           "noise after it", Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC"),
           Rec("Tue Dec  1 00:11:00 2026", "MSGI", "Q2XYZ")},
-         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-11-30 23:50", "2026-11-30 23:50", "2026-12-01 00:11"}},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50", "2026-11-30 23:50",
+          "2026-12-01 00:11"}},
         {"one line years behind, the same",
          {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Sat Nov  3 10:00:00 2012", "MSGI", "Q2XYZ"),
           "noise after it", Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC")},
-         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-11-30 23:50", "2026-11-30 23:50"}},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50", "2026-11-30 23:50"}},
         {"a BBS stamped years ahead begins its connection at the clock's time",
          {Rec("Mon Nov 30 23:50:00 2026", "MSGI", "Q1ABC"), Rec("Fri Nov  3 10:00:00 2034", "BBS", "Q2XYZ"),
           Rec("Tue Dec  1 00:05:00 2026", "BYE", "Q2XYZ")},
-         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-11-30 23:50"}},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50"}},
         {"a clock set back at a restart ends the connections open then, and no later one",
          {Rec("Thu Dec  3 10:00:00 2026", "BBS", "Q1ABC"), Rec("Thu Dec  3 10:05:00 2026", "Rest", "Q1ABC"),
           Rec("Mon Nov 30 22:00:00 2026", "MSGI", "Q2XYZ"), Rec("Mon Nov 30 22:10:00 2026", "BYE", "Q1ABC"),
@@ -90,10 +91,10 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
           Rec("Fri Dec  4 23:50:00 2026", "BBS", "Q3KLM"), Rec("Sat Dec  5 00:10:00 2026", "BYE", "Q3KLM")},
          {"2026-11-30 23:50", "2026-11-30 23:55", "2026-12-04 08:00", "2026-12-04 08:05", "2026-12-04 23:50",
           "2026-12-04 23:50"}},
-        {"a jump no line comes after is a step: the BYE two days on is no longer the connection's",
+        {"a jump no line comes after is counted at its stamp, unconfirmed",
          {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), "noise", Rec("Wed Dec  2 23:51:00 2026", "BYE", "Q1ABC"),
           "noise"},
-         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-12-02 23:51", "2026-12-02 23:51"}},
+         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-12-02 23:51 (unconfirmed)", "2026-12-02 23:51"}},
         {"connections of several stations at once, each up to its own BYE",
          {Rec("Mon Nov 30 23:00:00 2026", "BBS", "Q1ABC"), Rec("Mon Nov 30 23:30:00 2026", "BBS", "Q2XYZ"),
           Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC"), Rec("Tue Dec  1 00:20:00 2026", "MSGI", "Q1ABC"),
@@ -110,8 +111,10 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
             if (!first) first = StampOf(r);
         PeriodRule rule(first);
         std::vector<std::string> got;
-        const auto add = [&](const std::vector<std::optional<LineTime>>& times) {
-            for (const std::optional<LineTime>& t : times) got.push_back(Shown(t));
+        const auto add = [&](const std::vector<PeriodRule::Counted>& times) {
+            for (const PeriodRule::Counted& t : times)
+                got.push_back(Shown(t.time) + (t.outlier ? " (outlier)" : "") +
+                              (t.unconfirmed ? " (unconfirmed)" : ""));
         };
         for (const std::string& r : c.records) add(rule.Give(r));
         add(rule.Finish());

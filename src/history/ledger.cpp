@@ -71,7 +71,7 @@ std::uint64_t LineHash(std::string_view record) {
     return h ^ (h >> 32);
 }
 
-void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp) {
+void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept) {
     facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
     // In the room the stamp had: the latest changes at almost every record,
@@ -85,6 +85,7 @@ void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTi
     if (!facts_.first) set(facts_.first);
     if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
     if (!facts_.latest || facts_.latest->time < *stamp) set(facts_.latest);
+    if (kept && (!facts_.latest_kept || *facts_.latest_kept < *stamp)) facts_.latest_kept = stamp;
 }
 
 std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
@@ -154,7 +155,13 @@ std::optional<Unended> PeriodUnended(const Period& period, const std::vector<Log
     if (latest == nullptr) return std::nullopt;  // no stamp at all: nothing falls in any period
     const LineTime after_period = DayAfter(*period.to);
     if (latest->time < after_period) return Unended{std::nullopt, after_period};
-    const std::int64_t latest_seconds = SecondsOf(latest->time);
+    // Whether a connection's 24 hours are over goes by the stamps the lines
+    // after them kept: one line stamped years ahead at the end of a growing
+    // log ends no connection (and holds the month back until the next line).
+    std::optional<LineTime> kept;
+    for (const LogFacts& log : logs)
+        if (log.latest_kept && (!kept || *kept < *log.latest_kept)) kept = log.latest_kept;
+    const std::int64_t latest_seconds = SecondsOf(kept ? *kept : latest->time);
     for (const OpenConnection& connection : open) {
         if (!Contains(period, connection.start.time)) continue;
         const std::int64_t ends = SecondsOf(connection.start.time) + kLongestConnectionSeconds;
@@ -279,7 +286,13 @@ PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, co
     for (const std::string& name : p.names) builders.emplace_back(name);
     PeriodLogReading reading;
     reading.inflate_gzip = true;
-    reading.every = [&](const TimedRecord& r) { builders[r.log].Record(r.text, r.own); };
+    // A stamp the clock rule set aside tells nothing of where the logs begin
+    // and end: the period's coverage and end go by the others. A jump at the
+    // end that no line has kept yet shows a line after the period, but ends
+    // no connection's 24 hours (PeriodUnended).
+    reading.every = [&](const TimedRecord& r) {
+        builders[r.log].Record(r.text, r.outlier ? std::nullopt : r.own, !r.unconfirmed);
+    };
     p.log = WritePeriodLog(p.names, period, folder, taken, reading);
     for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());
     p.open = OpenConnectionsOf(p.log.open);

@@ -47,14 +47,18 @@ struct LogFacts {
     std::optional<StampedLine> first;     // the first stamped record
     std::optional<StampedLine> earliest;  // the stamped record with the earliest time
     std::optional<StampedLine> latest;    // the stamped record with the latest time
+    // The latest time of a stamp that later lines kept (PeriodRule): not a
+    // jump at the end of the logs that the next line may still set aside.
+    std::optional<LineTime> latest_kept;
 };
 
 // Learns a log's facts record by record, as its reader passes them on.
 class LogFactsBuilder {
 public:
     explicit LogFactsBuilder(std::string name) { facts_.name = std::move(name); }
-    // A record, and its own stamp when it has a whole, valid one (StampOf).
-    void Record(std::string_view record, const std::optional<LineTime>& stamp);
+    // A record, and its own stamp when it has a whole, valid one (StampOf);
+    // `kept` false for a jump at the end of the logs that no line kept yet.
+    void Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept = true);
     const LogFacts& Facts() const { return facts_; }
     LogFacts Take() { return std::move(facts_); }
 

@@ -62,8 +62,7 @@ std::string DayText(const Date& date) {
     return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
 }
 
-const std::vector<std::optional<LineTime>>& PeriodRule::Give(std::string_view record,
-                                                             const std::optional<LineTime>& own) {
+const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own) {
     times_.clear();
     const std::uint64_t number = ++records_;
     if (waiting_.empty()) {
@@ -77,19 +76,24 @@ const std::vector<std::optional<LineTime>>& PeriodRule::Give(std::string_view re
     std::vector<Waiting> told;
     told.swap(waiting_);
     const bool outlier = !ClockJumps(last_seconds_, SecondsOf(*own));
-    Take(told.front().record, outlier ? std::nullopt : told.front().own, !outlier, told.front().number);
+    Take(told.front().record, outlier ? std::nullopt : told.front().own, !outlier, told.front().number, outlier);
     // The records after it are unstamped but this last one, which may jump
     // again from a new clock.
     for (std::size_t i = 1; i < told.size(); ++i) Judge(told[i].record, told[i].own, told[i].number);
     return times_;
 }
 
-const std::vector<std::optional<LineTime>>& PeriodRule::Finish() {
+const std::vector<PeriodRule::Counted>& PeriodRule::Finish() {
     times_.clear();
     if (waiting_.empty()) return times_;
     std::vector<Waiting> told;
     told.swap(waiting_);
-    Take(told.front().record, told.front().own, true, told.front().number);  // no line came back: a step
+    // No line came after: counted at its own stamp, as a step would be, but
+    // the connections open stay open (their BYE may still come) and their
+    // 24 hours go on by the stamps before it.
+    last_ = told.front().own;
+    last_seconds_ = SecondsOf(*last_);
+    times_.push_back(Counted{last_, false, true});
     for (std::size_t i = 1; i < told.size(); ++i) Take(told[i].record, told[i].own, false, told[i].number);
     return times_;
 }
@@ -102,7 +106,8 @@ void PeriodRule::Judge(std::string_view record, const std::optional<LineTime>& o
     Take(record, own, false, number);
 }
 
-void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number) {
+void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number,
+                      bool outlier) {
     if (stamp) {
         const std::int64_t seconds = SecondsOf(*stamp);
         last_ = stamp;
@@ -117,11 +122,11 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
         }
     }
     if (!last_) {
-        times_.emplace_back();
+        times_.push_back(Counted{std::nullopt, outlier});
         return;
     }
     const LineTime now = *last_;
-    times_.push_back(now);
+    times_.push_back(Counted{now, outlier});
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
     // its connections, and only its BBS and BYE records change them: with no
@@ -141,7 +146,7 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
-        times_.back() = open->start;
+        times_.back().time = open->start;
         if (disconnect) open_.erase(open);
         return;
     }

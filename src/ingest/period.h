@@ -77,7 +77,9 @@ inline bool ClockJumps(std::int64_t from, std::int64_t to) {
 //   time: the connections open across the step end there, as their 24 hours
 //   cannot be told across it, and their later records take their own time.
 //   Only the connections open then are changed.
-// A jump that no stamp comes after (the end of the logs) is a step.
+// A jump that no stamp comes after (the end of the logs) is counted at its
+// stamp, as a step would be, but marked unconfirmed and left out of the
+// connections' 24 hours: a growing log's next line may still set it aside.
 // Between jumps the 24 hours go by the latest stamp since the last step, so
 // that a clock set back a few minutes (at a rotation) brings no ended
 // connection back.
@@ -88,18 +90,27 @@ inline bool ClockJumps(std::int64_t from, std::int64_t to) {
 // exactly one of them and the rule reads every log the same way.
 class PeriodRule {
 public:
+    // A record's time as the rule counts it.
+    struct Counted {
+        std::optional<LineTime> time;  // none before the first stamp, when it was not given
+        bool outlier = false;          // its own stamp was set aside, as an outlier
+        // Its stamp jumped and no stamp came after to tell what the jump was
+        // (the logs end): counted at its stamp, but no proof yet that the
+        // logs' time has come so far or gone so far back.
+        bool unconfirmed = false;
+    };
+
     // `first`: the first stamp of the logs, when the caller has looked for it.
     explicit PeriodRule(const std::optional<LineTime>& first = std::nullopt)
         : last_(first), last_seconds_(first ? SecondsOf(*first) : 0) {}
 
     // Gives the next record, and its own stamp (StampOf): the times of the
-    // records this one decided, oldest first (none of them while no record
-    // has had a stamp yet). Empty while a jump waits; usually only this
-    // record's. Valid until the next call.
-    const std::vector<std::optional<LineTime>>& Give(std::string_view record, const std::optional<LineTime>& own);
-    const std::vector<std::optional<LineTime>>& Give(std::string_view record) { return Give(record, StampOf(record)); }
+    // records this one decided, oldest first. Empty while a jump waits;
+    // usually only this record's. Valid until the next call.
+    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own);
+    const std::vector<Counted>& Give(std::string_view record) { return Give(record, StampOf(record)); }
     // At the end of the logs: the times of the records still waiting.
-    const std::vector<std::optional<LineTime>>& Finish();
+    const std::vector<Counted>& Finish();
 
     // A station's connection, from its BBS record: they are few at a time.
     // `record` numbers the BBS record among all the rule was given, from 1.
@@ -116,9 +127,10 @@ public:
 
 private:
     bool Ended(const Open& open) const { return latest_seconds_ - open.start_seconds > kLongestConnectionSeconds; }
-    // A record taken on, its stamp as the rule counts it (none for an
-    // outlier); `step` when that stamp is a step of the clock.
-    void Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number);
+    // A record taken on, its stamp as the rule counts it; `step` when that
+    // stamp is a step of the clock; `outlier` when its own was set aside.
+    void Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number,
+              bool outlier = false);
     // A record given, or given again after a jump was told.
     void Judge(std::string_view record, const std::optional<LineTime>& own, std::uint64_t number);
 
@@ -139,9 +151,9 @@ private:
         std::uint64_t number = 0;
     };
     std::vector<Waiting> waiting_;
-    std::vector<std::optional<LineTime>> times_;  // what Give and Finish return
-    std::string callsign_;                        // scratch, normalised in place
-    std::uint64_t records_ = 0;                   // the records given so far
+    std::vector<Counted> times_;  // what Give and Finish return
+    std::string callsign_;        // scratch, normalised in place
+    std::uint64_t records_ = 0;   // the records given so far
 };
 
 }  // namespace peld

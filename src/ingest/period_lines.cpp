@@ -94,11 +94,11 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
         std::optional<LineTime> own;
     };
     std::deque<Held> held;
-    const auto hand_held = [&](const std::vector<std::optional<LineTime>>& times) {
-        for (const std::optional<LineTime>& time : times) {
+    const auto hand_held = [&](const std::vector<PeriodRule::Counted>& times) {
+        for (const PeriodRule::Counted& time : times) {
             const Held& h = held.front();
-            each(TimedRecord{h.log, h.text, h.bytes, time ? *time : *first, h.own.has_value(), h.cut, h.end_mark,
-                             h.own});
+            each(TimedRecord{h.log, h.text, h.bytes, time.time ? *time.time : *first, h.own.has_value(), h.cut,
+                             h.end_mark, h.own, time.outlier, time.unconfirmed});
             held.pop_front();
         }
     };
@@ -117,12 +117,12 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                     bytes = ended;
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
-                const std::vector<std::optional<LineTime>>& times = rule.Give(record.text, own);
+                const std::vector<PeriodRule::Counted>& times = rule.Give(record.text, own);
                 const bool cut = !record.raw.line_end && !record.raw.end_mark;
                 if (held.empty() && times.size() == 1) {
-                    const std::optional<LineTime>& time = times.front();
-                    each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), cut,
-                                     record.raw.end_mark, own});
+                    const PeriodRule::Counted& time = times.front();
+                    each(TimedRecord{k, record.text, bytes, time.time ? *time.time : *first, own.has_value(), cut,
+                                     record.raw.end_mark, own, time.outlier, time.unconfirmed});
                 } else {
                     held.push_back(Held{k, record.text, std::string(bytes), cut, record.raw.end_mark, own});
                     hand_held(times);
