@@ -163,6 +163,7 @@ TEST(Ledger, APeriodHasNotEndedWhileItsLastLinesMayStillCome) {
 TEST(Ledger, TheClockIsWarnedOfWhereItMovesCounting) {
     const std::string before = At("Mon Nov 02 10:00:00 2026", "BBS  Q1ABC");
     const std::string ahead = At("Fri Nov 02 12:00:00 2029", "MSGI Q2XY");
+    const std::string start_kept = At("Mon Nov 16 10:01:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
     const std::string behind = At("Wed Nov 02 12:00:00 2016", "MSGI Q2XY");
     const std::string after = At("Mon Nov 02 10:05:00 2026", "BYE  Q1ABC");
     const std::string set_back = At("Sat Oct 31 08:00:00 2026", "MSGI Q2XY");
@@ -251,6 +252,51 @@ TEST(Ledger, APeriodIsCopiedFromTheLogsInTimeOrderWithTheirFacts) {
     // A log that cannot be read is the error, before anything is copied.
     const PeriodInTimeOrder none = CopyPeriodInTimeOrder({"VORN.LOG", "NONE.LOG"}, november, dir.path().string());
     EXPECT_NE(none.log.error.find("NONE.LOG"), std::string::npos) << none.log.error;
+}
+
+// Whether November can be done, and where the logs begin, go by the stamps
+// the clock rule keeps: a line stamped years ahead or behind neither ends an
+// open connection nor covers the month's start, and a jump at the end of a
+// growing log waits for the next line.
+TEST(Ledger, APeriodsEndAndStartGoByTheStampsTheClockKeeps) {
+    test::ScratchDir dir;
+    const std::string bbs = At("Mon Nov 30 23:50:00 2026", "BBS Q2XY      connected on port 2 ......\r\n");
+    const std::string ahead = At("Tue Mar 04 05:06:07 2031", "MSGI Q2XY     : 1205  PN ALL ........\r\n");
+    const std::string after = At("Tue Dec 01 00:05:00 2026", "MSGI Q3KLM    : 1206  PN ALL ........\r\n");
+    const std::string two_days = At("Wed Dec 02 23:51:00 2026", "MSGI Q3KLM    : 1207  PN ALL ........\r\n");
+    const std::string kept = At("Wed Dec 02 23:52:00 2026", "MSGI Q3KLM    : 1208  PN ALL ........\r\n");
+    const std::string start = At("Mon Nov 16 10:00:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
+    const std::string start_kept = At("Mon Nov 16 10:01:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
+    const std::string behind = At("Sat Nov 03 10:00:00 2012", "MSGI Q3KLM    : 1202  PN ALL ........\r\n");
+    const struct {
+        const char* what;
+        std::string log;
+        const char* unended;  // what UnendedText says of it, "" none
+    } cases[] = {
+        {"a connection still open", start + bbs + after, "connection of Q2XY"},
+        {"a line years ahead at the end", start + bbs + ahead, "connection of Q2XY"},
+        {"a line years ahead inside", start + bbs + ahead + after, "connection of Q2XY"},
+        {"a jump ahead at the end, which the next line may still set aside", start + bbs + after + two_days,
+         "connection of Q2XY"},
+        {"the same jump kept: the 24 hours are over", start + bbs + after + two_days + kept, ""},
+        {"a jump at the end shows a line after the month all the same (a board quiet for days)",
+         start + bbs.substr(0, 26) + "MSGI Q2XY ....\r\n" + ahead, ""},
+        {"a line years behind among them", start + behind + start_kept + bbs + after + two_days + kept, ""},
+    };
+    const Period november = *ParseMonth("2026-11");
+    for (const auto& c : cases) {
+        test::WriteFile("VORN.LOG", c.log);
+        const PeriodInTimeOrder p = CopyPeriodInTimeOrder({"VORN.LOG"}, november, dir.path().string());
+        ASSERT_TRUE(p.log.error.empty()) << p.log.error;
+        const std::optional<Unended> unended = PeriodUnended(november, p.facts, p.open);
+        const std::string said = unended ? UnendedText(november, *unended, p.facts) : "";
+        EXPECT_NE(said.find(c.unended), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(said.empty(), *c.unended == '\0') << c.what << ": " << said;
+        // The logs begin on the 16th, inside November, whatever a line says.
+        const std::optional<StampedLine> uncovered = UncoveredStart(november, p.facts);
+        ASSERT_TRUE(uncovered) << c.what;
+        EXPECT_EQ(uncovered->stamp, "Mon Nov 16 10:00:00 2026") << c.what;
+    }
 }
 
 TEST(Ledger, TimeOfSecondsIsTheInverseOfSecondsOf) {
