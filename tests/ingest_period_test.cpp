@@ -122,6 +122,25 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
     }
 }
 
+// A jump that thousands of unstamped records follow is kept by them: the rule
+// holds no more than that many while it waits.
+TEST(PeriodRule, AJumpThatManyUnstampedRecordsFollowIsAStep) {
+    PeriodRule rule(StampOf("Mon Nov 30 23:50:00 2026"));
+    std::size_t decided = rule.Give(Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC")).size();
+    EXPECT_TRUE(rule.Give(Rec("Fri Dec  4 08:00:00 2026", "MSGI", "Q2XYZ")).empty());
+    std::vector<PeriodRule::Counted> last;
+    for (int i = 0; i < 5000; ++i) {
+        const std::vector<PeriodRule::Counted>& times = rule.Give("noise");
+        decided += times.size();
+        if (!times.empty()) last = times;
+    }
+    EXPECT_EQ(decided, 5002u);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(Shown(last.back().time), "2026-12-04 08:00");
+    EXPECT_TRUE(rule.OpenNow().empty()) << "the step ends the connection open across it";
+    EXPECT_TRUE(rule.Finish().empty());
+}
+
 TEST(Period, MonthsAndDays) {
     EXPECT_EQ(ParseMonth("2026-02"), (Period{Date{2026, 2, 1}, Date{2026, 2, 28}}));
     EXPECT_EQ(ParseMonth("2028-02"), (Period{Date{2028, 2, 1}, Date{2028, 2, 29}}));

@@ -70,12 +70,14 @@ const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record
         return times_;
     }
     waiting_.push_back(Waiting{std::string(record), own, number});
-    if (!own) return times_;
+    // So many unstamped records after a jump keep it: a step, and the rule
+    // holds no more than these in memory.
+    if (!own && waiting_.size() <= kMostWaiting) return times_;
     // The stamp that tells what the jump was: back to within 24 hours of the
     // stamp before it, an outlier; else a step.
     std::vector<Waiting> told;
     told.swap(waiting_);
-    const bool outlier = !ClockJumps(last_seconds_, SecondsOf(*own));
+    const bool outlier = own && !ClockJumps(last_seconds_, SecondsOf(*own));
     Take(told.front().record, outlier ? std::nullopt : told.front().own, !outlier, told.front().number, outlier);
     // The records after it are unstamped but this last one, which may jump
     // again from a new clock.

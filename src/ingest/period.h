@@ -77,7 +77,8 @@ inline bool ClockJumps(std::int64_t from, std::int64_t to) {
 //   time: the connections open across the step end there, as their 24 hours
 //   cannot be told across it, and their later records take their own time.
 //   Only the connections open then are changed.
-// A jump that no stamp comes after (the end of the logs) is counted at its
+// A jump that 4096 records without a stamp follow is a step too. A jump that
+// no stamp comes after (the end of the logs) is counted at its
 // stamp, as a step would be, but marked unconfirmed and left out of the
 // connections' 24 hours: a growing log's next line may still set it aside.
 // Between jumps the 24 hours go by the latest stamp since the last step, so
@@ -151,6 +152,7 @@ private:
         std::uint64_t number = 0;
     };
     std::vector<Waiting> waiting_;
+    static constexpr std::size_t kMostWaiting = 4096;
     std::vector<Counted> times_;  // what Give and Finish return
     std::string callsign_;        // scratch, normalised in place
     std::uint64_t records_ = 0;   // the records given so far
