@@ -583,8 +583,7 @@ TEST(CheckWarnings, ConnectionsAcrossARestartOrLongerThanADay) {
         {"longer than 24 hours",
          {bbs, At("Wed Dec 22 11:04:00 2026", "BYE Q1ABC")},
          {"the connection of \"Q1ABC\" lasts longer than 24 hours\n"
-          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes",
-          "the clock jumps ahead by more than 24 hours at line 2 (Wed Dec 22 11:04:00 2026), from line 1"}},
+          "from Mon Dec 20 10:00:00 2026 (line 1) to Wed Dec 22 11:04:00 2026 (line 2), credited with 64 minutes"}},
         {"exactly 24 hours", {bbs, At("Tue Dec 21 10:00:00 2026", "BYE Q1ABC")}, {}},
         {"both, a BBS inside it passed over",
          {bbs, At("Mon Dec 20 12:00:00 2026", "Rest  system restarted"), At("Mon Dec 20 12:01:00 2026", "BBS Q1ABC"),
@@ -739,9 +738,6 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "  stations: 2 (limit 100)\n"
               "  time stamps: Sun Dec 01 00:01:02 2026 to Thu Dec 31 23:59:01 2026\n"
               "  line 2: warning: 1 short line (under 40 characters), which a run shows and skips\n"
-              "  line 3: warning: the clock jumps ahead by more than 24 hours at line 3 (Thu Dec 31 23:59:01 2026), "
-              "from line 1 (Sun Dec 01 00:01:02 2026)\n"
-              "    a connection open across it may be credited with the time of the jump\n"
               "NOV.RPT: report file\n"
               "  line ends: 3 CR LF\n"
               "  records: 2 (limit 10000 for the report files of one cycle together)\n"
@@ -751,7 +747,7 @@ TEST(CheckText, OneBlockPerFileThenThePassesTheFolderAndTheResult) {
               "erase step in " +
                   folder +
                   " would delete 1 file besides the temp logs of the run: \"Q9OLD\"\n"
-                  "result: a run would go through, 2 warnings\n");
+                  "result: a run would go through, 1 warning\n");
 
     // A callsign with a quote or a control character is shown escaped.
     EXPECT_EQ(QuotedText("A\"B\x1b"), "\"A\"B?\"");

@@ -160,21 +160,49 @@ TEST(Ledger, APeriodHasNotEndedWhileItsLastLinesMayStillCome) {
     EXPECT_FALSE(PeriodUnended(Period{ParseDay("2026-11-01"), std::nullopt}, {to_the_30th}, {}));
 }
 
-TEST(Ledger, AClockThatJumpsMoreThanADayIsWarnedOfEachWay) {
-    const std::vector<std::string> records = {
-        At("Mon Nov 02 10:00:00 2026", "BBS  Q1ABC"), At("Tue Nov 03 09:59:00 2026", "BYE  Q1ABC"), "an unstamped line",
-        At("Mon Nov 02 12:00:00 2029", "BBS  Q2XY"),  At("Tue Nov 03 10:00:00 2026", "BYE  Q2XY"),
+TEST(Ledger, TheClockIsWarnedOfWhereItMovesCounting) {
+    const std::string before = At("Mon Nov 02 10:00:00 2026", "BBS  Q1ABC");
+    const std::string ahead = At("Fri Nov 02 12:00:00 2029", "MSGI Q2XY");
+    const std::string start_kept = At("Mon Nov 16 10:01:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
+    const std::string behind = At("Wed Nov 02 12:00:00 2016", "MSGI Q2XY");
+    const std::string after = At("Mon Nov 02 10:05:00 2026", "BYE  Q1ABC");
+    const std::string set_back = At("Sat Oct 31 08:00:00 2026", "MSGI Q2XY");
+    const std::string quiet = At("Thu Nov 05 09:00:00 2026", "MSGI Q2XY");
+    const std::string later = At("Thu Nov 05 09:05:00 2026", "MSGI Q2XY");
+    const struct {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"one line years ahead: when the next line comes back",
+         {before, "an unstamped line", ahead, "another", after},
+         {"the clock jumps ahead by more than 24 hours at line 3 (Fri Nov 02 12:00:00 2029), from line 1 (Mon Nov 02 "
+          "10:00:00 2026), and back at line 5 (Mon Nov 02 10:05:00 2026): one line stamped ahead, counted with the "
+          "lines around it"}},
+        {"one line years behind: at once, and not again on the way back",
+         {before, behind, after},
+         {"the clock jumps back by more than 24 hours at line 2 (Wed Nov 02 12:00:00 2016), from line 1 (Mon Nov 02 "
+          "10:00:00 2026)"}},
+        {"a clock set back at a restart, kept",
+         {before, At("Mon Nov 02 10:01:00 2026", "Rest  system restarted"), set_back, after},
+         {"the clock jumps back by more than 24 hours at line 3 (Sat Oct 31 08:00:00 2026), from line 2 (Mon Nov 02 "
+          "10:01:00 2026)"}},
+        {"a clock set back a few minutes", {before, after, At("Mon Nov 02 10:02:00 2026", "MSGI Q2XY")}, {}},
+        {"a quiet board, or a clock set forward: kept by the next lines", {before, quiet, later}, {}},
+        {"a jump ahead at the last line", {before, quiet}, {}},
+        {"a jump ahead, then back further than the line before",
+         {before, quiet, set_back, set_back},
+         {"the clock jumps back by more than 24 hours at line 3 (Sat Oct 31 08:00:00 2026), from line 2 (Thu Nov 05 "
+          "09:00:00 2026)"}},
     };
-    ClockWatch watch;
-    std::vector<std::string> jumps;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (auto jump = watch.Record(i + 1, records[i], StampOf(records[i]))) jumps.push_back(ClockJumpText(*jump));
-    EXPECT_EQ(jumps, (std::vector<std::string>{
-                         "the clock jumps ahead by more than 24 hours at line 4 (Mon Nov 02 12:00:00 2029), from "
-                         "line 2 (Tue Nov 03 09:59:00 2026)",
-                         "the clock jumps back by more than 24 hours at line 5 (Tue Nov 03 10:00:00 2026), from line "
-                         "4 (Mon Nov 02 12:00:00 2029)",
-                     }));
+    for (const auto& c : cases) {
+        ClockWatch watch;
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < c.records.size(); ++i)
+            if (auto jump = watch.Record(i + 1, c.records[i], StampOf(c.records[i])))
+                got.push_back(ClockJumpText(*jump));
+        EXPECT_EQ(got, c.warnings) << c.what;
+    }
 }
 
 // A period of logs named in any order is copied out of them in time order,
@@ -224,6 +252,51 @@ TEST(Ledger, APeriodIsCopiedFromTheLogsInTimeOrderWithTheirFacts) {
     // A log that cannot be read is the error, before anything is copied.
     const PeriodInTimeOrder none = CopyPeriodInTimeOrder({"VORN.LOG", "NONE.LOG"}, november, dir.path().string());
     EXPECT_NE(none.log.error.find("NONE.LOG"), std::string::npos) << none.log.error;
+}
+
+// Whether November can be done, and where the logs begin, go by the stamps
+// the clock rule keeps: a line stamped years ahead or behind neither ends an
+// open connection nor covers the month's start, and a jump at the end of a
+// growing log waits for the next line.
+TEST(Ledger, APeriodsEndAndStartGoByTheStampsTheClockKeeps) {
+    test::ScratchDir dir;
+    const std::string bbs = At("Mon Nov 30 23:50:00 2026", "BBS Q2XY      connected on port 2 ......\r\n");
+    const std::string ahead = At("Tue Mar 04 05:06:07 2031", "MSGI Q2XY     : 1205  PN ALL ........\r\n");
+    const std::string after = At("Tue Dec 01 00:05:00 2026", "MSGI Q3KLM    : 1206  PN ALL ........\r\n");
+    const std::string two_days = At("Wed Dec 02 23:51:00 2026", "MSGI Q3KLM    : 1207  PN ALL ........\r\n");
+    const std::string kept = At("Wed Dec 02 23:52:00 2026", "MSGI Q3KLM    : 1208  PN ALL ........\r\n");
+    const std::string start = At("Mon Nov 16 10:00:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
+    const std::string start_kept = At("Mon Nov 16 10:01:00 2026", "MSGI Q3KLM    : 1201  PN ALL ........\r\n");
+    const std::string behind = At("Sat Nov 03 10:00:00 2012", "MSGI Q3KLM    : 1202  PN ALL ........\r\n");
+    const struct {
+        const char* what;
+        std::string log;
+        const char* unended;  // what UnendedText says of it, "" none
+    } cases[] = {
+        {"a connection still open", start + bbs + after, "connection of Q2XY"},
+        {"a line years ahead at the end", start + bbs + ahead, "connection of Q2XY"},
+        {"a line years ahead inside", start + bbs + ahead + after, "connection of Q2XY"},
+        {"a jump ahead at the end, which the next line may still set aside", start + bbs + after + two_days,
+         "connection of Q2XY"},
+        {"the same jump kept: the 24 hours are over", start + bbs + after + two_days + kept, ""},
+        {"a jump at the end shows a line after the month all the same (a board quiet for days)",
+         start + bbs.substr(0, 26) + "MSGI Q2XY ....\r\n" + ahead, ""},
+        {"a line years behind among them", start + behind + start_kept + bbs + after + two_days + kept, ""},
+    };
+    const Period november = *ParseMonth("2026-11");
+    for (const auto& c : cases) {
+        test::WriteFile("VORN.LOG", c.log);
+        const PeriodInTimeOrder p = CopyPeriodInTimeOrder({"VORN.LOG"}, november, dir.path().string());
+        ASSERT_TRUE(p.log.error.empty()) << p.log.error;
+        const std::optional<Unended> unended = PeriodUnended(november, p.facts, p.open);
+        const std::string said = unended ? UnendedText(november, *unended, p.facts) : "";
+        EXPECT_NE(said.find(c.unended), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(said.empty(), *c.unended == '\0') << c.what << ": " << said;
+        // The logs begin on the 16th, inside November, whatever a line says.
+        const std::optional<StampedLine> uncovered = UncoveredStart(november, p.facts);
+        ASSERT_TRUE(uncovered) << c.what;
+        EXPECT_EQ(uncovered->stamp, "Mon Nov 16 10:00:00 2026") << c.what;
+    }
 }
 
 TEST(Ledger, TimeOfSecondsIsTheInverseOfSecondsOf) {

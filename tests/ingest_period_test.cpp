@@ -26,16 +26,17 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
     struct Case {
         const char* what;
         std::vector<std::string> records;
-        std::vector<std::string> times;  // "-": not known until the first stamp
+        std::vector<std::string> times;
     };
     const Case cases[] = {
         {"own stamps, and unstamped lines between take the one before",
          {Rec("Mon Nov  2 10:00:00 2026", "MSGF", "Q1ABC"), "line noise", "short",
           Rec("Tue Nov  3 10:00:00 2026", "MSGF", "Q1ABC"), std::string(45, 'x')},
          {"2026-11-02 10:00", "2026-11-02 10:00", "2026-11-02 10:00", "2026-11-03 10:00", "2026-11-03 10:00"}},
-        {"lines before the first stamp wait for it",
-         {"noise", "more noise", Rec("Mon Nov  2 10:00:00 2026", "MSGF", "Q1ABC")},
-         {"-", "-", "2026-11-02 10:00"}},
+        {"lines before the first stamp take its time, a connection they begin included",
+         {"noise", "Xxx Nov 30 23:50:00 2026 BBS Q1ABC ..........", Rec("Mon Nov 30 23:55:00 2026", "MSGI", "Q2XYZ"),
+          Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 23:55", "2026-11-30 23:55", "2026-11-30 23:55", "2026-11-30 23:55"}},
         {"a connection across a month's end keeps its BBS's time; other stations keep theirs",
          {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 00:05:00 2026", "MSGI", "Q2XYZ"),
           Rec("Tue Dec  1 00:06:00 2026", "MSGI", "Q1ABC"), "noise inside it",
@@ -57,10 +58,43 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
           Rec("Tue Dec  1 12:05:00 2026", "BYE", "Q1ABC")},
          {"2026-11-30 12:00", "2026-12-01 12:00", "2026-12-01 12:05"}},
         {"the 24 hours go by the latest stamp: a clock set back brings no ended connection back",
-         {Rec("Mon Nov 30 12:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 12:00:01 2026", "MSGI", "Q2XYZ"),
-          Rec("Tue Dec  1 11:00:00 2026", "MSGI", "Q1ABC"), Rec("Tue Dec  1 11:30:00 2026", "BBS", "Q1ABC"),
-          Rec("Tue Dec  1 11:40:00 2026", "BYE", "Q1ABC")},
-         {"2026-11-30 12:00", "2026-12-01 12:00", "2026-12-01 11:00", "2026-12-01 11:30", "2026-12-01 11:30"}},
+         {Rec("Mon Nov 30 12:00:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 02:00:00 2026", "MSGI", "Q2XYZ"),
+          Rec("Tue Dec  1 12:00:01 2026", "MSGI", "Q2XYZ"), Rec("Tue Dec  1 11:00:00 2026", "MSGI", "Q1ABC"),
+          Rec("Tue Dec  1 11:30:00 2026", "BBS", "Q1ABC"), Rec("Tue Dec  1 11:40:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 12:00", "2026-12-01 02:00", "2026-12-01 12:00", "2026-12-01 11:00", "2026-12-01 11:30",
+          "2026-12-01 11:30"}},
+        // The clock: a stamp more than 24 hours from the one before waits
+        // for the next stamp to tell an outlier from a step.
+        {"one line years ahead inside a connection across the month's end changes no other line",
+         {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Fri Nov  3 10:00:00 2034", "MSGI", "Q2XYZ"),
+          "noise after it", Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC"),
+          Rec("Tue Dec  1 00:11:00 2026", "MSGI", "Q2XYZ")},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50", "2026-11-30 23:50",
+          "2026-12-01 00:11"}},
+        {"one line years behind, the same",
+         {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Sat Nov  3 10:00:00 2012", "MSGI", "Q2XYZ"),
+          "noise after it", Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC")},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50", "2026-11-30 23:50"}},
+        {"a BBS stamped years ahead begins its connection at the clock's time",
+         {Rec("Mon Nov 30 23:50:00 2026", "MSGI", "Q1ABC"), Rec("Fri Nov  3 10:00:00 2034", "BBS", "Q2XYZ"),
+          Rec("Tue Dec  1 00:05:00 2026", "BYE", "Q2XYZ")},
+         {"2026-11-30 23:50", "2026-11-30 23:50 (outlier)", "2026-11-30 23:50"}},
+        {"a clock set back at a restart ends the connections open then, and no later one",
+         {Rec("Thu Dec  3 10:00:00 2026", "BBS", "Q1ABC"), Rec("Thu Dec  3 10:05:00 2026", "Rest", "Q1ABC"),
+          Rec("Mon Nov 30 22:00:00 2026", "MSGI", "Q2XYZ"), Rec("Mon Nov 30 22:10:00 2026", "BYE", "Q1ABC"),
+          Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q3KLM"), Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q3KLM")},
+         {"2026-12-03 10:00", "2026-12-03 10:05", "2026-11-30 22:00", "2026-11-30 22:10", "2026-11-30 23:50",
+          "2026-11-30 23:50"}},
+        {"a clock set forward at a restart ends the connections open then, and no later one",
+         {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), Rec("Mon Nov 30 23:55:00 2026", "Rest", "Q1ABC"),
+          Rec("Fri Dec  4 08:00:00 2026", "MSGI", "Q2XYZ"), Rec("Fri Dec  4 08:05:00 2026", "BYE", "Q1ABC"),
+          Rec("Fri Dec  4 23:50:00 2026", "BBS", "Q3KLM"), Rec("Sat Dec  5 00:10:00 2026", "BYE", "Q3KLM")},
+         {"2026-11-30 23:50", "2026-11-30 23:55", "2026-12-04 08:00", "2026-12-04 08:05", "2026-12-04 23:50",
+          "2026-12-04 23:50"}},
+        {"a jump no line comes after is counted at its stamp, unconfirmed",
+         {Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC"), "noise", Rec("Wed Dec  2 23:51:00 2026", "BYE", "Q1ABC"),
+          "noise"},
+         {"2026-11-30 23:50", "2026-11-30 23:50", "2026-12-02 23:51 (unconfirmed)", "2026-12-02 23:51"}},
         {"connections of several stations at once, each up to its own BYE",
          {Rec("Mon Nov 30 23:00:00 2026", "BBS", "Q1ABC"), Rec("Mon Nov 30 23:30:00 2026", "BBS", "Q2XYZ"),
           Rec("Tue Dec  1 00:10:00 2026", "BYE", "Q1ABC"), Rec("Tue Dec  1 00:20:00 2026", "MSGI", "Q1ABC"),
@@ -72,11 +106,39 @@ TEST(PeriodRule, EachRecordTakesItsTime) {
          {"2026-11-30 23:00", "2026-12-01 00:30"}},
     };
     for (const Case& c : cases) {
-        PeriodRule rule;
+        std::optional<LineTime> first;
+        for (const std::string& r : c.records)
+            if (!first) first = StampOf(r);
+        PeriodRule rule(first);
         std::vector<std::string> got;
-        for (const std::string& r : c.records) got.push_back(Shown(rule.TimeOf(r)));
+        const auto add = [&](const std::vector<PeriodRule::Counted>& times) {
+            for (const PeriodRule::Counted& t : times)
+                got.push_back(Shown(t.time) + (t.outlier ? " (outlier)" : "") +
+                              (t.unconfirmed ? " (unconfirmed)" : ""));
+        };
+        for (const std::string& r : c.records) add(rule.Give(r));
+        add(rule.Finish());
         EXPECT_EQ(got, c.times) << c.what;
     }
+}
+
+// A jump that thousands of unstamped records follow is kept by them: the rule
+// holds no more than that many while it waits.
+TEST(PeriodRule, AJumpThatManyUnstampedRecordsFollowIsAStep) {
+    PeriodRule rule(StampOf("Mon Nov 30 23:50:00 2026"));
+    std::size_t decided = rule.Give(Rec("Mon Nov 30 23:50:00 2026", "BBS", "Q1ABC")).size();
+    EXPECT_TRUE(rule.Give(Rec("Fri Dec  4 08:00:00 2026", "MSGI", "Q2XYZ")).empty());
+    std::vector<PeriodRule::Counted> last;
+    for (int i = 0; i < 5000; ++i) {
+        const std::vector<PeriodRule::Counted>& times = rule.Give("noise");
+        decided += times.size();
+        if (!times.empty()) last = times;
+    }
+    EXPECT_EQ(decided, 5002u);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(Shown(last.back().time), "2026-12-04 08:00");
+    EXPECT_TRUE(rule.OpenNow().empty()) << "the step ends the connection open across it";
+    EXPECT_TRUE(rule.Finish().empty());
 }
 
 TEST(Period, MonthsAndDays) {

@@ -71,7 +71,7 @@ std::uint64_t LineHash(std::string_view record) {
     return h ^ (h >> 32);
 }
 
-void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp) {
+void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept) {
     facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
     // In the room the stamp had: the latest changes at almost every record,
@@ -85,6 +85,7 @@ void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTi
     if (!facts_.first) set(facts_.first);
     if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
     if (!facts_.latest || facts_.latest->time < *stamp) set(facts_.latest);
+    if (kept && (!facts_.latest_kept || *facts_.latest_kept < *stamp)) facts_.latest_kept = stamp;
 }
 
 std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
@@ -154,7 +155,13 @@ std::optional<Unended> PeriodUnended(const Period& period, const std::vector<Log
     if (latest == nullptr) return std::nullopt;  // no stamp at all: nothing falls in any period
     const LineTime after_period = DayAfter(*period.to);
     if (latest->time < after_period) return Unended{std::nullopt, after_period};
-    const std::int64_t latest_seconds = SecondsOf(latest->time);
+    // Whether a connection's 24 hours are over goes by the stamps the lines
+    // after them kept: one line stamped years ahead at the end of a growing
+    // log ends no connection (and holds the month back until the next line).
+    std::optional<LineTime> kept;
+    for (const LogFacts& log : logs)
+        if (log.latest_kept && (!kept || *kept < *log.latest_kept)) kept = log.latest_kept;
+    const std::int64_t latest_seconds = SecondsOf(kept ? *kept : latest->time);
     for (const OpenConnection& connection : open) {
         if (!Contains(period, connection.start.time)) continue;
         const std::int64_t ends = SecondsOf(connection.start.time) + kLongestConnectionSeconds;
@@ -214,18 +221,36 @@ std::optional<ClockWatch::Jump> ClockWatch::Record(std::uint64_t line, std::stri
     StampedLine here{line, *stamp, std::string(record.substr(0, kTimeStampField.width))};
     const std::int64_t seconds = SecondsOf(*stamp);
     std::optional<Jump> jump;
-    if (last_ &&
-        (seconds - last_seconds_ > kLongestConnectionSeconds || last_seconds_ - seconds > kLongestConnectionSeconds))
-        jump = Jump{*last_, here};
+    if (ahead_) {
+        if (!ClockJumps(last_seconds_, seconds)) {
+            // Back to the time before it: one line stamped ahead.
+            jump = Jump{*last_, *ahead_, here};
+        } else {
+            // Kept: the clock is where the jump took it.
+            last_ = std::move(ahead_);
+            last_seconds_ = ahead_seconds_;
+        }
+        ahead_.reset();
+    }
+    if (!jump && last_ && ClockJumps(last_seconds_, seconds)) {
+        if (seconds < last_seconds_) {
+            jump = Jump{*last_, here, std::nullopt};
+        } else {
+            ahead_ = std::move(here);
+            ahead_seconds_ = seconds;
+            return std::nullopt;
+        }
+    }
     last_ = std::move(here);
     last_seconds_ = seconds;
     return jump;
 }
 
 std::string ClockJumpText(const ClockWatch::Jump& jump) {
-    const bool back = jump.to.time < jump.from.time;
-    return std::string("the clock jumps ") + (back ? "back" : "ahead") + " by more than 24 hours at " +
-           LineText(jump.to) + ", from " + LineText(jump.from);
+    if (jump.back)
+        return "the clock jumps ahead by more than 24 hours at " + LineText(jump.to) + ", from " + LineText(jump.from) +
+               ", and back at " + LineText(*jump.back) + ": one line stamped ahead, counted with the lines around it";
+    return "the clock jumps back by more than 24 hours at " + LineText(jump.to) + ", from " + LineText(jump.from);
 }
 
 std::vector<OpenConnection> OpenConnectionsOf(const std::vector<OpenAtEnd>& open) {
@@ -261,7 +286,13 @@ PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, co
     for (const std::string& name : p.names) builders.emplace_back(name);
     PeriodLogReading reading;
     reading.inflate_gzip = true;
-    reading.every = [&](const TimedRecord& r) { builders[r.log].Record(r.text, r.own); };
+    // A stamp the clock rule set aside tells nothing of where the logs begin
+    // and end: the period's coverage and end go by the others. A jump at the
+    // end that no line has kept yet shows a line after the period, but ends
+    // no connection's 24 hours (PeriodUnended).
+    reading.every = [&](const TimedRecord& r) {
+        builders[r.log].Record(r.text, r.outlier ? std::nullopt : r.own, !r.unconfirmed);
+    };
     p.log = WritePeriodLog(p.names, period, folder, taken, reading);
     for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());
     p.open = OpenConnectionsOf(p.log.open);

@@ -47,14 +47,18 @@ struct LogFacts {
     std::optional<StampedLine> first;     // the first stamped record
     std::optional<StampedLine> earliest;  // the stamped record with the earliest time
     std::optional<StampedLine> latest;    // the stamped record with the latest time
+    // The latest time of a stamp that later lines kept (PeriodRule): not a
+    // jump at the end of the logs that the next line may still set aside.
+    std::optional<LineTime> latest_kept;
 };
 
 // Learns a log's facts record by record, as its reader passes them on.
 class LogFactsBuilder {
 public:
     explicit LogFactsBuilder(std::string name) { facts_.name = std::move(name); }
-    // A record, and its own stamp when it has a whole, valid one (StampOf).
-    void Record(std::string_view record, const std::optional<LineTime>& stamp);
+    // A record, and its own stamp when it has a whole, valid one (StampOf);
+    // `kept` false for a jump at the end of the logs that no line kept yet.
+    void Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept = true);
     const LogFacts& Facts() const { return facts_; }
     LogFacts Take() { return std::move(facts_); }
 
@@ -107,21 +111,31 @@ std::string OutOfOrderText(const std::vector<LogFacts>& logs, const std::vector<
 std::string UncoveredText(const Period& period, const StampedLine& start, const std::string& log_name);
 std::string UnendedText(const Period& period, const Unended& unended, const std::vector<LogFacts>& logs);
 
-// Stamps that jump by more than 24 hours from the stamp of the record before
-// (a line stamped years ahead, a clock set back at a restart), record by
-// record: check warns of each, with its line.
+// The jumps of the clock that move counting (ClockJumps and the period rule's
+// reading of them, ingest/period.h), record by record: check warns of each,
+// with its line.
+// - a jump back by more than 24 hours (a clock set back at a restart, a line
+//   stamped years behind), at once;
+// - a jump ahead by more than 24 hours that the next stamp comes back from (a
+//   line stamped years ahead), when that stamp comes.
+// A jump ahead that the next lines keep is no warning: a board quiet for
+// days, or a clock set forward, which only ends the connections open then.
 class ClockWatch {
 public:
-    // The jump the record's stamp makes, if it is one.
+    // The jump, and for a line stamped ahead the line that came back.
     struct Jump {
         StampedLine from;
         StampedLine to;
+        std::optional<StampedLine> back;
     };
+    // The jump the record's stamp makes or tells of, if it is one.
     std::optional<Jump> Record(std::uint64_t line, std::string_view record, const std::optional<LineTime>& stamp);
 
 private:
-    std::optional<StampedLine> last_;
+    std::optional<StampedLine> last_;  // the stamp before, or before the jump ahead that waits
     std::int64_t last_seconds_ = 0;
+    std::optional<StampedLine> ahead_;  // a jump ahead, waiting for the next stamp
+    std::int64_t ahead_seconds_ = 0;
 };
 std::string ClockJumpText(const ClockWatch::Jump& jump);
 

@@ -62,30 +62,82 @@ std::string DayText(const Date& date) {
     return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
 }
 
-std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::optional<LineTime>& own) {
-    ++records_;
-    if (own) {
-        last_ = own;
-        if (!first_) first_ = own;
-        if (!latest_ || *latest_ < *own) {
-            const bool another_day = !latest_ || DateOf(*latest_) != DateOf(*own);
-            latest_ = own;
-            latest_seconds_ = SecondsOf(*own);
+const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own) {
+    times_.clear();
+    const std::uint64_t number = ++records_;
+    if (waiting_.empty()) {
+        Judge(record, own, number);
+        return times_;
+    }
+    waiting_.push_back(Waiting{std::string(record), own, number});
+    // So many unstamped records after a jump keep it: a step, and the rule
+    // holds no more than these in memory.
+    if (!own && waiting_.size() <= kMostWaiting) return times_;
+    // The stamp that tells what the jump was: back to within 24 hours of the
+    // stamp before it, an outlier; else a step.
+    std::vector<Waiting> told;
+    told.swap(waiting_);
+    const bool outlier = own && !ClockJumps(last_seconds_, SecondsOf(*own));
+    Take(told.front().record, outlier ? std::nullopt : told.front().own, !outlier, told.front().number, outlier);
+    // The records after it are unstamped but this last one, which may jump
+    // again from a new clock.
+    for (std::size_t i = 1; i < told.size(); ++i) Judge(told[i].record, told[i].own, told[i].number);
+    return times_;
+}
+
+const std::vector<PeriodRule::Counted>& PeriodRule::Finish() {
+    times_.clear();
+    if (waiting_.empty()) return times_;
+    std::vector<Waiting> told;
+    told.swap(waiting_);
+    // No line came after: counted at its own stamp, as a step would be, but
+    // the connections open stay open (their BYE may still come) and their
+    // 24 hours go on by the stamps before it.
+    last_ = told.front().own;
+    last_seconds_ = SecondsOf(*last_);
+    times_.push_back(Counted{last_, false, true});
+    for (std::size_t i = 1; i < told.size(); ++i) Take(told[i].record, told[i].own, false, told[i].number);
+    return times_;
+}
+
+void PeriodRule::Judge(std::string_view record, const std::optional<LineTime>& own, std::uint64_t number) {
+    if (own && last_ && ClockJumps(last_seconds_, SecondsOf(*own))) {
+        waiting_.push_back(Waiting{std::string(record), own, number});
+        return;
+    }
+    Take(record, own, false, number);
+}
+
+void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number,
+                      bool outlier) {
+    if (stamp) {
+        const std::int64_t seconds = SecondsOf(*stamp);
+        last_ = stamp;
+        last_seconds_ = seconds;
+        if (step) open_.clear();  // their 24 hours cannot be told across the step
+        if (step || !latest_ || latest_seconds_ < seconds) {
+            const bool another_day = !latest_ || DateOf(*latest_) != DateOf(*stamp);
+            latest_ = stamp;
+            latest_seconds_ = seconds;
             // The connections the new day has ended (lost BYEs) go.
             if (another_day) std::erase_if(open_, [&](const Open& o) { return Ended(o); });
         }
     }
-    if (!last_) return std::nullopt;
+    if (!last_) {
+        times_.push_back(Counted{std::nullopt, outlier});
+        return;
+    }
     const LineTime now = *last_;
+    times_.push_back(Counted{now, outlier});
 
     // Only a station's records (those pass 1 puts in a temp log) take part in
     // its connections, and only its BBS and BYE records change them: with no
     // connection open, only a BBS can matter.
     const std::string_view event = record.size() < kShortLine ? std::string_view() : EventWord(record);
     const bool connect = event == kConnectEvent, disconnect = event == kDisconnectEvent;
-    if (open_.empty() && !connect) return now;
+    if (open_.empty() && !connect) return;
     const Pass1Record use = ClassifyRecord(record);
-    if (use.use != RecordUse::Station) return now;
+    if (use.use != RecordUse::Station) return;
     callsign_.assign(use.callsign_field);
     NormaliseCallsign(callsign_);
 
@@ -96,12 +148,11 @@ std::optional<LineTime> PeriodRule::TimeOf(std::string_view record, const std::o
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
-        const LineTime start = open->start;
+        times_.back().time = open->start;
         if (disconnect) open_.erase(open);
-        return start;
+        return;
     }
-    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now), records_});
-    return now;
+    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now), number});
 }
 
 }  // namespace peld

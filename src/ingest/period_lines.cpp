@@ -1,5 +1,6 @@
 #include "ingest/period_lines.h"
 
+#include <deque>
 #include <optional>
 
 #include "errors/failure.h"
@@ -80,10 +81,27 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 files, logs[k], [](const LogRecord&) { return true; }, &(*whole)[k]);
         return;
     }
-    PeriodRule rule;
+    PeriodRule rule(first);
     std::string ended;                  // the bytes of a record that a log's end cut, with a line end
     std::vector<std::uint64_t> begins;  // the records of the logs before each
     std::uint64_t records = 0;
+    // Records the rule holds while a jump of the clock waits for the next
+    // stamp, as they will be handed on: rare, so copied.
+    struct Held {
+        std::size_t log;
+        std::string text, bytes;
+        bool cut, end_mark;
+        std::optional<LineTime> own;
+    };
+    std::deque<Held> held;
+    const auto hand_held = [&](const std::vector<PeriodRule::Counted>& times) {
+        for (const PeriodRule::Counted& time : times) {
+            const Held& h = held.front();
+            each(TimedRecord{h.log, h.text, h.bytes, time.time ? *time.time : *first, h.own.has_value(), h.cut,
+                             h.end_mark, h.own, time.outlier, time.unconfirmed});
+            held.pop_front();
+        }
+    };
     for (std::size_t k = 0; k < logs.size(); ++k) {
         begins.push_back(records);
         ReadRecordsOf(
@@ -99,14 +117,21 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                     bytes = ended;
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
-                const std::optional<LineTime> time = rule.TimeOf(record.text, own);
+                const std::vector<PeriodRule::Counted>& times = rule.Give(record.text, own);
                 const bool cut = !record.raw.line_end && !record.raw.end_mark;
-                each(TimedRecord{k, record.text, bytes, time ? *time : *first, own.has_value(), cut,
-                                 record.raw.end_mark, own});
+                if (held.empty() && times.size() == 1) {
+                    const PeriodRule::Counted& time = times.front();
+                    each(TimedRecord{k, record.text, bytes, time.time ? *time.time : *first, own.has_value(), cut,
+                                     record.raw.end_mark, own, time.outlier, time.unconfirmed});
+                } else {
+                    held.push_back(Held{k, record.text, std::string(bytes), cut, record.raw.end_mark, own});
+                    hand_held(times);
+                }
                 return true;
             },
             whole ? &(*whole)[k] : nullptr);
     }
+    hand_held(rule.Finish());
     if (!open) return;
     for (const PeriodRule::Open& o : rule.OpenNow()) {
         std::size_t k = logs.size() - 1;

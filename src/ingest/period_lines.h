@@ -36,6 +36,9 @@ struct TimedRecord {
     // The Ctrl-Z that ends the log ended it: a whole line without its line end.
     bool end_mark = false;
     std::optional<LineTime> own;  // its own stamp (StampOf), when `stamped`
+    // Its own stamp was set aside as an outlier; it jumped at the end of the
+    // logs and no line kept it yet (PeriodRule::Counted).
+    bool outlier = false, unconfirmed = false;
 };
 
 // A log file as the reading of its records took it whole: its size and

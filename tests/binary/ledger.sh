@@ -165,7 +165,8 @@ expect 0 check-boards "$peld" check WHOLE.LOG BOARD2.LOG
 } > AHEAD.LOG
 expect 0 check-clock "$peld" check AHEAD.LOG
 said check-clock "line 11: warning: the clock jumps ahead by more than 24 hours at line 11 (Fri Nov 03 10:00:00 2028)"
-said check-clock "line 12: warning: the clock jumps back by more than 24 hours at line 12"
+said check-clock "and back at line 12"
+cat check-clock.out check-clock.err | grep -q "clock jumps back" && fail "check-clock: the way back from one line ahead is warned of again"
 
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

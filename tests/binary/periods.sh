@@ -190,7 +190,9 @@ with open("MANY.LOG", "wb") as f:
     f.write(b"Mon Nov 30 10:00:00 2026 Rest  system restarted ..............\r\n")
     for i in range(101):
         f.write(("Mon Dec 20 10:00:00 2026 BBS S%04d    connected on port 1 ......\r\n" % i).encode())
+    # Two lines after it: a jump that the next line keeps ends the connections.
     f.write(b"Fri Jan 01 10:00:00 2027 Rest  system restarted ..............\r\n")
+    f.write(b"Fri Jan 01 10:01:00 2027 Rest  system restarted ..............\r\n")
 PY
 expect 3 many "$peld" batch --month 2026-12 --report MANY.RPT MANY.LOG
 grep -qx 'peld: error 9 TOO MANY STATIONS: the lines of 2026-12 in MANY.LOG' many.err || fail "stop: $(cat many.err)"
