@@ -66,7 +66,10 @@ MergeAllowed MergeAllowedBy(const CommandLine& line) {
 
 MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each) {
     MergedReports m;
+    // Held while the files are read, for the files counted twice and the
+    // overlaps: made once at its size, never copied as it grows.
     std::vector<MergeInput> inputs;
+    inputs.reserve(names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
         DescribedInput d = DescribeReportInput(names[k]);
         if (!d.input) {

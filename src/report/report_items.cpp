@@ -223,7 +223,47 @@ float ReadNumberItem(FileChannel& ch, ItemPlace* place) {
     return value;
 }
 
+bool TakeWriterRecord(FileChannel& ch, ReportRecord& record, ItemPlace* place) {
+    // Another item on the same line counts its place from the one before.
+    if (place != nullptr && place->item_line == place->line) return false;
+    const std::string_view run = Available(ch);
+    if (run.empty() || run[0] != kReportQuote) return false;
+    std::size_t i = 1;
+    while (i < run.size() && !EndsQuoted(run[i])) ++i;
+    if (i + 1 >= run.size() || run[i] != kReportQuote || run[i + 1] != kReportSeparator) return false;
+    const std::string_view text = run.substr(1, i - 1);
+    i += 2;
+    Counters numbers{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const std::size_t begin = i;
+        std::int32_t v = 0;
+        while (i < run.size() && i - begin < 8 && IsDigit(run[i])) v = v * 10 + (run[i++] - '0');
+        if (i == begin || i - begin > 7 || i >= run.size()) return false;
+        numbers[k] = static_cast<float>(v);
+        const bool last = k + 1 == numbers.size();
+        if (!last && run[i] == kReportSeparator) {
+            ++i;
+            continue;
+        }
+        if (!last || run[i] != '\r' || i + 1 >= run.size() || run[i + 1] != '\n') return false;
+        i += 2;
+    }
+    record.text.assign(text);
+    record.numbers = numbers;
+    Consume(ch, i);
+    if (place != nullptr) {
+        place->item_line = place->line;
+        place->item = 11;
+        place->line += 1;
+        place->line_ended = true;
+        place->after_cr = false;
+        place->not_a_number = false;
+    }
+    return true;
+}
+
 void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
+    if (TakeWriterRecord(ch, record)) return;
     record.text = ReadTextItem(ch);
     for (float& n : record.numbers) n = ReadNumberItem(ch);
 }
