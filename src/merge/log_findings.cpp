@@ -88,6 +88,7 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     const long line = record_line_;
     scan.records += 1;
     digest_.Add(record);
+    if (!scan.start_text && record.find(kReportStart) != std::string_view::npos) scan.start_text = true;
     const std::optional<std::string_view> stamp = StampAnyCase(record);
     const std::optional<LineTime> time = stamp ? StampOf(record) : std::nullopt;
     facts_.Record(record, time);
