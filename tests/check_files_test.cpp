@@ -533,7 +533,11 @@ TEST(CheckKinds, ALargeFileIsAReportFileWhereverItsStartStands) {
     };
     const Case cases[] = {
         {"a log", log, FileKind::Log},
+        {"a log with START inside words", log + "NODE:RESTART:ALL STARTS\r\n", FileKind::Log},
+        {"START after a blank and a tab", log + "X \tSTART ,1\r\n" + block, FileKind::Log},
         {"a block after the log's lines", log + "\"START\"\r\n" + block, FileKind::ReportFile},
+        {"an unquoted START after blanks, before blanks", log + "  START  \r\n" + block, FileKind::ReportFile},
+        {"START as the second item of a line", log + "x,START\n" + block, FileKind::ReportFile},
         {"NULs within START", log + std::string("\"ST\0AR\0T\"\r\n", 12) + block, FileKind::ReportFile},
         {"START cut by a line end", log + "\"ST\r\nART\"\r\n" + block, FileKind::Log},
         {"START after a Ctrl-Z", log + "\x1A\"START\"\r\n" + block, FileKind::Log},
