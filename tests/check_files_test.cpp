@@ -519,6 +519,36 @@ TEST(CheckKinds, NeitherAndUnreadable) {
     EXPECT_FALSE(WouldGoThrough(r));
 }
 
+// A file too large to be held is read on a channel by the log reader, and by
+// the report reader where its records may hold START: wherever START stands,
+// NULs within it too, it is a report file.
+TEST(CheckKinds, ALargeFileIsAReportFileWhereverItsStartStands) {
+    const std::string log = RecordsOfOneStation(30000);
+    ASSERT_GT(log.size(), std::size_t{1} << 20);
+    const std::string block = "\"Q1ABC\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        FileKind kind;
+    };
+    const Case cases[] = {
+        {"a log", log, FileKind::Log},
+        {"a log with START inside words", log + "NODE:RESTART:ALL STARTS\r\n", FileKind::Log},
+        {"START after a blank and a tab", log + "X \tSTART ,1\r\n" + block, FileKind::Log},
+        {"a block after the log's lines", log + "\"START\"\r\n" + block, FileKind::ReportFile},
+        {"an unquoted START after blanks, before blanks", log + "  START  \r\n" + block, FileKind::ReportFile},
+        {"START as the second item of a line", log + "x,START\n" + block, FileKind::ReportFile},
+        {"NULs within START", log + std::string("\"ST\0AR\0T\"\r\n", 12) + block, FileKind::ReportFile},
+        {"START cut by a line end", log + "\"ST\r\nART\"\r\n" + block, FileKind::Log},
+        {"START after a Ctrl-Z", log + "\x1A\"START\"\r\n" + block, FileKind::Log},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteFile("BIG.LOG", c.bytes);
+        EXPECT_EQ(Check({"BIG.LOG"}).files.at(0).kind, c.kind) << c.what;
+    }
+}
+
 // The erase step's own listing: files without an extension go, the files
 // named to the check and the program stay; a file where a station's temp log
 // goes would be appended to, and a link there stops the run.

@@ -265,6 +265,35 @@ TEST(MergedReports, HistoriesBesideTheFiles) {
     EXPECT_EQ(m.error.rfind("B.RPT.history cannot be used: it is not JSON: ", 0), 0u) << m.error;
 }
 
+// The reading of a file's records takes its digest too: of all its bytes, past
+// the Ctrl-Z at which its records end. A history that cannot be used is said
+// before what the records of any file hold.
+TEST(MergedReports, AFileIsKnownByAllItsBytesAndItsHistorySaidFirst) {
+    test::ScratchDir dir;
+    const std::string a = std::string(kA) + "\x1A" + "what follows the end";
+    test::WriteFile("A.RPT", a);
+    Source dec;
+    dec.kind = SourceKind::Log;
+    dec.name = "DEC.LOG";
+    dec.size = 10;
+    dec.sha256 = Sha256Hex("dec");
+    test::WriteFile("A.RPT.history", HistoryToJson({"A.RPT", Sha256Hex(a), {dec}}));
+    std::vector<HistoryState> states;
+    MergedReports m =
+        LoadReports({"A.RPT"}, {}, [&](std::size_t, const HistoryLookup& h) { states.push_back(h.state); });
+    ASSERT_TRUE(m.Loaded()) << m.error;
+    EXPECT_EQ(states, std::vector<HistoryState>{HistoryState::Used});
+
+    test::WriteFile("BAD.RPT", "");
+    test::WriteFile("B.RPT", kB);
+    test::WriteFile("B.RPT.history", "{");
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"BAD.RPT", "B.RPT"}, std::vector<std::string>{"B.RPT", "BAD.RPT"}}) {
+        m = LoadReports(names);
+        EXPECT_EQ(m.error.rfind("B.RPT.history cannot be used: ", 0), 0u) << m.error;
+    }
+}
+
 }  // namespace
 }  // namespace peld
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -97,6 +98,32 @@ TEST(ReportItems, ItemRules) {
             }
             EXPECT_TRUE(AtEnd(ch)) << c.what << ", chunk " << chunk;
         }
+    }
+}
+
+// A record taken in whole pieces of the buffer and one byte at a time ends
+// at the same place: the same line, item and line end after every item.
+TEST(ReportItems, PlaceIsTheSameWhateverThePiecesTheBytesComeIn) {
+    const std::string files[] = {
+        "\"START\"\r\n\"Q1\",1,2,3,4,5,6,7,8,9,10\r\n\"END\",1,2,3,4,5,6,7,8,9,10\r\n",
+        "\"Q1\",1\n2\r3\r\n\r\n12345678,1234567,7 ,8\r\n\"A\rB\nC\",-1,0.5\n9",
+        std::string("\"Q\0\"\r\n1\0,2\r\n", 12),
+    };
+    for (const std::string& bytes : files) {
+        FileChannel whole = MemoryChannel(bytes);
+        FileChannel bytewise = MemoryChannel(bytes, 1);
+        ItemPlace a, b;
+        for (int i = 0; !AtEnd(whole); ++i) {
+            if (i % 11 == 0) {
+                EXPECT_EQ(ReadTextItem(whole, &a), ReadTextItem(bytewise, &b)) << Show(bytes) << ", item " << i;
+            } else {
+                EXPECT_EQ(ReadNumberItem(whole, &a), ReadNumberItem(bytewise, &b)) << Show(bytes) << ", item " << i;
+            }
+            EXPECT_EQ(std::tie(a.line, a.item_line, a.item, a.line_ended, a.after_cr),
+                      std::tie(b.line, b.item_line, b.item, b.line_ended, b.after_cr))
+                << Show(bytes) << ", item " << i;
+        }
+        EXPECT_TRUE(AtEnd(bytewise)) << Show(bytes);
     }
 }
 

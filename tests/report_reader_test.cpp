@@ -5,6 +5,8 @@
 #include "dialog/error_stop.h"
 #include "dialog/questions.h"
 #include "errors/failure.h"
+#include "os/file_channel.h"
+#include "report/report_items.h"
 #include "report/report_reader.h"
 #include "run/run_state.h"
 #include "support/examples.h"
@@ -311,6 +313,71 @@ TEST(ReportReader, FilesOfAnyBytesReadWithoutACrash) {
         EXPECT_TRUE(number == 0 || number == 62 || number == 6 || number == 9) << number;
         CloseAllChannels(state->console.files);
         EXPECT_LE(StationCount(state->stations), kMaxStations);
+    }
+}
+
+// Every event, as text, in the order told.
+class EventLog final : public ReportReadObserver {
+public:
+    std::string text;
+    void StartFound(long line, int item) override { Add("start", line, std::to_string(item)); }
+    void ItemDropped(long line, const std::string& t) override { Add("dropped", line, t); }
+    void NotANumber(long line, const std::string& record, std::size_t counter, const std::string& t) override {
+        Add("nan", line, record + "/" + std::to_string(counter) + "/" + t);
+    }
+    void RecordRead(long line, const ReportRecord& r) override {
+        std::string numbers;
+        for (float n : r.numbers) numbers += std::to_string(n) + " ";
+        Add("record", line, r.text + " " + numbers);
+    }
+    void RecordEndsMidLine(long line, const ReportRecord& r) override { Add("midline", line, r.text); }
+    void StationCalledEnd(long line, long dropped) override { Add("endstation", line, std::to_string(dropped)); }
+    void EndsInsideReport(long start) override { Add("inside", start, {}); }
+
+private:
+    void Add(const char* what, long line, const std::string& t) {
+        text += std::string(what) + "@" + std::to_string(line) + ":" + t + "\n";
+    }
+};
+
+std::string EventsOf(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    EventLog log;
+    ReportReader reader;
+    reader.observer = &log;
+    BeginReportFile(reader);
+    ReportRecord record;
+    try {
+        while (ReadNextReportRecord(ch, reader, record)) {}
+    } catch (const Failure& f) {
+        log.text += "failure " + std::to_string(f.number);
+    }
+    return log.text;
+}
+
+// The writer's lines are taken whole from the buffer; read one byte at a
+// time they are read item by item. Both tell the same events at the same
+// lines, among the writer's lines and lines of every other shape.
+TEST(ReportReader, WriterLinesTakenWholeTellWhatItemByItemTells) {
+    const std::string pieces[] = {
+        "\"Q1ABC\",1,2,3,4,5,6,7,8,9,10\r\n",
+        "\"END\",1,2,3,4,5,6,7,8,9,10\r\n",
+        "\"START\"\r\n",
+        "\"Q2\",12345678,0,0,0,0,0,0,0,0,1\r\n",
+        "\"Q3\",1,2,3\r\n",
+        "\"Q4\",1,2,3,4,5,6,7,8,9,10\n",
+        "\"Q5\",1,2,3,4,5,6,7,8,9,X\r\n",
+        "\"Q6\",1,2,3,4,5,6,7,8,9,10,11\r\n",
+        "\"Q\r7\",1,2,3,4,5,6,7,8,9,10\r\n",
+        "\"Q8\",1,2,3,4,5,6,7,8,9,10\r",
+        " \"Q9\",1,2,3,4,5,6,7,8,9,1.5\r\n",
+        std::string("\"Q\0\",1,2\r\n", 12),
+    };
+    std::mt19937 random(20270102);
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes;
+        for (auto n = random() % 40; n > 0; --n) bytes += pieces[random() % std::size(pieces)];
+        EXPECT_EQ(EventsOf(bytes, kReadBufferSize), EventsOf(bytes, 1)) << bytes;
     }
 }
 

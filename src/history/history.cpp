@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ingest/period_lines.h"
 #include "text/counted_words.h"
@@ -85,17 +86,15 @@ std::string HistoryPlace(const MergeInput& in, const Source& s) {
     return where + ")";
 }
 
-bool OneFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
+// A file's device and inode, as a key: a merge of thousands of files looks
+// each one up once instead of against every file before it.
+std::string FileKey(const FileIdentity& id) { return std::to_string(id.device) + ":" + std::to_string(id.inode); }
 
 std::vector<Place> PlacesOf(const std::vector<MergeInput>& inputs) {
     std::vector<Place> places;
-    std::vector<FileIdentity> given;
+    std::unordered_set<std::string> given;
     for (const MergeInput& in : inputs) {
-        bool again = false;
-        if (in.identity) {
-            for (const FileIdentity& id : given) again = again || OneFile(id, *in.identity);
-            given.push_back(*in.identity);
-        }
+        const bool again = in.identity && !given.insert(FileKey(*in.identity)).second;
         const bool with_history = in.history.has_value();
         places.push_back({&in.file, "given as input", with_history, in.identity});
         // The same file once more is that file once more: its history's
@@ -163,16 +162,15 @@ std::vector<CountedTwice> FindAllCountedTwice(const std::vector<MergeInput>& inp
     std::unordered_map<std::string, std::size_t> by_sha;      // the first place counted as itself
     std::unordered_map<std::string, std::size_t> by_history;  // the first that stands for its history
     std::unordered_map<std::string, std::size_t> by_records;
-    std::vector<std::pair<FileIdentity, std::size_t>> by_identity;
+    std::unordered_map<std::string, std::size_t> by_identity;  // the first place of each file
     for (std::size_t j = 0; j < places.size(); ++j) {
         const Place& p = places[j];
         const Source& s = *p.source;
         if (s.size == 0) continue;
-        if (p.identity) {
-            for (const auto& [id, k] : by_identity)
-                if (OneFile(id, *p.identity)) groups.Join(k, j);
-            by_identity.emplace_back(*p.identity, j);
-        }
+        // Every later place of one file joins the group of its first.
+        if (p.identity)
+            if (auto [it, inserted] = by_identity.emplace(FileKey(*p.identity), j); !inserted)
+                groups.Join(it->second, j);
         // A report file standing for its history meets the same bytes only
         // where they are counted as themselves.
         auto& own = p.stands_for_history ? by_history : by_sha;

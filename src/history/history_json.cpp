@@ -54,25 +54,28 @@ std::string ShownKey(const std::string& key) {
     return plain ? key : "a member whose name is not shown";
 }
 
-// The first look at the text, before anything is built of it: the JSON
-// grammar, how deep it nests and a member named twice in one object (which
-// the library would keep only once, so that a second "sources" could hide the
-// first). The message names the place, never the value there.
+// The one reading of the text: each event is looked at before the value is
+// built of it (by the library's own builder, `dom_`), so that nothing is
+// built past the first fault: the JSON grammar, how deep it nests and a
+// member named twice in one object (which the library would keep only once,
+// so that a second "sources" could hide the first). The message names the
+// place, never the value there.
 class Screening final : public nlohmann::json_sax<Json> {
 public:
+    explicit Screening(Json& top) : dom_(top, false) {}
     std::string error;
 
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(true); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_array() override { return Close(); }
+    bool null() override { return Value() && dom_.null(); }
+    bool boolean(bool v) override { return Value() && dom_.boolean(v); }
+    bool number_integer(number_integer_t v) override { return Value() && dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value() && dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& t) override { return Value() && dom_.number_float(v, t); }
+    bool string(string_t& v) override { return Value() && dom_.string(v); }
+    bool binary(binary_t& v) override { return Value() && dom_.binary(v); }
+    bool start_object(std::size_t n) override { return Open(true) && dom_.start_object(n); }
+    bool end_object() override { return Close() && dom_.end_object(); }
+    bool start_array(std::size_t n) override { return Open(false) && dom_.start_array(n); }
+    bool end_array() override { return Close() && dom_.end_array(); }
     bool key(string_t& name) override {
         Level& level = open_.back();
         for (const std::string& k : level.keys)
@@ -82,7 +85,7 @@ public:
             }
         level.keys.push_back(name);
         level.key = name;
-        return true;
+        return dom_.key(name);
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         // The library's text after its "[json.exception.…] " tag says what and
@@ -103,6 +106,7 @@ public:
     }
 
 private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     struct Level {
         bool object;
         std::size_t items = 0;
@@ -338,9 +342,8 @@ std::string HistoryToJson(const History& history) {
 HistoryParse ParseHistory(std::string_view bytes) {
     Json top;
     try {
-        Screening screening;
+        Screening screening(top);
         if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
-        top = Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::exception&) {
         return {std::nullopt, "it is not JSON: it cannot be read whole"};
     }

@@ -20,16 +20,25 @@ std::optional<FileIdentity> Identity(const std::string& name) {
 }  // namespace
 
 DescribedInput DescribeReportInput(const std::string& name) {
-    DescribedInput d;
     // Read as a stream: a report file may be large, and only its digest and
     // size are kept.
-    Source report;
-    report.kind = SourceKind::Report;
-    report.name = name;
-    if (int err = Sha256OfFile(name, report.sha256, report.size); err != 0) {
+    std::string sha256;
+    std::uint64_t size = 0;
+    if (int err = Sha256OfFile(name, sha256, size); err != 0) {
+        DescribedInput d;
         d.error = name + " cannot be read: " + ReadErrorText(err);
         return d;
     }
+    return DescribeReportInputOf(name, std::move(sha256), size);
+}
+
+DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size) {
+    DescribedInput d;
+    Source report;
+    report.kind = SourceKind::Report;
+    report.name = name;
+    report.sha256 = std::move(sha256);
+    report.size = size;
     d.history = LoadHistoryBeside(name, report.sha256);
     if (d.history.state == HistoryState::Refused) {
         d.error = d.history.message;

@@ -2,6 +2,7 @@
 // file described, a report file with the history found beside it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct DescribedInput {
 // is Refused leaves no input and its message as the error; a Stale one is an
 // input without history, and its message is for standard error.
 DescribedInput DescribeReportInput(const std::string& name);
+// The same of a report file whose SHA-256 and size a reading of it has
+// taken: its history looked up by them.
+DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size);
 
 // Both name the file they read by its identity too (see FileIdentity).
 // A log: its size and SHA-256, and the digest of its records read by the run's

@@ -1,5 +1,7 @@
 #include "merge/cycle_read.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 #include "errors/failure.h"
@@ -7,7 +9,9 @@
 #include "ingest/progress.h"
 #include "ingest/record_state.h"
 #include "merge/station_periods.h"
+#include "os/file_bytes.h"
 #include "os/file_channel.h"
+#include "os/sha256.h"
 #include "report/report_reader.h"
 
 namespace peld {
@@ -31,14 +35,36 @@ private:
     const std::size_t& file_;
 };
 
-}  // namespace
-
 // Parts of a run of its own: nothing is shown (no observer of the progress)
 // and nothing is asked: each file is read
 // by one call and looked at before the next one is read. The station table,
 // record counter and inside-report flag carry over from file to file as in a
 // cycle.
-ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods) {
+// One file read as ReadReportFile reads it, its bytes digested as they are
+// read. False, with nothing read, for a file that is not a regular file (a
+// pipe or a device, which the describing of it refuses).
+bool ReadDigested(const ReportPass& pass, const std::string& name, std::vector<FileDigest>& digests) {
+    OpenChannel(pass.files, kMainChannel, name, ChannelMode::Read);
+    FileChannel& ch = Channel(pass.files, kMainChannel);
+    struct stat st {};
+    if (::fstat(ch.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseChannel(pass.files, kMainChannel);
+        return false;
+    }
+    Sha256Stream sha;
+    ch.digest = &sha;
+    ReadReportChannel(pass, ch);
+    DigestRest(ch);
+    digests.push_back({sha.Hex(), ch.digested});
+    ch.digest = nullptr;
+    CloseChannel(pass.files, kMainChannel);
+    return true;
+}
+
+}  // namespace
+
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods,
+                                   std::vector<FileDigest>* digests) {
     ReportTableRead r;
     NullProgress progress;
     FileChannels files;
@@ -53,7 +79,13 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, Statio
         for (r.file_index = 0; r.file_index < names.size(); ++r.file_index) {
             const float records_before = records.record_counter;
             if (periods != nullptr) periods->StartFile(r.file_index);
-            ReadReportFile(pass, names[r.file_index]);
+            if (digests == nullptr) {
+                ReadReportFile(pass, names[r.file_index]);
+            } else if (!ReadDigested(pass, names[r.file_index], *digests)) {
+                r.fault = ReportFault::Failure;
+                r.failure = kNotRegularFile;
+                break;
+            }
             if (records.record_counter == records_before) {
                 r.fault = ReportFault::NoBlock;
                 break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,18 @@ struct ReportTableRead {
 
 class StationPeriods;
 
+// A file's SHA-256 and size, taken by the reading of its records.
+struct FileDigest {
+    std::string sha256;
+    std::uint64_t size = 0;
+};
+
 // Reads the files in order into one station table without limits, as one
 // report cycle does; `periods`, when given, learns each file's part.
-ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods = nullptr);
+// `digests`, when given, gets the digest of each file read to its end, in
+// order, from the same reading (each read past its Ctrl-Z to its end); a
+// file that is not a regular file is not read, and ends the reading there.
+ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, StationPeriods* periods = nullptr,
+                                   std::vector<FileDigest>* digests = nullptr);
 
 }  // namespace peld

@@ -191,7 +191,13 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
     }
     file.line_ends = scan.line_ends;
     file.records_sha256 = scan.records_sha256;
-    ReportScan report = ScanReportFile(files, name, bytes, carried.reader, carried.sums);
+    // A file that is not held is read on a channel again by the report
+    // reader, unless the log reader has seen all of it and no START in it:
+    // then the report reader would find none, and leaves the reader and the
+    // sums as they were.
+    const bool may_hold_start = bytes != nullptr || scan.failure != 0 || scan.start_text;
+    ReportScan report;
+    if (may_hold_start) report = ScanReportFile(files, name, bytes, carried.reader, carried.sums);
     if (report.start_found) {
         CheckAsReportFile(file, report);
         return file;

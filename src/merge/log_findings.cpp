@@ -83,11 +83,29 @@ void LogCollector::LineEnded(LineEnd kind) {
 
 void LogCollector::CallsignRefused(const std::string& callsign, int failure) { refused_.emplace(callsign, failure); }
 
+namespace {
+
+// START where an item of the report reader may begin and end: after the
+// start of the line, a comma, a blank, a tab, a quote or a line feed, and
+// before the like (RESTART is none).
+bool HoldsStartItem(std::string_view record) {
+    const auto bound = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '"' || c == '\n' || c == '\r'; };
+    for (std::size_t at = record.find(kReportStart); at != std::string_view::npos;
+         at = record.find(kReportStart, at + 1)) {
+        const std::size_t end = at + kReportStart.size();
+        if ((at == 0 || bound(record[at - 1])) && (end == record.size() || bound(record[end]))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void LogCollector::Record(std::string_view record, RecordUse use, const std::string& callsign) {
     LogScan& scan = scan_;
     const long line = record_line_;
     scan.records += 1;
     digest_.Add(record);
+    if (!scan.start_text) scan.start_text = HoldsStartItem(record);
     const std::optional<std::string_view> stamp = StampAnyCase(record);
     const std::optional<LineTime> time = stamp ? StampOf(record) : std::nullopt;
     facts_.Record(record, time);

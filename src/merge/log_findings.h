@@ -62,6 +62,12 @@ struct LogScan {
     LogFacts facts;                             // what the ledger needs of it (its name left to the caller)
     std::vector<ClockWatch::Jump> clock_jumps;  // by the line numbers of the file
     int failure = 0;                            // reading stopped with this failure (0: read to its end)
+    // Some record holds START where an item may begin and end. The record
+    // reader keeps every byte but NULs, line ends and what follows a Ctrl-Z,
+    // which break an item of the report reader too: a file read to its end
+    // whose records hold no such START is one in which the report reader
+    // finds none.
+    bool start_text = false;
 };
 
 // Collects a log's scan from pass 1's events, record by record; `watch`, when

@@ -66,9 +66,21 @@ MergeAllowed MergeAllowedBy(const CommandLine& line) {
 
 MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each) {
     MergedReports m;
+    // One reading of each file gives its records and its digest, by which
+    // its history is looked up. A file the reading did not get to the end of
+    // (it stopped at a fault) and those after it are read for their digests
+    // alone: a file that cannot be described, or whose history cannot be
+    // used, is said before what the reading of the records found.
+    std::vector<FileDigest> digests;
+    ReportTableRead all = ReadReportsAsCycle(names, nullptr, &digests);
+    // Held for the files counted twice and the overlaps: made once at its
+    // size, never copied as it grows.
     std::vector<MergeInput> inputs;
+    inputs.reserve(names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
-        DescribedInput d = DescribeReportInput(names[k]);
+        DescribedInput d = k < digests.size()
+                               ? DescribeReportInputOf(names[k], std::move(digests[k].sha256), digests[k].size)
+                               : DescribeReportInput(names[k]);
         if (!d.input) {
             m.error = d.error;
             return m;
@@ -77,8 +89,6 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
         if (each) each(k, d.history);
         inputs.push_back(std::move(*d.input));
     }
-
-    ReportTableRead all = ReadReportsAsCycle(names);
     if (!all.table) {
         m.error = FaultMessage(all, names[all.file_index]);
         return m;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "errors/failure.h"
@@ -87,6 +88,43 @@ bool EndsOrDrops(char c, bool blank_ends) {
     return c == kReportSeparator || c == '\r' || c == '\n' || c == '\0' || c == '\x1A' || (blank_ends && c == ' ');
 }
 
+// A byte that may end a quoted text, that counts as a line, or that the
+// channel drops or ends at.
+bool EndsQuoted(char c) { return c == kReportQuote || c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }
+
+// A number item of up to seven digits directly followed by a comma or a line
+// end, in the buffer as the writer writes nearly every counter: taken whole,
+// its value exact in single precision. False, with nothing taken, for any
+// other item, which the general reading below takes.
+bool TakePlainInteger(Items& in, float& value) {
+    const std::string_view run = Available(in.ch);
+    std::size_t n = 0;
+    std::int32_t v = 0;
+    while (n < run.size() && n < 8 && IsDigit(run[n])) v = v * 10 + (run[n++] - '0');
+    if (n == 0 || n > 7 || n >= run.size()) return false;
+    std::size_t taken = n + 1;
+    bool line_end = false;
+    if (run[n] == '\r') {
+        if (n + 1 >= run.size() || run[n + 1] != '\n') return false;
+        taken = n + 2;
+        line_end = true;
+    } else if (run[n] == '\n') {
+        line_end = true;
+    } else if (run[n] != kReportSeparator) {
+        return false;
+    }
+    Consume(in.ch, taken);
+    if (in.place != nullptr) {
+        in.place->after_cr = false;
+        if (line_end) {
+            in.place->line += 1;
+            in.place->line_ended = true;
+        }
+    }
+    value = static_cast<float>(v);
+    return true;
+}
+
 // The characters of an unquoted item up to the comma or line end that ends it,
 // which is taken; a number item also ends at a blank, after which the
 // separator rule applies.
@@ -137,7 +175,22 @@ std::string ReadTextItem(FileChannel& ch, ItemPlace* place) {
     }
     if (c == kReportQuote) {
         in.Next();
-        for (c = in.Next(); c >= 0 && c != kReportQuote; c = in.Next()) text += static_cast<char>(c);
+        for (;;) {
+            // The run of bytes in the buffer that neither close the text, nor
+            // count as a line, nor are dropped or end the file is taken in one
+            // piece; each of those bytes one at a time below.
+            const std::string_view run = Available(in.ch);
+            std::size_t n = 0;
+            while (n < run.size() && !EndsQuoted(run[n])) ++n;
+            if (n > 0) {
+                text.append(run.data(), n);
+                Consume(in.ch, n);
+                if (in.place != nullptr) in.place->after_cr = false;
+            }
+            c = in.Next();
+            if (c < 0 || c == kReportQuote) break;
+            text += static_cast<char>(c);
+        }
         if (c == kReportQuote)
             TakeSeparator(in);
         else
@@ -159,6 +212,7 @@ float ReadNumberItem(FileChannel& ch, ItemPlace* place) {
         TakeLineEnd(in);
         return 0.0f;
     }
+    if (float value = 0; TakePlainInteger(in, value)) return value;
     const std::string text = ReadUnquoted(in, true);
     bool no_number = false;
     const float value = ParseNumberText(text, &no_number);
@@ -169,7 +223,47 @@ float ReadNumberItem(FileChannel& ch, ItemPlace* place) {
     return value;
 }
 
+bool TakeWriterRecord(FileChannel& ch, ReportRecord& record, ItemPlace* place) {
+    // Another item on the same line counts its place from the one before.
+    if (place != nullptr && place->item_line == place->line) return false;
+    const std::string_view run = Available(ch);
+    if (run.empty() || run[0] != kReportQuote) return false;
+    std::size_t i = 1;
+    while (i < run.size() && !EndsQuoted(run[i])) ++i;
+    if (i + 1 >= run.size() || run[i] != kReportQuote || run[i + 1] != kReportSeparator) return false;
+    const std::string_view text = run.substr(1, i - 1);
+    i += 2;
+    Counters numbers{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const std::size_t begin = i;
+        std::int32_t v = 0;
+        while (i < run.size() && i - begin < 8 && IsDigit(run[i])) v = v * 10 + (run[i++] - '0');
+        if (i == begin || i - begin > 7 || i >= run.size()) return false;
+        numbers[k] = static_cast<float>(v);
+        const bool last = k + 1 == numbers.size();
+        if (!last && run[i] == kReportSeparator) {
+            ++i;
+            continue;
+        }
+        if (!last || run[i] != '\r' || i + 1 >= run.size() || run[i + 1] != '\n') return false;
+        i += 2;
+    }
+    record.text.assign(text);
+    record.numbers = numbers;
+    Consume(ch, i);
+    if (place != nullptr) {
+        place->item_line = place->line;
+        place->item = 11;
+        place->line += 1;
+        place->line_ended = true;
+        place->after_cr = false;
+        place->not_a_number = false;
+    }
+    return true;
+}
+
 void ReadReportRecord(FileChannel& ch, ReportRecord& record) {
+    if (TakeWriterRecord(ch, record)) return;
     record.text = ReadTextItem(ch);
     for (float& n : record.numbers) n = ReadNumberItem(ch);
 }
@@ -207,14 +301,19 @@ float ParseNumberText(std::string_view s, bool* no_number) {
         }
     }
 
-    std::string number(s.substr(int_begin, int_end - int_begin));
-    if (frac_end > frac_begin) {
-        number += '.';
-        number.append(s.substr(frac_begin, frac_end - frac_begin));
-    }
+    // Without an exponent the digits and point stand in the text as
+    // from_chars reads them; with one, the letter (D too) is written as e.
+    std::string built;
+    std::string_view number = s.substr(int_begin, frac_end - int_begin);
     if (has_exponent) {
-        number += 'e';
-        number += std::to_string(exponent);
+        built.assign(s.substr(int_begin, int_end - int_begin));
+        if (frac_end > frac_begin) {
+            built += '.';
+            built.append(s.substr(frac_begin, frac_end - frac_begin));
+        }
+        built += 'e';
+        built += std::to_string(exponent);
+        number = built;
     }
     float value = 0.0f;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);

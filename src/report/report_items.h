@@ -50,6 +50,12 @@ struct ItemPlace {
 std::string ReadTextItem(FileChannel& ch, ItemPlace* place = nullptr);
 float ReadNumberItem(FileChannel& ch, ItemPlace* place = nullptr);
 void ReadReportRecord(FileChannel& ch, ReportRecord& record);
+// A record as the writer writes it, when the buffer holds the whole line from
+// its first byte: a quoted text without CR, LF or NUL, ten counters of up to
+// seven digits, commas, CR LF. Taken whole, with the same text, numbers and
+// place (when a record begins on a line of its own) as the items read one by
+// one; false, with nothing taken, for any other bytes.
+bool TakeWriterRecord(FileChannel& ch, ReportRecord& record, ItemPlace* place = nullptr);
 
 // The value of a number item's text: sign, digits, point and digits, an
 // exponent after E or D; text that does not begin like a number gives 0, and

@@ -63,12 +63,17 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
                 reader.end_line = 0;
             }
         }
-        record.text = ReadTextItem(ch, place);
-        const long line = place != nullptr ? place->item_line : 0;
-        for (std::size_t k = 0; k < record.numbers.size(); ++k) {
-            record.numbers[k] = ReadNumberItem(ch, place);
-            if (place != nullptr && place->not_a_number)
-                observer->NotANumber(place->item_line, record.text, k, place->number_text);
+        long line = 0;
+        if (TakeWriterRecord(ch, record, place)) {
+            line = place != nullptr ? place->item_line : 0;
+        } else {
+            record.text = ReadTextItem(ch, place);
+            line = place != nullptr ? place->item_line : 0;
+            for (std::size_t k = 0; k < record.numbers.size(); ++k) {
+                record.numbers[k] = ReadNumberItem(ch, place);
+                if (place != nullptr && place->not_a_number)
+                    observer->NotANumber(place->item_line, record.text, k, place->number_text);
+            }
         }
         const bool end = IsReportEnd(record.text);
         if (end) reader.inside_report = false;
