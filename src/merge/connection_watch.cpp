@@ -3,6 +3,7 @@
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
 #include "ingest/log_format.h"
+#include "ingest/pass1.h"
 #include "merge/check_text.h"
 #include "text/counted_words.h"
 
@@ -10,8 +11,9 @@ namespace peld {
 
 namespace {
 
+// As the log reader takes stamps: their names in any case ("MON JAN").
 std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
-    std::optional<LineTime> time = StampOf(record);
+    std::optional<LineTime> time = StampTimeAnyCase(record);
     if (!time) return std::nullopt;
     return SecondsOf(*time);
 }
@@ -87,6 +89,11 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
                              StampText(record) + " (line " + std::to_string(line) + "), credited with " +
                              CountedWords(minutes, "minute", "minutes") + " of connect time";
     const std::string who = "the connection of " + QuotedText(callsign);
+    const auto tally = [minutes](ActivityCell& cell) {
+        cell.connects += 1;
+        cell.minutes += minutes;
+    };
+    if (open.restart_line != 0) tally(doubtful_[open.file].across_restart);
     if (open.restart_line != 0)
         Warn(kAcrossRestart,
              {Effect::Warning,
@@ -95,8 +102,10 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
               line},
              warnings);
     const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
-    if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds)
-        Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
+    const bool over_a_day =
+        open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds;
+    if (over_a_day) tally(doubtful_[open.file].over_a_day);
+    if (over_a_day) Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
     open_.erase(it);
 }
 

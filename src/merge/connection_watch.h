@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "analysis/connection.h"
+#include "history/activity.h"
 #include "merge/finding.h"
 
 namespace peld {
@@ -32,6 +34,11 @@ public:
     // (the records that reach its temp log), empty for any other record.
     // The warnings of a connection that ends here are added to `warnings`.
     void Record(std::string_view record, const std::string& callsign, long line, std::vector<Finding>& warnings);
+
+    // Every doubtful connection that has ended so far, by the file its BBS
+    // record is in (as BeginFile named it): how many of each kind and the
+    // minutes they were credited with. One of both kinds is in both.
+    const std::map<std::string, DoubtfulConnections>& Doubtful() const { return doubtful_; }
 
 private:
     struct Open {
@@ -53,6 +60,7 @@ private:
 
     std::string file_;
     std::unordered_map<std::string, Open> open_;  // by station
+    std::map<std::string, DoubtfulConnections> doubtful_;
 };
 
 }  // namespace peld
