@@ -2,6 +2,7 @@
 
 #include "export/station_export.h"
 #include "merge/held_numbers.h"
+#include "merge/merged_activity.h"
 #include "merge/merged_reports.h"
 #include "text/command_line.h"
 
@@ -56,10 +57,12 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
 
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line))) return r;
+    MergedActivity activity;
+    const auto each = [&](std::size_t k, const HistoryLookup& h) { AddFileActivity(activity, names[k], h); };
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
-    r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
+    r.out = json ? StationsJson(reports.merged, names, activity) : StationsCsv(reports.merged);
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "history/history_json.h"
 #include "merge/held_numbers.h"
 #include "text/cp437.h"
 
@@ -98,7 +99,8 @@ std::string StationsCsv(const StationTable& table) {
     return out;
 }
 
-std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names) {
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
+                         const MergedActivity& activity) {
     std::string out = "{\"format\":\"peld-export\",\"version\":1,\"reports\":[";
     for (std::size_t i = 0; i < report_names.size(); ++i) {
         if (i > 0) out += ',';
@@ -117,7 +119,14 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
     std::string totals;
     AppendCounters(totals, table.totals);
     out.append(totals, 1);  // without its leading comma
-    out += "}}\n";
+    out += "},\n\"activity\":";
+    out += activity.Any() ? ActivityToJson(activity.activity) : "null";
+    out += ",\"without_activity\":[";
+    for (std::size_t i = 0; i < activity.without.size(); ++i) {
+        if (i > 0) out += ',';
+        out += JsonString(activity.without[i]);
+    }
+    out += "]}\n";
     return out;
 }
 

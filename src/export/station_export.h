@@ -10,9 +10,13 @@
 //   {"format":"peld-export","version":1,"reports":["A.RPT",…],
 //    "stations":[{"call":"Q1ABC","conn":3,"rejs":0,"hrs":1,"mns":25,"st":2,
 //                 "sp":0,"sb":4,"fwd":12,"killed":1,"kt":0,"minutes":85},…],
-//    "totals":{"conn":…,"minutes":…}}
+//    "totals":{"conn":…,"minutes":…},
+//    "activity":{"hours":…},"without_activity":["OLD.RPT",…]}
 // with "totals" the END line of the merged report (its own sums, folded on
-// their own like the report file's).
+// their own like the report file's), "activity" when the board was busy,
+// summed over the files whose histories say it (in the history's form,
+// history/history_json.h; null when none does), and "without_activity" the
+// files whose history does not, which it leaves out.
 //
 // Both: callsigns in UTF-8 with bytes 127 to 255 and the control characters 0
 // to 31 as code page 437 glyphs, so that no control reaches a terminal that
@@ -27,11 +31,13 @@
 #include <vector>
 
 #include "ingest/station_table.h"
+#include "merge/merged_activity.h"
 
 namespace peld {
 
 std::string StationsCsv(const StationTable& table);
-std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names);
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
+                         const MergedActivity& activity = {});
 
 // A field as RFC 4180 writes it.
 std::string CsvField(const std::string& text);

@@ -400,6 +400,8 @@ struct Reader {
 
 }  // namespace
 
+std::string ActivityToJson(const Activity& activity) { return Dump(ActivityJson(activity)); }
+
 std::string HistoryToJson(const History& history) {
     Json report;
     report["name"] = history.report_name;

@@ -53,6 +53,10 @@ namespace peld {
 // that are not: JSON cannot hold them, and the name is only for people.
 std::string HistoryToJson(const History& history);
 
+// A log source's "activity" as the history writes it (one line): what export
+// writes of the activity it merges, too.
+std::string ActivityToJson(const Activity& activity);
+
 // Either the history or, for anything that is not a version-1 peld history,
 // a message saying what is wrong and where (never an exception).
 struct HistoryParse {
