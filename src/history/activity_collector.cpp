@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/record_field.h"
 #include "ingest/log_format.h"
 #include "ingest/pass1.h"
 #include "ingest/period.h"
@@ -38,8 +39,12 @@ std::int64_t CreditedMinutes(const ConnectCredit& credit) {
 
 void AddConnection(Activity& activity, const CountedConnection& connection) {
     const std::int64_t minutes = connection.bye ? CreditedMinutes(connection.credit) : 0;
+    // The hour the run reads, when the field holds one: its value is 0 for
+    // a field without a digit (line noise), which is no hour of the board's.
     const float hour = ConnectionTimeOf(connection.bbs).hour;
-    if (hour >= 0 && hour <= 23 && hour == std::floor(hour))
+    const std::string_view field = FieldAt(connection.bbs, kHourField);
+    const bool digit = field.find_first_of("0123456789") != std::string_view::npos;
+    if (digit && hour >= 0 && hour <= 23 && hour == std::floor(hour))
         Add(activity.by_hour[static_cast<std::size_t>(hour)], minutes);
     else
         activity.unplaced_hour += 1;
