@@ -362,6 +362,7 @@ TEST(HistoryJsonActivity, ADamagedOneIsRefusedByItsPlace) {
         {"{\"hours\":[[0,0],", "{\"hours\":[[0,0.5],", "sources[0].activity.hours[0][1] is not a whole number"},
         {"{\"hours\":[[0,0],", "{\"hours\":[[0],", "sources[0].activity.hours[0] is not a pair"},
         {"\"2027-01-03\":[2,75]", "\"2027-02-30\":[2,75]", "sources[0].activity.days holds a member that is not a day"},
+        {"\"2027-01-03\":[2,75]", "\"2027-1-3\":[2,75]", "sources[0].activity.days holds a member that is not a day"},
         {"\"2027-01-03\":[2,75]", "\"2027-01-03\":[-2,75]", "sources[0].activity.days.2027-01-03[0] is not a whole"},
         {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,1,1]", "sources[0].activity.sessions is not a list of 5"},
         {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,-1,1,0]", "sources[0].activity.sessions[2] is not a whole"},

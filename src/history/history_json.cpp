@@ -276,7 +276,10 @@ struct Reader {
         if (!days) return false;
         if (!days->is_object()) return Fail(where + ".days", "is not an object");
         for (auto it = days->begin(); it != days->end(); ++it) {
-            if (!ParseDay(it.key())) return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
+            // Written as DayText writes it, so that one day has one key.
+            const std::optional<Date> day = ParseDay(it.key());
+            if (!day || DayText(*day) != it.key())
+                return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
             if (!ReadCell(it.value(), where + ".days." + it.key(), a.by_day[it.key()])) return false;
         }
         const Json* sessions = Member(j, "sessions", where);
