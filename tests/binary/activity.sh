@@ -89,6 +89,15 @@ want="Connections across a restart: 1, 1 h 0 min, 17.7% of the connect time
 Connections over 24 hours:    1, 1 h 0 min, 17.7% of the connect time
 Not in the lines above (no activity in their history): OLD.RPT"
 [ "$(tail -n 3 table.txt | tr -d '\r')" = "$want" ] || fail "the table's lines: [$(tail -n 3 table.txt)]"
+# Export leaves the file out of the activity and names it.
+"$peld" export --json ALL.RPT OLD.RPT >with_old.json || fail "export with OLD.RPT: status $?"
+python3 -c '
+import json, sys
+a, b = json.load(open("ALL.json")), json.load(open("with_old.json"))
+sys.exit(0 if b["activity"] == a["activity"] and b["without_activity"] == ["OLD.RPT"] else 1)' ||
+    fail "export with OLD.RPT: $(tail -n 1 with_old.json)"
+"$peld" export --json OLD.RPT | grep -q '^"activity":null,"without_activity":\["OLD.RPT"\]}$' ||
+    fail "export of OLD.RPT alone: $("$peld" export --json OLD.RPT | tail -n 1)"
 # The check says the same connection is longer than 24 hours, its stamp in capitals.
 "$peld" check A.LOG B.LOG >check.txt
 grep -q "the connection of \"Q3ZZ\" lasts longer than 24 hours" check.txt || fail "check: [$(cat check.txt)]"
