@@ -86,9 +86,14 @@ void ActivityCollector::LogRecordRead(std::string_view record) {
     // temp log is named after.
     const Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return;
-    callsign_.assign(use.callsign_field);
-    NormaliseCallsign(callsign_);
-    std::vector<Run>& runs = runs_[callsign_];
+    // A station's records often come one after another (a connection's).
+    if (last_runs_ == nullptr || use.callsign_field != last_field_) {
+        last_field_.assign(use.callsign_field);
+        callsign_.assign(use.callsign_field);
+        NormaliseCallsign(callsign_);
+        last_runs_ = &runs_[callsign_];
+    }
+    std::vector<Run>& runs = *last_runs_;
     if (!runs.empty() && runs.back().source == source)
         runs.back().records += 1;
     else

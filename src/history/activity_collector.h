@@ -80,6 +80,10 @@ private:
     };
     std::unordered_map<std::string, std::vector<Run>> runs_;
     std::string callsign_;  // scratch
+    // The callsign field of the last station's record and its runs (a
+    // node's value: it stays where it is as the map grows).
+    std::string last_field_;
+    std::vector<Run>* last_runs_ = nullptr;
 };
 
 }  // namespace peld
