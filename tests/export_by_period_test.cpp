@@ -105,12 +105,12 @@ TEST(ExportByPeriod, EachFilesRowsNamedByItsPeriod) {
               "{\"call\":\"Q2XY\",\"conn\":2,\"rejs\":0,\"hrs\":0,\"mns\":5,\"st\":0,\"sp\":0,\"sb\":0,\"fwd\":0,"
               "\"killed\":0,\"kt\":0,\"minutes\":5}],\n"
               "\"totals\":{\"conn\":4,\"rejs\":0,\"hrs\":1,\"mns\":15,\"st\":1,\"sp\":0,\"sb\":0,\"fwd\":0,"
-              "\"killed\":0,\"kt\":0,\"minutes\":75}},\n"
+              "\"killed\":0,\"kt\":0,\"minutes\":75},\"activity\":null},\n"
               "{\"period\":\"OLD.RPT\",\"report\":\"OLD.RPT\",\"stations\":[\n"
               "{\"call\":\"Q1ABC\",\"conn\":2,\"rejs\":0,\"hrs\":1,\"mns\":0,\"st\":0,\"sp\":0,\"sb\":0,\"fwd\":0,"
               "\"killed\":0,\"kt\":0,\"minutes\":60}],\n"
               "\"totals\":{\"conn\":2,\"rejs\":0,\"hrs\":1,\"mns\":0,\"st\":0,\"sp\":0,\"sb\":0,\"fwd\":0,"
-              "\"killed\":0,\"kt\":0,\"minutes\":60}}]}\n");
+              "\"killed\":0,\"kt\":0,\"minutes\":60},\"activity\":null}]}\n");
 
     // By station, as without --by.
     EXPECT_EQ(RunExportCommand({"--by", "station", "2026-10.RPT", "2026-11.RPT", "OLD.RPT"}).out, merged.out);

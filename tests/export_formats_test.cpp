@@ -179,7 +179,8 @@ TEST(ExportJson, StationsAndTheTotalsApart) {
               "{\"call\":\"Q2,\xC3\xBC\",\"conn\":1,\"rejs\":2,\"hrs\":0,\"mns\":50.5,\"st\":0,\"sp\":1,\"sb\":0,"
               "\"fwd\":0,\"killed\":0,\"kt\":0,\"minutes\":50.5}],\n"
               "\"totals\":{\"conn\":4,\"rejs\":2,\"hrs\":2,\"mns\":15.5,\"st\":2,\"sp\":1,\"sb\":4,\"fwd\":12,"
-              "\"killed\":1,\"kt\":0,\"minutes\":135.5}}\n");
+              "\"killed\":1,\"kt\":0,\"minutes\":135.5},\n"
+              "\"activity\":null,\"without_activity\":[]}\n");
     // No control of a callsign reaches the JSON, apart from its glyphs; a file
     // name's controls are escaped, C1 ones too.
     StationTable odd;

@@ -308,5 +308,79 @@ TEST(HistoryJson, ParseErrorsSayWhere) {
     EXPECT_EQ(p.error.find("[json.exception"), std::string::npos) << p.error;
 }
 
+// A log source's activity: written on its line and read back whole; older
+// histories without it read as before (none); a damaged one is refused by
+// its place, a list of the wrong length and a negative connect count too.
+Activity SampleActivity() {
+    Activity a;
+    a.by_hour[23] = {2, 75};
+    a.by_weekday[6] = {2, 75};
+    a.by_day["2027-01-03"] = {2, 75};
+    a.sessions = {0, 0, 1, 1, 0};
+    a.unplaced = 1;
+    a.unplaced_hour = 1;
+    a.unended = 1;
+    a.doubtful.across_restart = {1, 65};
+    a.doubtful.over_a_day = {1, -3};  // a credit may be negative
+    return a;
+}
+
+TEST(HistoryJsonActivity, RoundTripsOnTheSourcesLine) {
+    History h = Sample();
+    h.sources[0].activity = SampleActivity();
+    h.previous = Generation{kShaB, h.sources, {}};
+    const std::string json = HistoryToJson(h);
+    EXPECT_NE(json.find(",\"records\":4567,\"activity\":{\"hours\":[[0,0],"), std::string::npos) << json;
+    EXPECT_NE(json.find("[2,75]],\"weekdays\":[[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[2,75]],"
+                        "\"days\":{\"2027-01-03\":[2,75]},\"sessions\":[0,0,1,1,0],\"unplaced\":1,"
+                        "\"unplaced_hour\":1,\"unended\":1,\"across_restart\":[1,65],\"over_a_day\":[1,-3]},"
+                        "\"via\":\"NOV-DEC.RPT\"}"),
+              std::string::npos)
+        << json;
+    HistoryParse p = ParseHistory(json);
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_EQ(*p.history, h);
+    // Without it, as a history written before it was kept.
+    p = ParseHistory(HistoryToJson(Sample()));
+    ASSERT_TRUE(p.history) << p.error;
+    EXPECT_FALSE(p.history->sources[0].activity);
+}
+
+TEST(HistoryJsonActivity, ADamagedOneIsRefusedByItsPlace) {
+    History h = Sample();
+    h.sources[0].activity = SampleActivity();
+    const std::string good = HistoryToJson(h);
+    struct Case {
+        std::string from, to;  // replaced in the good file
+        const char* error_part;
+    };
+    const std::vector<Case> cases = {
+        {"\"activity\":{", "\"activity\":[],\"x\":{", "sources[0].activity is not an object"},
+        {"{\"hours\":[[0,0],", "{\"hours\":[", "sources[0].activity.hours is not a list of 24 pairs"},
+        {"\"weekdays\":[[0,0],", "\"weekdays\":[", "sources[0].activity.weekdays is not a list of 7 pairs"},
+        {"{\"hours\":[[0,0],", "{\"hours\":[[-1,0],", "sources[0].activity.hours[0][0] is not a whole number of 0"},
+        {"{\"hours\":[[0,0],", "{\"hours\":[[0,0.5],", "sources[0].activity.hours[0][1] is not a whole number"},
+        {"{\"hours\":[[0,0],", "{\"hours\":[[0],", "sources[0].activity.hours[0] is not a pair"},
+        {"\"2027-01-03\":[2,75]", "\"2027-02-30\":[2,75]", "sources[0].activity.days holds a member that is not a day"},
+        {"\"2027-01-03\":[2,75]", "\"2027-1-3\":[2,75]", "sources[0].activity.days holds a member that is not a day"},
+        {"\"2027-01-03\":[2,75]", "\"2027-01-03\":[-2,75]", "sources[0].activity.days.2027-01-03[0] is not a whole"},
+        {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,1,1]", "sources[0].activity.sessions is not a list of 5"},
+        {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,-1,1,0]", "sources[0].activity.sessions[2] is not a whole"},
+        {"\"unended\":1,", "\"unended\":-1,", "sources[0].activity.unended is not a whole number of 0 or more"},
+        {"\"unplaced\":1,", "", "sources[0].activity.unplaced is missing"},
+        {"\"across_restart\":[1,65]", "\"across_restart\":[-1,65]", "sources[0].activity.across_restart[0] is not"},
+        {",\"over_a_day\":[1,-3]", "", "sources[0].activity.over_a_day is missing"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        const HistoryParse p = ParseHistory(text);
+        EXPECT_FALSE(p.history) << c.to;
+        EXPECT_NE(p.error.find(c.error_part), std::string::npos) << c.to << "\n  gave: " << p.error;
+    }
+}
+
 }  // namespace
 }  // namespace peld

@@ -1,5 +1,9 @@
 #include "analysis/connection.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "analysis/pass2.h"
 #include "analysis/record_field.h"
 #include "ingest/log_format.h"
@@ -49,6 +53,15 @@ void RunConnection(const Pass2& pass) {
     const std::string& record = pass.records.current_record;
     CreditStation(pass.stations, state.station, kConn, 1);
     state.connection_start = ConnectionTimeOf(record);
+    // The BBS record is replaced as the connection is read on: kept for the
+    // observer alone.
+    std::string bbs;
+    std::uint64_t bbs_line = 0;
+    if (pass.connections) {
+        bbs = record;
+        bbs_line = static_cast<std::uint64_t>(pass.records.record_counter);
+    }
+    std::optional<ConnectCredit> credited;
     for (;;) {
         if (!ReadNextRecord(Channel(pass.files, kMainChannel), pass.records, state, pass.progress)) {
             // The temp log ended inside the connection: no time is added.
@@ -57,13 +70,26 @@ void RunConnection(const Pass2& pass) {
         }
         const std::string& word = state.event_word;
         if (word == kDisconnectEvent) {
-            AddConnectionTime(pass.stations, state.station, state.connection_start, ConnectionTimeOf(record));
+            credited =
+                AddConnectionTime(pass.stations, state.station, state.connection_start, ConnectionTimeOf(record));
             break;
         }
         // Only message events look for a message type.
         if (word != kMessageInEvent && word != kMessageKillEvent) continue;
         Counter counter;
         if (MessageCounter(word, MessageType(record), counter)) CreditStation(pass.stations, state.station, counter, 1);
+    }
+    if (pass.connections) {
+        CountedConnection counted;
+        counted.station = state.station;
+        counted.callsign = StationAt(pass.stations, state.station).callsign;
+        counted.bbs = bbs;
+        counted.bbs_line = bbs_line;
+        if (credited) {
+            counted.bye = std::string_view(record);
+            counted.credit = *credited;
+        }
+        pass.connections->Counted(counted);
     }
     state.user_connects += 1;
     pass.progress.UserConnects(state.user_connects);
@@ -86,10 +112,11 @@ ConnectCredit ConnectTimeCredit(ConnectionTime start, ConnectionTime end) {
     return ConnectCredit{eh - sh, em - sm};
 }
 
-void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end) {
+ConnectCredit AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end) {
     const ConnectCredit credit = ConnectTimeCredit(start, end);
     CreditStation(stations, station, kHrs, credit.hours);
     CreditStation(stations, station, kMns, credit.minutes);
+    return credit;
 }
 
 }  // namespace peld

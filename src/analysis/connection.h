@@ -2,6 +2,8 @@
 // the temp log, with the connect time and the messages entered and killed.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace peld {
@@ -35,7 +37,34 @@ struct ConnectCredit {
 ConnectCredit ConnectTimeCredit(ConnectionTime start, ConnectionTime end);
 
 // Adds the connection's hours to HRS and its minutes to MNS of station
-// `station` and of the totals row.
-void AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end);
+// `station` and of the totals row; returns what was added.
+ConnectCredit AddConnectionTime(StationTable& stations, int station, ConnectionTime start, ConnectionTime end);
+
+// A connection as pass 2 has just counted it, told by the code that counts
+// it, so that whatever is collected of connections (when a board is busy)
+// holds exactly what the run counted. The views are valid during the call only.
+struct CountedConnection {
+    int station = 0;
+    std::string_view callsign;  // the station's, as its temp log is named
+    std::string_view bbs;       // the "BBS " record that opened it
+    // The line of the temp log the BBS record stands on, from 1 (every line
+    // read counts, duplicates too): the station's records in the order pass 1
+    // wrote them.
+    std::uint64_t bbs_line = 0;
+    // The "BYE " record that ended it; none when the temp log ended inside
+    // it, and then no time was credited.
+    std::optional<std::string_view> bye;
+    ConnectCredit credit;  // what was added to HRS and MNS
+};
+
+// Told of every connection pass 2 counts, after it is counted. A batch
+// collects its activity this way; the interactive program has none.
+class ConnectionObserver {
+public:
+    virtual void Counted(const CountedConnection& connection) = 0;
+
+protected:
+    ~ConnectionObserver() = default;
+};
 
 }  // namespace peld

@@ -33,6 +33,7 @@ struct Pass2 {
     RecordState& records;    // counted; the current record carries over
     Pass2State& state;
     ProgressReporter& progress;
+    ConnectionObserver* connections = nullptr;  // told of each connection counted; none: nobody asks
 };
 
 void AnalyzeStations(const Pass2& pass);

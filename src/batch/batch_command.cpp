@@ -14,6 +14,7 @@
 #include "errors/exit_status.h"
 #include "errors/failure_numbers.h"
 #include "errors/failure_text.h"
+#include "history/activity_collector.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
@@ -144,10 +145,23 @@ std::string PutReportInPlace(const std::string& report, SafeReplacement& held, s
     return {};
 }
 
+// Each log source's activity, as the run collected it, with the doubtful
+// connections the reading before the run found in its lines.
+void AddActivities(std::vector<MergeInput>& inputs, const std::vector<Activity>& collected,
+                   const std::vector<DoubtfulConnections>& doubtful) {
+    for (std::size_t k = 0; k < inputs.size() && k < collected.size(); ++k) {
+        if (inputs[k].file.kind != SourceKind::Log) continue;
+        Activity activity = collected[k];
+        if (k < doubtful.size()) activity.doubtful = doubtful[k];
+        inputs[k].file.activity = std::move(activity);
+    }
+}
+
 // The run itself, in a work folder held: its exit status. `run_logs`: the
 // files the cycle reads (the period's log, or the inputs).
 int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_logs, std::vector<MergeInput>& inputs,
-             WorkFolder& folder, CommandStage& stage, const Environment& env) {
+             const std::vector<DoubtfulConnections>& doubtful, WorkFolder& folder, CommandStage& stage,
+             const Environment& env) {
     // With a period, the run reads the one log of its lines.
     const std::string period_log = options.period ? run_logs.front() : std::string();
     const std::string period_shown = options.period ? PeriodShown(options) : std::string();
@@ -166,6 +180,18 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
     NullProgress undrawn;
     ProgressLine progress(undrawn, STDERR_FILENO, !options.quiet && IsTerminal(STDERR_FILENO));
     state->progress = &progress;
+    // A run of logs collects when each source's connections were, from pass
+    // 2's own counting; with a period, the one log the run reads holds the
+    // sources' records one after another.
+    std::optional<ActivityCollector> activity;
+    if (!options.reports) {
+        std::vector<std::uint64_t> period_records;
+        if (options.period)
+            for (const MergeInput& input : inputs) period_records.push_back(input.file.records);
+        activity.emplace(progress, inputs.size(), std::move(period_records));
+        state->progress = &*activity;
+        state->connections = &*activity;
+    }
     const bool private_folder = folder.is_private;
     const bool keep = options.keep_temp;
     stage.working = true;
@@ -203,6 +229,7 @@ int RunBatch(const BatchOptions& options, const std::vector<std::string>& run_lo
         // is no regular file (a device) was written as it is, with no history.
         std::unique_ptr<SafeReplacement> held = std::move(report_hold.held);
         if (held && held->Active()) {
+            if (activity) AddActivities(inputs, activity->activities(), doubtful);
             if (std::string error =
                     PutReportInPlace(options.report, *held, inputs, progress.logs(), options.period.has_value());
                 !error.empty()) {
@@ -257,7 +284,7 @@ int RunBatchCommand(const std::vector<std::string>& args, CommandStage& stage, c
         Say("ended by signal " + std::to_string(sig) + "; the old report file is unchanged");
         status = 128 + sig;
     } else {
-        status = RunBatch(options, work.run_logs, work.inputs, work.folder.folder(), stage, env);
+        status = RunBatch(options, work.run_logs, work.inputs, work.doubtful, work.folder.folder(), stage, env);
     }
     for (const std::string& line : work.folder.Finish()) Say(line);
     return status;

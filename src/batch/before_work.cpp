@@ -13,8 +13,10 @@
 #include "history/overlap.h"
 #include "history/records_digest.h"
 #include "ingest/period_log.h"
+#include "merge/connection_watch.h"
 #include "merge/count_refusals.h"
 #include "merge/input_check.h"
+#include "merge/log_findings.h"
 #include "os/file_channel.h"
 #include "os/file_identity.h"
 #include "os/leftovers.h"
@@ -168,11 +170,20 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     }
     std::vector<MergeInput>& inputs = work.inputs;
     std::vector<RecordsDigest> digests(inputs.size());
-    LogCollector lines_read;  // no warnings: a batch refuses what counts wrongly
+    // Its warnings are not said (a batch refuses what counts wrongly); the
+    // doubtful connections the watch finds go in the history, by the log
+    // whose lines hold their BBS record.
+    ConnectionWatch watch;
+    LogCollector lines_read(&watch);
+    std::size_t watched = inputs.size();
     // In time order, whatever order they were named in; the sources go in
     // the history in that order too.
     PeriodInTimeOrder taken = CopyPeriodInTimeOrder(options.inputs, *options.period, folder, [&](const TimedRecord& r) {
         if (r.log < digests.size()) digests[r.log].Add(r.text);
+        if (r.log != watched) {
+            watched = r.log;
+            watch.BeginFile(std::to_string(r.log));
+        }
         lines_read.RecordBytes(r.bytes);
     });
     const PeriodLog& log = taken.log;
@@ -186,6 +197,12 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
         std::vector<MergeInput> ordered;
         for (std::size_t k : taken.order) ordered.push_back(std::move(inputs[k]));
         inputs = std::move(ordered);
+        // The records came by the logs in time order (`r.log`), as `inputs` now.
+        work.doubtful.clear();
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            const auto it = watch.Doubtful().find(std::to_string(k));
+            work.doubtful.push_back(it == watch.Doubtful().end() ? DoubtfulConnections{} : it->second);
+        }
     }
     const std::optional<StampedLine> uncovered = UncoveredStart(*options.period, taken.facts);
     std::uint64_t records = 0;
@@ -317,6 +334,9 @@ BeforeWork PrepareBatch(const BatchOptions& options, BatchWork& work) {
         before.said.push_back("removed what killed runs left in " + report_folder + ": " + LeftoverList(removed));
 
     if (!DescribeInputs(options, checked, work.inputs, before)) return Refused(std::move(before));
+    if (!options.period)
+        for (std::size_t k = 0; k < work.inputs.size(); ++k)
+            work.doubtful.push_back(k < checked.files.size() ? checked.files[k].doubtful : DoubtfulConnections{});
     // A log counted twice whole is said above, by its file; the ledger finds
     // the lines two logs share.
     if (!options.period && !options.reports && !LedgerAcceptsLogs(options, checked, before))

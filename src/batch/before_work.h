@@ -10,6 +10,7 @@
 #include "errors/exit_status.h"
 
 #include "batch/batch_options.h"
+#include "history/activity.h"
 #include "history/merge_inputs.h"
 #include "os/name_lock.h"
 #include "os/work_folder.h"
@@ -57,6 +58,9 @@ struct BatchWork {
     WorkFolderHold folder;              // declared after the lock: given up before it is released
     std::vector<MergeInput> inputs;     // the sources, for the history
     std::vector<std::string> run_logs;  // what the cycle reads: the inputs, or the period's log
+    // Of each input, as `inputs`: the connections across a restart or over
+    // a day that the reading before the run found in its lines (logs only).
+    std::vector<DoubtfulConnections> doubtful;
 };
 
 // What was said before the run (each line for standard error, without

@@ -2,6 +2,7 @@
 
 #include "export/station_export.h"
 #include "merge/held_numbers.h"
+#include "merge/merged_activity.h"
 #include "merge/merged_reports.h"
 #include "merge/period_label.h"
 #include "merge/station_periods.h"
@@ -22,8 +23,9 @@ const char* const kExportUsage =
     "\n"
     "  --csv            CSV (RFC 4180, CR LF line ends) with a header row; the\n"
     "                   default\n"
-    "  --json           one JSON object: the stations, and the totals of the END\n"
-    "                   line\n"
+    "  --json           one JSON object: the stations, the totals of the END\n"
+    "                   line, and when the board was busy (the activity of the\n"
+    "                   files' histories, and the files whose history has none)\n"
     "  --by station     one row per station, the files merged; the default\n"
     "  --by period      one row per station and file (a period), for a\n"
     "                   spreadsheet: first a column PERIOD, the period its\n"
@@ -89,16 +91,21 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
     MergedReports reports;
     CommandResult r;
     std::vector<std::string> period_names(names.size());
-    EachHistory each;  // by station, nothing of a history is shown
-    if (by == "period")
-        each = [&](std::size_t k, const HistoryLookup& h) {
+    MergedActivity activity;                               // of all the files
+    std::vector<MergedActivity> activities(names.size());  // of each, by period
+    const EachHistory each = [&](std::size_t k, const HistoryLookup& h) {
+        if (by == "period") {
             if (h.history) period_names[k] = PeriodName(*h.history);
-        };
+            AddFileActivity(activities[k], names[k], h);
+        } else {
+            AddFileActivity(activity, names[k], h);
+        }
+    };
     if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
     stage.working = true;
     HoldAsReportFile(reports.merged);
     if (by == "station") {
-        r.out = json ? StationsJson(reports.merged, names) : StationsCsv(reports.merged);
+        r.out = json ? StationsJson(reports.merged, names, activity) : StationsCsv(reports.merged);
         return r;
     }
     std::vector<ExportPeriod> periods;
@@ -107,6 +114,8 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
         r.status = kStatusRefused;
         return r;
     }
+    for (std::size_t k = 0; k < periods.size() && k < activities.size(); ++k)
+        periods[k].activity = std::move(activities[k]);
     r.out = json ? PeriodsJson(periods) : PeriodsCsv(periods);
     return r;
 }

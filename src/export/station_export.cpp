@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "history/history_json.h"
 #include "merge/held_numbers.h"
 #include "text/cp437.h"
 #include "text/printable_text.h"
@@ -127,7 +128,8 @@ std::string PeriodsCsv(const std::vector<ExportPeriod>& periods) {
     return out;
 }
 
-std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names) {
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
+                         const MergedActivity& activity) {
     std::string out = "{\"format\":\"peld-export\",\"version\":1,\"reports\":[";
     for (std::size_t i = 0; i < report_names.size(); ++i) {
         if (i > 0) out += ',';
@@ -146,7 +148,14 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
     std::string totals;
     AppendCounters(totals, table.totals);
     out.append(totals, 1);  // without its leading comma
-    out += "}}\n";
+    out += "},\n\"activity\":";
+    out += activity.Any() ? ActivityToJson(activity.activity) : "null";
+    out += ",\"without_activity\":[";
+    for (std::size_t i = 0; i < activity.without.size(); ++i) {
+        if (i > 0) out += ',';
+        out += JsonString(activity.without[i]);
+    }
+    out += "]}\n";
     return out;
 }
 
@@ -177,7 +186,9 @@ std::string PeriodsJson(const std::vector<ExportPeriod>& periods) {
         std::string totals;
         AppendCounters(totals, p.table.totals);
         out.append(totals, 1);  // without its leading comma
-        out += "}}";
+        out += "},\"activity\":";
+        out += p.activity.Any() ? ActivityToJson(p.activity.activity) : "null";
+        out += '}';
     }
     out += "]}\n";
     return out;

@@ -10,9 +10,13 @@
 //   {"format":"peld-export","version":1,"reports":["A.RPT",…],
 //    "stations":[{"call":"Q1ABC","conn":3,"rejs":0,"hrs":1,"mns":25,"st":2,
 //                 "sp":0,"sb":4,"fwd":12,"killed":1,"kt":0,"minutes":85},…],
-//    "totals":{"conn":…,"minutes":…}}
+//    "totals":{"conn":…,"minutes":…},
+//    "activity":{"hours":…},"without_activity":["OLD.RPT",…]}
 // with "totals" the END line of the merged report (its own sums, folded on
-// their own like the report file's).
+// their own like the report file's), "activity" when the board was busy,
+// summed over the files whose histories say it (in the history's form,
+// history/history_json.h; null when none does), and "without_activity" the
+// files whose history does not, which it leaves out.
 //
 // By period (one row per station and report file, for a spreadsheet's pivot
 // table): CSV with PERIOD before CALL, the period's rows one after another;
@@ -36,11 +40,13 @@
 #include <vector>
 
 #include "ingest/station_table.h"
+#include "merge/merged_activity.h"
 
 namespace peld {
 
 std::string StationsCsv(const StationTable& table);
-std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names);
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
+                         const MergedActivity& activity = {});
 
 // One period of an export by period: a report file and its stations as it
 // alone holds them (callsigns and order those of the merge; the totals its
@@ -49,6 +55,7 @@ struct ExportPeriod {
     std::string name;    // "Oct 2026" by its history, else the file's name
     std::string report;  // the file
     StationTable table;
+    MergedActivity activity = {};  // that file's alone
 };
 
 std::string PeriodsCsv(const std::vector<ExportPeriod>& periods);

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "os/sha256.h"
@@ -23,6 +26,30 @@ constexpr std::size_t kMaxDepth = 32;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+Json CellJson(const ActivityCell& cell) { return Json::array({cell.connects, cell.minutes}); }
+
+// A log source's activity: [connects, minutes] cells, the days only those
+// with a connection, so that a month is a line of some hundred bytes.
+Json ActivityJson(const Activity& a) {
+    Json j;
+    Json hours = Json::array();
+    for (const ActivityCell& cell : a.by_hour) hours.push_back(CellJson(cell));
+    j["hours"] = hours;
+    Json weekdays = Json::array();
+    for (const ActivityCell& cell : a.by_weekday) weekdays.push_back(CellJson(cell));
+    j["weekdays"] = weekdays;
+    Json days = Json::object();
+    for (const auto& [day, cell] : a.by_day) days[day] = CellJson(cell);
+    j["days"] = days;
+    j["sessions"] = a.sessions;
+    j["unplaced"] = a.unplaced;
+    j["unplaced_hour"] = a.unplaced_hour;
+    j["unended"] = a.unended;
+    j["across_restart"] = CellJson(a.doubtful.across_restart);
+    j["over_a_day"] = CellJson(a.doubtful.over_a_day);
+    return j;
+}
+
 Json SourceJson(const Source& s) {
     Json j;
     j["kind"] = s.kind == SourceKind::Log ? "log" : "report";
@@ -42,6 +69,7 @@ Json SourceJson(const Source& s) {
             j["period"] = period;
         }
     }
+    if (s.kind == SourceKind::Log && s.activity) j["activity"] = ActivityJson(*s.activity);
     if (!s.via.empty()) j["via"] = s.via;
     return j;
 }
@@ -221,6 +249,63 @@ struct Reader {
         return true;
     }
 
+    // [connects, minutes]: the connects 0 or more, the minutes any whole
+    // number (a connection's credit may be negative).
+    bool ReadCell(const Json& j, const std::string& where, ActivityCell& cell) {
+        if (!j.is_array() || j.size() != 2) return Fail(where, "is not a pair [connects, minutes]");
+        if (!j[0].is_number_unsigned()) return Fail(where + "[0]", "is not a whole number of 0 or more");
+        if (!j[1].is_number_integer()) return Fail(where + "[1]", "is not a whole number");
+        if (j[1].is_number_unsigned() && j[1].get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+            return Fail(where + "[1]", "is too large");
+        cell.connects = j[0].get<std::uint64_t>();
+        cell.minutes = j[1].get<std::int64_t>();
+        return true;
+    }
+
+    template <std::size_t N>
+    bool ReadCells(const Json& object, const char* key, const std::string& where, std::array<ActivityCell, N>& cells) {
+        const Json* j = Member(object, key, where);
+        if (!j) return false;
+        const std::string place = where + "." + key;
+        if (!j->is_array() || j->size() != N) return Fail(place, "is not a list of " + std::to_string(N) + " pairs");
+        for (std::size_t i = 0; i < N; ++i)
+            if (!ReadCell((*j)[i], place + "[" + std::to_string(i) + "]", cells[i])) return false;
+        return true;
+    }
+
+    bool ReadActivity(const Json& j, const std::string& where, Activity& a) {
+        if (!j.is_object()) return Fail(where, "is not an object");
+        if (!ReadCells(j, "hours", where, a.by_hour) || !ReadCells(j, "weekdays", where, a.by_weekday)) return false;
+        const Json* days = Member(j, "days", where);
+        if (!days) return false;
+        if (!days->is_object()) return Fail(where + ".days", "is not an object");
+        for (auto it = days->begin(); it != days->end(); ++it) {
+            // Written as DayText writes it, so that one day has one key.
+            const std::optional<Date> day = ParseDay(it.key());
+            if (!day || DayText(*day) != it.key())
+                return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
+            if (!ReadCell(it.value(), where + ".days." + it.key(), a.by_day[it.key()])) return false;
+        }
+        const Json* sessions = Member(j, "sessions", where);
+        if (!sessions) return false;
+        if (!sessions->is_array() || sessions->size() != a.sessions.size())
+            return Fail(where + ".sessions", "is not a list of " + std::to_string(a.sessions.size()) + " counts");
+        for (std::size_t i = 0; i < a.sessions.size(); ++i) {
+            if (!(*sessions)[i].is_number_unsigned())
+                return Fail(where + ".sessions[" + std::to_string(i) + "]", "is not a whole number of 0 or more");
+            a.sessions[i] = (*sessions)[i].get<std::uint64_t>();
+        }
+        if (!Count(j, "unplaced", where, a.unplaced) || !Count(j, "unplaced_hour", where, a.unplaced_hour) ||
+            !Count(j, "unended", where, a.unended))
+            return false;
+        for (auto [key, cell] : {std::pair{"across_restart", &a.doubtful.across_restart},
+                                 std::pair{"over_a_day", &a.doubtful.over_a_day}}) {
+            const Json* c = Member(j, key, where);
+            if (!c || !ReadCell(*c, where + "." + key, *cell)) return false;
+        }
+        return true;
+    }
+
     bool ReadSource(const Json& j, const std::string& where, Source& s) {
         if (!j.is_object()) return Fail(where, "is not an object");
         std::string kind;
@@ -243,6 +328,13 @@ struct Reader {
         }
         if (s.kind == SourceKind::Log && j.contains("period") && !ReadPeriod(j["period"], where + ".period", s))
             return false;
+        // Kept since a batch collects when the board is busy; older histories
+        // have none.
+        if (s.kind == SourceKind::Log && j.contains("activity")) {
+            Activity activity;
+            if (!ReadActivity(j["activity"], where + ".activity", activity)) return false;
+            s.activity = std::move(activity);
+        }
         if (j.contains("via") && !String(j, "via", where, s.via)) return false;
         return true;
     }
@@ -314,6 +406,8 @@ struct Reader {
 };
 
 }  // namespace
+
+std::string ActivityToJson(const Activity& activity) { return Dump(ActivityJson(activity)); }
 
 std::string HistoryToJson(const History& history) {
     Json report;

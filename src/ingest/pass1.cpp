@@ -68,7 +68,7 @@ Pass1Record ClassifyRecord(std::string_view record) {
     return {RecordUse::Station, field};
 }
 
-std::optional<std::string_view> StampAnyCase(std::string_view record) {
+std::optional<LineTime> StampTimeAnyCase(std::string_view record) {
     if (record.size() < kTimeStampField.width) return std::nullopt;
     char stamp[kTimeStampField.width];
     record.copy(stamp, kTimeStampField.width);
@@ -80,7 +80,11 @@ std::optional<std::string_view> StampAnyCase(std::string_view record) {
             if (k == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if (k > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-    if (!StampOf(std::string_view(stamp, kTimeStampField.width))) return std::nullopt;
+    return StampOf(std::string_view(stamp, kTimeStampField.width));
+}
+
+std::optional<std::string_view> StampAnyCase(std::string_view record) {
+    if (!StampTimeAnyCase(record)) return std::nullopt;
     return record.substr(0, kTimeStampField.width);
 }
 

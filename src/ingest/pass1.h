@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ingest/log_format.h"
 #include "ingest/log_record.h"
 
 namespace peld {
@@ -70,6 +71,8 @@ void ObserveLog(FileChannel& ch, Pass1Observer& observer);
 // The stamp of a record read with its weekday and month in any case
 // ("MON JAN" as "Mon Jan"): none for a record without a valid one.
 std::optional<std::string_view> StampAnyCase(std::string_view record);
+// The time of that stamp: none for a record without a valid one.
+std::optional<LineTime> StampTimeAnyCase(std::string_view record);
 // The column (1-based) after the first blank in columns 27 to 40, or none
 // (ingest/log_format.h).
 std::optional<std::size_t> FindCallsignStart(std::string_view record);

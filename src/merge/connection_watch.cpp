@@ -3,6 +3,7 @@
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
 #include "ingest/log_format.h"
+#include "ingest/pass1.h"
 #include "merge/check_text.h"
 #include "text/counted_words.h"
 
@@ -10,8 +11,9 @@ namespace peld {
 
 namespace {
 
+// As the log reader takes stamps: their names in any case ("MON JAN").
 std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
-    std::optional<LineTime> time = StampOf(record);
+    std::optional<LineTime> time = StampTimeAnyCase(record);
     if (!time) return std::nullopt;
     return SecondsOf(*time);
 }
@@ -21,7 +23,7 @@ std::string StampText(std::string_view record) { return ShownText(FieldAt(record
 }  // namespace
 
 void ConnectionWatch::BeginFile(const std::string& name) {
-    file_ = name;
+    files_.push_back(name);
     for (int k = 0; k < kKinds; ++k) counted_[k] = first_more_[k] = 0;
 }
 
@@ -45,15 +47,17 @@ void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
     }
 }
 
-std::string ConnectionWatch::Where(const std::string& file, long line) const {
+std::string ConnectionWatch::Where(std::size_t file, long line) const {
     std::string where = "line " + std::to_string(line);
-    if (file != file_) where = ShownText(file) + " " + where;
+    if (file + 1 != files_.size()) where = ShownText(files_[file]) + " " + where;
     return where;
 }
 
 void ConnectionWatch::Record(std::string_view record, const std::string& callsign, long line,
                              std::vector<Finding>& warnings) {
     const std::string_view word = FieldAt(record, kEventWordField);
+    if (files_.empty()) files_.emplace_back();  // records before any file was named
+    const std::size_t file = files_.size() - 1;
     if (callsign.empty()) {
         // Pass 1 drops a restart, so no temp log shows it: every connection
         // open at that moment runs on to a BYE that belongs to a later one.
@@ -61,42 +65,60 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         for (auto& [station, open] : open_)
             if (open.restart_line == 0) {
                 open.restart_line = line;
-                open.restart_file = file_;
+                open.restart_file = file;
             }
         return;
     }
     if (word == kConnectEvent) {
         // A BBS inside a connection is passed over by pass 2, as here.
-        if (open_.count(callsign) == 0)
-            open_.emplace(callsign, Open{std::string(FieldAt(record, kTimeStampField)),
-                                         ConnectionTimeOf(record),
-                                         SecondsOfStamp(record),
-                                         file_,
-                                         line,
-                                         0,
-                                         {}});
+        if (open_.count(callsign) != 0) return;
+        Open open;
+        const std::string_view start = FieldAt(record, kTimeStampField);
+        open.start_size = start.copy(open.start.data(), open.start.size());
+        open.start_time = ConnectionTimeOf(record);
+        open.start_seconds = SecondsOfStamp(record);
+        open.file = file;
+        open.line = line;
+        open_.emplace(callsign, open);
         return;
     }
     if (word != kDisconnectEvent) return;
     auto it = open_.find(callsign);
     if (it == open_.end()) return;
     const Open& open = it->second;
+    const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
+    const bool across_restart = open.restart_line != 0;
+    const bool over_a_day =
+        open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds;
+    // Most connections are neither: nothing is said or kept of them.
+    if (!across_restart && !over_a_day) {
+        open_.erase(it);
+        return;
+    }
     const ConnectCredit credit = ConnectTimeCredit(open.start_time, ConnectionTimeOf(record));
     const long minutes = static_cast<long>(60 * credit.hours + credit.minutes);
-    const std::string span = "from " + ShownText(open.start) + " (" + Where(open.file, open.line) + ") to " +
-                             StampText(record) + " (line " + std::to_string(line) + "), credited with " +
-                             CountedWords(minutes, "minute", "minutes") + " of connect time";
+    const std::string span = "from " + ShownText(std::string_view(open.start.data(), open.start_size)) + " (" +
+                             Where(open.file, open.line) + ") to " + StampText(record) + " (line " +
+                             std::to_string(line) + "), credited with " + CountedWords(minutes, "minute", "minutes") +
+                             " of connect time";
     const std::string who = "the connection of " + QuotedText(callsign);
-    if (open.restart_line != 0)
+    const auto tally = [minutes](ActivityCell& cell) {
+        cell.connects += 1;
+        cell.minutes += minutes;
+    };
+    if (across_restart) {
+        tally(doubtful_[files_[open.file]].across_restart);
         Warn(kAcrossRestart,
              {Effect::Warning,
               who + " runs across a restart of the board (Rest at " + Where(open.restart_file, open.restart_line) +
                   ")\n" + span,
               line},
              warnings);
-    const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
-    if (open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds)
+    }
+    if (over_a_day) {
+        tally(doubtful_[files_[open.file]].over_a_day);
         Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
+    }
     open_.erase(it);
 }
 

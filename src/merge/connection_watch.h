@@ -5,7 +5,10 @@
 // same, and the warning says what it is credited with.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "analysis/connection.h"
+#include "history/activity.h"
 #include "merge/finding.h"
 
 namespace peld {
@@ -33,17 +37,24 @@ public:
     // The warnings of a connection that ends here are added to `warnings`.
     void Record(std::string_view record, const std::string& callsign, long line, std::vector<Finding>& warnings);
 
+    // Every doubtful connection that has ended so far, by the file its BBS
+    // record is in (as BeginFile named it): how many of each kind and the
+    // minutes they were credited with. One of both kinds is in both.
+    const std::map<std::string, DoubtfulConnections>& Doubtful() const { return doubtful_; }
+
 private:
+    // Kept without a string of its own: a log opens thousands of them.
     struct Open {
-        std::string start;  // columns 1 to 24 of the BBS record
+        std::array<char, 24> start{};  // columns 1 to 24 of the BBS record
+        std::size_t start_size = 0;    // fewer in a shorter record
         ConnectionTime start_time;
         std::optional<std::int64_t> start_seconds;  // none without a valid stamp
-        std::string file;
+        std::size_t file = 0;                       // in files_
         long line = 0;
         long restart_line = 0;  // the first restart inside it (0: none)
-        std::string restart_file;
+        std::size_t restart_file = 0;
     };
-    std::string Where(const std::string& file, long line) const;
+    std::string Where(std::size_t file, long line) const;
     enum Kind { kAcrossRestart, kOverADay, kKinds };
     void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
 
@@ -51,8 +62,9 @@ private:
     long counted_[kKinds] = {};     // in the current file
     long first_more_[kKinds] = {};  // the line of the first one not told
 
-    std::string file_;
+    std::vector<std::string> files_;              // as BeginFile named them; the last is the current one
     std::unordered_map<std::string, Open> open_;  // by station
+    std::map<std::string, DoubtfulConnections> doubtful_;
 };
 
 }  // namespace peld

@@ -1,6 +1,7 @@
 #include "merge/input_check.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 
 #include "errors/failure.h"
@@ -216,7 +217,15 @@ CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& nam
         result.files.push_back(CheckFile(files, period->log, carried, period->sources, period->read));
         result.files.back().name = period->shown;
     }
+    const std::size_t own = result.files.size();
     for (const std::string& name : names) result.files.push_back(CheckFile(files, name, carried, {}));
+    // A connection is the log's whose lines hold its BBS record.
+    const std::map<std::string, DoubtfulConnections>& doubtful = carried.watch.Doubtful();
+    for (std::size_t k = own; k < result.files.size(); ++k) {
+        FileCheck& file = result.files[k];
+        if (file.kind != FileKind::Log) continue;
+        if (auto it = doubtful.find(file.name); it != doubtful.end()) file.doubtful = it->second;
+    }
     CheckPasses(result, carried.sums);
     return result;
 }

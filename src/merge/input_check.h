@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "history/activity.h"
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/merge_inputs.h"
@@ -39,6 +40,9 @@ struct FileCheck {
     std::vector<Finding> findings;
     // Logs only (not a period's lines): what the ledger needs of it.
     LogFacts facts;
+    // Logs only (not a period's lines): the connections begun in it that
+    // ran across a restart or longer than 24 hours, over the pass's logs.
+    DoubtfulConnections doubtful;
 
     // The file's bytes as the one reading of them found them, for its history
     // as a source: their size and SHA-256 (empty when they could not be read

@@ -28,6 +28,9 @@ struct RunState {
     // events on to it (a batch run's progress line). Must remain live while
     // the run lasts.
     ProgressReporter* progress = &display;
+    // Told of each connection pass 2 counts (a batch's activity); none in the
+    // interactive program. Must remain live while the run lasts.
+    ConnectionObserver* connections = nullptr;
 
     StationTable stations;
     LineBuffer line_buffer;
@@ -45,7 +48,7 @@ inline Pass1 Pass1Of(RunState& run) {
     return Pass1{run.console.files, run.stations, run.line_buffer, run.records, *run.progress};
 }
 inline Pass2 Pass2Of(RunState& run) {
-    return Pass2{run.console.files, run.stations, run.records, run.pass2, *run.progress};
+    return Pass2{run.console.files, run.stations, run.records, run.pass2, *run.progress, run.connections};
 }
 inline ReportPass ReportPassOf(RunState& run) {
     return ReportPass{run.console.files, run.stations, run.records, run.report_reader, *run.progress};

@@ -8,12 +8,15 @@
 #include "errors/failure.h"
 #include "errors/failure_text.h"
 #include "history/output_check.h"
+#include "merge/held_numbers.h"
 #include "merge/made_time.h"
+#include "merge/merged_activity.h"
 #include "merge/merged_reports.h"
 #include "merge/period_label.h"
 #include "os/is_terminal.h"
 #include "os/replace_file.h"
 #include "report/summary_table.h"
+#include "table/activity_lines.h"
 #include "table/table_pages.h"
 #include "table/text_sink.h"
 #include "text/command_line.h"
@@ -34,7 +37,10 @@ const char* const kTableUsage =
     "-o or --print is given; on a terminal, the bytes of callsigns that are no\n"
     "printable ASCII show as their code page 437 glyphs. In a file and on the\n"
     "printer it comes in pages, each with the title line and the header at its\n"
-    "top and its number at its foot, a form feed between them.\n"
+    "top and its number at its foot, a form feed between them. Under the\n"
+    "TOTALS row stand the connections across a restart of the board and those\n"
+    "longer than 24 hours, with their connect time and its share of the\n"
+    "table's, and the files whose history does not say them.\n"
     "\n"
     "  -o, --output FILE  write the table to FILE (replaced safely)\n"
     "  --print            print the table on the printer (PELD_PRINTER); the lp\n"
@@ -96,8 +102,8 @@ std::string PrinterSaid(Printer& printer) {
 // what it says. Returns the message of a printer failure (without "peld: "),
 // empty when printed; what the print command said besides (and that lp is
 // missing) goes to `said`.
-std::string PrintTable(const StationTable& table, const std::string& title_line, int page_length,
-                       const Environment& env, std::string& said) {
+std::string PrintTable(const StationTable& table, const std::string& notes, const std::string& title_line,
+                       int page_length, const Environment& env, std::string& said) {
     Printer printer;
     UsePrinterSettings(printer, env);
     printer.job_title = JobName(title_line);
@@ -105,7 +111,7 @@ std::string PrintTable(const StationTable& table, const std::string& title_line,
     WriteSummaryTable(table, paper);
     std::string failure;
     try {
-        PrinterWritePaper(printer, PagedTable(paper.Text(), title_line, page_length));
+        PrinterWritePaper(printer, PagedTable(paper.Text() + notes, title_line, page_length));
         PrinterEndTable(printer);
     } catch (const Failure& f) {
         const std::string first = PrinterSaid(printer);
@@ -161,8 +167,10 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     // The period: the days of the histories that have them, else the names.
     PeriodSpan dates;
     std::vector<std::string> unnamed;
+    MergedActivity activity;
     const auto each = [&](std::size_t k, const HistoryLookup& h) {
         if (!h.history || !dates.Add(*h.history)) unnamed.push_back(names[k]);
+        AddFileActivity(activity, names[k], h);
     };
     MergedReports reports;
     CommandResult r;
@@ -171,16 +179,20 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     stage.working = true;
     const std::string title_line = TitleLine(line.Has("--title") ? line.Value("--title") : kDefaultTableTitle,
                                              PeriodText(dates.Label(" - "), unnamed), MadeTime(env));
+    // Under the totals, in the table's line ends.
+    std::string notes;
+    for (const std::string& note : ActivityLines(activity, ConnectMinutes(reports.merged.totals)))
+        notes += note + "\r\n";
     if (!to_file && !to_printer) {
         TextSink text(to_terminal ? TextForm::Terminal : TextForm::File);
         WriteSummaryTable(reports.merged, text);
-        r.out = TitledTable(text.Text(), title_line);
+        r.out = TitledTable(text.Text() + notes, title_line);
         return r;
     }
     if (to_file) {
         TextSink text;
         WriteSummaryTable(reports.merged, text);
-        if (int error = ReplaceFile(file, PagedTable(text.Text(), title_line, page_length)); error != 0) {
+        if (int error = ReplaceFile(file, PagedTable(text.Text() + notes, title_line, page_length)); error != 0) {
             r.err += "peld: " + file + " cannot be written: " + std::strerror(error) + "\n";
             r.status = kStatusStopped;
             return r;
@@ -188,7 +200,8 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     }
     if (to_printer) {
         std::string said;
-        if (std::string failure = PrintTable(reports.merged, title_line, page_length, env, said); !failure.empty()) {
+        if (std::string failure = PrintTable(reports.merged, notes, title_line, page_length, env, said);
+            !failure.empty()) {
             r.err += "peld: " + failure + "\n";
             r.status = kStatusStopped;
         }

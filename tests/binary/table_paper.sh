@@ -33,6 +33,11 @@ title="VORN BBS   Nov 02 2026 - Dec 30 2026 and OLD.RPT   made 2027-01-01 00:00 
 "$peld" table --title "VORN BBS" NOV.RPT DEC.RPT OLD.RPT >out.txt || fail "to standard output: status $?"
 [ "$(head -n 1 out.txt)" = "$title"$'\r' ] || fail "the title line: [$(head -n 1 out.txt)]"
 grep -q $'\f\|page 1 of' out.txt && fail "standard output has pages"
+# Under the totals: the doubtful connections (none here) and the file whose
+# history does not say when its connections were.
+[ "$(tail -n 3 out.txt | tr -d '\r')" = "Connections across a restart: 0, 0 h 0 min, 0.0% of the connect time
+Connections over 24 hours:    0, 0 h 0 min, 0.0% of the connect time
+Not in the lines above (no activity in their history): OLD.RPT" ] || fail "the lines under the totals: [$(tail -n 3 out.txt)]"
 
 # The spooler: a named job of pages of 6 lines, two rows each.
 PATH="$work/bin:$PATH" "$peld" table --print --page-length 6 --title "VORN BBS" NOV.RPT DEC.RPT OLD.RPT ||
@@ -43,7 +48,7 @@ import sys
 job = open(sys.argv[1], "rb").read().decode("utf-8")
 title = sys.argv[2]
 pages = job.split("\f")
-rows = [["Q1ABC", "Q2XY"], ["Q3ZZ", "Q9OLD"], ["TOTALS"]]
+rows = [["Q1ABC", "Q2XY"], ["Q3ZZ", "Q9OLD"], ["TOTALS", "Connections"], ["Connections", "Not"]]
 ok = len(pages) == len(rows)
 for n, (page, calls) in enumerate(zip(pages, rows), 1):
     lines = page.split("\r\n")

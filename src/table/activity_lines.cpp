@@ -1,0 +1,55 @@
+#include "table/activity_lines.h"
+
+#include <cstdio>
+
+#include "text/printable_text.h"
+
+namespace peld {
+
+namespace {
+
+std::string Share(std::int64_t minutes, double connect_minutes) {
+    if (connect_minutes <= 0) return "no connect time";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(minutes) / connect_minutes);
+    return text;
+}
+
+// "Connections across a restart: 2, 20 h 31 min, 4.1% of the connect time",
+// the labels of the two kinds of one width, so that their numbers line up.
+std::string Kind(const char* label, const ActivityCell& cell, double connect_minutes) {
+    return std::string(label) + std::to_string(cell.connects) + ", " + HoursAndMinutes(cell.minutes) + ", " +
+           Share(cell.minutes, connect_minutes) + " of the connect time";
+}
+
+// More than three names as the first and the last, as the title line has them.
+std::string Names(const std::vector<std::string>& names) {
+    if (names.size() > 3)
+        return names.front() + " ... " + names.back() + " (" + std::to_string(names.size()) + " files)";
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+std::string HoursAndMinutes(std::int64_t minutes) {
+    const std::string sign = minutes < 0 ? "-" : "";
+    const std::int64_t m = minutes < 0 ? -minutes : minutes;
+    return sign + std::to_string(m / 60) + " h " + std::to_string(m % 60) + " min";
+}
+
+std::vector<std::string> ActivityLines(const MergedActivity& merged, double connect_minutes) {
+    std::vector<std::string> lines;
+    if (!merged.Any()) return lines;
+    const DoubtfulConnections& d = merged.activity.doubtful;
+    lines.push_back(Kind("Connections across a restart: ", d.across_restart, connect_minutes));
+    lines.push_back(Kind("Connections over 24 hours:    ", d.over_a_day, connect_minutes));
+    // A file name must not end the line or move a terminal's cursor.
+    if (!merged.without.empty())
+        lines.push_back(
+            PrintableText("Not in the lines above (no activity in their history): " + Names(merged.without)));
+    return lines;
+}
+
+}  // namespace peld
