@@ -203,9 +203,9 @@ TEST(Page, WhenTheBoardIsBusy) {
     AddFileActivity(c.activity, "OCT.RPT", &oct);
     const History old = WithActivity("OLD.RPT", std::nullopt);
     AddFileActivity(c.activity, "OLD<.RPT", &old);
-    ASSERT_TRUE(c.activity.sum);
-    EXPECT_EQ(c.activity.sum->by_hour[23].connects, 3u);
-    EXPECT_EQ(c.activity.left_out, (std::vector<std::string>{"OCT.RPT", "OLD<.RPT"}));
+    ASSERT_TRUE(c.activity.Any());
+    EXPECT_EQ(c.activity.activity.by_hour[23].connects, 3u);
+    EXPECT_EQ(c.activity.without, (std::vector<std::string>{"OCT.RPT", "OLD<.RPT"}));
     c.merged.totals[kConn] = 4;
     c.merged.totals[kHrs] = 4;  // 240 minutes: the restart's 120 are half
     const std::string page = StationPage(c);
@@ -252,7 +252,7 @@ TEST(Page, WhenTheBoardIsBusy) {
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
     EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min</td>"), std::string::npos);
     EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min</td>"), std::string::npos);
-    c.activity.left_out.clear();
+    c.activity.without.clear();
     EXPECT_NE(StationPage(c).find("1 connection, 2 h 00 min: 50.0% of the connect time"), std::string::npos);
 
     // No file with activity: said, and no chart.

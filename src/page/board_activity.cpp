@@ -201,36 +201,26 @@ int WeekdayOfDay(const std::string& day) {
     return d ? Weekday(d->year, d->month, d->day) : -1;
 }
 
-void AddFileActivity(PageActivity& into, const std::string& name, const History* history) {
-    std::optional<Activity> own = history ? ActivityOf(*history) : std::nullopt;
-    if (!own) {
-        into.left_out.push_back(name);
-        return;
-    }
-    if (!into.sum) into.sum.emplace();
-    AddActivity(*into.sum, *own);
-}
-
-void AppendBusySections(std::string& out, const PageActivity& activity) {
+void AppendBusySections(std::string& out, const MergedActivity& activity) {
     out += "<section class=\"busy\">\n<h2>When the board is busy</h2>\n";
-    if (!activity.left_out.empty()) {
+    if (!activity.without.empty()) {
         out += "<p class=\"note\">";
         // A file without a history, or with one written before activity
         // was kept, or made by hand: nothing says when its connections were.
-        const bool one = activity.left_out.size() == 1;
-        out += activity.sum ? (one ? "Left out of these views, as its history holds no activity: "
-                                   : "Left out of these views, as their histories hold no activity: ")
-                            : "Not shown: no report file's history holds the activity these views are drawn "
-                              "from (";
-        out += NamesText(activity.left_out);
-        out += activity.sum ? "." : ").";
+        const bool one = activity.without.size() == 1;
+        out += activity.Any() ? (one ? "Left out of these views, as its history holds no activity: "
+                                     : "Left out of these views, as their histories hold no activity: ")
+                              : "Not shown: no report file's history holds the activity these views are drawn "
+                                "from (";
+        out += NamesText(activity.without);
+        out += activity.Any() ? "." : ").";
         out += "</p>\n";
     }
-    if (!activity.sum) {
+    if (!activity.Any()) {
         out += "</section>\n";
         return;
     }
-    const Activity& a = *activity.sum;
+    const Activity& a = activity.activity;
     out +=
         "<p>The connects by the time of their BBS record, with the connect time they got.</p>\n"
         "<div class=\"charts\">\n";
@@ -269,21 +259,21 @@ void AppendBusySections(std::string& out, const PageActivity& activity) {
     out += "</section>\n";
 }
 
-std::vector<std::pair<std::string, std::string>> DoubtfulRows(const PageActivity& activity, double connect_minutes) {
+std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity, double connect_minutes) {
     std::vector<std::pair<std::string, std::string>> rows;
-    if (!activity.sum) return rows;
+    if (!activity.Any()) return rows;
     const auto row = [&](const char* label, const ActivityCell& c) {
         std::string value = CountedWords(static_cast<long>(c.connects), "connection", "connections") + ", " +
                             HoursAndMinutes(static_cast<double>(c.minutes));
-        if (activity.left_out.empty() && connect_minutes > 0) {
+        if (activity.without.empty() && connect_minutes > 0) {
             char share[32];
             std::snprintf(share, sizeof share, "%.1f%%", 100.0 * double(c.minutes) / connect_minutes);
             value += ": " + std::string(share) + " of the connect time";
         }
         rows.emplace_back(label, value);
     };
-    row("Across a restart", activity.sum->doubtful.across_restart);
-    row("Over 24 hours", activity.sum->doubtful.over_a_day);
+    row("Across a restart", activity.activity.doubtful.across_restart);
+    row("Over 24 hours", activity.activity.doubtful.over_a_day);
     return rows;
 }
 

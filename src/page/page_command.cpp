@@ -117,7 +117,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
         if (h.history) pf.period = PeriodLabel(*h.history);
         if (h.history) pf.days = PeriodDaysOf(*h.history);
         pf.history = HistoryWords(h);
-        AddFileActivity(content.activity, names[k], h.history ? &*h.history : nullptr);
+        AddFileActivity(content.activity, names[k], h);
     };
     MergedReports reports;
     CommandResult r;

@@ -227,7 +227,7 @@ void TopChart(std::string& out, const StationTable& t, const char* title, const 
     out += "</section>\n";
 }
 
-void TotalsSection(std::string& out, const StationTable& t, const PageActivity& activity) {
+void TotalsSection(std::string& out, const StationTable& t, const MergedActivity& activity) {
     const Counters& c = t.totals;
     auto row = [&](const char* label, const std::string& value) {
         out += "<tr><th scope=\"row\">";
@@ -247,7 +247,7 @@ void TotalsSection(std::string& out, const StationTable& t, const PageActivity& 
     row("Forwarded", Num(c[kFwd]) + " (rejected: " + Num(c[kRejs]) + ")");
     row("Killed", "KILLED " + Num(c[kKilled]) + ", KT " + Num(c[kKt]));
     out += "</tbody>\n</table>\n";
-    if (activity.sum)
+    if (activity.Any())
         out +=
             "<p>Across a restart: connections with a restart of the board (a Rest record) between their BBS and "
             "BYE records; over 24 hours: connections that lasted longer. Both are counted all the same, and their "

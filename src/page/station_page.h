@@ -39,7 +39,7 @@ struct PageContent {
     StationTable merged;                      // folded, as a report file holds it
     const StationPeriods* periods = nullptr;  // each file's part, with several files
     std::vector<std::string> notes;           // warnings, shown near the top
-    PageActivity activity;                    // when the board is busy, of the files that say
+    MergedActivity activity;                  // when the board is busy, of the files that say
 };
 
 inline constexpr int kTopStations = 15;
