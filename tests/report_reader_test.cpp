@@ -371,7 +371,7 @@ TEST(ReportReader, WriterLinesTakenWholeTellWhatItemByItemTells) {
         "\"Q\r7\",1,2,3,4,5,6,7,8,9,10\r\n",
         "\"Q8\",1,2,3,4,5,6,7,8,9,10\r",
         " \"Q9\",1,2,3,4,5,6,7,8,9,1.5\r\n",
-        std::string("\"Q\0\",1,2\r\n", 12),
+        std::string("\"Q\0\",1,2\r\n", 10),  // the NUL inside
     };
     std::mt19937 random(20270102);
     for (int file = 0; file < 300; ++file) {
