@@ -84,10 +84,18 @@ expect 0 clock-step-month "$peld" batch --quiet --month 2026-11 --report STEP-11
 expect 0 month "$peld" batch --quiet --month 2026-11 --report NOV.RPT VORN.LOG.2 VORN.LOG.1 VORN.LOG
 expect 0 month-newest-first "$peld" batch --quiet --month 2026-11 --report NOV-R.RPT VORN.LOG VORN.LOG.1 VORN.LOG.2
 cmp -s NOV.RPT NOV-R.RPT || fail "a period of logs named newest first is not the period of them in time order"
-python3 - <<'PY' || fail "the history of logs named newest first is not in time order"
+# The history names the logs that gave the month lines, in time order: a
+# rotated piece that holds none of them (VORN.LOG begins in December) is left
+# out, so the month done before and after that piece was made names the same.
+expect 0 month-two-pieces "$peld" batch --quiet --month 2026-11 --report NOV-2.RPT VORN.LOG.1 VORN.LOG.2
+cmp -s NOV-2.RPT NOV.RPT || fail "the month of the two pieces that hold it is not the month of all three"
+python3 - <<'PY' || fail "the history of a month does not name exactly the logs that gave it lines"
 import json
-s = json.load(open("NOV-R.RPT.history"))["sources"]
-assert [x["name"] for x in s] == ["VORN.LOG.2", "VORN.LOG.1", "VORN.LOG"], s
+def sources(name):
+    return [(x["name"], x["sha256"], x["records"]) for x in json.load(open(name + ".history"))["sources"]]
+s = sources("NOV-R.RPT")
+assert [x[0] for x in s] == ["VORN.LOG.2", "VORN.LOG.1"], s
+assert sources("NOV.RPT") == s and sources("NOV-2.RPT") == s, (sources("NOV.RPT"), sources("NOV-2.RPT"))
 PY
 expect 4 month-copy "$peld" batch --quiet --month 2026-11 --report COPY.RPT VORN.LOG.1 WHOLE.LOG
 said month-copy "hold the same lines"
