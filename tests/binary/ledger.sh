@@ -79,6 +79,12 @@ grep -q K7ONE BOARDS-11.RPT && grep -q Q1ABC BOARDS-11.RPT || fail "two boards: 
 } > STEPPED.LOG.1 # the clock set back 2 minutes: its first line before .2's last
 expect 0 clock-step "$peld" batch --quiet --report STEP.RPT VORN.LOG.2 STEPPED.LOG.1 VORN.LOG
 expect 0 clock-step-month "$peld" batch --quiet --month 2026-11 --report STEP-11.RPT VORN.LOG.2 STEPPED.LOG.1 VORN.LOG
+# One line written twice across a rotation: the older piece's last line is
+# the newer one's first too. One line is no run of lines: it goes through.
+{ tail -n 1 VORN.LOG.2; cat VORN.LOG.1; } > TWICE.LOG.1
+expect 0 line-twice "$peld" batch --quiet --report TWICE.RPT VORN.LOG.2 TWICE.LOG.1 VORN.LOG
+expect 0 line-twice-month "$peld" batch --quiet --month 2026-11 --report TWICE-11.RPT VORN.LOG TWICE.LOG.1 VORN.LOG.2
+expect 0 line-twice-check "$peld" check VORN.LOG.2 TWICE.LOG.1 VORN.LOG
 
 # --- With a period: time order, coverage, an end -----------------------------
 expect 0 month "$peld" batch --quiet --month 2026-11 --report NOV.RPT VORN.LOG.2 VORN.LOG.1 VORN.LOG
@@ -166,6 +172,9 @@ said check-order "in time order: VORN.LOG.1 VORN.LOG"
 expect 1 check-copy "$peld" check VORN.LOG.2 WHOLE.LOG
 said check-copy "hold the same lines"
 expect 0 check-boards "$peld" check WHOLE.LOG BOARD2.LOG
+# With a period, check takes the logs in time order as the batch does.
+expect 0 check-month-newest-first "$peld" check --month 2026-11 VORN.LOG VORN.LOG.1 VORN.LOG.2
+said check-month-newest-first 'the lines of 2026-11 in "VORN.LOG.2" "VORN.LOG.1" "VORN.LOG"'
 {
     sed -n '1,10p' WHOLE.LOG
     printf 'Fri Nov 03 10:00:00 2028 MSGI Q1ABC    : 1302  TN ALL\r\n'
