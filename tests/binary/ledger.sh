@@ -151,6 +151,16 @@ gzip -c VORN.LOG.1 > VORN.LOG.1.gz
 gzip -c VORN.LOG.2 > VORN.LOG.2.gz
 expect 0 gz-plain "$peld" batch --quiet --report GZ.RPT VORN.LOG.2.gz VORN.LOG.1.gz VORN.LOG
 cmp -s GZ.RPT oldest-first.RPT || fail "gz: the compressed pieces do not count as the plain ones"
+# The history keeps the bytes as stored (the .gz) and the records as read.
+python3 - <<'PY' || fail "gz: the history does not keep the stored file's SHA-256 and its lines' digest"
+import hashlib, json
+gz = json.load(open("GZ.RPT.history"))["sources"]
+plain = json.load(open("oldest-first.RPT.history"))["sources"]
+for g, p in zip(gz, plain):
+    assert g["sha256"] == hashlib.sha256(open(g["name"], "rb").read()).hexdigest(), g
+    assert g["records_sha256"] == p["records_sha256"] and g["records"] == p["records"], (g, p)
+assert gz[0]["sha256"] != plain[0]["sha256"]
+PY
 expect 0 gz-month "$peld" batch --quiet --month 2026-11 --report GZ-11.RPT VORN.LOG.1.gz VORN.LOG VORN.LOG.2.gz
 cmp -s GZ-11.RPT NOV.RPT || fail "gz: the month of compressed pieces is not the month of the plain ones"
 expect 0 gz-check "$peld" check VORN.LOG.2.gz VORN.LOG.1.gz VORN.LOG
