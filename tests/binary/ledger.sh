@@ -85,6 +85,14 @@ expect 0 clock-step-month "$peld" batch --quiet --month 2026-11 --report STEP-11
 expect 0 line-twice "$peld" batch --quiet --report TWICE.RPT VORN.LOG.2 TWICE.LOG.1 VORN.LOG
 expect 0 line-twice-month "$peld" batch --quiet --month 2026-11 --report TWICE-11.RPT VORN.LOG TWICE.LOG.1 VORN.LOG.2
 expect 0 line-twice-check "$peld" check VORN.LOG.2 TWICE.LOG.1 VORN.LOG
+# The bundled sample, rotated where its stamps first step back (line 8 is
+# six seconds before line 7): the pieces count as the whole sample.
+head -n 7 "$src/samples/SAMPLE.LOG" > SAMPLE.LOG.1
+tail -n +8 "$src/samples/SAMPLE.LOG" > SAMPLE.LOG
+expect 0 sample-whole "$peld" batch --quiet --report SAMPLE-WHOLE.RPT "$src/samples/SAMPLE.LOG"
+expect 0 sample-rotated "$peld" batch --quiet --report SAMPLE-ROT.RPT SAMPLE.LOG.1 SAMPLE.LOG
+cmp -s SAMPLE-WHOLE.RPT SAMPLE-ROT.RPT || fail "sample: the rotated pieces do not count as the whole sample"
+expect 0 sample-check "$peld" check SAMPLE.LOG.1 SAMPLE.LOG
 
 # --- With a period: time order, coverage, an end -----------------------------
 expect 0 month "$peld" batch --quiet --month 2026-11 --report NOV.RPT VORN.LOG.2 VORN.LOG.1 VORN.LOG
