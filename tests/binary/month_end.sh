@@ -237,6 +237,13 @@ grep -q "REAL.LOG is counted twice: given as input, and as $work/logs/COPY.LOG g
 grep -q -- '--allow' err.txt && fail "copy: an option that counts twice is suggested: $(cat err.txt)"
 [ -z "$(ls -A "$work/copied")" ] || fail "copy: written: $(ls -A "$work/copied")"
 
+# A log that begins inside the month: refused, and the way out named is one
+# the month-end's user has (peld batch --partial by hand, once).
+tail -n +2 logs/REAL.LOG > logs/LATE.LOG
+PELD_MONTH_END_DIR="$work/late" month_end 4 2026-11 LATE.LOG
+grep -q "do not reach back to the start of the period (2026-11-01).*or do the month once by hand with peld batch --partial" err.txt ||
+    fail "late: not said: $(cat err.txt)"
+
 # The same log rotated, its older piece compressed, given by its name: the
 # month is what the whole log gives.
 head -n 4 logs/REAL.LOG | gzip > logs/ROTATED.LOG.1.gz
