@@ -259,6 +259,23 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     CheckResult checked;
     if (records > 0 && !AcceptInputs(options, before, checked, &lines)) return false;
     if (unended) return not_yet();
+    // A log that gave the period no line is left out of the history: it
+    // counted nothing, so no merge can find it counted twice, and the same
+    // month done again once more rotated pieces lie beside the log names
+    // the same sources. (A forced period without a line keeps them all: a
+    // history names at least one source.) Its lines were read all the same,
+    // above, for what the ledger refuses.
+    if (records > 0) {
+        std::vector<MergeInput> giving;
+        std::vector<DoubtfulConnections> doubtful;
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            if (inputs[k].file.records == 0) continue;
+            giving.push_back(std::move(inputs[k]));
+            if (k < work.doubtful.size()) doubtful.push_back(std::move(work.doubtful[k]));
+        }
+        inputs = std::move(giving);
+        work.doubtful = std::move(doubtful);
+    }
     return true;
 }
 

@@ -8,18 +8,21 @@ namespace peld {
 
 namespace {
 
+// ", 4.1% of the connect time"; a table without connect time (a month of
+// rejected connections only) has no share to give.
 std::string Share(std::int64_t minutes, double connect_minutes) {
-    if (connect_minutes <= 0) return "no connect time";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(minutes) / connect_minutes);
+    if (connect_minutes <= 0) return " (the table has no connect time)";
+    char text[64];
+    std::snprintf(text, sizeof text, ", %.1f%% of the connect time",
+                  100.0 * static_cast<double>(minutes) / connect_minutes);
     return text;
 }
 
 // "Connections across a restart: 2, 20 h 31 min, 4.1% of the connect time",
 // the labels of the two kinds of one width, so that their numbers line up.
 std::string Kind(const char* label, const ActivityCell& cell, double connect_minutes) {
-    return std::string(label) + std::to_string(cell.connects) + ", " + HoursAndMinutes(cell.minutes) + ", " +
-           Share(cell.minutes, connect_minutes) + " of the connect time";
+    return std::string(label) + std::to_string(cell.connects) + ", " + HoursAndMinutes(cell.minutes) +
+           Share(cell.minutes, connect_minutes);
 }
 
 // More than three names as the first and the last, as the title line has them.

@@ -129,15 +129,19 @@ has out "NOV.RPT: report file"
 has out "  records: 2 (limit 10000 for the report files of one cycle together)"
 
 # What batch refuses counts wrongly here too: one log given twice, a report
-# file under two names; and a sum a cycle cannot hold stops a run (6).
+# file under two names or beside its copy; and a sum a cycle cannot hold
+# stops a run (6).
 check 1 SAMPLE.LOG SAMPLE.LOG
 has out "would count wrongly: SAMPLE.LOG is counted twice: given as input, and given as input again"
 has out "    peld batch refuses it (status 4) unless --allow-twice"
 check 1 NOV.RPT ./NOV.RPT
 has out "would count wrongly: NOV.RPT is counted twice: given as input, and as ./NOV.RPT given as input"
+cp NOV.RPT COPY.RPT
+check 1 NOV.RPT COPY.RPT
+has out "would count wrongly: NOV.RPT is counted twice: given as input, and as COPY.RPT given as input"
 printf '"START"\r\n"Q1ABC",3E38,0,1,25,2,0,4,12,1,0\r\n"END",3E38,0,1,25,2,0,4,12,1,0\r\n' > HUGE.RPT
 check 1 HUGE.RPT NOV.RPT HUGE.RPT
 has out "would stop with failure 6 at record 1 of it"
 has out "result: a run would stop (1 finding) and count wrongly (1 finding)"
-rm NOV.RPT HUGE.RPT
+rm NOV.RPT COPY.RPT HUGE.RPT
 echo ok

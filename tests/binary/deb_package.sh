@@ -19,12 +19,17 @@ if grep -q '^E:' "$work/lintian.txt"; then fail_now "lintian reports errors"; fi
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/peld" --version | grep -q "$version"
-for f in usr/share/man/man1/peld.1.gz usr/share/bash-completion/completions/peld usr/share/doc/peld/copyright; do
+# (The month-end's paths are those the README and its man page name.)
+for f in usr/share/man/man1/peld.1.gz usr/share/bash-completion/completions/peld usr/share/doc/peld/copyright \
+    usr/bin/peld-month-end usr/share/man/man1/peld-month-end.1.gz lib/systemd/system/peld-month-end.service \
+    lib/systemd/system/peld-month-end.timer; do
     [ -f "$work/root/$f" ] || fail_now "the package has no $f"
 done
 if [[ $(file "$work/root/usr/bin/peld") == *"not stripped"* ]]; then fail_now "the binary is not stripped"; fi
 info=$(dpkg-deb -I "$deb")
 grep -q 'Depends:.*libnettle' <<<"$info" || fail_now "no dependency on libnettle"
+grep -qx 'ExecStart=/usr/bin/peld-month-end $PELD_MONTH_END_LOGS' "$work/root/lib/systemd/system/peld-month-end.service" ||
+    fail_now "the package's service does not name /usr/bin/peld-month-end"
 
 units=$(cd "$work/root" && ls lib/systemd/system/*.service lib/systemd/system/*.timer 2>/dev/null || true)
 

@@ -62,6 +62,8 @@ mv keep.history FEB.RPT.history
 
 # What a batch of the same report files refuses, refused before any output
 # in its words; the option of each merges them all the same, and says so.
+# (A year's report file beside its months, as a glob of them all gives it.)
+"$peld" batch --quiet --reports --report YEAR.RPT JAN.RPT FEB.RPT
 printf '"START"\r\n"Q1ABC",1,nan,0,5,0,0,0,0,0,inf\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' > NAN.RPT
 ls -A > before.txt
 while IFS='|' read -r option said args; do
@@ -76,6 +78,7 @@ while IFS='|' read -r option said args; do
     done
 done << 'CASES'
 --allow-twice|peld: JAN.RPT is counted twice: given as input, and as ./JAN.RPT given as input (--allow-twice counts it again)|JAN.RPT FEB.RPT ./JAN.RPT
+--allow-twice|peld: FEB.LOG is counted twice: in YEAR.RPT (its history, through FEB.RPT), and in FEB.RPT (its history) (--allow-twice counts it again)|YEAR.RPT FEB.RPT
 --force|peld: NAN.RPT: line 2: would count wrongly: a counter that is not a number: "nan" (REJ'S of "Q1ABC"), and 1 more after it|JAN.RPT NAN.RPT
 CASES
 run 4 "$peld" export NAN.RPT

@@ -79,15 +79,37 @@ grep -q K7ONE BOARDS-11.RPT && grep -q Q1ABC BOARDS-11.RPT || fail "two boards: 
 } > STEPPED.LOG.1 # the clock set back 2 minutes: its first line before .2's last
 expect 0 clock-step "$peld" batch --quiet --report STEP.RPT VORN.LOG.2 STEPPED.LOG.1 VORN.LOG
 expect 0 clock-step-month "$peld" batch --quiet --month 2026-11 --report STEP-11.RPT VORN.LOG.2 STEPPED.LOG.1 VORN.LOG
+# One line written twice across a rotation: the older piece's last line is
+# the newer one's first too. One line is no run of lines: it goes through.
+{ tail -n 1 VORN.LOG.2; cat VORN.LOG.1; } > TWICE.LOG.1
+expect 0 line-twice "$peld" batch --quiet --report TWICE.RPT VORN.LOG.2 TWICE.LOG.1 VORN.LOG
+expect 0 line-twice-month "$peld" batch --quiet --month 2026-11 --report TWICE-11.RPT VORN.LOG TWICE.LOG.1 VORN.LOG.2
+expect 0 line-twice-check "$peld" check VORN.LOG.2 TWICE.LOG.1 VORN.LOG
+# The bundled sample, rotated where its stamps first step back (line 8 is
+# six seconds before line 7): the pieces count as the whole sample.
+head -n 7 "$src/samples/SAMPLE.LOG" > SAMPLE.LOG.1
+tail -n +8 "$src/samples/SAMPLE.LOG" > SAMPLE.LOG
+expect 0 sample-whole "$peld" batch --quiet --report SAMPLE-WHOLE.RPT "$src/samples/SAMPLE.LOG"
+expect 0 sample-rotated "$peld" batch --quiet --report SAMPLE-ROT.RPT SAMPLE.LOG.1 SAMPLE.LOG
+cmp -s SAMPLE-WHOLE.RPT SAMPLE-ROT.RPT || fail "sample: the rotated pieces do not count as the whole sample"
+expect 0 sample-check "$peld" check SAMPLE.LOG.1 SAMPLE.LOG
 
 # --- With a period: time order, coverage, an end -----------------------------
 expect 0 month "$peld" batch --quiet --month 2026-11 --report NOV.RPT VORN.LOG.2 VORN.LOG.1 VORN.LOG
 expect 0 month-newest-first "$peld" batch --quiet --month 2026-11 --report NOV-R.RPT VORN.LOG VORN.LOG.1 VORN.LOG.2
 cmp -s NOV.RPT NOV-R.RPT || fail "a period of logs named newest first is not the period of them in time order"
-python3 - <<'PY' || fail "the history of logs named newest first is not in time order"
+# The history names the logs that gave the month lines, in time order: a
+# rotated piece that holds none of them (VORN.LOG begins in December) is left
+# out, so the month done before and after that piece was made names the same.
+expect 0 month-two-pieces "$peld" batch --quiet --month 2026-11 --report NOV-2.RPT VORN.LOG.1 VORN.LOG.2
+cmp -s NOV-2.RPT NOV.RPT || fail "the month of the two pieces that hold it is not the month of all three"
+python3 - <<'PY' || fail "the history of a month does not name exactly the logs that gave it lines"
 import json
-s = json.load(open("NOV-R.RPT.history"))["sources"]
-assert [x["name"] for x in s] == ["VORN.LOG.2", "VORN.LOG.1", "VORN.LOG"], s
+def sources(name):
+    return [(x["name"], x["sha256"], x["records"]) for x in json.load(open(name + ".history"))["sources"]]
+s = sources("NOV-R.RPT")
+assert [x[0] for x in s] == ["VORN.LOG.2", "VORN.LOG.1"], s
+assert sources("NOV.RPT") == s and sources("NOV-2.RPT") == s, (sources("NOV.RPT"), sources("NOV-2.RPT"))
 PY
 expect 4 month-copy "$peld" batch --quiet --month 2026-11 --report COPY.RPT VORN.LOG.1 WHOLE.LOG
 said month-copy "hold the same lines"
@@ -137,6 +159,16 @@ gzip -c VORN.LOG.1 > VORN.LOG.1.gz
 gzip -c VORN.LOG.2 > VORN.LOG.2.gz
 expect 0 gz-plain "$peld" batch --quiet --report GZ.RPT VORN.LOG.2.gz VORN.LOG.1.gz VORN.LOG
 cmp -s GZ.RPT oldest-first.RPT || fail "gz: the compressed pieces do not count as the plain ones"
+# The history keeps the bytes as stored (the .gz) and the records as read.
+python3 - <<'PY' || fail "gz: the history does not keep the stored file's SHA-256 and its lines' digest"
+import hashlib, json
+gz = json.load(open("GZ.RPT.history"))["sources"]
+plain = json.load(open("oldest-first.RPT.history"))["sources"]
+for g, p in zip(gz, plain):
+    assert g["sha256"] == hashlib.sha256(open(g["name"], "rb").read()).hexdigest(), g
+    assert g["records_sha256"] == p["records_sha256"] and g["records"] == p["records"], (g, p)
+assert gz[0]["sha256"] != plain[0]["sha256"]
+PY
 expect 0 gz-month "$peld" batch --quiet --month 2026-11 --report GZ-11.RPT VORN.LOG.1.gz VORN.LOG VORN.LOG.2.gz
 cmp -s GZ-11.RPT NOV.RPT || fail "gz: the month of compressed pieces is not the month of the plain ones"
 expect 0 gz-check "$peld" check VORN.LOG.2.gz VORN.LOG.1.gz VORN.LOG
@@ -158,6 +190,9 @@ said check-order "in time order: VORN.LOG.1 VORN.LOG"
 expect 1 check-copy "$peld" check VORN.LOG.2 WHOLE.LOG
 said check-copy "hold the same lines"
 expect 0 check-boards "$peld" check WHOLE.LOG BOARD2.LOG
+# With a period, check takes the logs in time order as the batch does.
+expect 0 check-month-newest-first "$peld" check --month 2026-11 VORN.LOG VORN.LOG.1 VORN.LOG.2
+said check-month-newest-first 'the lines of 2026-11 in "VORN.LOG.2" "VORN.LOG.1" "VORN.LOG"'
 {
     sed -n '1,10p' WHOLE.LOG
     printf 'Fri Nov 03 10:00:00 2028 MSGI Q1ABC    : 1302  TN ALL\r\n'

@@ -228,6 +228,22 @@ PELD_MONTH_END_DIR="$real" month_end 4 2026-12 REAL.LOG
 [ "$(cut -d, -f1,2 by_period.csv | sed 1d | tr -d '\r' | tr '\n' ' ')" = "Nov 2026,Q1ABC Dec 2026,Q2XY " ] ||
     fail "real: by period: $(cat by_period.csv)"
 
+# A log given beside its copy: the batch's refusal, passed on naming both,
+# suggests no option that would count the lines twice; nothing is written.
+cp logs/REAL.LOG logs/COPY.LOG
+PELD_MONTH_END_DIR="$work/copied" month_end 4 2026-11 REAL.LOG COPY.LOG
+grep -q "REAL.LOG is counted twice: given as input, and as $work/logs/COPY.LOG given as input" err.txt ||
+    fail "copy: not said: $(cat err.txt)"
+grep -q -- '--allow' err.txt && fail "copy: an option that counts twice is suggested: $(cat err.txt)"
+[ -z "$(ls -A "$work/copied")" ] || fail "copy: written: $(ls -A "$work/copied")"
+
+# A log that begins inside the month: refused, and the way out named is one
+# the month-end's user has (peld batch --partial by hand, once).
+tail -n +2 logs/REAL.LOG > logs/LATE.LOG
+PELD_MONTH_END_DIR="$work/late" month_end 4 2026-11 LATE.LOG
+grep -q "do not reach back to the start of the period (2026-11-01).*or do the month once by hand with peld batch --partial" err.txt ||
+    fail "late: not said: $(cat err.txt)"
+
 # The same log rotated, its older piece compressed, given by its name: the
 # month is what the whole log gives.
 head -n 4 logs/REAL.LOG | gzip > logs/ROTATED.LOG.1.gz

@@ -1,0 +1,49 @@
+// The lines a table writes under its totals: the doubtful connections with
+// their share of the table's connect time, and the files without an activity.
+#include "table/activity_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace peld {
+namespace {
+
+MergedActivity Merged(ActivityCell across_restart, ActivityCell over_a_day, std::vector<std::string> without = {}) {
+    MergedActivity merged;
+    merged.files_with = 1;
+    merged.activity.doubtful = {across_restart, over_a_day};
+    merged.without = std::move(without);
+    return merged;
+}
+
+TEST(ActivityLines, EachKindWithItsShareOfTheConnectTime) {
+    struct Case {
+        const char* name;
+        MergedActivity merged;
+        double connect_minutes;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"shares of the table's connect time",
+         Merged({2, 1231}, {1, 60}),
+         30000,
+         {"Connections across a restart: 2, 20 h 31 min, 4.1% of the connect time",
+          "Connections over 24 hours:    1, 1 h 0 min, 0.2% of the connect time"}},
+        // A table of rejected connections only: no share, and no word twice.
+        {"no connect time at all",
+         Merged({0, 0}, {0, 0}),
+         0,
+         {"Connections across a restart: 0, 0 h 0 min (the table has no connect time)",
+          "Connections over 24 hours:    0, 0 h 0 min (the table has no connect time)"}},
+        {"more than three files without, first and last",
+         Merged({0, 0}, {0, 0}, {"A.RPT", "B.RPT", "C.RPT", "D.RPT"}),
+         10,
+         {"Connections across a restart: 0, 0 h 0 min, 0.0% of the connect time",
+          "Connections over 24 hours:    0, 0 h 0 min, 0.0% of the connect time",
+          "Not in the lines above (no activity in their history): A.RPT ... D.RPT (4 files)"}},
+        {"no file with an activity: no line", MergedActivity{}, 10, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ActivityLines(c.merged, c.connect_minutes), c.want) << c.name;
+}
+
+}  // namespace
+}  // namespace peld
