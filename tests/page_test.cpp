@@ -195,7 +195,8 @@ TEST(Page, WhenTheBoardIsBusy) {
     a.by_day["2026-10-12"] = {1, 40};
     a.sessions = {1, 0, 2, 1, 0};
     a.unended = 1;
-    a.unplaced = 2;
+    a.unplaced = {2, 25};
+    a.unplaced_hour = {1, 5};
     a.doubtful.across_restart = {1, 120};
     PageContent c = Content(3);
     AddFileActivity(c.activity, "OCT.RPT", nullptr);
@@ -246,7 +247,9 @@ TEST(Page, WhenTheBoardIsBusy) {
     EXPECT_NE(page.find("<th scope=\"row\">15 to 60 min</th><td class=\"v\">2</td><td class=\"v\">50%</td>"),
               std::string::npos);
     EXPECT_NE(page.find("1 connection never ended in the log"), std::string::npos);
-    EXPECT_NE(page.find("2 connects had no valid time stamp: in no weekday and no day."), std::string::npos);
+    EXPECT_NE(page.find("2 connects with 0 h 25 min of connect time had no valid time stamp: in no weekday and no day. "
+                        "1 connect with 0 h 05 min of connect time had no hour of the day: in no hour."),
+              std::string::npos);
     // Beside the totals: the average session and the doubtful connections,
     // with no share while a file is left out.
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
