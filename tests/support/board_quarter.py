@@ -178,6 +178,9 @@ def generate(seed=1):
 YEAR_START = seconds(2025, 12, 31, 22)
 YEAR_RESTARTS = [(seconds(2026, 3, 3, 4, 0), 0), (seconds(2026, 6, 10, 10, 30), 0),
                  (seconds(2026, 9, 20, 3, 30), 180)]
+# How much longer the gaps between connections are, month by month: a quiet
+# summer, a busy winter.
+SEASON = [0.8, 0.8, 0.9, 1.0, 1.1, 1.3, 1.7, 1.8, 1.2, 1.0, 0.9, 0.7]
 SUNDAY_LATE = seconds(2026, 3, 15, 23, 59)  # a Sunday, a minute before midnight
 # Across the restart at 10:30: its BYE line only the next morning, after the
 # station came back.
@@ -192,8 +195,8 @@ def generate_year(seed=1):
     """The lines of the year 2026 in the order written, and the connections.
 
     Forty stations, some much busier than others; the board busier in the
-    evenings and at weekends, quiet at night, yet every hour and weekday has
-    connections; sessions of every length, a few of three hours and more.
+    evenings, at weekends and in winter, quiet at night and in summer, yet
+    every hour and weekday has connections; sessions of every length, a few of three hours and more.
     Beside those, each from a station kept free for it: a connection at 23:59
     on a Sunday (it ends on the Monday), one cut by a restart, one of more
     than a day, one whose BBS line has no valid stamp, one that loses its BYE
@@ -214,17 +217,20 @@ def generate_year(seed=1):
     busy_until = {c: 0 for c in calls}
     day = seconds(2026, 1, 1)
     while day < seconds(2027, 1, 2):
-        weekend = datetime.datetime.fromtimestamp(day, datetime.timezone.utc).weekday() >= 5
+        date = datetime.datetime.fromtimestamp(day, datetime.timezone.utc)
+        weekend = date.weekday() >= 5
+        season = SEASON[date.month - 1]
         t = day + rng.randint(0, 1800)
         while t < day + 86400:
             hour = (t - day) // 3600
             call = rng.choices(calls, weights)[0]
-            minutes = rng.randint(180, 300) if rng.random() < 0.01 else rng.randint(2, 90)
+            # Mostly short sessions, a few long ones.
+            minutes = rng.randint(180, 300) if rng.random() < 0.01 else min(1 + int(rng.expovariate(1 / 22)), 170)
             if busy_until[call] < t and not board.near_restart(t):
                 board.add_connection(call, t, minutes)
                 busy_until[call] = t + minutes * 60 + 60
-            gap = rng.randint(10, 50) * (3 if 1 <= hour <= 6 else 1)
-            t += (gap * 2 // 3 if weekend or hour >= 17 else gap) * 60
+            gap = rng.randint(10, 50) * (3 if hour <= 6 else 1) * season
+            t += int(gap * 2 / 3 if weekend or hour >= 17 else gap) * 60
         if rng.random() < 0.5:
             board.event(day + rng.randint(0, 86399), f"MSGF K4NODE {board.num:5d} forwarded to W0BBS ......")
         day += 86400
@@ -238,3 +244,19 @@ def generate_year(seed=1):
         if m == 10:
             board.add_connection("Q8LOST", last - 600, 30, lose_bye=True)
     return board.lines(), board.connections
+
+
+if __name__ == "__main__":
+    # board_quarter.py year SEED UNTIL LOG: the year's log as it stood at
+    # UNTIL (YYYY-MM-DDTHH:MM, the board's time), for a test that needs the
+    # year's files and not their checks.
+    import sys
+
+    _, kind, seed, until, path = sys.argv
+    if kind != "year":
+        sys.exit("usage: board_quarter.py year SEED UNTIL LOG")
+    moment = calendar.timegm(datetime.datetime.strptime(until, "%Y-%m-%dT%H:%M").timetuple())
+    with open(path, "wb") as f:
+        for line in generate_year(int(seed))[0]:
+            if line.written < moment:
+                f.write(line.text.encode("ascii") + b"\r\n")
