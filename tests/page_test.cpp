@@ -447,6 +447,34 @@ TEST(Page, TheClubsPage) {
     EXPECT_EQ(one.find("SEEN"), std::string::npos);
 }
 
+// Each period's row of stations says its doubtful connections where some
+// file's history holds activity; a file without it has empty cells, and
+// without any the columns are not there.
+TEST(Page, EachPeriodSaysItsDoubtfulConnections) {
+    TwoPeriods two;
+    const auto stations = [](const std::string& page) {
+        const std::size_t at = page.find("<h2>Stations per period</h2>");
+        return page.substr(at, page.find("</section>", at) - at);
+    };
+    EXPECT_EQ(stations(StationPage(two.content)).find("Across a restart"), std::string::npos);
+
+    two.content.files[1].doubtful = DoubtfulConnections{{2, 90}, {0, 0}};
+    two.content.files[1].totals[kConn] = 4;
+    two.content.files[1].totals[kHrs] = 10;  // 600 minutes: the 90 are 15%
+    const std::string table = stations(StationPage(two.content));
+    EXPECT_NE(table.find("<th scope=\"col\">Across a restart</th><th scope=\"col\">Over 24 hours</th></tr>"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("<tr><th scope=\"row\">Nov 2026</th><td class=\"v\">2</td><td class=\"v\">2</td>"
+                         "<td class=\"v\">0</td><td class=\"v\"></td><td></td><td></td></tr>"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("<td class=\"v\">2 h 30 min</td><td class=\"v\" title=\"15.0% of the period's connect "
+                         "time\">2, 1 h 30 min</td><td class=\"v\">0</td></tr>"),
+              std::string::npos)
+        << table;
+}
+
 // A cell of a hundred hours or more is wider: eight periods a table then, so
 // that a row stays within 80 columns of a text browser.
 TEST(Page, TheHeatMapTakesFewerPeriodsATableWhenItsCellsAreWider) {

@@ -281,4 +281,18 @@ std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivi
     return rows;
 }
 
+void AppendDoubtfulCell(std::string& out, const ActivityCell& cell, double connect_minutes) {
+    out += "<td class=\"v\"";
+    if (cell.connects > 0 && connect_minutes > 0) {
+        char share[64];
+        std::snprintf(share, sizeof share, " title=\"%.1f%% of the period's connect time\"",
+                      100.0 * double(cell.minutes) / connect_minutes);
+        out += share;
+    }
+    out += ">";
+    out += Count(cell.connects);
+    if (cell.connects > 0) out += ", " + HoursAndMinutes(static_cast<double>(cell.minutes));
+    out += "</td>";
+}
+
 }  // namespace peld

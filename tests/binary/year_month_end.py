@@ -16,7 +16,8 @@ from the board's lines, never from peld:
   add up to the connects and the connect time, and the connect at 23:59 on a
   Sunday is in hour 23 and on Sunday;
 - the connections across a restart and over 24 hours, with their minutes
-  and share of the connect time, in export, on the page and in the table;
+  and share of the connect time, in export, on the page (beside the totals
+  and in each period's row) and in the table;
 - the page shows what export says, view by view;
 - the page is under 400 KB and, in w3m where there is one, within 80 columns.
 """
@@ -190,6 +191,23 @@ for label, key in [("Across a restart", "across_restart"), ("Over 24 hours", "ov
     row = (f'<th scope="row">{label}</th><td>{n} connection{"s" if n != 1 else ""}, {hm(m)}: {share(m)} '
            f'of the connect time</td>')
     check(row in page, f"the page's {label}: no {row}")
+
+# Each period's doubtful connections, in its row of the stations per period.
+MONTH_NAMES = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+rows = dict(re.findall(r'<tr><th scope="row">(\w{3} 2026)</th>(?:<td class="v">[^<]*</td>){4}'
+                       r'(<td class="v"[^>]*>[^<]*</td><td class="v"[^>]*>[^<]*</td>)</tr>', page))
+for k, month in enumerate(MONTHS):
+    cells = []
+    for kind in ("across_restart", "over_a_day"):
+        mine = [c for c in ours if c.month == month and (c.across_restart if kind == "across_restart" else c.minutes > DAY)]
+        m = sum(c.minutes - DAY if c.minutes > DAY else c.minutes for c in mine)
+        month_minutes = sum(c.minutes - DAY if c.minutes > DAY else c.minutes for c in ours
+                            if c.month == month and c.bye is not None)
+        cells.append(f'<td class="v" title="{100.0 * m / month_minutes:.1f}% of the period\'s connect time">'
+                     f'{len(mine)}, {hm(m)}</td>' if mine else '<td class="v">0</td>')
+    name = MONTH_NAMES[k] + " 2026"
+    check(rows.get(name) == "".join(cells), f"{name}'s doubtful connections: {rows.get(name)}, want {''.join(cells)}")
+check(sum("title" in r for r in rows.values()) == 2, "not two months with doubtful connections")
 
 # The year's table: the doubtful connections beside the totals.
 table = open(f"{stats}/2026.TXT", encoding="latin-1").read()
