@@ -125,8 +125,10 @@ test-asan: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
 
-# The README's picture, docs/page.png, taken anew by the page's browser test
-# (make test leaves the source tree alone: its screenshot stays in the build).
+# The README's picture, docs/page.png: the page of the simulated board's year
+# (tests/support/board_quarter.py) as the month-end makes it, taken anew by
+# the page's browser test (make test leaves the source tree alone: its
+# screenshot stays in the build).
 docs: build browser-deps
 	bash tests/binary/page_browser.sh "$(CURDIR)/$(BUILD)/peld" "$(CURDIR)" "$(CURDIR)/docs/page.png"
 

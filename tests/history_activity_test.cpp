@@ -83,12 +83,12 @@ TEST(ActivityOfAConnection, PlacedByItsBbsRecordAndItsCredit) {
         if (c.hour >= 0)
             want.by_hour[static_cast<std::size_t>(c.hour)] = {1, c.credited};
         else
-            want.unplaced_hour = 1;
+            want.unplaced_hour = {1, c.credited};
         if (c.weekday >= 0) {
             want.by_weekday[static_cast<std::size_t>(c.weekday)] = {1, c.credited};
             want.by_day[c.day] = {1, c.credited};
         } else {
-            want.unplaced = 1;
+            want.unplaced = {1, c.credited};
         }
         if (c.session >= 0)
             want.sessions[static_cast<std::size_t>(c.session)] = 1;
@@ -111,6 +111,10 @@ TEST(ActivityCollector, TheViewsAddUpToWhatPassTwoCounted) {
                       Rec("Mon Jan 04 09:00:00 2027", "BBS"), Rec("Mon Jan 04 09:00:00 2027", "BBS"),
                       Rec("Mon Jan 04 12:10:00 2027", "BYE")});
     station("Q2XY", {Rec("Tue Jan 05 08:00:00 2027", "BBS", "Q2XY"), Rec("garbage", "BBS", "Q2XY")});
+    // No valid stamp, its hour fields the run still reads; hour 25 is no
+    // hour of the day.
+    station("Q3NO", {Rec("Tue Jan 32 07:00:00 2027", "BBS", "Q3NO"), Rec("Tue Jan 32 07:30:00 2027", "BYE", "Q3NO"),
+                     Rec("Wed Jan 06 25:10:00 2027", "BBS", "Q3NO"), Rec("Wed Jan 06 25:50:00 2027", "BYE", "Q3NO")});
     NullProgress quiet;
     ActivityCollector collector(quiet, 1);
     state.connections = &collector;
@@ -118,23 +122,26 @@ TEST(ActivityCollector, TheViewsAddUpToWhatPassTwoCounted) {
 
     const Activity& a = collector.activities().at(0);
     const Counters& totals = state.stations.totals;
-    std::uint64_t by_hour = a.unplaced_hour, by_weekday = a.unplaced, by_day = a.unplaced, sessions = a.unended;
-    std::int64_t minutes_by_hour = 0, minutes_by_day = 0;
+    std::uint64_t by_hour = a.unplaced_hour.connects, by_weekday = a.unplaced.connects, by_day = a.unplaced.connects,
+                  sessions = a.unended;
+    std::int64_t minutes_by_hour = a.unplaced_hour.minutes, minutes_by_weekday = a.unplaced.minutes,
+                 minutes_by_day = a.unplaced.minutes;
     for (const ActivityCell& cell : a.by_hour) by_hour += cell.connects, minutes_by_hour += cell.minutes;
-    for (std::size_t k = 0; k < 7; ++k) by_weekday += Connects(a, k);
+    for (std::size_t k = 0; k < 7; ++k) by_weekday += Connects(a, k), minutes_by_weekday += a.by_weekday[k].minutes;
     for (const auto& [day, cell] : a.by_day) by_day += cell.connects, minutes_by_day += cell.minutes;
     for (std::uint64_t n : a.sessions) sessions += n;
     const auto connects = static_cast<std::uint64_t>(totals[kConn]);
-    EXPECT_EQ(connects, 3u);
+    EXPECT_EQ(connects, 5u);
     for (std::uint64_t sum : {by_hour, by_weekday, by_day, sessions}) EXPECT_EQ(sum, connects);
     const auto minutes = static_cast<std::int64_t>(60 * totals[kHrs] + totals[kMns]);
-    EXPECT_EQ(minutes, 20 + 190);
-    EXPECT_EQ(minutes_by_hour, minutes);
-    EXPECT_EQ(minutes_by_day, minutes);
+    EXPECT_EQ(minutes, 20 + 190 + 30 + 40);
+    for (std::int64_t sum : {minutes_by_hour, minutes_by_weekday, minutes_by_day}) EXPECT_EQ(sum, minutes);
+    EXPECT_EQ(a.unplaced, (ActivityCell{2, 70}));
+    EXPECT_EQ(a.unplaced_hour, (ActivityCell{1, 40}));
     EXPECT_EQ(a.by_hour[23], (ActivityCell{1, 20}));
     EXPECT_EQ(a.by_weekday[6], (ActivityCell{1, 20}));  // Sunday
     EXPECT_EQ(a.unended, 1u);                           // Q2XY's never ended
-    EXPECT_EQ(a.sessions, (std::array<std::uint64_t, 5>{0, 0, 1, 0, 1}));
+    EXPECT_EQ(a.sessions, (std::array<std::uint64_t, 5>{0, 0, 3, 0, 1}));
 }
 
 // The records pass 1 reads say which source a station's temp-log line came

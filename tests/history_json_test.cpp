@@ -317,8 +317,8 @@ Activity SampleActivity() {
     a.by_weekday[6] = {2, 75};
     a.by_day["2027-01-03"] = {2, 75};
     a.sessions = {0, 0, 1, 1, 0};
-    a.unplaced = 1;
-    a.unplaced_hour = 1;
+    a.unplaced = {1, 20};
+    a.unplaced_hour = {1, 7};
     a.unended = 1;
     a.doubtful.across_restart = {1, 65};
     a.doubtful.over_a_day = {1, -3};  // a credit may be negative
@@ -332,8 +332,8 @@ TEST(HistoryJsonActivity, RoundTripsOnTheSourcesLine) {
     const std::string json = HistoryToJson(h);
     EXPECT_NE(json.find(",\"records\":4567,\"activity\":{\"hours\":[[0,0],"), std::string::npos) << json;
     EXPECT_NE(json.find("[2,75]],\"weekdays\":[[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[2,75]],"
-                        "\"days\":{\"2027-01-03\":[2,75]},\"sessions\":[0,0,1,1,0],\"unplaced\":1,"
-                        "\"unplaced_hour\":1,\"unended\":1,\"across_restart\":[1,65],\"over_a_day\":[1,-3]},"
+                        "\"days\":{\"2027-01-03\":[2,75]},\"sessions\":[0,0,1,1,0],\"unplaced\":[1,20],"
+                        "\"unplaced_hour\":[1,7],\"unended\":1,\"across_restart\":[1,65],\"over_a_day\":[1,-3]},"
                         "\"via\":\"NOV-DEC.RPT\"}"),
               std::string::npos)
         << json;
@@ -367,7 +367,9 @@ TEST(HistoryJsonActivity, ADamagedOneIsRefusedByItsPlace) {
         {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,1,1]", "sources[0].activity.sessions is not a list of 5"},
         {"\"sessions\":[0,0,1,1,0]", "\"sessions\":[0,0,-1,1,0]", "sources[0].activity.sessions[2] is not a whole"},
         {"\"unended\":1,", "\"unended\":-1,", "sources[0].activity.unended is not a whole number of 0 or more"},
-        {"\"unplaced\":1,", "", "sources[0].activity.unplaced is missing"},
+        {"\"unplaced\":[1,20],", "", "sources[0].activity.unplaced is missing"},
+        {"\"unplaced\":[1,20]", "\"unplaced\":1", "sources[0].activity.unplaced is not a pair"},
+        {"\"unplaced_hour\":[1,7]", "\"unplaced_hour\":[1,7.5]", "sources[0].activity.unplaced_hour[1] is not a whole"},
         {"\"across_restart\":[1,65]", "\"across_restart\":[-1,65]", "sources[0].activity.across_restart[0] is not"},
         {",\"over_a_day\":[1,-3]", "", "sources[0].activity.over_a_day is missing"},
     };

@@ -195,7 +195,8 @@ TEST(Page, WhenTheBoardIsBusy) {
     a.by_day["2026-10-12"] = {1, 40};
     a.sessions = {1, 0, 2, 1, 0};
     a.unended = 1;
-    a.unplaced = 2;
+    a.unplaced = {2, 25};
+    a.unplaced_hour = {1, 5};
     a.doubtful.across_restart = {1, 120};
     PageContent c = Content(3);
     AddFileActivity(c.activity, "OCT.RPT", nullptr);
@@ -246,7 +247,9 @@ TEST(Page, WhenTheBoardIsBusy) {
     EXPECT_NE(page.find("<th scope=\"row\">15 to 60 min</th><td class=\"v\">2</td><td class=\"v\">50%</td>"),
               std::string::npos);
     EXPECT_NE(page.find("1 connection never ended in the log"), std::string::npos);
-    EXPECT_NE(page.find("2 connects had no valid time stamp: in no weekday and no day."), std::string::npos);
+    EXPECT_NE(page.find("2 connects with 0 h 25 min of connect time had no valid time stamp: in no weekday and no day. "
+                        "1 connect with 0 h 05 min of connect time had no hour of the day: in no hour."),
+              std::string::npos);
     // Beside the totals: the average session and the doubtful connections,
     // with no share while a file is left out.
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
@@ -442,6 +445,34 @@ TEST(Page, TheClubsPage) {
     const std::string one = StationPage(two.content);
     EXPECT_EQ(one.find("Connect time by period"), std::string::npos);
     EXPECT_EQ(one.find("SEEN"), std::string::npos);
+}
+
+// Each period's row of stations says its doubtful connections where some
+// file's history holds activity; a file without it has empty cells, and
+// without any the columns are not there.
+TEST(Page, EachPeriodSaysItsDoubtfulConnections) {
+    TwoPeriods two;
+    const auto stations = [](const std::string& page) {
+        const std::size_t at = page.find("<h2>Stations per period</h2>");
+        return page.substr(at, page.find("</section>", at) - at);
+    };
+    EXPECT_EQ(stations(StationPage(two.content)).find("Across a restart"), std::string::npos);
+
+    two.content.files[1].doubtful = DoubtfulConnections{{2, 90}, {0, 0}};
+    two.content.files[1].totals[kConn] = 4;
+    two.content.files[1].totals[kHrs] = 10;  // 600 minutes: the 90 are 15%
+    const std::string table = stations(StationPage(two.content));
+    EXPECT_NE(table.find("<th scope=\"col\">Across a restart</th><th scope=\"col\">Over 24 hours</th></tr>"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("<tr><th scope=\"row\">Nov 2026</th><td class=\"v\">2</td><td class=\"v\">2</td>"
+                         "<td class=\"v\">0</td><td class=\"v\"></td><td></td><td></td></tr>"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("<td class=\"v\">2 h 30 min</td><td class=\"v\" title=\"15.0% of the period's connect "
+                         "time\">2, 1 h 30 min</td><td class=\"v\">0</td></tr>"),
+              std::string::npos)
+        << table;
 }
 
 // A cell of a hundred hours or more is wider: eight periods a table then, so

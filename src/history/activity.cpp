@@ -18,8 +18,8 @@ void AddActivity(Activity& into, const Activity& from) {
     for (std::size_t i = 0; i < into.by_weekday.size(); ++i) Add(into.by_weekday[i], from.by_weekday[i]);
     for (const auto& [day, cell] : from.by_day) Add(into.by_day[day], cell);
     for (std::size_t i = 0; i < into.sessions.size(); ++i) into.sessions[i] += from.sessions[i];
-    into.unplaced += from.unplaced;
-    into.unplaced_hour += from.unplaced_hour;
+    Add(into.unplaced, from.unplaced);
+    Add(into.unplaced_hour, from.unplaced_hour);
     into.unended += from.unended;
     Add(into.doubtful.across_restart, from.doubtful.across_restart);
     Add(into.doubtful.over_a_day, from.doubtful.over_a_day);

@@ -7,10 +7,11 @@
 // Every view adds up to the connects of the source: a connection whose BBS
 // record has no valid stamp (a line the run still counts) is counted in
 // `unplaced` instead of a weekday and a day, and one whose hour field is no
-// hour of the day in `unplaced_hour`; one that never ended in the log is
-// counted in `unended` instead of a session length. Minutes are the connect
-// time the run credits (hours and minutes of ConnectTimeCredit, as minutes),
-// so that they add up to the report's connect time too.
+// hour of the day in `unplaced_hour`, with their minutes; one that never
+// ended in the log is counted in `unended` instead of a session length.
+// Minutes are the connect time the run credits (hours and minutes of
+// ConnectTimeCredit, as minutes), so that the hours, the weekdays and the
+// days, each with its unplaced cell, add up to the report's connect time too.
 #pragma once
 
 #include <array>
@@ -46,9 +47,9 @@ struct Activity {
     std::array<ActivityCell, 7> by_weekday{};    // Monday first
     std::map<std::string, ActivityCell> by_day;  // "YYYY-MM-DD" of the BBS record's stamp
     std::array<std::uint64_t, kSessionLengths> sessions{};
-    std::uint64_t unplaced = 0;       // no valid stamp: in no weekday and no day
-    std::uint64_t unplaced_hour = 0;  // no hour 0-23 in columns 12-13
-    std::uint64_t unended = 0;        // no BYE before the end of the log
+    ActivityCell unplaced;       // no valid stamp: in no weekday and no day
+    ActivityCell unplaced_hour;  // no hour 0-23 in columns 12-13
+    std::uint64_t unended = 0;   // no BYE before the end of the log
     DoubtfulConnections doubtful;
 
     friend bool operator==(const Activity&, const Activity&) = default;

@@ -47,12 +47,12 @@ void AddConnection(Activity& activity, const CountedConnection& connection) {
     if (digit && hour >= 0 && hour <= 23 && hour == std::floor(hour))
         Add(activity.by_hour[static_cast<std::size_t>(hour)], minutes);
     else
-        activity.unplaced_hour += 1;
+        Add(activity.unplaced_hour, minutes);
     if (const std::optional<LineTime> time = StampTimeAnyCase(connection.bbs)) {
         Add(activity.by_weekday[WeekdayOf(*time)], minutes);
         Add(activity.by_day[DayText(DateOf(*time))], minutes);
     } else {
-        activity.unplaced += 1;
+        Add(activity.unplaced, minutes);
     }
     if (connection.bye)
         activity.sessions[SessionLengthOf(minutes)] += 1;

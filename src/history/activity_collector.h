@@ -21,10 +21,10 @@ namespace peld {
 
 // Places one counted connection in `activity`: by the hour of columns 12-13
 // as the run reads them (unplaced_hour when they hold no digit or are no
-// hour 0 to 23), by the
-// weekday and day of the BBS record's stamp (unplaced when it has no valid
-// one, in any case of its names), and by its credited minutes among the
-// session lengths (unended, with no minutes, when it never ended).
+// hour 0 to 23), by the weekday and day of the BBS record's stamp (unplaced
+// when it has no valid one, in any case of its names), and by its credited
+// minutes among the session lengths (unended, with no minutes, when it never
+// ended).
 void AddConnection(Activity& activity, const CountedConnection& connection);
 
 // The minutes a connection is credited with, as the report's connect time

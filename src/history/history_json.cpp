@@ -42,8 +42,8 @@ Json ActivityJson(const Activity& a) {
     for (const auto& [day, cell] : a.by_day) days[day] = CellJson(cell);
     j["days"] = days;
     j["sessions"] = a.sessions;
-    j["unplaced"] = a.unplaced;
-    j["unplaced_hour"] = a.unplaced_hour;
+    j["unplaced"] = CellJson(a.unplaced);
+    j["unplaced_hour"] = CellJson(a.unplaced_hour);
     j["unended"] = a.unended;
     j["across_restart"] = CellJson(a.doubtful.across_restart);
     j["over_a_day"] = CellJson(a.doubtful.over_a_day);
@@ -295,10 +295,9 @@ struct Reader {
                 return Fail(where + ".sessions[" + std::to_string(i) + "]", "is not a whole number of 0 or more");
             a.sessions[i] = (*sessions)[i].get<std::uint64_t>();
         }
-        if (!Count(j, "unplaced", where, a.unplaced) || !Count(j, "unplaced_hour", where, a.unplaced_hour) ||
-            !Count(j, "unended", where, a.unended))
-            return false;
-        for (auto [key, cell] : {std::pair{"across_restart", &a.doubtful.across_restart},
+        if (!Count(j, "unended", where, a.unended)) return false;
+        for (auto [key, cell] : {std::pair{"unplaced", &a.unplaced}, std::pair{"unplaced_hour", &a.unplaced_hour},
+                                 std::pair{"across_restart", &a.doubtful.across_restart},
                                  std::pair{"over_a_day", &a.doubtful.over_a_day}}) {
             const Json* c = Member(j, key, where);
             if (!c || !ReadCell(*c, where + "." + key, *cell)) return false;

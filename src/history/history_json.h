@@ -23,7 +23,7 @@
 //
 //   {"hours":[[c,m],…24],"weekdays":[[c,m],…7 from Monday],
 //    "days":{"2026-12-01":[c,m],…},"sessions":[n,n,n,n,n],
-//    "unplaced":n,"unplaced_hour":n,"unended":n,
+//    "unplaced":[c,m],"unplaced_hour":[c,m],"unended":n,
 //    "across_restart":[c,m],"over_a_day":[c,m]}
 //
 // UTF-8, one source a line, a line feed at the end. "via" is written only for

@@ -244,14 +244,18 @@ void AppendBusySections(std::string& out, const MergedActivity& activity) {
     for (std::size_t d = 0; d < 7; ++d) weekdays.push_back({kWeekdayNames[d], "", &a.by_weekday[d]});
     CellChart(out, "By weekday", "weekdays", weekdays);
     out += "</div>\n";
-    if (a.unplaced > 0 || a.unplaced_hour > 0) {
+    // Named with their connect time, so that each view with them adds up to
+    // the totals.
+    const auto unplaced = [](const ActivityCell& c) {
+        return CountedWords(static_cast<long>(c.connects), "connect", "connects") + " with " +
+               HoursAndMinutes(static_cast<double>(c.minutes)) + " of connect time";
+    };
+    if (a.unplaced.connects > 0 || a.unplaced_hour.connects > 0) {
         out += "<p>";
-        if (a.unplaced > 0)
-            out += CountedWords(static_cast<long>(a.unplaced), "connect", "connects") +
-                   " had no valid time stamp: in no weekday and no day. ";
-        if (a.unplaced_hour > 0)
-            out += CountedWords(static_cast<long>(a.unplaced_hour), "connect", "connects") +
-                   " had no hour of the day: in no hour.";
+        if (a.unplaced.connects > 0)
+            out += unplaced(a.unplaced) + " had no valid time stamp: in no weekday and no day.";
+        if (a.unplaced.connects > 0 && a.unplaced_hour.connects > 0) out += " ";
+        if (a.unplaced_hour.connects > 0) out += unplaced(a.unplaced_hour) + " had no hour of the day: in no hour.";
         out += "</p>\n";
     }
     Calendar(out, a);
@@ -275,6 +279,20 @@ std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivi
     row("Across a restart", activity.activity.doubtful.across_restart);
     row("Over 24 hours", activity.activity.doubtful.over_a_day);
     return rows;
+}
+
+void AppendDoubtfulCell(std::string& out, const ActivityCell& cell, double connect_minutes) {
+    out += "<td class=\"v\"";
+    if (cell.connects > 0 && connect_minutes > 0) {
+        char share[64];
+        std::snprintf(share, sizeof share, " title=\"%.1f%% of the period's connect time\"",
+                      100.0 * double(cell.minutes) / connect_minutes);
+        out += share;
+    }
+    out += ">";
+    out += Count(cell.connects);
+    if (cell.connects > 0) out += ", " + HoursAndMinutes(static_cast<double>(cell.minutes));
+    out += "</td>";
 }
 
 }  // namespace peld

@@ -15,7 +15,6 @@
 
 namespace peld {
 
-
 // The sections of when the board is busy, appended to `out`; only a line
 // saying that no file has activity when none has.
 void AppendBusySections(std::string& out, const MergedActivity& activity);
@@ -26,6 +25,12 @@ void AppendBusySections(std::string& out, const MergedActivity& activity);
 // out, whose connect time it holds and the counts do not). None without
 // activity.
 std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity, double connect_minutes);
+
+// One period's doubtful connections of a kind, a cell of its row appended to
+// `out`: "0", or "1, 20 h 30 min" with its share of the period's
+// `connect_minutes` as the cell's title (so that the row stays within 80
+// columns of a text browser).
+void AppendDoubtfulCell(std::string& out, const ActivityCell& cell, double connect_minutes);
 
 // "2026-10-12" as its weekday, Monday 0 to Sunday 6, or -1 for no such date.
 int WeekdayOfDay(const std::string& day);

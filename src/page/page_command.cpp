@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "history/activity.h"
 #include "history/history_file.h"
 #include "history/output_check.h"
 #include "merge/held_numbers.h"
@@ -118,6 +119,8 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
         if (h.history) pf.days = PeriodDaysOf(*h.history);
         pf.history = HistoryWords(h);
         AddFileActivity(content.activity, names[k], h);
+        if (h.state == HistoryState::Used && h.history)
+            if (const std::optional<Activity> a = ActivityOf(*h.history)) pf.doubtful = a->doubtful;
     };
     MergedReports reports;
     CommandResult r;

@@ -337,10 +337,20 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     const std::vector<PeriodStations> counts = NewAndReturning(periods, stations);
     out +=
         "<section>\n<h2>Stations per period</h2>\n<p>New: seen in no period before it among these files; "
-        "returning: seen in one before it too. The average session: its connect time by its connects.</p>\n"
+        "returning: seen in one before it too. The average session: its connect time by its connects.";
+    // The doubtful connections of each period, as beside the totals, where
+    // some file's history says them.
+    const bool doubtful = std::any_of(files.begin(), files.end(), [](const PageFile& f) { return f.doubtful; });
+    if (doubtful)
+        out +=
+            " Across a restart and over 24 hours: the period's doubtful connections and their connect time, "
+            "as beside the totals (nothing said where its history holds no activity).";
+    out +=
+        "</p>\n"
         "<table class=\"counts\">\n<thead><tr><th scope=\"col\">Period</th><th scope=\"col\">Stations</th>"
-        "<th scope=\"col\">New</th><th scope=\"col\">Returning</th><th scope=\"col\">Average session</th>"
-        "</tr></thead>\n<tbody>\n";
+        "<th scope=\"col\">New</th><th scope=\"col\">Returning</th><th scope=\"col\">Average session</th>";
+    if (doubtful) out += "<th scope=\"col\">Across a restart</th><th scope=\"col\">Over 24 hours</th>";
+    out += "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const PeriodStations p = i < counts.size() ? counts[i] : PeriodStations{};
         out += "<tr><th scope=\"row\">";
@@ -354,7 +364,17 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
         out += "</td><td class=\"v\">";
         if (files[i].totals[kConn] > 0)
             out += HoursAndMinutes(ConnectMinutes(files[i].totals) / files[i].totals[kConn]);
-        out += "</td></tr>\n";
+        out += "</td>";
+        if (doubtful) {
+            const std::optional<DoubtfulConnections>& d = files[i].doubtful;
+            if (d) {
+                AppendDoubtfulCell(out, d->across_restart, ConnectMinutes(files[i].totals));
+                AppendDoubtfulCell(out, d->over_a_day, ConnectMinutes(files[i].totals));
+            } else {
+                out += "<td></td><td></td>";
+            }
+        }
+        out += "</tr>\n";
         page.Spill();
     }
     out += "</tbody>\n</table>\n</section>\n";

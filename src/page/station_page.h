@@ -28,6 +28,9 @@ struct PageFile {
     Counters totals{};    // its END line, folded, as its report file holds it
     int stations = 0;
     std::optional<PeriodDays> days = std::nullopt;  // the same days, by which the page names the period
+    // The doubtful connections of its history's activity; none when it has
+    // no activity (no history, or one without it).
+    std::optional<DoubtfulConnections> doubtful = std::nullopt;
 };
 
 inline constexpr const char* kDefaultPageTitle = "Station statistics";

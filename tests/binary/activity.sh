@@ -43,12 +43,13 @@ def check(what, cond):
 def sources(name):
     return json.load(open(name + ".RPT.history"))["sources"]
 def views(a):
-    # every view adds up to the connects, the placed ones to the minutes
+    # every view adds up to the connects and the minutes
     c = lambda cells: sum(x[0] for x in cells)
     m = lambda cells: sum(x[1] for x in cells)
     days = list(a["days"].values())
-    return (c(a["hours"]) + a["unplaced_hour"], c(a["weekdays"]) + a["unplaced"], c(days) + a["unplaced"],
-            sum(a["sessions"]) + a["unended"]), (m(a["hours"]), m(a["weekdays"]), m(days))
+    hours, weekdays = a["hours"] + [a["unplaced_hour"]], a["weekdays"] + [a["unplaced"]]
+    days += [a["unplaced"]]
+    return (c(hours), c(weekdays), c(days), sum(a["sessions"]) + a["unended"]), (m(hours), m(weekdays), m(days))
 for name in ["ALL", "DEC", "JAN", "YEAR"]:
     export = json.load(open(name + ".json"))
     conn, minutes = export["totals"]["conn"], export["totals"]["minutes"]

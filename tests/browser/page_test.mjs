@@ -8,7 +8,8 @@
 // click on a column heading sorts by it both ways, that the heat map holds
 // the 30 stations with the most connect time with each cell's value under
 // the months' names, that the time views add up to the connects (by hour, by
-// weekday, the calendar's days) with their bars drawn and their text bars
+// weekday, the calendar's days, each with the connects export says have no
+// hour or no valid stamp) with their bars drawn and their text bars
 // hidden, that the title is text, that the dark scheme is dark, and takes the
 // screenshot for the README. The time views are checked where the page has
 // them: a peld that reads no activity from the histories says so instead.
@@ -18,7 +19,9 @@ import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 
 const [pagePath, stationsPath, screenshotPath, title, ...periodPaths] = process.argv.slice(2);
-const expected = JSON.parse(readFileSync(stationsPath, "utf8")).stations;
+const merged = JSON.parse(readFileSync(stationsPath, "utf8"));
+const expected = merged.stations;
+const activity = merged.activity;  // when the board is busy, as export merges it
 const periods = periodPaths.map((p) => JSON.parse(readFileSync(p, "utf8")).stations);
 // The report's order, and the page's: the most connect time first, the
 // report's order among equals.
@@ -103,25 +106,33 @@ try {
 
   // The heat map: the 30 stations with the most connect time, in that order,
   // a cell per period labelled with its value, "not seen" where it was not.
-  const heat = await page.$$eval("table.heat tbody tr", (rows) =>
-    rows.map((r) => ({
+  // Its periods may stand in several tables side by side in time (so that
+  // each fits the screen), every table with the same stations.
+  const tables = await page.$$eval("table.heat", (ts) =>
+    ts.map((t) => Array.prototype.map.call(t.querySelectorAll("tbody tr"), (r) => ({
       call: r.cells[0].textContent,
       cells: Array.prototype.slice.call(r.cells, 1).map((c) => ({ label: c.getAttribute("aria-label"), text: c.textContent })),
-    })),
+    }))),
   );
   const top = timeOrder.filter((s) => s.minutes > 0).slice(0, 30);
-  check(JSON.stringify(heat.map((r) => r.call)) === JSON.stringify(top.map((s) => s.call)),
-        `heat map rows: ${heat.map((r) => r.call).slice(0, 8).join(" ")}...`);
-  for (const row of heat) {
-    check(row.cells.length === periods.length, `heat map row ${row.call} has ${row.cells.length} cells`);
-    row.cells.forEach((cell, f) => {
-      const own = periods[f].find((s) => s.call === row.call);
-      const want = own ? duration(own) : "not seen";
-      check(cell.label === want, `heat map ${row.call} period ${f + 1}: ${cell.label}, want ${want}`);
-      const form = own ? /^(<1|\d+)\u00a0h$/ : /^-$/;  // whole hours, as the rest says hours
-      check(form.test(cell.text), `heat map ${row.call} period ${f + 1}: text ${JSON.stringify(cell.text)}`);
-    });
+  let first = 0;  // the period of a table's first column
+  for (const rows of tables) {
+    check(JSON.stringify(rows.map((r) => r.call)) === JSON.stringify(top.map((s) => s.call)),
+          `heat map rows: ${rows.map((r) => r.call).slice(0, 8).join(" ")}...`);
+    for (const row of rows) {
+      check(row.cells.length === rows[0].cells.length, `heat map row ${row.call} has ${row.cells.length} cells`);
+      row.cells.forEach((cell, k) => {
+        const f = first + k;
+        const own = f < periods.length ? periods[f].find((s) => s.call === row.call) : undefined;
+        const want = own ? duration(own) : "not seen";
+        check(cell.label === want, `heat map ${row.call} period ${f + 1}: ${cell.label}, want ${want}`);
+        const form = own ? /^(<1|\d+)\u00a0h$/ : /^-$/;  // whole hours, as the rest says hours
+        check(form.test(cell.text), `heat map ${row.call} period ${f + 1}: text ${JSON.stringify(cell.text)}`);
+      });
+    }
+    first += rows.length ? rows[0].cells.length : 0;
   }
+  check(first === periods.length, `the heat map's tables have ${first} periods, not ${periods.length}`);
 
   // The heads: each period's month by name.
   const months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
@@ -142,9 +153,14 @@ try {
     const hours = await chart("hours");
     const weekdays = await chart("weekdays");
     const sum = (rows) => rows.reduce((a, r) => a + r.n, 0);
-    check(hours.length === 24 && sum(hours) === connects, `by hour: ${hours.length} rows, ${sum(hours)} of ${connects}`);
-    check(weekdays.length === 7 && sum(weekdays) === connects,
-          `by weekday: ${weekdays.length} rows, ${sum(weekdays)} of ${connects}`);
+    // With the connects that have no hour, or no valid stamp (no weekday, no
+    // day), as export counts them.
+    const unplaced = activity ? activity.unplaced[0] : 0;
+    const unplacedHour = activity ? activity.unplaced_hour[0] : 0;
+    check(hours.length === 24 && sum(hours) + unplacedHour === connects,
+          `by hour: ${hours.length} rows, ${sum(hours)} and ${unplacedHour} of ${connects}`);
+    check(weekdays.length === 7 && sum(weekdays) + unplaced === connects,
+          `by weekday: ${weekdays.length} rows, ${sum(weekdays)} and ${unplaced} of ${connects}`);
     for (const rows of [hours, weekdays]) {
       const top = Math.max(...rows.map((r) => r.n));
       check(rows.every((r) => Math.abs(Number(r.bar) - (100 * r.n) / top) < 0.06), "a bar is not its value's length");
@@ -152,7 +168,7 @@ try {
     const days = await page.$$eval("table.cal td[title]", (cells) =>
       cells.map((c) => ({ title: c.getAttribute("title"), n: Number(c.lastChild.textContent.trim()) || 0 })));
     check(days.length === 365, `the calendar has ${days.length} days, not 365`);
-    check(days.reduce((a, d) => a + d.n, 0) === connects, "the calendar's days do not add up to the connects");
+    check(days.reduce((a, d) => a + d.n, 0) + unplaced === connects, "the calendar's days do not add up to the connects");
     check(days.every((d) => d.title.includes(`: ${d.n} connect`)), "a day's title does not say its connects");
     check(/^Thursday Jan 1 2026: /.test(days[0].title), `the first day: ${days[0].title}`);
     const textBars = await page.$$eval(".tb", (bars) => bars.filter((b) => getComputedStyle(b).display !== "none").length);
@@ -211,7 +227,8 @@ try {
   await plainPage.goto(pageUrl, { waitUntil: "load" });
   const plainCalls = await column(plainPage, 1);
   check(JSON.stringify(plainCalls) === JSON.stringify(calls), "without scripts the table differs");
-  check((await plainPage.$$("table.heat tbody tr")).length === heat.length, "without scripts the heat map differs");
+  check((await plainPage.$$("table.heat tbody tr")).length === tables.reduce((n, rows) => n + rows.length, 0),
+        "without scripts the heat map differs");
   check((await plainPage.$$("#stations thead button")).length === 0, "buttons without scripts");
   await plain.close();
 } finally {
