@@ -251,12 +251,15 @@ TEST(Page, WhenTheBoardIsBusy) {
                         "1 connect with 0 h 05 min of connect time had no hour of the day: in no hour."),
               std::string::npos);
     // Beside the totals: the average session and the doubtful connections,
-    // with no share while a file is left out.
+    // their share of the connect time of the files with an activity (245
+    // minutes), as the table has it, whatever the files left out hold.
     EXPECT_NE(page.find("<th scope=\"row\">Average session</th><td>1 h 00 min</td>"), std::string::npos);
-    EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min</td>"), std::string::npos);
-    EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min</td>"), std::string::npos);
-    c.activity.without.clear();
-    EXPECT_NE(StationPage(c).find("1 connection, 2 h 00 min: 50.0% of the connect time"), std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Across a restart</th><td>1 connection, 2 h 00 min: 49.0% of the connect "
+                        "time</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<th scope=\"row\">Over 24 hours</th><td>0 connections, 0 h 00 min: 0.0% of the connect "
+                        "time</td>"),
+              std::string::npos);
 
     // No file with activity: said, and no chart.
     PageContent none = Content(3);

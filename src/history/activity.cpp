@@ -25,6 +25,12 @@ void AddActivity(Activity& into, const Activity& from) {
     Add(into.doubtful.over_a_day, from.doubtful.over_a_day);
 }
 
+std::int64_t ConnectMinutesOf(const Activity& activity) {
+    std::int64_t minutes = activity.unplaced_hour.minutes;
+    for (const ActivityCell& cell : activity.by_hour) minutes += cell.minutes;
+    return minutes;
+}
+
 std::optional<Activity> ActivityOf(const History& history) {
     Activity sum;
     for (const Source& source : history.sources) {

@@ -58,6 +58,10 @@ struct Activity {
 // Adds `from` into `into`, cell by cell.
 void AddActivity(Activity& into, const Activity& from);
 
+// The connect time its connections were credited, in minutes: placed by
+// hour or not, it is all of the source's connect time.
+std::int64_t ConnectMinutesOf(const Activity& activity);
+
 struct History;
 // The activity of everything a report file's history counts: the sum over its
 // sources. None when some source has none (a report file counted as itself,

@@ -2,6 +2,12 @@
 
 namespace peld {
 
+std::optional<double> ShareOfConnectTime(const MergedActivity& merged, std::int64_t minutes) {
+    const std::int64_t all = ConnectMinutesOf(merged.activity);
+    if (all <= 0) return std::nullopt;
+    return 100.0 * static_cast<double>(minutes) / static_cast<double>(all);
+}
+
 void AddFileActivity(MergedActivity& merged, const std::string& file, const History* history) {
     const std::optional<Activity> activity = history ? ActivityOf(*history) : std::nullopt;
     if (!activity) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct MergedActivity {
     // Some file has an activity: there is something to show.
     bool Any() const { return files_with > 0; }
 };
+
+// The share, in per cent, of `minutes` in the connect time of the files that
+// have an activity (the others are left out of the counts beside it as well,
+// so the share is of like with like); none when they have no connect time.
+std::optional<double> ShareOfConnectTime(const MergedActivity& merged, std::int64_t minutes);
 
 // Adds one report file, by its history as it was looked up (a history that
 // is not used, Stale or None, gives no activity).

@@ -263,15 +263,15 @@ void AppendBusySections(std::string& out, const MergedActivity& activity) {
     out += "</section>\n";
 }
 
-std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity, double connect_minutes) {
+std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity) {
     std::vector<std::pair<std::string, std::string>> rows;
     if (!activity.Any()) return rows;
     const auto row = [&](const char* label, const ActivityCell& c) {
         std::string value = CountedWords(static_cast<long>(c.connects), "connection", "connections") + ", " +
                             HoursAndMinutes(static_cast<double>(c.minutes));
-        if (activity.without.empty() && connect_minutes > 0) {
+        if (const std::optional<double> part = ShareOfConnectTime(activity, c.minutes)) {
             char share[32];
-            std::snprintf(share, sizeof share, "%.1f%%", 100.0 * double(c.minutes) / connect_minutes);
+            std::snprintf(share, sizeof share, "%.1f%%", *part);
             value += ": " + std::string(share) + " of the connect time";
         }
         rows.emplace_back(label, value);

@@ -20,11 +20,10 @@ namespace peld {
 void AppendBusySections(std::string& out, const MergedActivity& activity);
 
 // The rows beside the totals, label and value (HTML): the connections across a
-// restart and over 24 hours, how many, their minutes, their share of
-// `connect_minutes` (the merged connect time; no share when files are left
-// out, whose connect time it holds and the counts do not). None without
-// activity.
-std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity, double connect_minutes);
+// restart and over 24 hours, how many, their minutes, their share of the
+// connect time of the files with an activity (ShareOfConnectTime, as the
+// table has it). None without activity.
+std::vector<std::pair<std::string, std::string>> DoubtfulRows(const MergedActivity& activity);
 
 // One period's doubtful connections of a kind, a cell of its row appended to
 // `out`: "0", or "1, 20 h 30 min" with its share of the period's

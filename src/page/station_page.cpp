@@ -241,7 +241,7 @@ void TotalsSection(std::string& out, const StationTable& t, const MergedActivity
     row("Connects", Num(c[kConn]));
     row("Connect time", DurationText(c) + " (" + ConnectMinutesText(c) + " minutes)");
     if (c[kConn] > 0) row("Average session", HoursAndMinutes(ConnectMinutes(c) / c[kConn]));
-    for (const auto& [label, value] : DoubtfulRows(activity, ConnectMinutes(c))) row(label.c_str(), value);
+    for (const auto& [label, value] : DoubtfulRows(activity)) row(label.c_str(), value);
     row("Messages entered",
         MessagesText(c) + " (ST " + Num(c[kSt]) + ", SP " + Num(c[kSp]) + ", SB " + Num(c[kSb]) + ")");
     row("Forwarded", Num(c[kFwd]) + " (rejected: " + Num(c[kRejs]) + ")");

@@ -8,21 +8,24 @@ namespace peld {
 
 namespace {
 
-// ", 4.1% of the connect time"; a table without connect time (a month of
-// rejected connections only) has no share to give.
-std::string Share(std::int64_t minutes, double connect_minutes) {
-    if (connect_minutes <= 0) return " (the table has no connect time)";
+// ", 4.1% of the connect time" of the files with an activity; a table
+// without connect time (a month of rejected connections only) has no share
+// to give.
+std::string Share(const MergedActivity& merged, std::int64_t minutes) {
+    const std::optional<double> share = ShareOfConnectTime(merged, minutes);
+    if (!share)
+        return merged.without.empty() ? " (the table has no connect time)"
+                                      : " (no connect time in the files with an activity)";
     char text[64];
-    std::snprintf(text, sizeof text, ", %.1f%% of the connect time",
-                  100.0 * static_cast<double>(minutes) / connect_minutes);
+    std::snprintf(text, sizeof text, ", %.1f%% of the connect time", *share);
     return text;
 }
 
 // "Connections across a restart: 2, 20 h 31 min, 4.1% of the connect time",
 // the labels of the two kinds of one width, so that their numbers line up.
-std::string Kind(const char* label, const ActivityCell& cell, double connect_minutes) {
+std::string Kind(const char* label, const ActivityCell& cell, const MergedActivity& merged) {
     return std::string(label) + std::to_string(cell.connects) + ", " + HoursAndMinutes(cell.minutes) +
-           Share(cell.minutes, connect_minutes);
+           Share(merged, cell.minutes);
 }
 
 // More than three names as the first and the last, as the title line has them.
@@ -42,12 +45,12 @@ std::string HoursAndMinutes(std::int64_t minutes) {
     return sign + std::to_string(m / 60) + " h " + std::to_string(m % 60) + " min";
 }
 
-std::vector<std::string> ActivityLines(const MergedActivity& merged, double connect_minutes) {
+std::vector<std::string> ActivityLines(const MergedActivity& merged) {
     std::vector<std::string> lines;
     if (!merged.Any()) return lines;
     const DoubtfulConnections& d = merged.activity.doubtful;
-    lines.push_back(Kind("Connections across a restart: ", d.across_restart, connect_minutes));
-    lines.push_back(Kind("Connections over 24 hours:    ", d.over_a_day, connect_minutes));
+    lines.push_back(Kind("Connections across a restart: ", d.across_restart, merged));
+    lines.push_back(Kind("Connections over 24 hours:    ", d.over_a_day, merged));
     // A file name must not end the line or move a terminal's cursor.
     if (!merged.without.empty())
         lines.push_back(

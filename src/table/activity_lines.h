@@ -15,10 +15,10 @@ namespace peld {
 // Minutes as "H h M min" (the table's hours and minutes, folded).
 std::string HoursAndMinutes(std::int64_t minutes);
 
-// The two lines of the doubtful connections, and one naming the files without
-// an activity when some are; each without its line end; none when no file has an activity (older
-// report files: the table stands as it did). `connect_minutes`: the table's
-// connect time.
-std::vector<std::string> ActivityLines(const MergedActivity& merged, double connect_minutes);
+// The two lines of the doubtful connections, with their share of the connect
+// time of the files that have an activity, and one naming the files without
+// one when some are; each without its line end; none when no file has an
+// activity (older report files: the table stands as it did).
+std::vector<std::string> ActivityLines(const MergedActivity& merged);
 
 }  // namespace peld

@@ -181,8 +181,7 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
                                              PeriodText(dates.Label(" - "), unnamed), MadeTime(env));
     // Under the totals, in the table's line ends.
     std::string notes;
-    for (const std::string& note : ActivityLines(activity, ConnectMinutes(reports.merged.totals)))
-        notes += note + "\r\n";
+    for (const std::string& note : ActivityLines(activity)) notes += note + "\r\n";
     if (!to_file && !to_printer) {
         TextSink text(to_terminal ? TextForm::Terminal : TextForm::File);
         WriteSummaryTable(reports.merged, text);

@@ -81,13 +81,13 @@ check("the year carries its months' sources", [s["activity"] for s in sources("Y
 sys.exit(0 if ok else 1)
 PY
 
-# The table says the doubtful connections with their share of its connect
-# time (OLD.RPT's too), and names the file
-# without activity.
+# The table says the doubtful connections with their share of the connect
+# time of the files with an activity (OLD.RPT's 5 minutes left out, as its
+# connections are: 60 of ALL.RPT's 333), and names the file without one.
 printf '"START"\r\n"Q9OLD",1,0,0,5,0,0,0,0,0,0\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' >OLD.RPT
 "$peld" table ALL.RPT OLD.RPT >table.txt || fail "table: status $?"
-want="Connections across a restart: 1, 1 h 0 min, 17.7% of the connect time
-Connections over 24 hours:    1, 1 h 0 min, 17.7% of the connect time
+want="Connections across a restart: 1, 1 h 0 min, 18.0% of the connect time
+Connections over 24 hours:    1, 1 h 0 min, 18.0% of the connect time
 Not in the lines above (no activity in their history): OLD.RPT"
 [ "$(tail -n 3 table.txt | tr -d '\r')" = "$want" ] || fail "the table's lines: [$(tail -n 3 table.txt)]"
 # Export leaves the file out of the activity and names it.
