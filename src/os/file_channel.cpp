@@ -482,6 +482,15 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
     return ch;
 }
 
+void RefillMemoryChannel(FileChannel& ch, std::string_view bytes, std::size_t chunk) {
+    ch.mode = ChannelMode::Read;
+    ch.memory.assign(bytes);
+    ch.memory_pos = 0;
+    ch.in.resize(chunk > 0 ? chunk : 1);
+    ch.in_pos = ch.in_len = 0;
+    ch.ended = ch.read_to_end = false;
+}
+
 void DeleteFile(FileChannels& files, const std::string& name) {
     const int at = files.work_dir_fd;
     struct stat st {};

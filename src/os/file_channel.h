@@ -189,6 +189,9 @@ void WriteFileLine(FileChannel& ch, std::string_view text);
 // end at the first Ctrl-Z. It has no file behind it and is never opened or
 // closed, so the readers can be tested and fuzzed over bytes alone.
 FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk = kReadBufferSize);
+// The memory channel `ch` made over `bytes` afresh, as MemoryChannel makes
+// one, in the room its buffers have: for a reader of one record at a time.
+void RefillMemoryChannel(FileChannel& ch, std::string_view bytes, std::size_t chunk);
 
 // Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).
 void DeleteFile(FileChannels& files, const std::string& name);
