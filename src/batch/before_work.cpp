@@ -127,11 +127,12 @@ bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& 
 // What the ledger refuses of the logs of a plain batch, as the check's one
 // reading learnt them (`checked`): lines that two of them hold, unless
 // --allow-twice, and logs named out of time order, unless --force, which
-// runs them as named (as the typed program would).
-bool LedgerAcceptsLogs(const BatchOptions& options, const CheckResult& checked, BeforeWork& before) {
+// runs them as named (as the typed program would). The facts are taken out
+// of `checked`, not copied: a log's are 8 bytes a record.
+bool LedgerAcceptsLogs(const BatchOptions& options, CheckResult& checked, BeforeWork& before) {
     std::vector<LogFacts> logs;
-    for (const FileCheck& f : checked.files)
-        if (f.kind == FileKind::Log) logs.push_back(f.facts);
+    for (FileCheck& f : checked.files)
+        if (f.kind == FileKind::Log) logs.push_back(std::move(f.facts));
     if (!options.allow_twice) {
         if (std::optional<SharedLines> shared = FindSharedLines(logs)) {
             before.said.push_back(SharedLinesText(*shared, logs) + " (--allow-twice counts them again)");

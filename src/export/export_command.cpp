@@ -91,8 +91,10 @@ CommandResult RunExportCommand(const std::vector<std::string>& args, CommandStag
     MergedReports reports;
     CommandResult r;
     std::vector<std::string> period_names(names.size());
-    MergedActivity activity;                               // of all the files
-    std::vector<MergedActivity> activities(names.size());  // of each, by period
+    MergedActivity activity;  // of all the files
+    // Of each file, by period only: a file's activity is some 700 bytes, and
+    // a merge by station of thousands of files holds the sum alone.
+    std::vector<MergedActivity> activities(by == "period" ? names.size() : 0);
     const EachHistory each = [&](std::size_t k, const HistoryLookup& h) {
         if (by == "period") {
             if (h.history) period_names[k] = PeriodName(*h.history);

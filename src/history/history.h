@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/activity.h"
+#include "history/held_activity.h"
 #include "ingest/period.h"
 #include "os/file_identity.h"
 
@@ -47,7 +48,7 @@ struct Source {
     // Logs only: when its connections began and how long they lasted (see
     // Activity). None in histories written before it was kept, and for a
     // report file without a history (made by hand, or older).
-    std::optional<Activity> activity = std::nullopt;
+    HeldActivity activity = std::nullopt;
 
     friend bool operator==(const Source&, const Source&) = default;
 };

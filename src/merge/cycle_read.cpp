@@ -1,7 +1,5 @@
 #include "merge/cycle_read.h"
 
-#include <sys/stat.h>
-
 #include <new>
 
 #include "errors/failure.h"
@@ -41,16 +39,11 @@ private:
 // record counter and inside-report flag carry over from file to file as in a
 // cycle.
 // One file read as ReadReportFile reads it, its bytes digested as they are
-// read. False, with nothing read, for a file that is not a regular file (a
-// pipe or a device, which the describing of it refuses).
-bool ReadDigested(const ReportPass& pass, const std::string& name, std::vector<FileDigest>& digests) {
+// read. The opening refuses a file that is not a regular file (a pipe or a
+// device, which the describing of it refuses too).
+void ReadDigested(const ReportPass& pass, const std::string& name, std::vector<FileDigest>& digests) {
     OpenChannel(pass.files, kMainChannel, name, ChannelMode::Read);
     FileChannel& ch = Channel(pass.files, kMainChannel);
-    struct stat st {};
-    if (::fstat(ch.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseChannel(pass.files, kMainChannel);
-        return false;
-    }
     Sha256Stream sha;
     ch.digest = &sha;
     ReadReportChannel(pass, ch);
@@ -58,7 +51,6 @@ bool ReadDigested(const ReportPass& pass, const std::string& name, std::vector<F
     digests.push_back({sha.Hex(), ch.digested});
     ch.digest = nullptr;
     CloseChannel(pass.files, kMainChannel);
-    return true;
 }
 
 }  // namespace
@@ -79,13 +71,10 @@ ReportTableRead ReadReportsAsCycle(const std::vector<std::string>& names, Statio
         for (r.file_index = 0; r.file_index < names.size(); ++r.file_index) {
             const float records_before = records.record_counter;
             if (periods != nullptr) periods->StartFile(r.file_index);
-            if (digests == nullptr) {
+            if (digests == nullptr)
                 ReadReportFile(pass, names[r.file_index]);
-            } else if (!ReadDigested(pass, names[r.file_index], *digests)) {
-                r.fault = ReportFault::Failure;
-                r.failure = kNotRegularFile;
-                break;
-            }
+            else
+                ReadDigested(pass, names[r.file_index], *digests);
             if (records.record_counter == records_before) {
                 r.fault = ReportFault::NoBlock;
                 break;

@@ -82,7 +82,10 @@ int ReadAsLog(FileChannels& files, const std::string& name, const std::string* b
 
 // `sources`: the logs the file's lines were copied from (a period's), which
 // are what a conversion of its line ends must be made of; else none.
-void CheckAsLog(FileCheck& file, const LogScan& scan, const std::vector<std::string>& sources) {
+// `facts`: the scan's facts, to be taken rather than copied (8 bytes a
+// record) when the scan is not wanted after.
+void CheckAsLog(FileCheck& file, const LogScan& scan, const std::vector<std::string>& sources,
+                LogFacts* facts = nullptr) {
     const std::vector<std::string>& convert = sources.empty() ? std::vector<std::string>{file.name} : sources;
     file.failure = scan.failure;
     file.records = scan.records;
@@ -91,7 +94,7 @@ void CheckAsLog(FileCheck& file, const LogScan& scan, const std::vector<std::str
     file.first_time_stamp = scan.first_time_stamp;
     file.last_time_stamp = scan.last_time_stamp;
     if (sources.empty()) {
-        file.facts = scan.facts;
+        file.facts = facts ? std::move(*facts) : scan.facts;
         file.facts.name = file.name;
     }
     // A log has at least one line that begins with a time stamp.
@@ -204,7 +207,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
         return file;
     }
     carried.watch = std::move(watch);
-    CheckAsLog(file, scan, sources);
+    CheckAsLog(file, scan, sources, &scan.facts);
     return file;
 }
 

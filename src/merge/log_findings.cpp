@@ -115,8 +115,12 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     if (use == RecordUse::ShortLine) scan.short_lines.Add(line);
     if (use != RecordUse::ShortLine && !stamp) scan.bad_stamps.Add(line);
     if (use != RecordUse::ShortLine && stamp) {
-        if (!scan.first_time_stamp) scan.first_time_stamp = std::string(*stamp);
-        scan.last_time_stamp = std::string(*stamp);
+        if (!scan.first_time_stamp) scan.first_time_stamp.emplace(*stamp);
+        // Assigned in place: no string made and freed for every record.
+        if (scan.last_time_stamp)
+            scan.last_time_stamp->assign(*stamp);
+        else
+            scan.last_time_stamp.emplace(*stamp);
     }
     if (use == RecordUse::Station && seen_.insert(callsign).second) {
         scan.stations.push_back(callsign);
@@ -165,8 +169,8 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
 }
 
 void LogCollector::RecordBytes(std::string_view bytes) {
-    FileChannel ch = MemoryChannel(bytes, std::max<std::size_t>(bytes.size(), 1));
-    ObserveLog(ch, *this);
+    RefillMemoryChannel(bytes_, bytes, std::max<std::size_t>(bytes.size(), 1));
+    ObserveLog(bytes_, *this);
 }
 
 LogScan LogCollector::Finish(int failure) {

@@ -13,6 +13,7 @@
 #include "history/records_digest.h"
 #include "ingest/pass1.h"
 #include "merge/finding.h"
+#include "os/file_channel.h"
 
 namespace peld {
 
@@ -99,6 +100,7 @@ private:
     long record_line_ = 1;                           // the line the record being read began at
     std::vector<long> join_lines_;                   // of the record being read
     std::optional<std::pair<std::string, int>> refused_;
+    FileChannel bytes_;  // over the record RecordBytes was given, its buffers kept from record to record
 };
 
 // The whole log read by pass 1's rules.

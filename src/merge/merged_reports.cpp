@@ -39,6 +39,15 @@ std::string FaultMessage(const ReportTableRead& r, const std::string& name) {
     return name + " cannot be read" + why;
 }
 
+void DropActivities(History& history) {
+    for (Source& s : history.sources) s.activity.reset();
+    for (Source& s : history.through) s.activity.reset();
+    if (history.previous) {
+        for (Source& s : history.previous->sources) s.activity.reset();
+        for (Source& s : history.previous->through) s.activity.reset();
+    }
+}
+
 // Folding fails only with 6, for minutes whose whole hours do not fit in 32
 // bits.
 bool Fold(StationTable& table, std::string& error, const std::string& what) {
@@ -87,6 +96,10 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
         }
         if (d.history.state == HistoryState::Stale) m.warnings.push_back(d.history.message);
         if (each) each(k, d.history);
+        // The checks below go by what the sources are, not by their activity,
+        // which `each` has taken what it needs of: a history's days are not
+        // held for thousands of files.
+        if (d.input->history) DropActivities(*d.input->history);
         inputs.push_back(std::move(*d.input));
     }
     if (!all.table) {

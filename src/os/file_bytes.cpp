@@ -28,8 +28,9 @@ int OpenRegularFile(const std::string& name, long long& size, int& error) {
         error = EISDIR;
     else if (!S_ISREG(st.st_mode))
         error = kNotRegularFile;
-    else if (int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == -1)
-        error = errno;
+    // Opened without waiting, so that a named pipe is refused rather than
+    // waited on; a regular file is read the same whatever the flag says, so it
+    // is left set (two calls fewer for each of thousands of histories).
     if (error != 0) {
         ::close(fd);
         return -1;

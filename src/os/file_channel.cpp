@@ -59,9 +59,7 @@ off_t AppendPosition(int fd, off_t size) {
 
 FileChannel& Channel(FileChannels& files, int number) { return files.channels[static_cast<std::size_t>(number)]; }
 
-bool IsOperatorFile(const FileChannels& files, FileId file) {
-    return std::find(files.operator_files.begin(), files.operator_files.end(), file) != files.operator_files.end();
-}
+bool IsOperatorFile(const FileChannels& files, FileId file) { return files.operator_files.count(file) > 0; }
 
 namespace {
 
@@ -74,14 +72,9 @@ AppendedFile* FindAppended(FileChannels& files, const std::string& name) {
     return it == files.appended.end() ? nullptr : &it->second;
 }
 
-void NoteOperatorFile(FileChannels& files, FileId file) {
-    if (!IsOperatorFile(files, file)) files.operator_files.push_back(file);
-}
+void NoteOperatorFile(FileChannels& files, FileId file) { files.operator_files.insert(file); }
 
-void ForgetOperatorFile(FileChannels& files, FileId file) {
-    auto& known = files.operator_files;
-    known.erase(std::remove(known.begin(), known.end(), file), known.end());
-}
+void ForgetOperatorFile(FileChannels& files, FileId file) { files.operator_files.erase(file); }
 
 // True when a folder that `name` passes through does not exist (or is no
 // folder): a missing file there is 76, not 53.
@@ -221,6 +214,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     ch.column = 1;
     ch.in_pos = ch.in_len = 0;
     ch.ended = false;
+    ch.read_to_end = false;
     ch.digest = nullptr;
     ch.digested = 0;
     ch.out.clear();
@@ -384,7 +378,7 @@ bool FillFromGzip(FileChannel& ch) {
             }
             if (n == 0) {
                 if (!gz.EndedWhole()) throw Failure{kDeviceIoError, {}, ch.name};
-                ch.ended = true;
+                ch.ended = ch.read_to_end = true;
                 return false;
             }
             const std::string_view packed(ch.packed.data(), static_cast<std::size_t>(n));
@@ -424,7 +418,7 @@ bool FillReadBuffer(FileChannel& ch) {
         ch.in_pos = 0;
         ch.in_len = static_cast<std::size_t>(n);
         if (n == 0) {
-            ch.ended = true;
+            ch.ended = ch.read_to_end = true;
             return false;
         }
         if (ch.digest) {
@@ -437,7 +431,8 @@ bool FillReadBuffer(FileChannel& ch) {
 
 void DigestRest(FileChannel& ch) {
     if (ch.fd < 0 || !ch.digest) return;
-    for (;;) {
+    // The reading got to the file's end: one more read would return 0 too.
+    while (!ch.read_to_end) {
         ssize_t n = Sys().read(ch.fd, ch.in.data(), ch.in.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) FailWithErrno(errno, ch.name);
@@ -485,6 +480,15 @@ FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk) {
     ch.memory.assign(bytes);
     ch.in.resize(chunk > 0 ? chunk : 1);
     return ch;
+}
+
+void RefillMemoryChannel(FileChannel& ch, std::string_view bytes, std::size_t chunk) {
+    ch.mode = ChannelMode::Read;
+    ch.memory.assign(bytes);
+    ch.memory_pos = 0;
+    ch.in.resize(chunk > 0 ? chunk : 1);
+    ch.in_pos = ch.in_len = 0;
+    ch.ended = ch.read_to_end = false;
 }
 
 void DeleteFile(FileChannels& files, const std::string& name) {

@@ -32,7 +32,7 @@ inline constexpr int kTempLogChannel = 3;
 struct FileId {
     dev_t dev = 0;
     ino_t ino = 0;
-    bool operator==(const FileId&) const = default;
+    auto operator<=>(const FileId&) const = default;
 };
 
 // Where the new bytes of a file written on a channel wait, complete and
@@ -57,6 +57,7 @@ struct FileChannel {
     std::size_t in_pos = 0;
     std::size_t in_len = 0;
     bool ended = false;
+    bool read_to_end = false;  // a read of the file itself has returned 0: nothing is left to digest
     // Every byte read from the file goes to `digest` too, when it is set
     // after the opening: a log's SHA-256 taken by the reading that uses its
     // records, not by a reading of its own. `digested` counts them.
@@ -106,7 +107,7 @@ struct AppendedFile {
 struct FileChannels {
     std::array<FileChannel, 4> channels;                     // 1 to 3 are used
     std::unordered_map<std::string, AppendedFile> appended;  // by file name
-    std::vector<FileId> operator_files;                      // read or written under names the operator gave
+    std::set<FileId> operator_files;                         // read or written under names the operator gave
     std::set<std::string> temp_logs;                         // the temp logs the run appended to, by name
     // The folder the temp logs are made, read and erased in: the current
     // folder, or a work folder whose descriptor must remain open while the
@@ -188,6 +189,9 @@ void WriteFileLine(FileChannel& ch, std::string_view text);
 // end at the first Ctrl-Z. It has no file behind it and is never opened or
 // closed, so the readers can be tested and fuzzed over bytes alone.
 FileChannel MemoryChannel(std::string_view bytes, std::size_t chunk = kReadBufferSize);
+// The memory channel `ch` made over `bytes` afresh, as MemoryChannel makes
+// one, in the room its buffers have: for a reader of one record at a time.
+void RefillMemoryChannel(FileChannel& ch, std::string_view bytes, std::size_t chunk);
 
 // Deletes a file; fails with the erase step's numbers (55 open, 75 refused, 53 others).
 void DeleteFile(FileChannels& files, const std::string& name);

@@ -12,6 +12,28 @@
 
 namespace peld {
 
+namespace {
+
+// The folder `folder` resolved, when it exists and is a folder. The working
+// folder is resolved once: peld never changes it, and a merge of thousands
+// of files named without a folder would look it up for each.
+bool ResolveFolder(const std::string& folder, std::string& resolved) {
+    static std::string working;
+    const bool is_working = folder == ".";
+    if (is_working && !working.empty()) {
+        resolved = working;
+        return true;
+    }
+    char path[PATH_MAX];
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !::realpath(folder.c_str(), path)) return false;
+    resolved = path;
+    if (is_working) working = resolved;
+    return true;
+}
+
+}  // namespace
+
 FileIdentity IdentifyFile(const std::string& name) {
     FileIdentity id;
     struct stat st {};
@@ -24,12 +46,10 @@ FileIdentity IdentifyFile(const std::string& name) {
     } else {
         id.error = errno;
     }
-    const std::string folder = FolderOf(name);
-    char resolved[PATH_MAX];
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && ::realpath(folder.c_str(), resolved)) {
+    std::string resolved;
+    if (ResolveFolder(FolderOf(name), resolved)) {
         id.folder_exists = true;
-        id.place = std::string(resolved) + "/" + BaseName(name);
+        id.place = resolved + "/" + BaseName(name);
     }
     return id;
 }
