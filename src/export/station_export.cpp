@@ -128,14 +128,12 @@ std::string PeriodsCsv(const std::vector<ExportPeriod>& periods) {
     return out;
 }
 
-std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
-                         const MergedActivity& activity) {
-    std::string out = "{\"format\":\"peld-export\",\"version\":1,\"reports\":[";
-    for (std::size_t i = 0; i < report_names.size(); ++i) {
-        if (i > 0) out += ',';
-        out += JsonString(report_names[i]);
-    }
-    out += "],\n\"stations\":[";
+namespace {
+
+// "stations":[…],\n"totals":{…}: a station an object a line, the totals as
+// the END line holds them.
+void AppendStationsAndTotals(std::string& out, const StationTable& table) {
+    out += "\"stations\":[";
     for (std::size_t i = 0; i < table.stations.size(); ++i) {
         const Station& s = table.stations[i];
         out += i == 0 ? "\n" : ",\n";
@@ -148,7 +146,21 @@ std::string StationsJson(const StationTable& table, const std::vector<std::strin
     std::string totals;
     AppendCounters(totals, table.totals);
     out.append(totals, 1);  // without its leading comma
-    out += "},\n\"activity\":";
+    out += '}';
+}
+
+}  // namespace
+
+std::string StationsJson(const StationTable& table, const std::vector<std::string>& report_names,
+                         const MergedActivity& activity) {
+    std::string out = "{\"format\":\"peld-export\",\"version\":1,\"reports\":[";
+    for (std::size_t i = 0; i < report_names.size(); ++i) {
+        if (i > 0) out += ',';
+        out += JsonString(report_names[i]);
+    }
+    out += "],\n";
+    AppendStationsAndTotals(out, table);
+    out += ",\n\"activity\":";
     out += activity.Any() ? ActivityToJson(activity.activity) : "null";
     out += ",\"without_activity\":[";
     for (std::size_t i = 0; i < activity.without.size(); ++i) {
@@ -173,20 +185,9 @@ std::string PeriodsJson(const std::vector<ExportPeriod>& periods) {
         out += JsonString(p.name);
         out += ",\"report\":";
         out += JsonString(p.report);
-        out += ",\"stations\":[";
-        for (std::size_t k = 0; k < p.table.stations.size(); ++k) {
-            const Station& s = p.table.stations[k];
-            out += k == 0 ? "\n" : ",\n";
-            out += "{\"call\":";
-            out += JsonString(Cp437ToUtf8Glyphs(s.callsign));
-            AppendCounters(out, s.counters);
-            out += '}';
-        }
-        out += "],\n\"totals\":{";
-        std::string totals;
-        AppendCounters(totals, p.table.totals);
-        out.append(totals, 1);  // without its leading comma
-        out += "},\"activity\":";
+        out += ',';
+        AppendStationsAndTotals(out, p.table);
+        out += ",\"activity\":";
         out += p.activity.Any() ? ActivityToJson(p.activity.activity) : "null";
         out += '}';
     }

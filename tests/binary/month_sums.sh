@@ -92,23 +92,7 @@ for c in $cases; do
     for m in "$name"/*.LOG; do
         expect 0 "$name-${m##*/}" "$peld" batch --quiet --report "${m%.LOG}.RPT" "$m"
     done
-    python3 - "$name.RPT" "$name"/*.RPT <<'PY' || fail "$name: the months do not add up to the whole log"
-import csv, sys
-def read(name):
-    table = {}
-    for row in csv.reader(open(name, newline="")):
-        if len(row) == 11:
-            v = [float(x) for x in row[1:]]
-            v[2], v[3] = v[2] * 60 + v[3], 0  # hours and minutes as minutes
-            table[row[0]] = v
-    return table
-whole = read(sys.argv[1])
-total = {}
-for name in sys.argv[2:]:
-    for call, v in read(name).items():
-        total[call] = [a + b for a, b in zip(total.get(call, [0] * 10), v)]
-assert whole == total, (whole, total)
-PY
+    python3 "$src/tests/support/months_add_up.py" "$name.RPT" "$name"/*.RPT || fail "$name: the months do not add up to the whole log"
 done
 # Where the lines went: the one stamped years ahead or behind with its
 # neighbours, the noise with the line before it, a connection with its BBS.

@@ -95,25 +95,7 @@ for m in $months; do
     expect 0 "split-$m" "$peld" batch --report "S-$m.RPT" "months/$m.LOG"
     cmp -s "M-$m.RPT" "S-$m.RPT" || fail "$m: batch --month and the split file differ"
 done
-python3 - WHOLE.RPT M-*.RPT <<'PY' || fail "the months do not add up to the whole log"
-import csv, sys
-def read(name):
-    table = {}
-    for row in csv.reader(open(name, newline="")):
-        if len(row) == 11:
-            v = [float(x) for x in row[1:]]
-            v[2], v[3] = v[2] * 60 + v[3], 0  # hours and minutes as minutes
-            table[row[0]] = v
-    return table
-whole = read(sys.argv[1])
-total = {}
-for name in sys.argv[2:]:
-    for call, v in read(name).items():
-        total[call] = [a + b for a, b in zip(total.get(call, [0] * 10), v)]
-assert whole.keys() == total.keys(), (whole.keys() ^ total.keys())
-bad = [c for c in whole if whole[c] != total[c]]
-assert not bad, [(c, whole[c], total[c]) for c in bad[:3]]
-PY
+python3 "$src/tests/support/months_add_up.py" WHOLE.RPT M-*.RPT || fail "the months do not add up to the whole log"
 [ "$(cat months/*.LOG | wc -c)" = "$(wc -c < Y.LOG)" ] || fail "split: the months do not hold every byte"
 # By day: the same lines, a file a day.
 mkdir days
