@@ -1,0 +1,85 @@
+// A station buffered in a month's run and not in the whole logs' run, or the
+// other way round: its records alike in their first 60 characters are one
+// record in the run that buffers it and two in the other, so the month and
+// the whole logs cannot add up. Numbered as pass 1 numbers each run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ingest/line_buffer.h"
+#include "merge/buffering_sums.h"
+#include "support/log_lines.h"
+
+namespace peld {
+namespace {
+
+// A station's record of 70 characters, with `mark` at column `column` (0: none).
+std::string Record(const std::string& call, int column = 0, char mark = '*') {
+    std::string r = test::PadTo(test::Stamp(2, 10, 0, "Nov") + "MSGI " + call + "  : 1201  TN ALL ", 70, '.');
+    if (column > 0) r[static_cast<std::size_t>(column - 1)] = mark;
+    return r;
+}
+
+TEST(BufferingSums, WarnsWhereOneRunBuffersAStationAndTheOtherDoesNot) {
+    struct Case {
+        const char* what;
+        int october_before;       // stations met in October before Q9XYZ
+        bool october_xyz;         // Q9XYZ itself met in October (after those)
+        int november_before;      // stations met in November before its two lines
+        int column;               // where its second line differs from its first
+        const char* buffered_in;  // the warning's run that buffers it; empty: no warning
+    };
+    const std::vector<Case> cases = {
+        {"16th in the whole logs, 3rd in November", 15, false, 2, kBufferedLineLength + 1, "2026-11"},
+        {"the same lines differing at column 59: no duplicate in either", 15, false, 2, kBufferedLineLength - 1, ""},
+        {"buffered in both", 1, true, 2, kBufferedLineLength + 1, ""},
+        {"buffered in neither", 15, false, 16, kBufferedLineLength + 1, ""},
+        {"2nd in the whole logs, 17th in November", 1, true, 16, kBufferedLineLength + 1, "the whole logs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BufferingSums sums("the whole logs");
+        long line = 1;
+        auto give = [&](const std::string& record, const char* part) { sums.Record(record, {"A.LOG", line++}, part); };
+        for (int n = 0; n < c.october_before; ++n) give(Record("Q1A" + std::to_string(10 + n)), "2026-10");
+        if (c.october_xyz) give(Record("Q9XYZ"), "2026-10");
+        for (int n = 0; n < c.november_before; ++n) give(Record("Q2B" + std::to_string(10 + n)), "2026-11");
+        const long first = line;
+        give(Record("Q9XYZ"), "2026-11");
+        give(Record("Q9XYZ", c.column), "2026-11");
+        give(Record("Q2B10"), "2026-11");      // another station between: not in Q9XYZ's temp log
+        give(Record("Q9XYZ", 69), "2026-11");  // a third line, alike to its second up to column 60
+
+        if (std::string(c.buffered_in).empty()) {
+            EXPECT_TRUE(sums.Breaks().empty());
+            continue;
+        }
+        ASSERT_EQ(sums.Breaks().size(), 1u);
+        const BufferingBreak& b = sums.Breaks()[0];
+        EXPECT_EQ(b.station, "Q9XYZ");
+        EXPECT_EQ(b.buffered_in, c.buffered_in);
+        EXPECT_EQ(b.unbuffered_in, std::string(c.buffered_in) == "2026-11" ? "the whole logs" : "2026-11");
+        EXPECT_TRUE(IsBufferedStation(b.buffered_number));
+        EXPECT_FALSE(IsBufferedStation(b.unbuffered_number));
+        EXPECT_EQ(b.first.line, first);
+        EXPECT_EQ(b.second.line, first + 1);
+        EXPECT_EQ(b.more, 1);  // the third line against the second
+    }
+}
+
+TEST(BufferingSums, PairsOnlyWithinOneRun) {
+    // Q9XYZ 16th in the whole logs; its two lines fall in two months, which
+    // number it apart and take neither line after the other.
+    BufferingSums sums("the whole logs");
+    long line = 1;
+    for (int n = 0; n < 15; ++n) sums.Record(Record("Q1A" + std::to_string(10 + n)), {"A.LOG", line++}, "2026-10");
+    sums.Record(Record("Q9XYZ"), {"A.LOG", line++}, "2026-10");
+    sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), {"A.LOG", line++}, "2026-11");
+    // A period's run that leaves the lines out takes none of them.
+    sums.Record(Record("Q9XYZ", kBufferedLineLength + 2), {"A.LOG", line++}, "");
+    EXPECT_TRUE(sums.Breaks().empty());
+}
+
+}  // namespace
+}  // namespace peld
