@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/limits.h"
 #include "ingest/line_buffer.h"
 #include "merge/buffering_sums.h"
 #include "support/log_lines.h"
@@ -33,7 +34,7 @@ TEST(BufferingSums, WarnsWhereOneRunBuffersAStationAndTheOtherDoesNot) {
     const std::vector<Case> cases = {
         {"16th in the whole logs, 3rd in November", 15, false, 2, kBufferedLineLength + 1, "2026-11"},
         {"the same lines differing at column 59: no duplicate in either", 15, false, 2, kBufferedLineLength - 1, ""},
-        {"buffered in both", 1, true, 2, kBufferedLineLength + 1, ""},
+        {"15th in the whole logs, 3rd in November: buffered in both", 14, true, 2, kBufferedLineLength + 1, ""},
         {"buffered in neither", 15, false, 16, kBufferedLineLength + 1, ""},
         {"2nd in the whole logs, 17th in November", 1, true, 16, kBufferedLineLength + 1, "the whole logs"},
     };
@@ -51,12 +52,13 @@ TEST(BufferingSums, WarnsWhereOneRunBuffersAStationAndTheOtherDoesNot) {
         give(Record("Q2B10"), "2026-11");      // another station between: not in Q9XYZ's temp log
         give(Record("Q9XYZ", 69), "2026-11");  // a third line, alike to its second up to column 60
 
+        const std::vector<BufferingBreak> breaks = sums.Breaks();
         if (std::string(c.buffered_in).empty()) {
-            EXPECT_TRUE(sums.Breaks().empty());
+            EXPECT_TRUE(breaks.empty());
             continue;
         }
-        ASSERT_EQ(sums.Breaks().size(), 1u);
-        const BufferingBreak& b = sums.Breaks()[0];
+        ASSERT_EQ(breaks.size(), 1u);
+        const BufferingBreak& b = breaks[0];
         EXPECT_EQ(b.station, "Q9XYZ");
         EXPECT_EQ(b.buffered_in, c.buffered_in);
         EXPECT_EQ(b.unbuffered_in, std::string(c.buffered_in) == "2026-11" ? "the whole logs" : "2026-11");
@@ -79,6 +81,21 @@ TEST(BufferingSums, PairsOnlyWithinOneRun) {
     // A period's run that leaves the lines out takes none of them.
     sums.Record(Record("Q9XYZ", kBufferedLineLength + 2), {"A.LOG", line++}, "");
     EXPECT_TRUE(sums.Breaks().empty());
+}
+
+TEST(BufferingSums, NothingOfARunThatStopsAtItsStationLimit) {
+    // Q9XYZ 101st in the whole logs and 1st in November: the whole logs' run
+    // stops at it, so nothing is said; with one station fewer, it is.
+    for (const int before : {kMaxStations, kMaxStations - 1}) {
+        SCOPED_TRACE(before);
+        BufferingSums sums("the whole logs");
+        long line = 1;
+        for (int n = 0; n < before; ++n)
+            sums.Record(Record("Q1A" + std::to_string(100 + n)), {"A.LOG", line++}, "2026-10");
+        sums.Record(Record("Q9XYZ"), {"A.LOG", line++}, "2026-11");
+        sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), {"A.LOG", line++}, "2026-11");
+        EXPECT_EQ(sums.Breaks().size(), before == kMaxStations ? 0u : 1u);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,17 @@ void BufferingSums::Record(std::string_view record, const LogLine& at, const std
     last.part = part;
 }
 
+std::vector<BufferingBreak> BufferingSums::Breaks() const {
+    auto stops = [&](const std::string& run) {
+        const StationTable& table = run == whole_name_ ? whole_ : parts_.at(run);
+        return StationCount(table) > kMaxStations;
+    };
+    std::vector<BufferingBreak> kept;
+    for (const BufferingBreak& b : breaks_)
+        if (!stops(b.buffered_in) && !stops(b.unbuffered_in)) kept.push_back(b);
+    return kept;
+}
+
 std::vector<BufferingBreak> FindBufferingBreaks(FileChannels& files, const std::vector<std::string>& logs,
                                                 const std::optional<Period>& period, const std::string& whole_name) {
     BufferingSums sums(whole_name);

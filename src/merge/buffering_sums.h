@@ -50,8 +50,11 @@ public:
     // runs take their records in this order too.
     void Record(std::string_view record, const LogLine& at, const std::string& part);
 
-    // What was found, by station and run in the order first met.
-    const std::vector<BufferingBreak>& Breaks() const { return breaks_; }
+    // What was found, by station and run in the order first met. A run whose
+    // table goes past the limit of a run's (the 101st station) stops before
+    // it counts anything, which the check says of its own: nothing is said of
+    // its sums.
+    std::vector<BufferingBreak> Breaks() const;
 
 private:
     struct Last {
