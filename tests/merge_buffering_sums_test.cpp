@@ -40,9 +40,11 @@ TEST(BufferingSums, WarnsWhereOneRunBuffersAStationAndTheOtherDoesNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BufferingSums sums("the whole logs");
+        BufferingSums sums("the whole logs", {"A.LOG"});
         long line = 1;
-        auto give = [&](const std::string& record, const char* part) { sums.Record(record, {"A.LOG", line++}, part); };
+        auto give = [&](const std::string& record, const char* part) {
+            sums.Record(record, 0, line++, sums.Part(part));
+        };
         for (int n = 0; n < c.october_before; ++n) give(Record("Q1A" + std::to_string(10 + n)), "2026-10");
         if (c.october_xyz) give(Record("Q9XYZ"), "2026-10");
         for (int n = 0; n < c.november_before; ++n) give(Record("Q2B" + std::to_string(10 + n)), "2026-11");
@@ -73,13 +75,13 @@ TEST(BufferingSums, WarnsWhereOneRunBuffersAStationAndTheOtherDoesNot) {
 TEST(BufferingSums, PairsOnlyWithinOneRun) {
     // Q9XYZ 16th in the whole logs; its two lines fall in two months, which
     // number it apart and take neither line after the other.
-    BufferingSums sums("the whole logs");
+    BufferingSums sums("the whole logs", {"A.LOG"});
     long line = 1;
-    for (int n = 0; n < 15; ++n) sums.Record(Record("Q1A" + std::to_string(10 + n)), {"A.LOG", line++}, "2026-10");
-    sums.Record(Record("Q9XYZ"), {"A.LOG", line++}, "2026-10");
-    sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), {"A.LOG", line++}, "2026-11");
+    for (int n = 0; n < 15; ++n) sums.Record(Record("Q1A" + std::to_string(10 + n)), 0, line++, sums.Part("2026-10"));
+    sums.Record(Record("Q9XYZ"), 0, line++, sums.Part("2026-10"));
+    sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), 0, line++, sums.Part("2026-11"));
     // A period's run that leaves the lines out takes none of them.
-    sums.Record(Record("Q9XYZ", kBufferedLineLength + 2), {"A.LOG", line++}, "");
+    sums.Record(Record("Q9XYZ", kBufferedLineLength + 2), 0, line++, BufferingSums::kNoPart);
     EXPECT_TRUE(sums.Breaks().empty());
 }
 
@@ -88,12 +90,12 @@ TEST(BufferingSums, NothingOfARunThatStopsAtItsStationLimit) {
     // stops at it, so nothing is said; with one station fewer, it is.
     for (const int before : {kMaxStations, kMaxStations - 1}) {
         SCOPED_TRACE(before);
-        BufferingSums sums("the whole logs");
+        BufferingSums sums("the whole logs", {"A.LOG"});
         long line = 1;
         for (int n = 0; n < before; ++n)
-            sums.Record(Record("Q1A" + std::to_string(100 + n)), {"A.LOG", line++}, "2026-10");
-        sums.Record(Record("Q9XYZ"), {"A.LOG", line++}, "2026-11");
-        sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), {"A.LOG", line++}, "2026-11");
+            sums.Record(Record("Q1A" + std::to_string(100 + n)), 0, line++, sums.Part("2026-10"));
+        sums.Record(Record("Q9XYZ"), 0, line++, sums.Part("2026-11"));
+        sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), 0, line++, sums.Part("2026-11"));
         EXPECT_EQ(sums.Breaks().size(), before == kMaxStations ? 0u : 1u);
     }
 }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,15 +39,21 @@ struct BufferingBreak {
 
 // The whole logs record by record, each with the run it also belongs to (a
 // month, a period, or none), numbered as pass 1 numbers the stations of
-// each run.
+// each run. Asked for every record of a year of logs: the runs and files go
+// by their index.
 class BufferingSums {
 public:
-    explicit BufferingSums(std::string whole);
+    // `whole`: the name of the whole logs' run; `files`: the logs' names.
+    BufferingSums(std::string whole, std::vector<std::string> files);
+
+    // The other runs, by their names ("2026-11"): the index Record takes.
+    std::size_t Part(const std::string& name);
+    static constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
 
     // The next record of the whole logs, in the order pass 1 reads them, at
-    // `at`; `part`: the name of the other run it is in, empty for none. The
-    // runs take their records in this order too.
-    void Record(std::string_view record, const LogLine& at, const std::string& part);
+    // line `line` of file `file`; `part`: the other run it is in (Part), or
+    // kNoPart. The runs take their records in this order too.
+    void Record(std::string_view record, std::size_t file, long line, std::size_t part);
 
     // What was found, by station and run in the order first met. A run whose
     // table goes past the limit of a run's (the 101st station) stops before
@@ -59,15 +64,25 @@ public:
 private:
     struct Last {
         std::string record;
-        LogLine at;
-        std::string part;
+        std::size_t file = 0;
+        long line = 0;
+        std::size_t part = kNoPart;
+    };
+    struct Found {
+        int whole_number, part_number;
+        std::size_t part;
+        std::size_t first_file, second_file;
+        long first_line, second_line;
+        long more = 0;
     };
     std::string whole_name_;
+    std::vector<std::string> files_;
     StationTable whole_;
-    std::map<std::string, StationTable> parts_;
-    std::unordered_map<std::string, Last> last_;                        // by station, its latest record
-    std::map<std::pair<std::string, std::string>, std::size_t> found_;  // (station, part) to breaks_
-    std::vector<BufferingBreak> breaks_;
+    std::vector<std::string> part_names_;
+    std::vector<StationTable> parts_;
+    std::vector<Last> last_;                                    // by whole station number - 1, its latest record
+    std::map<std::pair<int, std::size_t>, std::size_t> found_;  // (whole number, part) to breaks_
+    std::vector<Found> breaks_;
     std::string callsign_;  // scratch
 };
 
