@@ -10,7 +10,11 @@
 #include "ingest/limits.h"
 #include "ingest/line_buffer.h"
 #include "merge/buffering_sums.h"
+#include "merge/check_text.h"
+#include "merge/finding.h"
+#include "os/file_channel.h"
 #include "support/log_lines.h"
+#include "support/scratch_dir.h"
 
 namespace peld {
 namespace {
@@ -98,6 +102,35 @@ TEST(BufferingSums, NothingOfARunThatStopsAtItsStationLimit) {
         sums.Record(Record("Q9XYZ", kBufferedLineLength + 1), 0, line++, sums.Part("2026-11"));
         EXPECT_EQ(sums.Breaks().size(), before == kMaxStations ? 0u : 1u);
     }
+}
+
+TEST(BufferingSums, LogsReadByTheMonthsOfThePeriodRuleWithTheirLinesAsAnEditorCounts) {
+    // Q9XYZ 16th of the whole logs and 1st of November, its two lines the last
+    // of A.LOG and the first of B.LOG; A.LOG's lines end in CR alone and a
+    // record holds a line joined by an LF alone: two lines of the file.
+    test::ScratchDir dir;
+    std::string a;
+    for (int n = 0; n < 15; ++n)
+        a += test::PadTo(test::Stamp(1, 10, n, "Oct") + "BBS  Q1A" + std::to_string(10 + n) + " connected", 45) +
+             (n == 3 ? "\nmore\r" : "\r");
+    a += Record("Q9XYZ") + "\r";
+    test::WriteFile("A.LOG", a);
+    test::WriteFile("B.LOG", Record("Q9XYZ", kBufferedLineLength + 1) + "\r\n");
+    FileChannels files;
+    const std::vector<BufferingBreak> months =
+        FindBufferingBreaks(files, {"A.LOG", "B.LOG"}, std::nullopt, "the whole logs");
+    ASSERT_EQ(months.size(), 1u);
+    EXPECT_EQ(
+        FindingLines(BufferingBreakFinding(months[0])),
+        (std::vector<std::string>{
+            "warning: 2026-11 and the whole logs cannot add up for station \"Q9XYZ\": its lines \"A.LOG\" line 17 "
+            "and \"B.LOG\" line 1 differ only after column 60",
+            "it is buffered in 2026-11 (station 1) and not in the whole logs (station 16): one record in 2026-11, "
+            "two in the whole logs"}));
+    // The period of November alone: the same; of October: nothing to say.
+    const Period november = *ParseMonth("2026-11");
+    EXPECT_EQ(FindBufferingBreaks(files, {"A.LOG", "B.LOG"}, november, "the whole logs").size(), 1u);
+    EXPECT_TRUE(FindBufferingBreaks(files, {"A.LOG", "B.LOG"}, *ParseMonth("2026-10"), "the whole logs").empty());
 }
 
 }  // namespace
