@@ -74,7 +74,7 @@ bool ReadNextRecord(FileChannel& temp_log, RecordState& records, Pass2State& sta
         ReadLogRecord(temp_log, records.line_just_read);
         records.record_counter += 1;
         if (PastTempLogLineLimit(records.record_counter)) throw RecordLimit{kTimeOutText};
-        if (records.line_just_read == records.current_record) {
+        if (IsDuplicateLine(records.line_just_read, records.current_record)) {
             state.duplicate_counter += 1;
             progress.DuplicateLines(state.duplicate_counter);
             continue;

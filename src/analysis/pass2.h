@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/connection.h"
 
@@ -41,6 +42,10 @@ void AnalyzeStations(const Pass2& pass);
 // Reads the temp log of station `station` (named as its callsign) from start to
 // end on channel 1 and counts its records for that station.
 void AnalyzeTempLog(const Pass2& pass, int station);
+
+// Whether a line of a temp log is a duplicate of the current record: the line
+// pass 2 skips (and counts as a duplicate) rather than counting it again.
+inline bool IsDuplicateLine(std::string_view line, std::string_view current_record) { return line == current_record; }
 
 // The next record of the temp log that is not a duplicate of the current
 // record: true with the record as the current record and its event word taken;

@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "errors/exit_status.h"
+#include "errors/failure.h"
 #include "history/ledger.h"
 #include "ingest/limits.h"
+#include "ingest/line_buffer.h"
 #include "ingest/period_log.h"
 #include "ingest/period_options.h"
 #include "ingest/temp_log_names.h"
+#include "merge/buffering_sums.h"
 #include "merge/check_text.h"
 #include "merge/input_check.h"
 #include "os/file_channel.h"
@@ -38,7 +41,14 @@ const std::string kCheckUsage =
     "the board (a Rest line) or lasts longer than 24 hours is a warning, with\n"
     "the connect time a run credits it with; warnings change no count and not\n"
     "the status; so is a time stamp that jumps by more than 24 hours from the\n"
-    "line before.\n"
+    "line before. A station among the first " +
+    std::to_string(kBufferedStations) +
+    " of a month's run (or the\n"
+    "period's) and not of the whole logs', or the other way, is a warning when\n"
+    "two of its lines differ only after column " +
+    std::to_string(kBufferedLineLength) +
+    ": they are one record in the\n"
+    "run that buffers it and two in the other, so the two cannot add up.\n"
     "\n"
     "Logs that hold the same lines (a copy, an old copy beside the grown log) and\n"
     "logs named out of time order are said, as peld batch refuses them. A log\n"
@@ -118,6 +128,25 @@ void AddLedgerFindings(CheckResult& result, const Period& period, const PeriodIn
                                                UnendedText(period, *unended, taken.facts)});
 }
 
+// Where the month-end's months of the logs (with `period`: that period) and a
+// run of the whole logs cannot add up, whatever the period rule does: a
+// warning each, as both runs count by their rules. A log that cannot be read
+// is said of its own, and then nothing is said of its sums.
+void AddBufferingFindings(CheckResult& result, const std::vector<std::string>& logs,
+                          const std::optional<Period>& period) {
+    if (logs.empty()) return;
+    auto files = std::make_unique<FileChannels>();
+    files->inflate_gzip = true;
+    std::vector<BufferingBreak> breaks;
+    try {
+        breaks = FindBufferingBreaks(*files, logs, period, "the whole logs");
+    } catch (const Failure&) {
+        // The log's own block says why it cannot be read.
+    }
+    CloseAllChannels(*files);
+    for (const BufferingBreak& b : breaks) result.logs.findings.push_back(BufferingBreakFinding(b));
+}
+
 // The lines of the period are taken out of the logs into a log of their own,
 // in a private folder that goes again at the end (the operator's folders get
 // nothing), and checked as the one log a batch with the period runs on.
@@ -158,6 +187,7 @@ int CheckPeriod(const std::vector<std::string>& names, const Period& period, con
             CheckResult result = CheckFiles(*files, {}, RunningProgramPath(), &lines);
             CloseAllChannels(*files);
             AddLedgerFindings(result, period, taken);
+            AddBufferingFindings(result, taken.names, period);
             status = Report(result, names);
         }
     }
@@ -188,6 +218,12 @@ int RunCheckCommand(const std::vector<std::string>& args, CommandStage& stage, c
     files->inflate_gzip = true;  // a rotated log compressed, read as its lines
     CheckResult result = CheckFiles(*files, names, RunningProgramPath());
     CloseAllChannels(*files);
+    std::vector<std::string> logs;
+    for (const FileCheck& file : result.files)
+        if (file.kind == FileKind::Log) logs.push_back(file.name);
+    // Logs of 15 stations or fewer: every run of them buffers every station.
+    if (!IsBufferedStation(static_cast<int>(result.logs.stations.size())))
+        AddBufferingFindings(result, logs, std::nullopt);
 
     return Report(result, names);
 }

@@ -52,7 +52,7 @@ void AppendOverflowLine(const TempLogWriter& out, int station, const std::string
 }  // namespace
 
 void BufferLine(const TempLogWriter& out, int station, std::string_view record, const std::string& callsign) {
-    if (station > kBufferedStations) {
+    if (!IsBufferedStation(station)) {
         AppendOverflowLine(out, station, callsign, record);
         return;
     }
@@ -63,8 +63,9 @@ void BufferLine(const TempLogWriter& out, int station, std::string_view record, 
     if (count >= kLinesPerStation) WriteStationBuffer(out, station, callsign);
     ++count;
     BufferSlot& slot = buf.rows[static_cast<std::size_t>(station - 1)][static_cast<std::size_t>(count - 1)];
-    const std::size_t length = std::min(record.size(), static_cast<std::size_t>(kBufferedLineLength));
-    std::memcpy(slot.text, record.data(), length);
+    const std::string_view line = TempLogLine(record, station);
+    const std::size_t length = line.size();
+    std::memcpy(slot.text, line.data(), length);
     slot.length = static_cast<std::uint8_t>(length);
     if (count > kLinesPerStation - 1) WriteStationBuffer(out, station, callsign);
 }

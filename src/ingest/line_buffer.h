@@ -17,6 +17,19 @@ inline constexpr int kLinesPerStation = 50;
 inline constexpr int kBufferedLineLength = 60;
 inline constexpr int kCountedStations = 20;
 
+// Whether a station goes through the line buffer: the first 15 stations of a
+// run's table, by the numbers FindOrAddStation gives them as they are met.
+constexpr bool IsBufferedStation(int station) { return station <= kBufferedStations; }
+
+// A record as the temp log of station `station` holds it: a buffered
+// station's first 60 characters (the whole record when it is shorter), an
+// overflow station's whole record. Pass 2 reads these lines, so two records
+// alike in their first 60 characters are one line apiece only for the first
+// 15 stations.
+constexpr std::string_view TempLogLine(std::string_view record, int station) {
+    return IsBufferedStation(station) ? record.substr(0, kBufferedLineLength) : record;
+}
+
 struct BufferSlot {
     std::uint8_t length = 0;
     char text[kBufferedLineLength];

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "history/history.h"
+#include "ingest/line_buffer.h"
 #include "ingest/log_format.h"
 #include "ingest/period_lines.h"
 #include "ingest/station_table.h"
 #include "ingest/temp_log_names.h"
+#include "merge/buffering_sums.h"
 #include "merge/input_check.h"
 #include "report/report_reader.h"
 #include "text/counted_words.h"
@@ -180,6 +182,19 @@ std::vector<std::string> FindingLines(const Finding& f) {
         lines.emplace_back(text.substr(0, end));
     }
     return lines;
+}
+
+Finding BufferingBreakFinding(const BufferingBreak& b) {
+    std::string text = b.buffered_in + " and " + b.unbuffered_in + " cannot add up for station " +
+                       QuotedText(b.station) + ": its lines " + QuotedText(b.first.file) + " line " +
+                       std::to_string(b.first.line) + " and ";
+    if (b.second.file != b.first.file) text += QuotedText(b.second.file) + " ";
+    text += "line " + std::to_string(b.second.line) + " differ only after column " +
+            std::to_string(kBufferedLineLength) + "\nit is buffered in " + b.buffered_in + " (station " +
+            std::to_string(b.buffered_number) + ") and not in " + b.unbuffered_in + " (station " +
+            std::to_string(b.unbuffered_number) + "): one record in " + b.buffered_in + ", two in " + b.unbuffered_in;
+    if (b.more > 0) text += "\nand " + CountedWords(b.more, "more such pair", "more such pairs") + " of its lines";
+    return {Effect::Warning, std::move(text)};
 }
 
 std::string CheckReportText(const CheckResult& result) {

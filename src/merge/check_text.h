@@ -11,6 +11,7 @@ namespace peld {
 struct CheckResult;
 
 struct Finding;
+struct BufferingBreak;
 
 std::string CheckReportText(const CheckResult& result);
 
@@ -19,6 +20,11 @@ std::string CheckReportText(const CheckResult& result);
 // count wrongly: ...", "warning: ...") before its text's first line; the
 // text's further lines follow as they are.
 std::vector<std::string> FindingLines(const Finding& finding);
+
+// A station whose records the months (or the period) and the whole logs
+// count apart, because it is buffered in one run and not in the other: a
+// warning, as the runs count as their rules say.
+Finding BufferingBreakFinding(const BufferingBreak& found);
 
 // A text as it can stand on one line of a terminal: its controls as '?'
 // (PrintableText), so that a name or a record can neither move the cursor nor

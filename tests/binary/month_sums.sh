@@ -104,4 +104,43 @@ grep -q 'Q2XY' set_back/2026-11.LOG && grep -q 'Tue Dec 01 00:10:00 2026 BYE' se
     fail "set back: the connection across the month's end after the step is not November's"
 grep -q 'Tue Dec 01 00:10:00 2026 BYE' unstamped_first/2026-11.LOG ||
     fail "unstamped first line: its connection's BYE is not November's"
+# Where no rule of the period can make them add up: Q9XYZ is the 16th station
+# of the whole log and the 3rd of November, so November's run buffers it and
+# keeps its lines' first 60 characters; its two lines that differ only after
+# column 60 are one record there (the second a duplicate) and two in the
+# whole log. The batches do count apart, and check warns of it, with and
+# without the month, its status that of a log that goes through.
+{
+    for n in $(seq 10 22); do
+        bbs "Thu Oct 01 10:$n:00 2026" "Q1A$n"
+        bye "Thu Oct 01 10:$n:30 2026" "Q1A$n"
+    done
+    bbs "Mon Nov 02 10:00:00 2026" Q2B10
+    bye "Mon Nov 02 10:01:00 2026" Q2B10
+    bbs "Mon Nov 02 10:02:00 2026" Q2B11
+    bye "Mon Nov 02 10:03:00 2026" Q2B11
+    bbs "Mon Nov 02 11:00:00 2026" Q9XYZ
+    rec "Mon Nov 02 11:05:00 2026" MSGI Q9XYZ "  : 1201  TN ALL ....aaaa"
+    rec "Mon Nov 02 11:05:00 2026" MSGI Q9XYZ "  : 1201  TN ALL ....bbbb"
+    bye "Mon Nov 02 11:10:00 2026" Q9XYZ
+    bbs "Tue Dec 01 10:00:00 2026" Q2B10
+} > BUF.LOG
+expect 0 buf-whole "$peld" batch --quiet --report BUF.RPT BUF.LOG
+expect 0 buf-month "$peld" batch --quiet --month 2026-11 --report BUF-11.RPT BUF.LOG
+[ "$(grep Q9XYZ BUF.RPT)" != "$(grep Q9XYZ BUF-11.RPT)" ] ||
+    fail "buffering: November and the whole log count Q9XYZ alike, so there is nothing to warn of"
+warned='  warning: 2026-11 and the whole logs cannot add up for station "Q9XYZ": its lines "BUF.LOG" line 32 and line 33 differ only after column 60
+    it is buffered in 2026-11 (station 3) and not in the whole logs (station 16): one record in 2026-11, two in the whole logs'
+for how in whole month; do
+    args=(BUF.LOG)
+    [ "$how" = month ] && args=(--month 2026-11 BUF.LOG)
+    expect 0 "buf-check-$how" "$peld" check "${args[@]}"
+    [ "$(grep -A1 'cannot add up' "buf-check-$how.out")" = "$warned" ] ||
+        fail "buffering: check ${args[*]} does not warn as it should: $(cat "buf-check-$how.out")"
+    grep -qx 'result: a run would go through, 1 warning' "buf-check-$how.out" ||
+        fail "buffering: check ${args[*]} does not end with its one warning"
+done
+# October's run holds neither line: nothing to say of it (whatever else).
+"$peld" check --month 2026-10 BUF.LOG > buf-check-october.out
+! grep -q 'cannot add up' buf-check-october.out || fail "buffering: October is warned of"
 exit "$failed"
