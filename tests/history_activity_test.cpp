@@ -158,7 +158,12 @@ TEST(ActivityCollector, AConnectionBelongsToTheSourceOfItsBbsRecord) {
     for (ActivityCollector* c : {&by_logs, &by_period}) {
         for (const std::vector<std::string>& log : logs) {
             if (c == &by_logs || &log == &logs.front()) c->ReadingLog("L");
-            for (const std::string& record : log) c->LogRecordRead(record);
+            for (const std::string& record : log) {
+                c->LogRecordRead(record);
+                // As pass 1 tells it: Q1ABC is station 1, Q2XY station 2.
+                if (record == bbs || record == bye) c->StationRecord(1);
+                if (record == other) c->StationRecord(2);
+            }
         }
         for (std::uint64_t line : {1u, 3u}) {
             CountedConnection counted = Ended(bbs, bye, 0, 10);
@@ -166,6 +171,7 @@ TEST(ActivityCollector, AConnectionBelongsToTheSourceOfItsBbsRecord) {
             c->Counted(counted);
         }
         CountedConnection q2 = Ended(other, bye, 0, 1);
+        q2.station = 2;
         q2.callsign = "Q2XY";
         c->Counted(q2);
         ASSERT_EQ(c->activities().size(), 2u);

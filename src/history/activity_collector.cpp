@@ -7,7 +7,6 @@
 #include "ingest/log_format.h"
 #include "ingest/pass1.h"
 #include "ingest/period.h"
-#include "ingest/station_table.h"
 
 namespace peld {
 
@@ -16,13 +15,6 @@ namespace {
 void Add(ActivityCell& cell, std::int64_t minutes) {
     cell.connects += 1;
     cell.minutes += minutes;
-}
-
-// Monday 0 to Sunday 6, by the calendar (a stamp's weekday name may be wrong).
-std::size_t WeekdayOf(const LineTime& time) {
-    const std::int64_t days = SecondsOf(LineTime{time.year, time.month, time.day, 0, 0, 0}) / 86400;
-    // 1970-01-01 was a Thursday.
-    return static_cast<std::size_t>(((days + 3) % 7 + 7) % 7);
 }
 
 std::size_t SessionLengthOf(std::int64_t minutes) {
@@ -49,7 +41,7 @@ void AddConnection(Activity& activity, const CountedConnection& connection) {
     else
         Add(activity.unplaced_hour, minutes);
     if (const std::optional<LineTime> time = StampTimeAnyCase(connection.bbs)) {
-        Add(activity.by_weekday[WeekdayOf(*time)], minutes);
+        Add(activity.by_weekday[static_cast<std::size_t>(WeekdayOf(time->year, time->month, time->day))], minutes);
         Add(activity.by_day[DayText(DateOf(*time))], minutes);
     } else {
         Add(activity.unplaced, minutes);
@@ -77,46 +69,44 @@ void ActivityCollector::LogRecordRead(std::string_view record) {
     next_.LogRecordRead(record);
     if (activities_.size() < 2) return;  // every connection is the one source's
     records_ += 1;
-    std::size_t source = log_;
+    source_ = log_;
     if (!boundaries_.empty()) {
-        source = 0;
-        while (source + 1 < boundaries_.size() && records_ > boundaries_[source]) ++source;
+        source_ = 0;
+        while (source_ + 1 < boundaries_.size() && records_ > boundaries_[source_]) ++source_;
     }
-    // The records pass 1 writes to a station's temp log, by the callsign its
-    // temp log is named after.
-    const Pass1Record use = ClassifyRecord(record);
-    if (use.use != RecordUse::Station) return;
-    // A station's records often come one after another (a connection's).
-    if (last_runs_ == nullptr || use.callsign_field != last_field_) {
-        last_field_.assign(use.callsign_field);
-        callsign_.assign(use.callsign_field);
-        NormaliseCallsign(callsign_);
-        last_runs_ = &runs_[callsign_];
-    }
-    std::vector<Run>& runs = *last_runs_;
-    if (!runs.empty() && runs.back().source == source)
-        runs.back().records += 1;
-    else
-        runs.push_back({source, 1});
 }
 
-std::size_t ActivityCollector::SourceOf(std::string_view callsign, std::uint64_t line) const {
+void ActivityCollector::StationRecord(int station) {
+    next_.StationRecord(station);
+    if (activities_.size() < 2 || station < 1) return;
+    const auto k = static_cast<std::size_t>(station);
+    if (runs_.size() <= k) runs_.resize(k + 1);
+    std::vector<Run>& runs = runs_[k];
+    if (!runs.empty() && runs.back().source == source_)
+        runs.back().records += 1;
+    else
+        runs.push_back({source_, 1});
+}
+
+std::size_t ActivityCollector::SourceOf(int station, std::uint64_t line) const {
     if (activities_.size() < 2) return 0;
-    const auto it = runs_.find(std::string(callsign));
     // Not met by pass 1 (it cannot be): the last source, so that the sums
     // over the sources still hold every connection.
-    if (it == runs_.end()) return activities_.size() - 1;
+    if (station < 1 || static_cast<std::size_t>(station) >= runs_.size() ||
+        runs_[static_cast<std::size_t>(station)].empty())
+        return activities_.size() - 1;
+    const std::vector<Run>& runs = runs_[static_cast<std::size_t>(station)];
     std::uint64_t upto = 0;
-    for (const Run& run : it->second) {
+    for (const Run& run : runs) {
         upto += run.records;
         if (line <= upto) return run.source;
     }
-    return it->second.back().source;
+    return runs.back().source;
 }
 
 void ActivityCollector::Counted(const CountedConnection& connection) {
     if (activities_.empty()) return;
-    std::size_t source = SourceOf(connection.callsign, connection.bbs_line);
+    std::size_t source = SourceOf(connection.station, connection.bbs_line);
     if (source >= activities_.size()) source = activities_.size() - 1;
     AddConnection(activities_[source], connection);
 }

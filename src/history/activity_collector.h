@@ -8,9 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/connection.h"
@@ -31,8 +29,9 @@ void AddConnection(Activity& activity, const CountedConnection& connection);
 // adds them.
 std::int64_t CreditedMinutes(const ConnectCredit& credit);
 
-// Passes every progress event on to `next` and watches pass 1's records on
-// the way; told of pass 2's connections, it places each in its source.
+// Passes every progress event on to `next` and watches on the way which
+// source pass 1's records come from and which station's temp log each goes
+// to; told of pass 2's connections, it places each in its source.
 class ActivityCollector final : public ProgressReporter, public ConnectionObserver {
 public:
     // `sources`: the log sources of the run, in the order the run reads them.
@@ -51,6 +50,7 @@ public:
     void LogRecordRead(std::string_view record) override;
     void ShortLine(std::string_view record) override { next_.ShortLine(record); }
     void NewStation(int number, std::string_view callsign) override { next_.NewStation(number, callsign); }
+    void StationRecord(int station) override;
     void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) override {
         next_.TempLogWritten(write, station, callsign);
     }
@@ -63,8 +63,8 @@ public:
     void FileRead() override { next_.FileRead(); }
 
 private:
-    // The source of a station's temp-log line, from 1.
-    std::size_t SourceOf(std::string_view callsign, std::uint64_t line) const;
+    // The source of a line of station `station`'s temp log, from 1.
+    std::size_t SourceOf(int station, std::uint64_t line) const;
 
     ProgressReporter& next_;
     std::vector<Activity> activities_;
@@ -72,18 +72,15 @@ private:
     std::size_t log_ = 0;                    // the source being read by pass 1 (its logs, one each)
     bool logs_begun_ = false;
     std::uint64_t records_ = 0;  // the records pass 1 has read
-    // Each station's records, as runs of one source each, in the order pass 1
-    // wrote them to its temp log. Kept only when there are several sources.
+    std::size_t source_ = 0;     // the source of the record just read
+    // Each station's records (by its number, from 1), as runs of one source
+    // each, in the order pass 1 wrote them to its temp log. Kept only when
+    // there are several sources.
     struct Run {
         std::size_t source;
         std::uint64_t records;
     };
-    std::unordered_map<std::string, std::vector<Run>> runs_;
-    std::string callsign_;  // scratch
-    // The callsign field of the last station's record and its runs (a
-    // node's value: it stays where it is as the map grows).
-    std::string last_field_;
-    std::vector<Run>* last_runs_ = nullptr;
+    std::vector<std::vector<Run>> runs_;
 };
 
 }  // namespace peld

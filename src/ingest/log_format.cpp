@@ -98,6 +98,12 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+int WeekdayOf(int year, int month, int day) {
+    // 1970-01-01 was a Thursday.
+    const std::int64_t days = DaysFromCivil(year, month, day);
+    return static_cast<int>(((days + 3) % 7 + 7) % 7);
+}
+
 std::optional<std::string_view> UsedStamp(std::string_view record) {
     if (record.size() < kShortLine || !StampOf(record)) return std::nullopt;
     return Field(record, kTimeStampField);

@@ -64,6 +64,9 @@ std::optional<std::string_view> UsedStamp(std::string_view record);
 // the Gregorian one, leap years included. A month is 1 to 12.
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
+// The day of the week of a date by the calendar, Monday 0 to Sunday 6 (a
+// stamp's weekday name may be wrong).
+int WeekdayOf(int year, int month, int day);
 
 // Seconds from 1970-01-01 00:00:00 to the time, counted as if every day had
 // 86400 seconds: for spans between stamps (24 hours), not for time zones.

@@ -52,6 +52,7 @@ void SplitLog(const Pass1& pass, const std::string& log_name) {
 
         callsign.assign(use.callsign_field);
         int station = FindOrAddStation(pass.stations, pass.progress, callsign);
+        pass.progress.StationRecord(station);
         BufferLine(temp_logs, station, line, callsign);
     }
     CloseChannel(pass.files, kMainChannel);

@@ -28,6 +28,10 @@ public:
     virtual void LogRecordRead(std::string_view record) = 0;
     virtual void ShortLine(std::string_view record) = 0;
     virtual void NewStation(int number, std::string_view callsign) = 0;
+    // The record just read goes to the temp log of station `station` (after
+    // NewStation when the station is new): for an observer that follows
+    // where the records go; nothing shows it.
+    virtual void StationRecord(int station) { (void)station; }
     virtual void TempLogWritten(TempLogWrite write, int station, std::string_view callsign) = 0;
 
     // Pass 2: a station's temp log is started; the records read from it (after

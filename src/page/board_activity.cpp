@@ -7,6 +7,7 @@
 
 #include "history/history.h"
 #include "ingest/log_format.h"
+#include "ingest/period.h"
 #include "page/bar_chart.h"
 #include "page/hours_text.h"
 #include "page/html_text.h"
@@ -65,41 +66,14 @@ void CellChart(std::string& out, const char* heading, const char* id, const std:
     out += "</section>\n";
 }
 
-struct Ymd {
-    int year = 0, month = 0, day = 0;
-};
-
-std::optional<Ymd> ParseDay(const std::string& day) {
-    Ymd d;
-    char tail = 0;
-    if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &tail) != 3)
-        return std::nullopt;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month)) return std::nullopt;
-    return d;
-}
-
-int Weekday(int year, int month, int day) {
-    // Sakamoto's rule gives Sunday 0; the page counts from Monday.
-    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) year -= 1;
-    const int sunday0 = (year + year / 4 - year / 100 + year / 400 + t[month - 1] + day) % 7;
-    return (sunday0 + 6) % 7;
-}
-
-std::string DayKey(int year, int month, int day) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-    return buf;
-}
-
 // A table a month: weeks as rows, Monday first; each day its date and its
 // connects, shaded by them against the busiest day.
 void Calendar(std::string& out, const Activity& a) {
     std::map<std::pair<int, int>, bool> months;
     std::uint64_t max = 0;
-    std::optional<Ymd> first, last;
+    std::optional<Date> first, last;
     for (const auto& [key, cell] : a.by_day) {
-        const std::optional<Ymd> d = ParseDay(key);
+        const std::optional<Date> d = ParseDay(key);
         if (!d) continue;
         if (!first) first = d;
         last = d;
@@ -124,13 +98,13 @@ void Calendar(std::string& out, const Activity& a) {
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n<tr>";
-        const int lead = Weekday(y, m, 1);
+        const int lead = WeekdayOf(y, m, 1);
         for (int i = 0; i < lead; ++i) out += "<td></td>";
         const int days = DaysInMonth(y, m);
         for (int d = 1; d <= days; ++d) {
-            const int wd = Weekday(y, m, d);
+            const int wd = WeekdayOf(y, m, d);
             if (wd == 0 && d > 1) out += "</tr>\n<tr>";
-            const auto it = a.by_day.find(DayKey(y, m, d));
+            const auto it = a.by_day.find(DayText(Date{y, m, d}));
             const std::uint64_t n = it == a.by_day.end() ? 0 : it->second.connects;
             const int level =
                 max > 0 && n > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * double(n) / double(max))), 1, 5) : 0;
@@ -146,7 +120,7 @@ void Calendar(std::string& out, const Activity& a) {
             out += it == a.by_day.end() ? "&#183;" : Count(n);
             out += "</td>";
         }
-        const int trail = 6 - Weekday(y, m, days);
+        const int trail = 6 - WeekdayOf(y, m, days);
         for (int i = 0; i < trail; ++i) out += "<td></td>";
         out += "</tr>\n</tbody>\n</table>\n";
     }
@@ -197,8 +171,8 @@ std::string NamesText(const std::vector<std::string>& names) {
 }  // namespace
 
 int WeekdayOfDay(const std::string& day) {
-    const std::optional<Ymd> d = ParseDay(day);
-    return d ? Weekday(d->year, d->month, d->day) : -1;
+    const std::optional<Date> d = ParseDay(day);
+    return d ? WeekdayOf(d->year, d->month, d->day) : -1;
 }
 
 void AppendBusySections(std::string& out, const MergedActivity& activity) {
