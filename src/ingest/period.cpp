@@ -33,6 +33,17 @@ std::string_view EventWord(std::string_view record) {
     return record.substr(kEventWordField.column - 1, kEventWordField.width);
 }
 
+// A normalised callsign as one word, its length in the top byte: the open
+// connections are looked through at almost every record, and two words
+// compare at once where two strings take a call each.
+static_assert(kCallsignWidth < sizeof(std::uint64_t), "a normalised callsign fits a word beside its length");
+std::uint64_t CallsignKey(std::string_view callsign) {
+    std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
+    for (std::size_t i = 0; i < callsign.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
+    return key;
+}
+
 }  // namespace
 
 std::optional<Period> ParseMonth(std::string_view text) {
@@ -65,11 +76,12 @@ std::string DayText(const Date& date) {
 const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own) {
     times_.clear();
     const std::uint64_t number = ++records_;
+    const std::int64_t seconds = own ? SecondsOf(*own) : 0;
     if (waiting_.empty()) {
-        Judge(record, own, number);
+        Judge(record, own, seconds, number);
         return times_;
     }
-    waiting_.push_back(Waiting{std::string(record), own, number});
+    waiting_.push_back(Waiting{std::string(record), own, seconds, number});
     // So many unstamped records after a jump keep it: a step, and the rule
     // holds no more than these in memory.
     if (!own && waiting_.size() <= kMostWaiting) return times_;
@@ -77,11 +89,12 @@ const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record
     // stamp before it, an outlier; else a step.
     std::vector<Waiting> told;
     told.swap(waiting_);
-    const bool outlier = own && !ClockJumps(last_seconds_, SecondsOf(*own));
-    Take(told.front().record, outlier ? std::nullopt : told.front().own, !outlier, told.front().number, outlier);
+    const bool outlier = own && !ClockJumps(last_seconds_, seconds);
+    const Waiting& jump = told.front();
+    Take(jump.record, outlier ? std::nullopt : jump.own, jump.seconds, !outlier, jump.number, outlier);
     // The records after it are unstamped but this last one, which may jump
     // again from a new clock.
-    for (std::size_t i = 1; i < told.size(); ++i) Judge(told[i].record, told[i].own, told[i].number);
+    for (std::size_t i = 1; i < told.size(); ++i) Judge(told[i].record, told[i].own, told[i].seconds, told[i].number);
     return times_;
 }
 
@@ -94,24 +107,25 @@ const std::vector<PeriodRule::Counted>& PeriodRule::Finish() {
     // the connections open stay open (their BYE may still come) and their
     // 24 hours go on by the stamps before it.
     last_ = told.front().own;
-    last_seconds_ = SecondsOf(*last_);
+    last_seconds_ = told.front().seconds;
     times_.push_back(Counted{last_, false, true});
-    for (std::size_t i = 1; i < told.size(); ++i) Take(told[i].record, told[i].own, false, told[i].number);
+    for (std::size_t i = 1; i < told.size(); ++i)
+        Take(told[i].record, told[i].own, told[i].seconds, false, told[i].number);
     return times_;
 }
 
-void PeriodRule::Judge(std::string_view record, const std::optional<LineTime>& own, std::uint64_t number) {
-    if (own && last_ && ClockJumps(last_seconds_, SecondsOf(*own))) {
-        waiting_.push_back(Waiting{std::string(record), own, number});
+void PeriodRule::Judge(std::string_view record, const std::optional<LineTime>& own, std::int64_t seconds,
+                       std::uint64_t number) {
+    if (own && last_ && ClockJumps(last_seconds_, seconds)) {
+        waiting_.push_back(Waiting{std::string(record), own, seconds, number});
         return;
     }
-    Take(record, own, false, number);
+    Take(record, own, seconds, false, number);
 }
 
-void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number,
-                      bool outlier) {
+void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& stamp, std::int64_t seconds, bool step,
+                      std::uint64_t number, bool outlier) {
     if (stamp) {
-        const std::int64_t seconds = SecondsOf(*stamp);
         last_ = stamp;
         last_seconds_ = seconds;
         if (step) open_.clear();  // their 24 hours cannot be told across the step
@@ -140,8 +154,9 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     if (use.use != RecordUse::Station) return;
     callsign_.assign(use.callsign_field);
     NormaliseCallsign(callsign_);
+    const std::uint64_t key = CallsignKey(callsign_);
 
-    auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.station == callsign_; });
+    auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.key == key; });
     if (open != open_.end() && Ended(*open)) {
         open_.erase(open);  // its BYE was lost: the connection ends here
         open = open_.end();
@@ -152,7 +167,7 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
         if (disconnect) open_.erase(open);
         return;
     }
-    if (connect) open_.push_back(Open{callsign_, now, SecondsOf(now), number});
+    if (connect) open_.push_back(Open{callsign_, key, now, last_seconds_, number});
 }
 
 }  // namespace peld

@@ -116,7 +116,8 @@ public:
     // A station's connection, from its BBS record: they are few at a time.
     // `record` numbers the BBS record among all the rule was given, from 1.
     struct Open {
-        std::string station;  // its normalised callsign
+        std::string station;    // its normalised callsign
+        std::uint64_t key = 0;  // the same, packed into a word (CallsignKey) to be compared at every record
         LineTime start;
         std::int64_t start_seconds;
         std::uint64_t record = 0;
@@ -128,12 +129,13 @@ public:
 
 private:
     bool Ended(const Open& open) const { return latest_seconds_ - open.start_seconds > kLongestConnectionSeconds; }
-    // A record taken on, its stamp as the rule counts it; `step` when that
-    // stamp is a step of the clock; `outlier` when its own was set aside.
-    void Take(std::string_view record, const std::optional<LineTime>& stamp, bool step, std::uint64_t number,
-              bool outlier = false);
+    // A record taken on, its stamp as the rule counts it and that stamp's
+    // SecondsOf (taken once a record); `step` when that stamp is a step of the
+    // clock; `outlier` when its own was set aside.
+    void Take(std::string_view record, const std::optional<LineTime>& stamp, std::int64_t seconds, bool step,
+              std::uint64_t number, bool outlier = false);
     // A record given, or given again after a jump was told.
-    void Judge(std::string_view record, const std::optional<LineTime>& own, std::uint64_t number);
+    void Judge(std::string_view record, const std::optional<LineTime>& own, std::int64_t seconds, std::uint64_t number);
 
     std::optional<LineTime> last_;  // the nearest stamp so far (an outlier's not)
     std::int64_t last_seconds_ = 0;
@@ -149,6 +151,7 @@ private:
     struct Waiting {
         std::string record;
         std::optional<LineTime> own;
+        std::int64_t seconds = 0;  // of `own`
         std::uint64_t number = 0;
     };
     std::vector<Waiting> waiting_;
