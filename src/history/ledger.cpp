@@ -72,13 +72,14 @@ std::uint64_t LineHash(std::string_view record) {
 }
 
 void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept) {
-    facts_.lines.push_back(LineHash(record));
+    ++records_;
+    if (compared_) facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
     // In the room the stamp had: the latest changes at almost every record,
     // and a batch with a period learns every record of its logs.
     const auto set = [&](std::optional<StampedLine>& line) {
         if (!line) line.emplace();
-        line->line = facts_.lines.size();
+        line->line = records_;
         line->time = *stamp;
         line->stamp.assign(record.substr(0, kTimeStampField.width));
     };
@@ -283,7 +284,7 @@ PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, co
     p.order = TimeOrder(firsts);
     for (std::size_t k : p.order) p.names.push_back(logs[k]);
     std::vector<LogFactsBuilder> builders;
-    for (const std::string& name : p.names) builders.emplace_back(name);
+    for (const std::string& name : p.names) builders.emplace_back(name, p.names.size() > 1);
     PeriodLogReading reading;
     reading.inflate_gzip = true;
     // A stamp the clock rule set aside tells nothing of where the logs begin

@@ -53,9 +53,13 @@ struct LogFacts {
 };
 
 // Learns a log's facts record by record, as its reader passes them on.
+// Without `compared` its lines are not fingerprinted (LogFacts::lines stays
+// empty): a log read alone has no other log to share lines with.
 class LogFactsBuilder {
 public:
-    explicit LogFactsBuilder(std::string name) { facts_.name = std::move(name); }
+    explicit LogFactsBuilder(std::string name, bool compared = true) : compared_(compared) {
+        facts_.name = std::move(name);
+    }
     // A record, and its own stamp when it has a whole, valid one (StampOf);
     // `kept` false for a jump at the end of the logs that no line kept yet.
     void Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept = true);
@@ -64,6 +68,8 @@ public:
 
 private:
     LogFacts facts_;
+    bool compared_ = true;
+    std::uint64_t records_ = 0;  // given so far
 };
 
 // The first run of kSharedRun records that a log holds and an earlier one
