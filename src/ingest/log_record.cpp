@@ -33,6 +33,12 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadO
         // Take the run of ordinary characters in one piece.
         std::size_t i = 0;
         const std::size_t end = bytes.size();
+        // Eight at a time past the bytes that cannot stop a run (all that do
+        // are below 0x1B), then byte by byte.
+        const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+        while (i + 8 <= end && (u[i] > 0x1A) & (u[i + 1] > 0x1A) & (u[i + 2] > 0x1A) & (u[i + 3] > 0x1A) &
+                                   (u[i + 4] > 0x1A) & (u[i + 5] > 0x1A) & (u[i + 6] > 0x1A) & (u[i + 7] > 0x1A))
+            i += 8;
         while (i < end) {
             unsigned char c = static_cast<unsigned char>(bytes[i]);
             if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
