@@ -177,16 +177,27 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     ConnectionWatch watch;
     LogCollector lines_read(&watch);
     std::size_t watched = inputs.size();
+    // The records copied and not read by the check yet, whole and of one
+    // log: the check reads them a buffer at a time, as it would read the
+    // period's log itself.
+    std::string unchecked;
+    const auto check = [&] {
+        if (!unchecked.empty()) lines_read.RecordBytes(unchecked);
+        unchecked.clear();
+    };
     // In time order, whatever order they were named in; the sources go in
     // the history in that order too.
     PeriodInTimeOrder taken = CopyPeriodInTimeOrder(options.inputs, *options.period, folder, [&](const TimedRecord& r) {
         if (r.log < digests.size()) digests[r.log].Add(r.text);
         if (r.log != watched) {
+            check();
             watched = r.log;
             watch.BeginFile(std::to_string(r.log));
         }
-        lines_read.RecordBytes(r.bytes);
+        unchecked.append(r.bytes);
+        if (unchecked.size() >= kReadBufferSize) check();
     });
+    check();
     const PeriodLog& log = taken.log;
     if (!log.error.empty()) {
         before.said.push_back(log.error);

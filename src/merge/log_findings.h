@@ -81,8 +81,8 @@ public:
     void CallsignRefused(const std::string& callsign, int failure) override;
     void Record(std::string_view record, RecordUse use, const std::string& callsign) override;
 
-    // One record's bytes as the record reader took them from a log (a
-    // period's lines as they are copied): read as that log's next record.
+    // Whole records' bytes as the record reader took them from a log (a
+    // period's lines as they are copied): read as that log's next records.
     void RecordBytes(std::string_view bytes);
 
     // What the records added up to; `failure` stopped the reading of them.
