@@ -232,8 +232,7 @@ TEST(Ledger, APeriodIsCopiedFromTheLogsInTimeOrderWithTheirFacts) {
         ASSERT_EQ(p.facts.size(), 2u);
         EXPECT_EQ(p.facts[0].name, "VORN.LOG.1");
         EXPECT_EQ(p.facts[0].lines.size(), 3u);
-        ASSERT_TRUE(p.facts[1].latest);
-        EXPECT_EQ(p.facts[1].latest->stamp, "Tue Dec 01 00:15:00 2026");
+        EXPECT_EQ(p.facts[1].latest, StampOf("Tue Dec 01 00:15:00 2026"));
         // Q2XY's BYE has not come: the month is not over until its 24 hours are.
         ASSERT_EQ(p.open.size(), 1u) << what;
         EXPECT_EQ(p.open[0].station, "Q2XY");

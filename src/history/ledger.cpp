@@ -75,8 +75,9 @@ void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTi
     ++records_;
     if (compared_) facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
-    // In the room the stamp had: the latest changes at almost every record,
-    // and a batch with a period learns every record of its logs.
+    // In the room the stamp had: a batch with a period learns every record
+    // of its logs. The latest changes at almost every record, and only its
+    // time is asked for.
     const auto set = [&](std::optional<StampedLine>& line) {
         if (!line) line.emplace();
         line->line = records_;
@@ -85,7 +86,7 @@ void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTi
     };
     if (!facts_.first) set(facts_.first);
     if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
-    if (!facts_.latest || facts_.latest->time < *stamp) set(facts_.latest);
+    if (!facts_.latest || *facts_.latest < *stamp) facts_.latest = stamp;
     if (kept && (!facts_.latest_kept || *facts_.latest_kept < *stamp)) facts_.latest_kept = stamp;
 }
 
@@ -150,19 +151,19 @@ std::string LogOfEarliest(const std::vector<LogFacts>& logs, const StampedLine& 
 std::optional<Unended> PeriodUnended(const Period& period, const std::vector<LogFacts>& logs,
                                      const std::vector<OpenConnection>& open) {
     if (!period.to) return std::nullopt;  // from a day on, to the end of the logs: it ends with them
-    const StampedLine* latest = nullptr;
+    std::optional<LineTime> latest;
     for (const LogFacts& log : logs)
-        if (log.latest && (!latest || latest->time < log.latest->time)) latest = &*log.latest;
-    if (latest == nullptr) return std::nullopt;  // no stamp at all: nothing falls in any period
+        if (log.latest && (!latest || *latest < *log.latest)) latest = log.latest;
+    if (!latest) return std::nullopt;  // no stamp at all: nothing falls in any period
     const LineTime after_period = DayAfter(*period.to);
-    if (latest->time < after_period) return Unended{std::nullopt, after_period};
+    if (*latest < after_period) return Unended{std::nullopt, after_period};
     // Whether a connection's 24 hours are over goes by the stamps the lines
     // after them kept: one line stamped years ahead at the end of a growing
     // log ends no connection (and holds the month back until the next line).
     std::optional<LineTime> kept;
     for (const LogFacts& log : logs)
         if (log.latest_kept && (!kept || *kept < *log.latest_kept)) kept = log.latest_kept;
-    const std::int64_t latest_seconds = SecondsOf(kept ? *kept : latest->time);
+    const std::int64_t latest_seconds = SecondsOf(kept ? *kept : *latest);
     for (const OpenConnection& connection : open) {
         if (!Contains(period, connection.start.time)) continue;
         const std::int64_t ends = SecondsOf(connection.start.time) + kLongestConnectionSeconds;

@@ -46,7 +46,7 @@ struct LogFacts {
     std::vector<std::uint64_t> lines;     // LineHash of each record, in order
     std::optional<StampedLine> first;     // the first stamped record
     std::optional<StampedLine> earliest;  // the stamped record with the earliest time
-    std::optional<StampedLine> latest;    // the stamped record with the latest time
+    std::optional<LineTime> latest;       // the latest time of a stamped record
     // The latest time of a stamp that later lines kept (PeriodRule): not a
     // jump at the end of the logs that the next line may still set aside.
     std::optional<LineTime> latest_kept;
