@@ -92,10 +92,10 @@ std::optional<std::string_view> StampAnyCase(std::string_view record) {
 void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
     std::string record;
     std::string callsign;
-    RecordBytes raw;
+    RecordEnd end;
     // Read on until no record is left, so that NULs and a Ctrl-Z after the
     // last record are told too.
-    for (ReadLogRecord(ch, record, &raw, &observer); raw.any; ReadLogRecord(ch, record, &raw, &observer)) {
+    for (ReadLogRecord(ch, record, end, &observer); end.any; ReadLogRecord(ch, record, end, &observer)) {
         const Pass1Record use = ClassifyRecord(record);
         callsign.clear();
         if (use.use == RecordUse::ShortLine) observer.ShortLine(record);
