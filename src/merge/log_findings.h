@@ -3,6 +3,7 @@
 // run would count otherwise than its lines say.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,20 @@ struct LogScan {
     bool start_text = false;
 };
 
+// Callsigns met, each once. A station's callsign is at most the six
+// characters of its field, so it is kept as one number and met again without
+// a string hashed; a longer one is kept as it is.
+class CallsignSet {
+public:
+    // True when `callsign` was not in the set.
+    bool Insert(std::string_view callsign);
+    std::size_t size() const { return short_.size() + long_.size(); }
+
+private:
+    std::unordered_set<std::uint64_t> short_;
+    std::unordered_set<std::string> long_;
+};
+
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
 // given, follows the connections over the logs of a pass.
 class LogCollector final : public Pass1Observer {
@@ -94,11 +109,11 @@ private:
     RecordsDigest digest_;
     LogFactsBuilder facts_{std::string()};
     ClockWatch clock_;
-    std::unordered_set<std::string> seen_;           // scan_.stations
-    std::unordered_set<std::string> line_stations_;  // of the lines taken one by one
-    long line_ = 1;                                  // the line the reader is at
-    long record_line_ = 1;                           // the line the record being read began at
-    std::vector<long> join_lines_;                   // of the record being read
+    CallsignSet seen_;              // scan_.stations
+    CallsignSet line_stations_;     // of the lines taken one by one
+    long line_ = 1;                 // the line the reader is at
+    long record_line_ = 1;          // the line the record being read began at
+    std::vector<long> join_lines_;  // of the record being read
     std::optional<std::pair<std::string, int>> refused_;
     FileChannel bytes_;  // over the record RecordBytes was given, its buffers kept from record to record
 };
