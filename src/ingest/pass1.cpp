@@ -71,6 +71,9 @@ Pass1Record ClassifyRecord(std::string_view record) {
 
 std::optional<LineTime> StampTimeAnyCase(std::string_view record) {
     if (record.size() < kTimeStampField.width) return std::nullopt;
+    // Names already written as the stamp writes them need no change, which
+    // is the case of almost every record.
+    if (std::optional<LineTime> as_written = StampOf(record)) return as_written;
     char stamp[kTimeStampField.width];
     record.copy(stamp, kTimeStampField.width);
     // The weekday and the month as the stamp's names write them: a capital,
