@@ -3,11 +3,12 @@
 // run would count otherwise than its lines say.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "history/ledger.h"
@@ -72,18 +73,21 @@ struct LogScan {
     bool start_text = false;
 };
 
-// Callsigns met, each once. A station's callsign is at most the six
-// characters of its field, so it is kept as one number and met again without
-// a string hashed; a longer one is kept as it is.
-class CallsignSet {
+// Callsigns met, each once, with the ways they were met (a mark is a bit). A
+// station's callsign is at most the six characters of its field, so it is
+// kept as one number and met again without a string hashed; a longer one is
+// kept as it is.
+class CallsignMarks {
 public:
-    // True when `callsign` was not in the set.
-    bool Insert(std::string_view callsign);
-    std::size_t size() const { return short_.size() + long_.size(); }
+    // Adds `marks` to those of `callsign`; the marks it had before.
+    std::uint8_t Mark(std::string_view callsign, std::uint8_t marks);
+    // The callsigns that have `mark`.
+    std::size_t Count(std::uint8_t mark) const;
 
 private:
-    std::unordered_set<std::uint64_t> short_;
-    std::unordered_set<std::string> long_;
+    std::unordered_map<std::uint64_t, std::uint8_t> short_;
+    std::unordered_map<std::string, std::uint8_t> long_;
+    std::array<std::size_t, 8> counts_{};  // by the bit of a mark
 };
 
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
@@ -109,8 +113,10 @@ private:
     RecordsDigest digest_;
     LogFactsBuilder facts_{std::string()};
     ClockWatch clock_;
-    CallsignSet seen_;              // scan_.stations
-    CallsignSet line_stations_;     // of the lines taken one by one
+    // kStation: in scan_.stations; kLineStation: a station of the lines
+    // taken one by one.
+    static constexpr std::uint8_t kStation = 1, kLineStation = 2;
+    CallsignMarks callsigns_;
     long line_ = 1;                 // the line the reader is at
     long record_line_ = 1;          // the line the record being read began at
     std::vector<long> join_lines_;  // of the record being read
