@@ -230,6 +230,38 @@ TEST(ScreenBreak, CtrlCDuringLongWorkEndsAtTheNextOutput) {
     EXPECT_FALSE(TakeBreak());
 }
 
+// The writes of one piece (a progress row) look at the clock and for a break
+// once, at the piece's end: the row goes out whole, the break ends it there.
+TEST(ScreenPiece, FlushesAndTakesABreakAtItsEnd) {
+    PipedScreen p(RenderMode::Transcript);
+    p.s.last_flush_ms = NowMs() - 100;
+    {
+        ScreenPiece piece(p.s);
+        MoveCursor(p.s, 19, 1);
+        ScreenWrite(p.s, "READING LOG LINE #  ");
+        NoteBreak();
+        ScreenWrite(p.s, " 7 ");
+        ScreenLineEnd(p.s);
+        EXPECT_EQ(p.s.out, "READING LOG LINE #   7 \n");  // held until the end
+        try {
+            piece.End();
+            FAIL() << "the break was not taken";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.status, 0);
+        }
+    }
+    EXPECT_FALSE(TakeBreak());
+    EXPECT_EQ(std::string(RowText(p.s, 19), 0, 23), "READING LOG LINE #   7 ");
+    // Left by an exception, a piece lets the next writes look again.
+    p.s.last_flush_ms = NowMs() - 100;
+    try {
+        ScreenPiece piece(p.s);
+        throw 1;
+    } catch (int) {}
+    ScreenWrite(p.s, "x");
+    EXPECT_EQ(p.s.out, "");
+}
+
 // Continued after Ctrl-Z during long work, the terminal has lost the colours,
 // the scrolling region and the picture: the next output draws it all anew, in
 // the colours of the run, and so does the next question when no output came

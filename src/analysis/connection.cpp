@@ -55,10 +55,9 @@ void RunConnection(const Pass2& pass) {
     state.connection_start = ConnectionTimeOf(record);
     // The BBS record is replaced as the connection is read on: kept for the
     // observer alone.
-    std::string bbs;
     std::uint64_t bbs_line = 0;
     if (pass.connections) {
-        bbs = record;
+        state.connection_bbs.assign(record);
         bbs_line = static_cast<std::uint64_t>(pass.records.record_counter);
     }
     std::optional<ConnectCredit> credited;
@@ -83,7 +82,7 @@ void RunConnection(const Pass2& pass) {
         CountedConnection counted;
         counted.station = state.station;
         counted.callsign = StationAt(pass.stations, state.station).callsign;
-        counted.bbs = bbs;
+        counted.bbs = state.connection_bbs;
         counted.bbs_line = bbs_line;
         if (credited) {
             counted.bye = std::string_view(record);

@@ -21,6 +21,9 @@ struct Pass2State {
     bool end_of_file = false;
     std::string event_word;           // columns 26-29 of the current record
     ConnectionTime connection_start;  // of the connection being read
+    // Its BBS record, kept for the connection observer in the room of the
+    // one before.
+    std::string connection_bbs;
     // Counted over the whole run, never reset.
     float duplicate_counter = 0;
     float user_connects = 0;

@@ -29,6 +29,7 @@ const char* WriteWords(TempLogWrite write) {
 
 // The words, the station number, the next zone and the callsign.
 void StationLine(Screen& screen, int row, const char* words, int station, std::string_view callsign) {
+    ScreenPiece piece(screen);
     MoveCursor(screen, row, 1);
     ScreenSink out(screen);
     WriteText(out, words);
@@ -36,28 +37,34 @@ void StationLine(Screen& screen, int row, const char* words, int station, std::s
     NextZone(out);
     WriteText(out, callsign);
     EndLine(out);
+    piece.End();
 }
 
 }  // namespace
 
 void ProgressDisplay::ReadingLogLine(float records_read) {
+    ScreenPiece piece(screen_);
     MoveCursor(screen_, kLogLineRow, 1);
     ScreenSink out(screen_);
     WriteText(out, "READING LOG LINE #  ");
     WriteNumber(out, records_read);
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::ShortLine(std::string_view record) {
+    ScreenPiece piece(screen_);
     // At the cursor: below the log line row, one line per short record.
     ScreenSink out(screen_);
     WriteText(out, "SHORT LINE  :");
     WriteText(out, record);
     WriteText(out, "        ");
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::NewStation(int number, std::string_view callsign) {
+    ScreenPiece piece(screen_);
     MoveCursor(screen_, kNewStationRow, 1);
     ScreenSink out(screen_);
     WriteNumber(out, static_cast<float>(number));
@@ -65,6 +72,7 @@ void ProgressDisplay::NewStation(int number, std::string_view callsign) {
     WriteText(out, callsign);
     WriteText(out, "      ");
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::TempLogWritten(TempLogWrite write, int station, std::string_view callsign) {
@@ -76,41 +84,51 @@ void ProgressDisplay::StationStarted(int station, std::string_view callsign) {
 }
 
 void ProgressDisplay::Working(float records_read) {
+    ScreenPiece piece(screen_);
     // No line end: the cursor stays on the row.
     MoveCursor(screen_, kWorkingRow, 1);
     ScreenSink out(screen_);
     WriteText(out, "WORKING ");
     WriteNumber(out, records_read);
+    piece.End();
 }
 
 void ProgressDisplay::DuplicateLines(float duplicates) {
+    ScreenPiece piece(screen_);
     MoveCursor(screen_, kDuplicatesRow, 1);
     ScreenSink out(screen_);
     WriteText(out, "DUPE LINES ");
     WriteNumber(out, duplicates);
+    piece.End();
 }
 
 void ProgressDisplay::UserConnects(float connects) {
+    ScreenPiece piece(screen_);
     MoveCursor(screen_, kUserConnectsRow, 1);
     ScreenSink out(screen_);
     WriteText(out, "USER CONNECTS  ");
     WriteNumber(out, connects);
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::ReadingReport(std::string_view file_name) {
+    ScreenPiece piece(screen_);
     ScreenSink out(screen_);
     WriteText(out, " WORKING ON REPORT WITH FILENAME OF ");
     WriteText(out, file_name);
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::ReportRecordRead(float records_read) {
+    ScreenPiece piece(screen_);
     MoveCursor(screen_, kWorkingRow, 1);
     ScreenSink out(screen_);
     WriteText(out, "WORKING ");
     WriteNumber(out, records_read);
     EndLine(out);
+    piece.End();
 }
 
 void ProgressDisplay::FileRead() { Bell(screen_); }

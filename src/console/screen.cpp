@@ -151,9 +151,14 @@ void NextRow(Screen& s) {
     }
 }
 
-// Flushes when the last flush is older than 50 ms or much is waiting; a break
-// or a continue noted meanwhile is acted on first.
+// Within a piece of output the piece's end looks instead.
 void MaybeFlushScreen(Screen& s) {
+    if (s.pieces_open == 0) FlushScreenIfDue(s);
+}
+
+}  // namespace
+
+void FlushScreenIfDue(Screen& s) {
     // Ctrl-C during long work ends the program at the next output.
     if (TakeBreak()) ThrowBreak(s);
     if (s.mode == RenderMode::None) return;
@@ -162,8 +167,6 @@ void MaybeFlushScreen(Screen& s) {
     if (TakeResumed()) RepaintScreen(s);
     if (s.out.size() > 32768 || MonotonicMs() - s.last_flush_ms >= 50) FlushScreen(s);
 }
-
-}  // namespace
 
 void ScreenWrite(Screen& s, std::string_view text) {
     const std::size_t n = text.size();

@@ -60,6 +60,9 @@ struct Screen {
     int out_fd = 1;
     std::string out;  // rendered bytes not yet sent
     long long last_flush_ms = 0;
+    // Writes that make one piece of output together (ScreenPiece): the age of
+    // the last flush is looked at once, after the last of them.
+    int pieces_open = 0;
     TerminalView view;  // terminal mode only
 };
 
@@ -78,6 +81,33 @@ void Bell(Screen& s);
 // Draws what changed and sends the rendered bytes; called before every
 // question and during long work.
 void FlushScreen(Screen& s);
+// What every write does after it: a break or a continue noted meanwhile is
+// acted on (a break ends the program here), and the output is flushed when
+// the last flush is older than 50 ms or much is waiting.
+void FlushScreenIfDue(Screen& s);
+
+// The writes of one piece of output, a progress row say, made while it is
+// alive: they look at the clock and for a break not each, but once at the
+// piece's end (End), where a break can end the program. A piece left by an
+// exception only lets the writes after it look again.
+class ScreenPiece {
+public:
+    explicit ScreenPiece(Screen& s) : s_(s) { ++s_.pieces_open; }
+    ScreenPiece(const ScreenPiece&) = delete;
+    ScreenPiece& operator=(const ScreenPiece&) = delete;
+    ~ScreenPiece() {
+        if (open_) --s_.pieces_open;
+    }
+    void End() {
+        --s_.pieces_open;
+        open_ = false;
+        FlushScreenIfDue(s_);
+    }
+
+private:
+    Screen& s_;
+    bool open_ = true;
+};
 
 // Set up rendering for standard output: terminal mode on a terminal whose TERM
 // is not dumb, transcript mode otherwise; colours unless NO_COLOR says none.

@@ -220,8 +220,17 @@ std::string UnendedText(const Period& period, const Unended& unended, const std:
 std::optional<ClockWatch::Jump> ClockWatch::Record(std::uint64_t line, std::string_view record,
                                                    const std::optional<LineTime>& stamp) {
     if (!stamp) return std::nullopt;
-    StampedLine here{line, *stamp, std::string(record.substr(0, kTimeStampField.width))};
     const std::int64_t seconds = SecondsOf(*stamp);
+    // No jump, none waiting: the stamp before is this one now, kept in the
+    // room it had (this is almost every record).
+    if (!ahead_ && last_ && !ClockJumps(last_seconds_, seconds)) {
+        last_->line = line;
+        last_->time = *stamp;
+        last_->stamp.assign(record.substr(0, kTimeStampField.width));
+        last_seconds_ = seconds;
+        return std::nullopt;
+    }
+    StampedLine here{line, *stamp, std::string(record.substr(0, kTimeStampField.width))};
     std::optional<Jump> jump;
     if (ahead_) {
         if (!ClockJumps(last_seconds_, seconds)) {

@@ -12,16 +12,19 @@ namespace peld {
 
 namespace {
 
-// `raw`, when given, gets every byte the record takes from the file, the NULs
-// and its line end included (not the Ctrl-Z): the same cut as the record's, so
-// that a record can be copied to another log unchanged.
-void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadObserver* observer) {
+// `raw`, when given, is told how the record ended; `raw_bytes`, when given,
+// gets every byte the record takes from the file, the NULs and its line end
+// included (not the Ctrl-Z): the same cut as the record's, so that a record
+// can be copied to another log unchanged. Both keep their storage.
+void ReadRecord(FileChannel& ch, std::string& record, RecordEnd* raw, std::string* raw_bytes,
+                LogReadObserver* observer) {
     record.clear();
-    if (raw) *raw = RecordBytes{};
+    if (raw) *raw = RecordEnd{};
+    if (raw_bytes) raw_bytes->clear();
     bool after_lf = false;  // the last character taken was an ordinary LF
     // Takes the first `n` bytes of `bytes`, for the raw bytes too.
     const auto take = [&](std::string_view bytes, std::size_t n) {
-        if (raw) raw->bytes.append(bytes.data(), n);
+        if (raw_bytes) raw_bytes->append(bytes.data(), n);
         Consume(ch, n);
     };
     for (;;) {
@@ -55,10 +58,8 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadO
         }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1A) {
-            if (raw) {
-                raw->bytes.append(bytes.data(), i);
-                raw->end_mark = raw->any;
-            }
+            if (raw_bytes) raw_bytes->append(bytes.data(), i);
+            if (raw) raw->end_mark = raw->any;
             if (observer) observer->CtrlZ();
             EndHere(ch);
             return;
@@ -110,13 +111,27 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadO
 // A record has no length limit of its own: a file without CRs is one record,
 // held whole as long as memory lasts. When it does not, the record is given up
 // and the run goes on through failure 7 (out of memory).
-void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadObserver* observer) {
+namespace {
+
+void ReadOrGiveUp(FileChannel& ch, std::string& record, RecordEnd* raw, std::string* raw_bytes,
+                  LogReadObserver* observer) {
     try {
-        ReadRecord(ch, record, raw, observer);
+        ReadRecord(ch, record, raw, raw_bytes, observer);
     } catch (const std::bad_alloc&) {
         std::string().swap(record);
+        if (raw_bytes) std::string().swap(*raw_bytes);
         throw Failure{kOutOfMemory};
     }
+}
+
+}  // namespace
+
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogReadObserver* observer) {
+    ReadOrGiveUp(ch, record, raw, raw ? &raw->bytes : nullptr, observer);
+}
+
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordEnd& end, LogReadObserver* observer) {
+    ReadOrGiveUp(ch, record, &end, nullptr, observer);
 }
 
 }  // namespace peld

@@ -8,13 +8,17 @@ namespace peld {
 
 struct FileChannel;
 
-// The bytes one record took from the file: its characters, the NULs among
-// them and its line end, as they stand in the file.
-struct RecordBytes {
-    std::string bytes;
+// How one record ended in the file.
+struct RecordEnd {
     bool any = false;       // a byte other than a NUL was taken: there is a record
     bool line_end = false;  // a CR ended it (else the file's end did)
     bool end_mark = false;  // the file's first Ctrl-Z ended it: it is whole, the file ends
+};
+
+// The bytes one record took from the file, as they stand in it: its
+// characters, the NULs among them and its line end.
+struct RecordBytes : RecordEnd {
+    std::string bytes;
 };
 
 // What the record reader does with the bytes of a log, told as it does it
@@ -44,5 +48,8 @@ protected:
 // so that the NULs before a record are among its bytes too.
 void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = nullptr,
                    LogReadObserver* observer = nullptr);
+// The same, telling only how the record ended, not its bytes: for a reader
+// that reads on to the file's end by `end.any` and copies nothing.
+void ReadLogRecord(FileChannel& ch, std::string& record, RecordEnd& end, LogReadObserver* observer);
 
 }  // namespace peld

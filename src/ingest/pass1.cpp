@@ -71,6 +71,9 @@ Pass1Record ClassifyRecord(std::string_view record) {
 
 std::optional<LineTime> StampTimeAnyCase(std::string_view record) {
     if (record.size() < kTimeStampField.width) return std::nullopt;
+    // Names already written as the stamp writes them need no change, which
+    // is the case of almost every record.
+    if (std::optional<LineTime> as_written = StampOf(record)) return as_written;
     char stamp[kTimeStampField.width];
     record.copy(stamp, kTimeStampField.width);
     // The weekday and the month as the stamp's names write them: a capital,
@@ -92,10 +95,10 @@ std::optional<std::string_view> StampAnyCase(std::string_view record) {
 void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
     std::string record;
     std::string callsign;
-    RecordBytes raw;
+    RecordEnd end;
     // Read on until no record is left, so that NULs and a Ctrl-Z after the
     // last record are told too.
-    for (ReadLogRecord(ch, record, &raw, &observer); raw.any; ReadLogRecord(ch, record, &raw, &observer)) {
+    for (ReadLogRecord(ch, record, end, &observer); end.any; ReadLogRecord(ch, record, end, &observer)) {
         const Pass1Record use = ClassifyRecord(record);
         callsign.clear();
         if (use.use == RecordUse::ShortLine) observer.ShortLine(record);

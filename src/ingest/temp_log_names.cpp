@@ -1,7 +1,8 @@
 #include "ingest/temp_log_names.h"
 
+#include <array>
 #include <cerrno>
-#include <cstring>
+#include <string_view>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
@@ -11,13 +12,25 @@
 
 namespace peld {
 
+namespace {
+
+// The characters a file name made from a callsign may not hold, by their
+// codes: the rule is applied at every append to a temp log.
+constexpr std::array<bool, 256> RefusedInDerivedName() {
+    std::array<bool, 256> refused{};
+    for (int c = 0; c < 32; ++c) refused[static_cast<std::size_t>(c)] = true;
+    refused[127] = true;
+    for (char c : std::string_view("*?\"+,:;<=>[]|/\\.")) refused[static_cast<unsigned char>(c)] = true;
+    return refused;
+}
+constexpr std::array<bool, 256> kRefusedInDerivedName = RefusedInDerivedName();
+
+}  // namespace
+
 void CheckDerivedFileName(const std::string& name) {
     if (name.empty()) throw Failure{kBadFileNumber};
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127 || std::strchr("*?\"+,:;<=>[]|/\\.", c) != nullptr)
-            throw Failure{kBadFileName, {}, name};
-    }
+    for (char ch : name)
+        if (kRefusedInDerivedName[static_cast<unsigned char>(ch)]) throw Failure{kBadFileName, {}, name};
 }
 
 void OpenTempLog(FileChannels& files, int number, const std::string& callsign, ChannelMode mode) {

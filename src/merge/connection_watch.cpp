@@ -63,36 +63,37 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         // open at that moment runs on to a BYE that belongs to a later one.
         if (word != kRestartEvent) return;
         for (auto& [station, open] : open_)
-            if (open.restart_line == 0) {
+            if (open.open && open.restart_line == 0) {
                 open.restart_line = line;
                 open.restart_file = file;
             }
         return;
     }
     if (word == kConnectEvent) {
+        Open& open = open_[callsign];
         // A BBS inside a connection is passed over by pass 2, as here.
-        if (open_.count(callsign) != 0) return;
-        Open open;
+        if (open.open) return;
+        open = Open{};
+        open.open = true;
         const std::string_view start = FieldAt(record, kTimeStampField);
         open.start_size = start.copy(open.start.data(), open.start.size());
         open.start_time = ConnectionTimeOf(record);
         open.start_seconds = SecondsOfStamp(record);
         open.file = file;
         open.line = line;
-        open_.emplace(callsign, open);
         return;
     }
     if (word != kDisconnectEvent) return;
     auto it = open_.find(callsign);
-    if (it == open_.end()) return;
-    const Open& open = it->second;
+    if (it == open_.end() || !it->second.open) return;
+    Open& open = it->second;
     const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
     const bool across_restart = open.restart_line != 0;
     const bool over_a_day =
         open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds;
     // Most connections are neither: nothing is said or kept of them.
     if (!across_restart && !over_a_day) {
-        open_.erase(it);
+        open.open = false;
         return;
     }
     const ConnectCredit credit = ConnectTimeCredit(open.start_time, ConnectionTimeOf(record));
@@ -119,7 +120,7 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         tally(doubtful_[files_[open.file]].over_a_day);
         Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
     }
-    open_.erase(it);
+    open.open = false;
 }
 
 }  // namespace peld

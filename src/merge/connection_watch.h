@@ -43,8 +43,10 @@ public:
     const std::map<std::string, DoubtfulConnections>& Doubtful() const { return doubtful_; }
 
 private:
-    // Kept without a string of its own: a log opens thousands of them.
+    // Kept without a string of its own: a log opens thousands of them. A
+    // station's entry stays when its connection ends, for its next one.
     struct Open {
+        bool open = false;             // a connection of the station is open
         std::array<char, 24> start{};  // columns 1 to 24 of the BBS record
         std::size_t start_size = 0;    // fewer in a shorter record
         ConnectionTime start_time;

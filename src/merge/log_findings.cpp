@@ -65,6 +65,32 @@ std::string ConversionText(const std::vector<std::string>& names, bool by_sed) {
 
 }  // namespace
 
+std::uint8_t CallsignMarks::Mark(std::string_view callsign, std::uint8_t marks) {
+    std::uint8_t* held;
+    // The characters in the low bytes, the length above them: two callsigns
+    // of up to seven characters are one number only when they are alike.
+    if (callsign.size() < 8) {
+        std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
+        for (std::size_t i = 0; i < callsign.size(); ++i)
+            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
+        held = &short_[key];
+    } else {
+        held = &long_[std::string(callsign)];
+    }
+    const std::uint8_t before = *held;
+    const std::uint8_t added = marks & ~before;
+    for (std::size_t bit = 0; bit < counts_.size(); ++bit)
+        if (added & (1u << bit)) counts_[bit] += 1;
+    *held = before | marks;
+    return before;
+}
+
+std::size_t CallsignMarks::Count(std::uint8_t mark) const {
+    for (std::size_t bit = 0; bit < counts_.size(); ++bit)
+        if (mark == (1u << bit)) return counts_[bit];
+    return 0;
+}
+
 void LogCollector::LineEnded(LineEnd kind) {
     switch (kind) {
         case LineEnd::CrLf: scan_.line_ends.cr_lf += 1; break;
@@ -106,8 +132,10 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     scan.records += 1;
     digest_.Add(record);
     if (!scan.start_text) scan.start_text = HoldsStartItem(record);
-    const std::optional<std::string_view> stamp = StampAnyCase(record);
-    const std::optional<LineTime> time = stamp ? StampOf(record) : std::nullopt;
+    // The stamp as it stands; a stamp whose names are in another case is a
+    // stamp too, without a time of its own.
+    const std::optional<LineTime> time = StampOf(record);
+    const std::optional<std::string_view> stamp = time ? record.substr(0, kTimeStampField.width) : StampAnyCase(record);
     facts_.Record(record, time);
     if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
         scan.clock_jumps.push_back(std::move(*jump));
@@ -122,7 +150,9 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
         else
             scan.last_time_stamp.emplace(*stamp);
     }
-    if (use == RecordUse::Station && seen_.insert(callsign).second) {
+    // A station's record standing alone is a station of its line too.
+    const std::uint8_t marks = join_lines_.empty() ? kStation | kLineStation : kStation;
+    if (use == RecordUse::Station && (callsigns_.Mark(callsign, marks) & kStation) == 0) {
         scan.stations.push_back(callsign);
         scan.station_lines.push_back(line);
         if (refused_) scan.refused.push_back({refused_->first, refused_->second, line});
@@ -134,7 +164,6 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     if (join_lines_.empty()) {
         scan.lines_as_records += 1;
         if (stamp) scan.stamped_lines += 1;
-        if (use == RecordUse::Station) line_stations_.insert(callsign);
     } else {
         bool counts_otherwise = use == RecordUse::Station;
         std::size_t begin = 0;
@@ -150,7 +179,7 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
             if (own.use == RecordUse::Station) {
                 piece_callsign.assign(own.callsign_field);
                 NormaliseCallsign(piece_callsign);
-                line_stations_.insert(piece_callsign);
+                callsigns_.Mark(piece_callsign, kLineStation);
                 // A station's line after the first is lost in the record.
                 if (piece > 0) counts_otherwise = true;
             }
@@ -177,7 +206,7 @@ LogScan LogCollector::Finish(int failure) {
     scan_.failure = failure;
     // A log that cannot be read to its end has no digest: the run stops in it.
     if (failure == 0) scan_.records_sha256 = digest_.Hex();
-    scan_.stations_of_lines = static_cast<long>(line_stations_.size());
+    scan_.stations_of_lines = static_cast<long>(callsigns_.Count(kLineStation));
     scan_.facts = facts_.Take();
     return std::move(scan_);
 }

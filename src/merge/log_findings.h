@@ -3,10 +3,12 @@
 // run would count otherwise than its lines say.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "history/ledger.h"
@@ -71,6 +73,23 @@ struct LogScan {
     bool start_text = false;
 };
 
+// Callsigns met, each once, with the ways they were met (a mark is a bit). A
+// station's callsign is at most the six characters of its field, so it is
+// kept as one number and met again without a string hashed; a longer one is
+// kept as it is.
+class CallsignMarks {
+public:
+    // Adds `marks` to those of `callsign`; the marks it had before.
+    std::uint8_t Mark(std::string_view callsign, std::uint8_t marks);
+    // The callsigns that have `mark`.
+    std::size_t Count(std::uint8_t mark) const;
+
+private:
+    std::unordered_map<std::uint64_t, std::uint8_t> short_;
+    std::unordered_map<std::string, std::uint8_t> long_;
+    std::array<std::size_t, 8> counts_{};  // by the bit of a mark
+};
+
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
 // given, follows the connections over the logs of a pass.
 class LogCollector final : public Pass1Observer {
@@ -94,11 +113,13 @@ private:
     RecordsDigest digest_;
     LogFactsBuilder facts_{std::string()};
     ClockWatch clock_;
-    std::unordered_set<std::string> seen_;           // scan_.stations
-    std::unordered_set<std::string> line_stations_;  // of the lines taken one by one
-    long line_ = 1;                                  // the line the reader is at
-    long record_line_ = 1;                           // the line the record being read began at
-    std::vector<long> join_lines_;                   // of the record being read
+    // kStation: in scan_.stations; kLineStation: a station of the lines
+    // taken one by one.
+    static constexpr std::uint8_t kStation = 1, kLineStation = 2;
+    CallsignMarks callsigns_;
+    long line_ = 1;                 // the line the reader is at
+    long record_line_ = 1;          // the line the record being read began at
+    std::vector<long> join_lines_;  // of the record being read
     std::optional<std::pair<std::string, int>> refused_;
     FileChannel bytes_;  // over the record RecordBytes was given, its buffers kept from record to record
 };

@@ -179,12 +179,15 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
         fd = -1;  // the replacement holds the descriptors now
         // The replaced file may be one the run appended to, under this or any
         // other name: every append looks at its file afresh from here on.
-        files.appended.clear();
+        for (auto& [appended_name, known] : files.appended) known.size = -1;
     }
     off_t append_start = -1;
+    AppendedFile* appended_file = nullptr;
     if (mode == ChannelMode::Append && S_ISREG(st.st_mode)) {
         off_t at = st.st_size;
-        const AppendedFile* known = can_read ? FindAppended(files, name) : nullptr;
+        // One look-up per opening: the close updates the entry it finds or makes.
+        appended_file = &files.appended.try_emplace(name, AppendedFile{st.st_dev, st.st_ino, -1}).first->second;
+        const AppendedFile* known = can_read ? appended_file : nullptr;
         // The file the run last appended to under the name, as it left it:
         // its tail needs no look.
         const bool as_left = known != nullptr && known->size >= 0 && known->dev == st.st_dev &&
@@ -206,6 +209,7 @@ void Open(FileChannels& files, int number, const std::string& name, ChannelMode 
     ch.fd = fd;
     ch.mode = mode;
     ch.append_start = append_start;
+    ch.appended_file = appended_file;
     ch.appended = 0;
     ch.tail_clean = true;
     ch.dev = st.st_dev;
@@ -264,7 +268,13 @@ void OpenChannel(FileChannels& files, int number, const std::string& name, Chann
 void OpenInTempLogFolder(FileChannels& files, int number, const std::string& name, ChannelMode mode) {
     Naming(name, [&] {
         Open(files, number, name, mode, NameKind::TempLog);
-        if (mode == ChannelMode::Append) files.temp_logs.insert(name);
+        // A temp log is opened for every block of lines: its name is taken
+        // into the set once, at its first append.
+        AppendedFile* known = Channel(files, number).appended_file;
+        if (mode == ChannelMode::Append && (known == nullptr || !known->temp_log)) {
+            files.temp_logs.insert(name);
+            if (known != nullptr) known->temp_log = true;
+        }
     });
 }
 
@@ -329,7 +339,8 @@ void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
         ch.fd = -1;
         ch.mode = ChannelMode::Closed;
         // After a failed append the file is looked at afresh next time.
-        if (AppendedFile* known = FindAppended(files, ch.name)) known->size = -1;
+        if (AppendedFile* known = ch.appended_file ? ch.appended_file : FindAppended(files, ch.name)) known->size = -1;
+        ch.appended_file = nullptr;
         throw;
     }
     if (::close(ch.fd) != 0 && errno != EINTR) err = errno;
@@ -338,10 +349,13 @@ void CloseOpenChannel(FileChannels& files, FileChannel& ch) {
     ch.mode = ChannelMode::Closed;
     if (err != 0) FailWithErrno(err);
     if (mode == ChannelMode::Write) NoteOperatorFile(files, FileId{ch.dev, ch.ino});
-    if (ch.append_start >= 0) {
-        off_t size = ch.tail_clean ? ch.append_start + ch.appended : -1;
-        files.appended.insert_or_assign(ch.name, AppendedFile{ch.dev, ch.ino, size});
+    if (ch.append_start >= 0 && ch.appended_file != nullptr) {
+        AppendedFile& known = *ch.appended_file;
+        known.dev = ch.dev;
+        known.ino = ch.ino;
+        known.size = ch.tail_clean ? ch.append_start + ch.appended : -1;
     }
+    ch.appended_file = nullptr;
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ struct ReplacementHold {
     std::unique_ptr<SafeReplacement> held;
 };
 
+struct AppendedFile;
+
 struct FileChannel {
     int fd = -1;
     ChannelMode mode = ChannelMode::Closed;
@@ -71,8 +73,11 @@ struct FileChannel {
     // Writing: bytes not yet handed to the system.
     std::string out;
     // Appending to a regular file: where this opening's data began, so that a
-    // write that fails can take back what it had put in (-1 otherwise).
+    // write that fails can take back what it had put in (-1 otherwise), and
+    // the memory of the file under its name (FileChannels::appended), which
+    // the close brings up to date.
     off_t append_start = -1;
+    AppendedFile* appended_file = nullptr;
     off_t appended = 0;      // bytes this opening has appended
     bool tail_clean = true;  // and none of them was a Ctrl-Z
 
@@ -99,16 +104,19 @@ struct FileChannel {
 struct AppendedFile {
     dev_t dev;
     ino_t ino;
-    off_t size;  // -1: the tail must be looked at again
+    off_t size;             // -1: the tail must be looked at again
+    bool temp_log = false;  // appended to as a temp log (FileChannels::temp_logs holds the name)
 };
 
 // The channels of the run, the memory of the files it appended to, and the
 // operator's files it read or wrote.
 struct FileChannels {
-    std::array<FileChannel, 4> channels;                     // 1 to 3 are used
-    std::unordered_map<std::string, AppendedFile> appended;  // by file name
-    std::set<FileId> operator_files;                         // read or written under names the operator gave
-    std::set<std::string> temp_logs;                         // the temp logs the run appended to, by name
+    std::array<FileChannel, 4> channels;  // 1 to 3 are used
+    // By file name; an entry is never removed, so a channel may keep a
+    // pointer to it from its opening to its close.
+    std::unordered_map<std::string, AppendedFile> appended;
+    std::set<FileId> operator_files;  // read or written under names the operator gave
+    std::set<std::string> temp_logs;  // the temp logs the run appended to, by name
     // The folder the temp logs are made, read and erased in: the current
     // folder, or a work folder whose descriptor must remain open while the
     // channels are in use.

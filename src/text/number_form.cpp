@@ -22,8 +22,9 @@ bool SmallWhole(float value, long& whole) {
 }  // namespace
 
 std::string FormatNumber(float value) {
+    // Held in the string itself (no reserve): the progress counters are
+    // formatted for every record.
     std::string out;
-    out.reserve(16);
     long whole = 0;
     if (SmallWhole(value, whole)) {
         out.push_back(whole < 0 || std::signbit(value) ? '-' : ' ');
