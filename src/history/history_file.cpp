@@ -61,7 +61,10 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
 }
 
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256) {
-    const std::string file = FollowLinks(report_name);
+    return LoadHistoryOfFile(FollowLinks(report_name), report_sha256);
+}
+
+HistoryLookup LoadHistoryOfFile(const std::string& file, const std::string& report_sha256) {
     return ResolveHistory(file, report_sha256, ReadWholeFile(HistoryFileName(file), kMaxHistoryBytes));
 }
 
