@@ -154,7 +154,7 @@ TEST(ReportItems, AWritersRecordIsTakenAsItsItemsRead) {
         {"\"Q\r1\",1,2,3,4,5,6,7,8,9,10\r\n", false},      // a CR in the text
         {std::string("\"Q\0"
                      "1\",1,2,3,4,5,6,7,8,9,10\r\n",
-                     26),
+                     28),
          false},
         {"\"Q1\",1,2,3,4\x1A,5,6,7,8,9,10\r\n", false},
         {"Q1,1,2,3,4,5,6,7,8,9,10\r\n", false},  // unquoted
