@@ -265,6 +265,8 @@ private:
         if (depth == kMaxDepth) return false;
         ++p_;
         out = Json::object();
+        // Room for the members of a history's objects: no copies as they come.
+        out.get_ref<Json::object_t&>().reserve(8);
         if (Take('}')) return true;
         do {
             std::string_view key;
