@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "ingest/period_lines.h"
 #include "text/counted_words.h"
@@ -57,17 +58,17 @@ History JoinHistories(const std::string& report_name, const std::string& report_
     return h;
 }
 
-std::optional<History> GenerationFor(const History& history, const std::string& sha256) {
+std::optional<History> TakeGenerationFor(History& history, const std::string& sha256) {
     std::optional<History> found;
     if (history.report_sha256 == sha256) {
-        found.emplace(history);
+        found.emplace(std::move(history));
         found->previous.reset();
     } else if (history.previous && history.previous->report_sha256 == sha256) {
         found.emplace();
-        found->report_name = history.report_name;
+        found->report_name = std::move(history.report_name);
         found->report_sha256 = sha256;
-        found->sources = history.previous->sources;
-        found->through = history.previous->through;
+        found->sources = std::move(history.previous->sources);
+        found->through = std::move(history.previous->through);
     }
     return found;
 }

@@ -49,7 +49,7 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
     // longer those sources, so it stands for itself.
     // A batch killed between writing the history and renaming the report file
     // leaves the old report file with a history whose previous generation is it.
-    std::optional<History> describing = GenerationFor(*parsed.history, report_sha256);
+    std::optional<History> describing = TakeGenerationFor(*parsed.history, report_sha256);
     if (!describing) {
         if (std::string damaged = CutShortOfItsHistory(report_name, *parsed.history); !damaged.empty())
             return {HistoryState::Refused, std::nullopt, damaged, true};
