@@ -2,6 +2,9 @@
 // read as a clear message instead of a crash.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "history/history_file.h"
 #include "history/history_json.h"
 
@@ -104,6 +107,67 @@ TEST(HistoryJson, ReadsBackWhatItWrites) {
         ASSERT_TRUE(p.history) << p.error;
         EXPECT_EQ(*p.history, h);
     }
+}
+
+// Histories are read by the library's parser, or, for text of the plain
+// kind histories are written in, by a shorter reading of their own: both
+// must give the same history or the same message. A byte order mark in front
+// leaves any text to the library's parser.
+TEST(HistoryJson, PlainTextReadsAsTheLibraryReadsIt) {
+    History plain = Joined();
+    plain.sources[1].name = "OLD.RPT";  // no quote to escape
+    plain.sources[0].period = ParseMonth("2026-12");
+    plain.sources[0].partial_from = "Wed Dec 16 10:00:00 2026";
+    Activity a;
+    a.by_hour[23] = {2, 75};
+    a.by_day["2026-12-03"] = {2, 75};
+    a.sessions = {0, 0, 1, 1, 0};
+    a.unended = 1;
+    plain.sources[0].activity = a;
+    History both = plain;
+    both.previous = Generation{kShaB, plain.sources, plain.through};
+    const std::string report = "\"report\":{\"name\":\"Y\",\"sha256\":\"" + kShaA + "\"}";
+    const std::string source = "{\"kind\":\"report\",\"name\":\"A\",\"size\":0,\"sha256\":\"" + kShaA + "\"";
+    const std::string head = "{\"format\":\"peld-history\",\"version\":1," + report + ",";
+    const std::vector<std::string> texts = {
+        HistoryToJson(plain),
+        HistoryToJson(both),
+        // What a later writer may add, blanks of every kind, the largest
+        // numbers of the plain kind.
+        head + "\"sources\":[" + source +
+            ",\"x\":[true,false,null,[],{},{\"y\":[0,9999999999999999999]}]}],\r\n\t\"z\" : { } }",
+        // Damage that is still JSON: the same message either way.
+        head + "\"sources\":[]}",
+        head + "\"sources\":[" + source + ",\"size\":\"12\"}]}",
+        head + "\"sources\":[" + source + ",\"x\":1,\"x\":2}]}",
+        head + "\"sources\":[" + source + ",\"x\":" + std::string(30, '[') + std::string(30, ']') + "}]}",
+        "{\"format\":\"peld-history\",\"version\":2}",
+        "{\"format\":\"peld-history\",\"version\":1}",
+        "[1,2]",
+        "\"peld-history\"",
+        std::string(40, '[') + std::string(40, ']'),
+        // Not JSON at all, or not of the plain kind.
+        head + "\"sources\":[" + source + "}],}",
+        head + "\"sources\":[" + source + ",\"size\":012}]}",
+        head + "\"sources\":[" + source + ",\"size\":1.5}]}",
+        head + "\"sources\":[" + source + ",\"size\":-1}]}",
+        head + "\"sources\":[" + source + ",\"size\":18446744073709551616}]}",
+        head + "\"sources\":[" + source + "}]} x",
+        "{\"format\":tru}",
+        "",
+    };
+    for (const std::string& text : texts) {
+        const HistoryParse ours = ParseHistory(text);
+        const HistoryParse library = ParseHistory("\xEF\xBB\xBF" + text);
+        EXPECT_EQ(ours.history, library.history) << text;
+        // The library counts the mark in its columns.
+        if (ours.error.find("column") == std::string::npos) {
+            EXPECT_EQ(ours.error, library.error) << text;
+        }
+        EXPECT_EQ(ours.history.has_value(), ours.error.empty()) << text;
+    }
+    EXPECT_TRUE(ParseHistory(texts[0]).history);
+    EXPECT_TRUE(ParseHistory(texts[2]).history);
 }
 
 // A month counted from a line inside it keeps that stamp in its period and

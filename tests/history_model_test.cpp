@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <tuple>
 
 #include "history/history.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
+#include "os/file_identity.h"
 #include "os/sha256.h"
 #include "support/scratch_dir.h"
 
@@ -253,6 +255,19 @@ TEST(HistoryFile, ALinkHasTheHistoryOfTheFileItLeadsTo) {
         {"NONE.RPT", "NONE.RPT.history"},
     };
     for (const auto& [name, history] : cases) EXPECT_EQ(HistoryFileOf(name), history) << name;
+    // The identity taken on the way is the one IdentifyFile gives, for a
+    // file, a link, a link that leads nowhere, a loop, a folder and no file.
+    for (const char* name : {"months/old/DEC.RPT", "DEC.RPT", "./months/DEC.RPT", "NEW.RPT", "LOOP.RPT", "NONE.RPT",
+                             "months", "none/DEC.RPT"}) {
+        FileIdentity id;
+        EXPECT_EQ(FollowLinks(name, id), FollowLinks(name)) << name;
+        const FileIdentity want = IdentifyFile(name);
+        EXPECT_EQ(
+            std::tie(id.exists, id.is_folder, id.is_regular, id.error, id.device, id.inode, id.folder_exists, id.place),
+            std::tie(want.exists, want.is_folder, want.is_regular, want.error, want.device, want.inode,
+                     want.folder_exists, want.place))
+            << name;
+    }
 }
 
 TEST(HistoryFile, WhatTheFileBesideTheReportDecides) {

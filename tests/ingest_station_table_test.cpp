@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "console/progress_display.h"
 #include "console/screen.h"
@@ -162,6 +163,15 @@ TEST(FindOrAddStation, StationsChangedBesideTheSearchAreFound) {
     call = "Q1ABC";
     EXPECT_EQ(FindOrAddStation(t, state.display, call), 2);
     EXPECT_EQ(StationCount(t), 2);
+
+    // Replaced by as many stations in another order: the numbers the index
+    // holds name other callsigns now, and each is found where it stands.
+    t.stations = {Station{"Q1ABC", Counters{}}, Station{"Q2XY", Counters{}}};
+    for (const auto& [raw, number] : {std::pair{"q2xy", 2}, std::pair{"Q1ABC", 1}, std::pair{"Q3NEW", 3}}) {
+        call = raw;
+        EXPECT_EQ(FindOrAddStation(t, state.display, call), number) << raw;
+    }
+    EXPECT_EQ(StationCount(t), 3);
 }
 
 }  // namespace

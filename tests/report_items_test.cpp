@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors/failure.h"
+#include "os/byte_source.h"
 #include "os/file_channel.h"
 #include "report/report_items.h"
 #include "support/failure_of.h"
@@ -124,6 +125,56 @@ TEST(ReportItems, PlaceIsTheSameWhateverThePiecesTheBytesComeIn) {
                 << Show(bytes) << ", item " << i;
         }
         EXPECT_TRUE(AtEnd(bytewise)) << Show(bytes);
+    }
+}
+
+// A record as the writer writes it is taken from the buffer in one piece, with
+// the text and numbers that the items read one by one give; any other bytes
+// are left to the items, nothing taken.
+TEST(ReportItems, AWritersRecordIsTakenAsItsItemsRead) {
+    struct Case {
+        std::string line;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"\"Q1ABC\",3,0,1,25,2,0,4,12,1,0\r\n", true},
+        {"\"A,B C\",1234567,0,0,0,0,0,0,0,0,7654321\r\n", true},
+        {"\"\",0,0,0,0,0,0,0,0,0,0\r\n", true},
+        {"\"Q1\",12345678,0,0,0,0,0,0,0,0,0\r\n", false},  // eight digits
+        {"\"Q1\",1,2,3,4,5,6,7,8,9\r\n", false},           // nine counters
+        {"\"Q1\",1,2,3,4,5,6,7,8,9,10,11\r\n", false},     // eleven
+        {"\"Q1\",1,,3,4,5,6,7,8,9,10\r\n", false},         // an empty counter
+        {"\"Q1\",1,-2,3,4,5,6,7,8,9,10\r\n", false},       // a sign
+        {"\"Q1\",1,2 ,3,4,5,6,7,8,9,10\r\n", false},       // a blank
+        {"\"Q1\",1,2,3,4,5,6,7,8,9,1.5\r\n", false},       // a point
+        {"\"Q1\",1,2,3,4,5,6,7,8,9,10\n", false},          // LF alone
+        {"\"Q1\",1,2,3,4,5,6,7,8,9,10\r", false},          // CR alone
+        {"\"Q1\",1,2,3,4,5,6,7,8,9,10", false},            // the file's end
+        {"\"Q1\" ,1,2,3,4,5,6,7,8,9,10\r\n", false},       // a blank after the quote
+        {"\"Q\r1\",1,2,3,4,5,6,7,8,9,10\r\n", false},      // a CR in the text
+        {std::string("\"Q\0"
+                     "1\",1,2,3,4,5,6,7,8,9,10\r\n",
+                     28),
+         false},
+        {"\"Q1\",1,2,3,4\x1A,5,6,7,8,9,10\r\n", false},
+        {"Q1,1,2,3,4,5,6,7,8,9,10\r\n", false},  // unquoted
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.line + "\"NEXT\"";
+        FileChannel taken = MemoryChannel(bytes);
+        FileChannel items = MemoryChannel(bytes);
+        PeekByte(taken);  // the buffer filled
+        ReportRecord r;
+        ASSERT_EQ(TakeWriterRecord(taken, r), c.whole) << Show(c.line);
+        if (!c.whole) {
+            EXPECT_EQ(Available(taken).size(), bytes.size()) << Show(c.line);
+            continue;
+        }
+        EXPECT_EQ(r.text, ReadTextItem(items)) << Show(c.line);
+        for (std::size_t k = 0; k < r.numbers.size(); ++k)
+            EXPECT_EQ(r.numbers[k], ReadNumberItem(items)) << Show(c.line);
+        EXPECT_EQ(ReadTextItem(taken), "NEXT") << Show(c.line);
+        EXPECT_EQ(ReadTextItem(items), "NEXT") << Show(c.line);
     }
 }
 

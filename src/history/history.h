@@ -87,8 +87,9 @@ struct History {
 };
 
 // The history as it describes the report file whose SHA-256 is `sha256`: its
-// newer generation or its previous one; nothing when neither is that file.
-std::optional<History> GenerationFor(const History& history, const std::string& sha256);
+// newer generation or its previous one, taken out of `history`; nothing, and
+// `history` as it was, when neither is that file.
+std::optional<History> TakeGenerationFor(History& history, const std::string& sha256);
 
 // One file given to a merge: a log, or a report file with the history found
 // beside it (none: the report counts as one source itself).

@@ -49,7 +49,7 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
     // longer those sources, so it stands for itself.
     // A batch killed between writing the history and renaming the report file
     // leaves the old report file with a history whose previous generation is it.
-    std::optional<History> describing = GenerationFor(*parsed.history, report_sha256);
+    std::optional<History> describing = TakeGenerationFor(*parsed.history, report_sha256);
     if (!describing) {
         if (std::string damaged = CutShortOfItsHistory(report_name, *parsed.history); !damaged.empty())
             return {HistoryState::Refused, std::nullopt, damaged, true};
@@ -61,7 +61,10 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
 }
 
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256) {
-    const std::string file = FollowLinks(report_name);
+    return LoadHistoryOfFile(FollowLinks(report_name), report_sha256);
+}
+
+HistoryLookup LoadHistoryOfFile(const std::string& file, const std::string& report_sha256) {
     return ResolveHistory(file, report_sha256, ReadWholeFile(HistoryFileName(file), kMaxHistoryBytes));
 }
 

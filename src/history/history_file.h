@@ -48,5 +48,7 @@ HistoryLookup ResolveHistory(const std::string& report_name, const std::string& 
 // Reads HistoryFileOf(report_name) and resolves it (for the report file the
 // name leads to).
 HistoryLookup LoadHistoryBeside(const std::string& report_name, const std::string& report_sha256);
+// The same for a name whose links FollowLinks has followed already.
+HistoryLookup LoadHistoryOfFile(const std::string& file, const std::string& report_sha256);
 
 }  // namespace peld

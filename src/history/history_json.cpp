@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -177,6 +176,118 @@ private:
     }
 };
 
+// The value of a history as the library builds it, for the JSON that
+// histories are made of: objects, arrays, strings of printable ASCII without
+// escapes, whole numbers of 0 or more, true, false and null, nested no deeper
+// than kMaxDepth, no member named twice. A file of anything else (an escape,
+// a byte of 128 or more, a fraction, a sign, a leading zero, a byte order
+// mark, damage) is left to the library's reading through Screening, which
+// takes it or says what is wrong: this one only spares the library's
+// character-by-character reading of the files every merge reads by the
+// thousand (some 9 of its 14 microseconds a history).
+class PlainJson {
+public:
+    explicit PlainJson(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    // False, with `top` to be thrown away, for anything it leaves to the
+    // library.
+    bool Read(Json& top) {
+        if (!Value(top, 0)) return false;
+        SkipBlanks();
+        return p_ == end_;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+
+    void SkipBlanks() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Take(char c) {
+        SkipBlanks();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool Text(std::string_view& text) {
+        if (!Take('"')) return false;
+        const char* const begin = p_;
+        while (p_ < end_ && *p_ != '"') {
+            if (*p_ < 0x20 || *p_ > 0x7e || *p_ == '\\') return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        text = std::string_view(begin, static_cast<std::size_t>(p_ - begin));
+        ++p_;
+        return true;
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return !IsDigitOrLetter();
+    }
+    bool IsDigitOrLetter() const {
+        return p_ < end_ && ((*p_ >= '0' && *p_ <= '9') || (*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z') ||
+                             *p_ == '.' || *p_ == '-' || *p_ == '+');
+    }
+    bool Number(Json& out) {
+        const char* const begin = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        const std::size_t digits = static_cast<std::size_t>(p_ - begin);
+        // Up to 19 digits always fit in 64 bits.
+        if (digits > 19 || (digits > 1 && *begin == '0') || IsDigitOrLetter()) return false;
+        std::uint64_t v = 0;
+        for (const char* d = begin; d < p_; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
+        out = v;
+        return true;
+    }
+    bool Value(Json& out, std::size_t depth) {
+        SkipBlanks();
+        if (p_ == end_) return false;
+        const char c = *p_;
+        if (c == '{') return Object(out, depth);
+        if (c == '[') return Array(out, depth);
+        if (c == '"') {
+            std::string_view text;
+            if (!Text(text)) return false;
+            out = std::string(text);
+            return true;
+        }
+        if (c >= '0' && c <= '9') return Number(out);
+        if (c == 't') return Word("true") && (out = true, true);
+        if (c == 'f') return Word("false") && (out = false, true);
+        if (c == 'n') return Word("null") && (out = nullptr, true);
+        return false;
+    }
+    bool Object(Json& out, std::size_t depth) {
+        if (depth == kMaxDepth) return false;
+        ++p_;
+        out = Json::object();
+        // Room for the members of a history's objects: no copies as they come.
+        out.get_ref<Json::object_t&>().reserve(8);
+        if (Take('}')) return true;
+        do {
+            std::string_view key;
+            if (!Text(key) || out.contains(key) || !Take(':')) return false;
+            if (!Value(out[std::string(key)], depth + 1)) return false;
+        } while (Take(','));
+        return Take('}');
+    }
+    bool Array(Json& out, std::size_t depth) {
+        if (depth == kMaxDepth) return false;
+        ++p_;
+        out = Json::array();
+        if (Take(']')) return true;
+        do {
+            out.push_back(Json());
+            if (!Value(out.back(), depth + 1)) return false;
+        } while (Take(','));
+        return Take(']');
+    }
+};
+
 // A list of sources, one a line, indented by `indent` (the line of the list itself).
 std::string SourcesJson(const std::vector<Source>& sources, const std::string& indent) {
     std::string out = "[";
@@ -186,6 +297,13 @@ std::string SourcesJson(const std::vector<Source>& sources, const std::string& i
     }
     out += sources.empty() ? "]" : "\n" + indent + "]";
     return out;
+}
+
+// A to Z in lower case: a digest is read in either case, and only its hex
+// digits can make one.
+void LowerCaseAscii(std::string& text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 // Reading: every check names the member it looks at, so a hand-edited or
@@ -225,7 +343,7 @@ struct Reader {
 
     bool Sha(const Json& object, const std::string& where, std::string& out) {
         if (!String(object, "sha256", where, out)) return false;
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        LowerCaseAscii(out);
         if (!IsSha256Hex(out)) return Fail(where + ".sha256", "is not 64 hexadecimal digits");
         return true;
     }
@@ -322,7 +440,7 @@ struct Reader {
             return false;
         if (s.kind == SourceKind::Log && j.contains("records_sha256")) {
             if (!String(j, "records_sha256", where, s.records_sha256)) return false;
-            for (char& c : s.records_sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            LowerCaseAscii(s.records_sha256);
             if (!IsSha256Hex(s.records_sha256)) return Fail(where + ".records_sha256", "is not 64 hexadecimal digits");
         }
         if (s.kind == SourceKind::Log && j.contains("period") && !ReadPeriod(j["period"], where + ".period", s))
@@ -435,8 +553,11 @@ std::string HistoryToJson(const History& history) {
 HistoryParse ParseHistory(std::string_view bytes) {
     Json top;
     try {
-        Screening screening(top);
-        if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
+        if (!PlainJson(bytes).Read(top)) {
+            top = Json();
+            Screening screening(top);
+            if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
+        }
     } catch (const Json::exception&) {
         return {std::nullopt, "it is not JSON: it cannot be read whole"};
     }

@@ -39,12 +39,16 @@ DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256
     report.name = name;
     report.sha256 = std::move(sha256);
     report.size = size;
-    d.history = LoadHistoryBeside(name, report.sha256);
+    // One look-up of the name gives the file its links lead to, beside which
+    // its history is, and what it is.
+    FileIdentity id;
+    d.history = LoadHistoryOfFile(FollowLinks(name, id), report.sha256);
     if (d.history.state == HistoryState::Refused) {
         d.error = d.history.message;
         return d;
     }
-    d.input = MergeInput{std::move(report), d.history.history, Identity(name)};
+    d.input = MergeInput{std::move(report), d.history.history,
+                         id.exists ? std::optional<FileIdentity>(std::move(id)) : std::nullopt};
     return d;
 }
 

@@ -7,11 +7,24 @@ namespace peld {
 
 namespace {
 
-// A file that a command reads or writes, with the words that name it.
+// A file that a command writes, with the words that name it.
 struct Named {
-    std::string words;  // "the input A.RPT", "the history A.RPT.history of the input A.RPT", ...
+    std::string words;  // "the report file A.RPT", "the history A.RPT.history of the report file A.RPT", ...
     FileIdentity id;
     bool history = false;  // a history, not the file itself
+};
+
+// A file that a command reads: the words that name it are made only for a
+// refusal, as a merge of thousands of files refuses none of them.
+struct Read {
+    const std::string* input;  // as given
+    std::string history;       // the history's name, for a history
+    FileIdentity id;
+
+    bool IsHistory() const { return !history.empty(); }
+    std::string Words() const {
+        return IsHistory() ? "the history " + history + " of the input " + *input : "the input " + *input;
+    }
 };
 
 bool IsHistoryName(const std::string& name) {
@@ -19,21 +32,28 @@ bool IsHistoryName(const std::string& name) {
            name[name.size() - kHistorySuffix.size() - 1] != '/';
 }
 
-std::string Clash(const std::string& words, const Named& other, bool other_is_read) {
-    return words + " is " + other.words + (other_is_read ? ": it would be replaced while it is read" : "");
+std::string Clash(const std::string& words, const std::string& other, bool other_is_read) {
+    return words + " is " + other + (other_is_read ? ": it would be replaced while it is read" : "");
 }
 
 }  // namespace
 
 std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
                          bool inputs_are_reports) {
-    std::vector<Named> read;
+    std::vector<Read> read;
+    read.reserve(inputs_are_reports ? 2 * inputs.size() : inputs.size());
     for (const std::string& in : inputs) {
-        read.push_back({"the input " + in, IdentifyFile(in)});
-        if (inputs_are_reports) {
-            const std::string history = HistoryFileOf(in);
-            read.push_back({"the history " + history + " of the input " + in, IdentifyFile(history), true});
+        if (!inputs_are_reports) {
+            read.push_back({&in, {}, IdentifyFile(in)});
+            continue;
         }
+        // One look-up of the name gives what it is and where its links lead,
+        // beside which its history is (see HistoryFileOf).
+        Read file{&in, {}, {}};
+        std::string history = HistoryFileName(FollowLinks(in, file.id));
+        read.push_back(std::move(file));
+        FileIdentity hid = IdentifyFile(history);
+        read.push_back({&in, std::move(history), std::move(hid)});
     }
     std::vector<Named> written;
     for (const OutputName& out : outputs) {
@@ -56,14 +76,14 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
             mine.push_back({hwords, hid, true});
         }
         for (const Named& m : mine) {
-            for (const Named& r : read) {
+            for (const Read& r : read) {
                 if (!SameFile(m.id, r.id)) continue;
                 // Merged in place: the report file is the input, its history the input's.
-                if (out.merged_in_place && m.history == r.history) continue;
-                return Clash(m.words, r, true);
+                if (out.merged_in_place && m.history == r.IsHistory()) continue;
+                return Clash(m.words, r.Words(), true);
             }
             for (const Named& w : written)
-                if (SameFile(m.id, w.id)) return Clash(m.words, w, false);
+                if (SameFile(m.id, w.id)) return Clash(m.words, w.words, false);
         }
         written.insert(written.end(), mine.begin(), mine.end());
     }

@@ -1,5 +1,7 @@
 #include "ingest/station_table.h"
 
+#include <algorithm>
+
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
 #include "ingest/progress.h"
@@ -42,43 +44,106 @@ std::string CounterKey(Counter counter) {
 
 namespace {
 
-// Takes the stations not yet numbered into the index; starts it again when the
-// table was emptied or changed under it (a number that names another callsign).
-void NumberStations(StationTable& table) {
-    if (table.numbered > table.stations.size()) {
-        table.numbers.clear();
-        table.numbered = 0;
+using IndexSlot = StationTable::IndexSlot;
+
+// FNV-1a over the callsign's bytes: a callsign is a few characters. The
+// index keeps each station's hash, so that a probe compares callsigns only
+// where the hashes agree.
+std::uint32_t CallsignHash(std::string_view callsign) {
+    std::uint32_t h = 2166136261u;
+    for (char c : callsign) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
     }
-    for (; table.numbered < table.stations.size(); ++table.numbered)
-        table.numbers.emplace(table.stations[table.numbered].callsign, static_cast<int>(table.numbered + 1));
+    return h;
 }
 
-int NumberOf(StationTable& table, const std::string& callsign) {
+// Keeps the index at least twice the size of the stations it will hold (a
+// power of two), so that a probe meets an empty slot soon.
+void MakeRoom(StationTable& table, std::size_t stations) {
+    std::size_t size = table.index.empty() ? 256 : table.index.size();
+    while (size < 2 * stations) size *= 2;
+    if (size == table.index.size()) return;
+    std::vector<IndexSlot> slots(size);
+    const std::size_t mask = size - 1;
+    for (const IndexSlot& s : table.index) {
+        if (s.number == 0) continue;
+        std::size_t at = s.hash & mask;
+        while (slots[at].number != 0) at = (at + 1) & mask;
+        slots[at] = s;
+    }
+    table.index.swap(slots);
+}
+
+// Puts a station that is not in the index yet into it.
+void Insert(StationTable& table, std::uint32_t hash, int number) {
+    MakeRoom(table, table.stations.size());
+    const std::size_t mask = table.index.size() - 1;
+    std::size_t at = hash & mask;
+    while (table.index[at].number != 0) at = (at + 1) & mask;
+    table.index[at] = IndexSlot{hash, number};
+}
+
+// The callsign's station number; 0 when the index has none for it; -1 when a
+// station the index points to no longer has the callsign it was numbered by
+// (changed under the index), so that the index must be made again.
+int Lookup(const StationTable& table, std::string_view callsign, std::uint32_t hash) {
+    if (table.index.empty()) return 0;
+    const std::size_t mask = table.index.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& s = table.index[at];
+        if (s.number == 0) return 0;
+        if (s.hash != hash) continue;
+        const auto n = static_cast<std::size_t>(s.number);
+        if (n > table.stations.size()) return -1;
+        const std::string& held = table.stations[n - 1].callsign;
+        if (held == callsign) return s.number;
+        // Two callsigns of one hash, or a station changed in place.
+        if (CallsignHash(held) != hash) return -1;
+    }
+}
+
+// Takes the stations not yet numbered into the index; starts it again when the
+// table was emptied or changed under it. The first of two stations of one
+// callsign keeps it.
+void NumberStations(StationTable& table, bool afresh = false) {
+    if (afresh || table.numbered > table.stations.size()) {
+        table.index.clear();
+        table.numbered = 0;
+    }
+    for (; table.numbered < table.stations.size(); ++table.numbered) {
+        const std::string& callsign = table.stations[table.numbered].callsign;
+        const std::uint32_t hash = CallsignHash(callsign);
+        const int found = Lookup(table, callsign, hash);
+        if (found < 0) {
+            NumberStations(table, true);
+            return;
+        }
+        if (found == 0) Insert(table, hash, static_cast<int>(table.numbered + 1));
+    }
+}
+
+int NumberOf(StationTable& table, const std::string& callsign, std::uint32_t hash) {
     NumberStations(table);
-    auto it = table.numbers.find(callsign);
-    if (it == table.numbers.end()) return 0;
-    const auto n = static_cast<std::size_t>(it->second);
-    if (n <= table.stations.size() && table.stations[n - 1].callsign == callsign) return it->second;
+    if (const int n = Lookup(table, callsign, hash); n >= 0) return n;
     // Changed under the index: number the table again and look once more.
-    table.numbers.clear();
-    table.numbered = 0;
-    NumberStations(table);
-    it = table.numbers.find(callsign);
-    return it == table.numbers.end() ? 0 : it->second;
+    NumberStations(table, true);
+    return std::max(Lookup(table, callsign, hash), 0);
 }
 
 }  // namespace
 
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
     NormaliseCallsign(callsign);
-    if (int n = NumberOf(table, callsign); n != 0) return n;
+    const std::uint32_t hash = CallsignHash(callsign);
+    if (int n = NumberOf(table, callsign, hash); n != 0) return n;
 
     const int count = StationCount(table);
     if (StationTableFull(table.stations.size(), table.limits.stations)) throw Failure{kTooManyStations};
     if (table.stations.capacity() < static_cast<std::size_t>(kMaxStations)) table.stations.reserve(kMaxStations);
     table.stations.push_back(Station{callsign, Counters{}});
     const int number = count + 1;
-    table.numbers.emplace(callsign, number);
+    Insert(table, hash, number);
     table.numbered = table.stations.size();
 
     progress.NewStation(number, callsign);

@@ -3,10 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ingest/limits.h"
@@ -60,11 +60,17 @@ struct StationTable {
     Counters totals{};
     StationLimits limits{};
     // Callsign to station number, kept by FindOrAddStation so that a table of
-    // thousands of stations is searched in constant time. Stations added to
-    // `stations` directly are taken in at the next search, and a table emptied
-    // is numbered again; a callsign is never changed in place.
-    std::unordered_map<std::string, int> numbers{};
-    std::size_t numbered = 0;  // stations[0 .. numbered) are in `numbers`
+    // thousands of stations is searched in constant time: an open-addressing
+    // table of station numbers by a hash of their callsigns (see
+    // station_table.cpp), no string held twice. Stations added to `stations`
+    // directly are taken in at the next search, and a table emptied is
+    // numbered again; a callsign is never changed in place.
+    struct IndexSlot {
+        std::uint32_t hash = 0;
+        int number = 0;  // 0: an empty slot
+    };
+    std::vector<IndexSlot> index{};
+    std::size_t numbered = 0;  // stations[0 .. numbered) are in `index`
 };
 
 inline int StationCount(const StationTable& t) { return static_cast<int>(t.stations.size()); }

@@ -32,25 +32,33 @@ bool ResolveFolder(const std::string& folder, std::string& resolved) {
     return true;
 }
 
-}  // namespace
+void FillFromStat(FileIdentity& id, const struct stat& st) {
+    id.exists = true;
+    id.is_folder = S_ISDIR(st.st_mode);
+    id.is_regular = S_ISREG(st.st_mode);
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+}
 
-FileIdentity IdentifyFile(const std::string& name) {
-    FileIdentity id;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-        id.exists = true;
-        id.is_folder = S_ISDIR(st.st_mode);
-        id.is_regular = S_ISREG(st.st_mode);
-        id.device = static_cast<unsigned long long>(st.st_dev);
-        id.inode = static_cast<unsigned long long>(st.st_ino);
-    } else {
-        id.error = errno;
-    }
+// The folder of the name resolved, and the name's place in it.
+void FillPlace(FileIdentity& id, const std::string& name) {
     std::string resolved;
     if (ResolveFolder(FolderOf(name), resolved)) {
         id.folder_exists = true;
         id.place = resolved + "/" + BaseName(name);
     }
+}
+
+}  // namespace
+
+FileIdentity IdentifyFile(const std::string& name) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0)
+        FillFromStat(id, st);
+    else
+        id.error = errno;
+    FillPlace(id, name);
     return id;
 }
 
@@ -62,11 +70,7 @@ FileIdentity FromStat(int result, const struct stat& st) {
         id.error = errno;
         return id;
     }
-    id.exists = true;
-    id.is_folder = S_ISDIR(st.st_mode);
-    id.is_regular = S_ISREG(st.st_mode);
-    id.device = static_cast<unsigned long long>(st.st_dev);
-    id.inode = static_cast<unsigned long long>(st.st_ino);
+    FillFromStat(id, st);
     return id;
 }
 
@@ -94,20 +98,44 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
     return !a.place.empty() && a.place == b.place;
 }
 
-std::string FollowLinks(const std::string& name) {
+namespace {
+
+// FollowLinks; `identity`, when given, as IdentifyFile(name) has it.
+std::string Follow(const std::string& name, FileIdentity* identity) {
     std::string at = name;
     // The system's own limit on links in one lookup.
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        const bool found = ::lstat(at.c_str(), &st) == 0;
+        if (!found || !S_ISLNK(st.st_mode)) {
+            if (identity == nullptr) return at;
+            // A name that is no link names what stat finds; any other (a
+            // link, a name that cannot be looked up) is looked up again as
+            // IdentifyFile looks it up.
+            if (hop == 0 && found) {
+                *identity = FileIdentity{};
+                FillFromStat(*identity, st);
+                FillPlace(*identity, name);
+            } else {
+                *identity = IdentifyFile(name);
+            }
+            return at;
+        }
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return at;
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
         std::string next(target.data(), static_cast<std::size_t>(n));
         if (next.front() != '/') next = FolderPrefix(at) + next;
         at = std::move(next);
     }
+    if (identity != nullptr) *identity = IdentifyFile(name);
     return at;
 }
+
+}  // namespace
+
+std::string FollowLinks(const std::string& name) { return Follow(name, nullptr); }
+
+std::string FollowLinks(const std::string& name, FileIdentity& identity) { return Follow(name, &identity); }
 
 }  // namespace peld

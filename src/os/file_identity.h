@@ -39,5 +39,9 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // no link. A link that leads nowhere, or round in a loop, gives the name it
 // got to last.
 std::string FollowLinks(const std::string& name);
+// The same, and `identity` as IdentifyFile(name) has it: taken from the same
+// look-up when the name is no link, so that each of thousands of files is
+// looked up once.
+std::string FollowLinks(const std::string& name, FileIdentity& identity);
 
 }  // namespace peld

@@ -92,16 +92,30 @@ bool EndsOrDrops(char c, bool blank_ends) {
 // channel drops or ends at.
 bool EndsQuoted(char c) { return c == kReportQuote || c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }
 
+// The digits of a counter as the writer writes it, at `at` in `run`: one to
+// seven digits (a value exact in single precision) with a byte after them in
+// the run, which ends the counter. Their count, and their value in `value`;
+// 0 for any other bytes. The one reading of such a counter, item by item and
+// record by record.
+std::size_t PlainDigits(std::string_view run, std::size_t at, std::int32_t& value) {
+    std::size_t n = at;
+    std::int32_t v = 0;
+    while (n < run.size() && n - at < 8 && IsDigit(run[n])) v = v * 10 + (run[n++] - '0');
+    const std::size_t digits = n - at;
+    if (digits == 0 || digits > 7 || n >= run.size()) return 0;
+    value = v;
+    return digits;
+}
+
 // A number item of up to seven digits directly followed by a comma or a line
 // end, in the buffer as the writer writes nearly every counter: taken whole,
 // its value exact in single precision. False, with nothing taken, for any
 // other item, which the general reading below takes.
 bool TakePlainInteger(Items& in, float& value) {
     const std::string_view run = Available(in.ch);
-    std::size_t n = 0;
     std::int32_t v = 0;
-    while (n < run.size() && n < 8 && IsDigit(run[n])) v = v * 10 + (run[n++] - '0');
-    if (n == 0 || n > 7 || n >= run.size()) return false;
+    const std::size_t n = PlainDigits(run, 0, v);
+    if (n == 0) return false;
     std::size_t taken = n + 1;
     bool line_end = false;
     if (run[n] == '\r') {
@@ -235,10 +249,10 @@ bool TakeWriterRecord(FileChannel& ch, ReportRecord& record, ItemPlace* place) {
     i += 2;
     Counters numbers{};
     for (std::size_t k = 0; k < numbers.size(); ++k) {
-        const std::size_t begin = i;
         std::int32_t v = 0;
-        while (i < run.size() && i - begin < 8 && IsDigit(run[i])) v = v * 10 + (run[i++] - '0');
-        if (i == begin || i - begin > 7 || i >= run.size()) return false;
+        const std::size_t digits = PlainDigits(run, i, v);
+        if (digits == 0) return false;
+        i += digits;
         numbers[k] = static_cast<float>(v);
         const bool last = k + 1 == numbers.size();
         if (!last && run[i] == kReportSeparator) {
