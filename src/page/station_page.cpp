@@ -389,9 +389,13 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
     std::string& out = page.text;
     std::vector<Ranked> top = Top(t, ConnectMinutes, kHeatStations);
     if (top.empty()) return;
+    // Each station's times unpacked once, for all its tables.
+    std::vector<std::vector<PeriodTime>> times_of;
+    times_of.reserve(top.size());
+    for (const Ranked& r : top) times_of.push_back(periods.Times(r.number));
     double max = 0;
-    for (const Ranked& r : top)
-        for (const PeriodTime& p : periods.Times(r.number)) {
+    for (const std::vector<PeriodTime>& times : times_of)
+        for (const PeriodTime& p : times) {
             Counters c{};
             c[kHrs] = p.hours;
             c[kMns] = p.minutes;
@@ -437,11 +441,11 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n";
-        for (const Ranked& r : top) {
+        for (std::size_t k = 0; k < top.size(); ++k) {
             out += "<tr><th scope=\"row\">";
-            out += HtmlCallsign(r.station->callsign);
+            out += HtmlCallsign(top[k].station->callsign);
             out += "</th>";
-            const std::vector<PeriodTime>& times = periods.Times(r.number);
+            const std::vector<PeriodTime>& times = times_of[k];
             auto at = std::lower_bound(times.begin(), times.end(), first,
                                        [](const PeriodTime& p, std::size_t f) { return p.file < f; });
             for (std::size_t f = first; f < last; ++f) {
