@@ -1,9 +1,7 @@
 #include "merge/station_periods.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <deque>
 
 #include "errors/failure.h"
 #include "merge/held_numbers.h"
@@ -12,14 +10,6 @@
 namespace peld {
 
 namespace {
-
-// A whole number below ten million is held in a report file as its digits,
-// which read back as itself: only the others need the report file's form
-// written and read (-0 is held as 0).
-float Held(float v) {
-    if (v >= 0 && v < 10000000.0f && std::trunc(v) == v && !std::signbit(v)) return v;
-    return HeldInReportFile(v);
-}
 
 // A time packs as its whole hours and minutes, hours x 61 + minutes (the
 // minutes 0 to 60: exactly 60 is not folded), when both are whole and the
@@ -85,7 +75,7 @@ void StationPeriods::Pack(StationTimes& t) {
         t.fold_failure = f.number;
         return;
     }
-    const float hours = Held(row[kHrs]), minutes = Held(row[kMns]);
+    const float hours = HeldInReportFile(row[kHrs]), minutes = HeldInReportFile(row[kMns]);
     const std::uint64_t gap = std::uint64_t{t.file} + 1 - t.packed_end;
     t.packed_end = t.file + 1;
     const bool whole = PacksWhole(hours, minutes);
