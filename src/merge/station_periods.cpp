@@ -11,25 +11,31 @@ namespace peld {
 
 namespace {
 
-// A time packs as its whole hours and minutes, hours x 61 + minutes (the
-// minutes 0 to 60: exactly 60 is not folded), when both are whole and the
-// hours are below 2^24, each exact in single precision; else as the two
-// floats' bytes.
-constexpr float kPackedHours = 16777216.0f;
-constexpr std::uint64_t kMinuteSteps = 61;
+// A record's hours and minutes are kept as two varints when both are whole,
+// not below zero and below 2^24 (exact in single precision), as most are;
+// else as the two floats' bytes.
+constexpr float kWholeBelow = 16777216.0f;
 
-bool PacksWhole(float hours, float minutes) {
-    return hours >= 0 && hours < kPackedHours && std::trunc(hours) == hours && !std::signbit(hours) && minutes >= 0 &&
-           minutes <= 60 && std::trunc(minutes) == minutes && !std::signbit(minutes);
-}
+bool KeptWhole(float v) { return v >= 0 && v < kWholeBelow && std::trunc(v) == v && !std::signbit(v); }
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(v | 0x80));
-        v >>= 7;
+// One record's bytes, made in place and added at once: at most four varints
+// and two floats.
+struct Entry {
+    std::uint8_t bytes[4 * 10 + 2 * sizeof(float)];
+    std::size_t size = 0;
+
+    void Varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            bytes[size++] = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        bytes[size++] = static_cast<std::uint8_t>(v);
     }
-    out.push_back(static_cast<std::uint8_t>(v));
-}
+    void Float(float v) {
+        std::memcpy(bytes + size, &v, sizeof v);
+        size += sizeof v;
+    }
+};
 
 std::uint64_t GetVarint(const std::uint8_t*& at) {
     std::uint64_t v = 0;
@@ -38,12 +44,6 @@ std::uint64_t GetVarint(const std::uint8_t*& at) {
         v |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
         if (byte < 0x80) return v;
     }
-}
-
-void PutFloat(std::vector<std::uint8_t>& out, float v) {
-    std::uint8_t bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    out.insert(out.end(), bytes, bytes + sizeof v);
 }
 
 float GetFloat(const std::uint8_t*& at) {
@@ -55,49 +55,76 @@ float GetFloat(const std::uint8_t*& at) {
 
 }  // namespace
 
+// A record's time goes after the ones read before it: where its file is not
+// theirs, a 0 and how many files after theirs it is (1 for the next; the
+// first file counts from before file 0); then its station twice, plus 1 when
+// the floats follow, and its hours and minutes.
+void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours, float minutes) {
+    Entry e;
+    if (file + 1 != end) {
+        e.Varint(0);
+        e.Varint(std::uint64_t{file} + 1 - end);
+        end = file + 1;
+    }
+    const bool whole = KeptWhole(hours) && KeptWhole(minutes);
+    e.Varint(static_cast<std::uint64_t>(station) << 1 | (whole ? 0 : 1));
+    if (whole) {
+        e.Varint(static_cast<std::uint64_t>(hours));
+        e.Varint(static_cast<std::uint64_t>(minutes));
+    } else {
+        e.Float(hours);
+        e.Float(minutes);
+    }
+    if (blocks.empty() || blocks.back().size() + e.size > kBlock) blocks.emplace_back().reserve(kBlock);
+    blocks.back().insert(blocks.back().end(), e.bytes, e.bytes + e.size);
+}
+
+// visit(station, file, hours, minutes) for each record, in the order read.
+template <typename Visit>
+void StationPeriods::Recorded::Each(Visit visit) const {
+    std::uint64_t next = 0;  // the index after the file of the records that follow
+    for (const std::vector<std::uint8_t>& block : blocks) {
+        const std::uint8_t* at = block.data();
+        const std::uint8_t* const stop = at + block.size();
+        while (at < stop) {
+            const std::uint64_t head = GetVarint(at);
+            if (head == 0) {
+                next += GetVarint(at);
+                continue;
+            }
+            float hours = 0, minutes = 0;
+            if ((head & 1) == 0) {
+                hours = static_cast<float>(GetVarint(at));
+                minutes = static_cast<float>(GetVarint(at));
+            } else {
+                hours = GetFloat(at);
+                minutes = GetFloat(at);
+            }
+            visit(static_cast<int>(head >> 1), static_cast<std::uint32_t>(next - 1), hours, minutes);
+        }
+    }
+}
+
 void StationPeriods::StartFile(std::size_t index) {
     if (files_.size() < index + 1) files_.resize(index + 1);
 }
 
-// Each file's time of a station is folded and held as that file's report
-// would hold it, as soon as the station is seen in a later file (or at
-// Finish), then packed with its distance from the file packed before it. A
-// fold that fails is kept for Finish, which fails as a fold of all of them at
-// its end would, unless the station's times are dropped.
-void StationPeriods::Pack(StationTimes& t) {
-    t.open = false;
-    Counters row{};
-    row[kHrs] = t.hours;
-    row[kMns] = t.minutes;
-    try {
-        FoldRowMinutes(row);
-    } catch (const Failure& f) {
-        t.fold_failure = f.number;
-        return;
-    }
-    const float hours = HeldInReportFile(row[kHrs]), minutes = HeldInReportFile(row[kMns]);
-    const std::uint64_t gap = std::uint64_t{t.file} + 1 - t.packed_end;
-    t.packed_end = t.file + 1;
-    const bool whole = PacksWhole(hours, minutes);
-    PutVarint(t.packed, gap << 1 | (whole ? 0 : 1));
-    if (whole) {
-        PutVarint(t.packed, static_cast<std::uint64_t>(hours) * kMinuteSteps + static_cast<std::uint64_t>(minutes));
-        return;
-    }
-    PutFloat(t.packed, hours);
-    PutFloat(t.packed, minutes);
-}
-
 void StationPeriods::KeepTimesOf(const std::vector<int>& numbers) {
-    kept_.emplace(times_.size());
+    kept_.emplace(seen_.size());
     for (int number : numbers) {
         const auto n = static_cast<std::size_t>(number);
         if (number < 1) continue;
         if (kept_->size() < n) kept_->resize(n);
         (*kept_)[n - 1] = true;
     }
-    for (std::size_t i = 0; i < times_.size(); ++i)
-        if (!(*kept_)[i]) times_[i] = StationTimes{};
+    // The records read so far of the stations kept, anew.
+    Recorded kept;
+    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
+        const auto n = static_cast<std::size_t>(station);
+        if (n <= kept_->size() && (*kept_)[n - 1]) kept.Add(station, file, hours, minutes);
+    });
+    if (!kept.blocks.empty()) kept.blocks.back().shrink_to_fit();
+    recorded_ = std::move(kept);
 }
 
 void StationPeriods::RecordTaken(int station, const Counters& numbers) {
@@ -123,17 +150,7 @@ void StationPeriods::RecordTaken(int station, const Counters& numbers) {
         for (std::size_t k = 0; k < numbers.size(); ++k) rows.back().numbers[k] += numbers[k];
     }
     if (kept_ && (kept_->size() < n || !(*kept_)[n - 1])) return;
-    if (times_.size() < n) times_.resize(n);
-    StationTimes& t = times_[n - 1];
-    if (first_here) {
-        if (t.open) Pack(t);
-        t.file = file;
-        t.open = true;
-        t.hours = 0;
-        t.minutes = 0;
-    }
-    t.hours += numbers[kHrs];
-    t.minutes += numbers[kMns];
+    recorded_.Add(station, file, numbers[kHrs], numbers[kMns]);
 }
 
 void StationPeriods::Finish() {
@@ -146,10 +163,25 @@ void StationPeriods::Finish() {
             FoldRowMinutes(row.numbers);
             for (float& v : row.numbers) v = HeldInReportFile(v);
         }
-    for (StationTimes& t : times_) {
-        if (t.open) Pack(t);
-        if (t.fold_failure != 0) throw Failure{t.fold_failure};
-    }
+    // Each station's records summed file by file, in the order read, then
+    // folded and held as that file's report holds them.
+    times_.assign(seen_.size(), {});
+    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
+        std::vector<PeriodTime>& times = times_[static_cast<std::size_t>(station) - 1];
+        if (times.empty() || times.back().file != file) times.push_back(PeriodTime{file, 0, 0});
+        times.back().hours += hours;
+        times.back().minutes += minutes;
+    });
+    recorded_ = {};
+    for (std::vector<PeriodTime>& times : times_)
+        for (PeriodTime& t : times) {
+            Counters row{};
+            row[kHrs] = t.hours;
+            row[kMns] = t.minutes;
+            FoldRowMinutes(row);
+            t.hours = HeldInReportFile(row[kHrs]);
+            t.minutes = HeldInReportFile(row[kMns]);
+        }
 }
 
 const std::vector<PeriodRow>& StationPeriods::Rows(int number) const {
@@ -163,30 +195,10 @@ std::optional<StationPeriods::Span> StationPeriods::Seen(int number) const {
     return number >= 1 && n <= seen_.size() ? seen_[n - 1] : std::nullopt;
 }
 
-std::vector<PeriodTime> StationPeriods::Times(int number) const {
-    std::vector<PeriodTime> out;
+const std::vector<PeriodTime>& StationPeriods::Times(int number) const {
+    static const std::vector<PeriodTime> kNone;
     const auto n = static_cast<std::size_t>(number);
-    if (number < 1 || n > times_.size()) return out;
-    const std::vector<std::uint8_t>& packed = times_[n - 1].packed;
-    const std::uint8_t* at = packed.data();
-    const std::uint8_t* const end = at + packed.size();
-    std::uint64_t next = 0;  // the index after the file unpacked last
-    while (at < end) {
-        const std::uint64_t head = GetVarint(at);
-        PeriodTime p;
-        p.file = static_cast<std::uint32_t>(next + (head >> 1) - 1);
-        next = std::uint64_t{p.file} + 1;
-        if ((head & 1) == 0) {
-            const std::uint64_t whole = GetVarint(at);
-            p.hours = static_cast<float>(whole / kMinuteSteps);
-            p.minutes = static_cast<float>(whole % kMinuteSteps);
-        } else {
-            p.hours = GetFloat(at);
-            p.minutes = GetFloat(at);
-        }
-        out.push_back(p);
-    }
-    return out;
+    return number >= 1 && n <= times_.size() ? times_[n - 1] : kNone;
 }
 
 }  // namespace peld

@@ -1,10 +1,10 @@
 // In which of the merged report files (the periods) each station was seen
 // first and last, its connect time in each (or, when asked, its whole row in
 // each file), and each file's own totals and stations: learnt while the files
-// are read as one cycle. The connect times are packed as they are learnt, a
-// few bytes a station and file, and can be narrowed to a few stations once
-// the reading shows which (a page's heat map): the others' are dropped then.
-// Whole rows, when kept, take a PeriodRow each.
+// are read as one cycle. The connect times are kept as read, a few bytes a
+// record, and can be narrowed to a few stations once the reading shows which
+// (a page's heat map): the others' are dropped then. Whole rows, when kept,
+// take a PeriodRow each.
 #pragma once
 
 #include <cstddef>
@@ -53,9 +53,8 @@ public:
     int FileStations(std::size_t file) const { return files_[file].stations; }
     // The files station `number` was seen in, in file order, each with its
     // connect time there, once Finish is done, when its times are kept; empty
-    // for none. Unpacked at each call: for the few stations a page shows by
-    // period.
-    std::vector<PeriodTime> Times(int number) const;
+    // for none.
+    const std::vector<PeriodTime>& Times(int number) const;
     // The rows of station `number`, in file order, when rows are kept; empty
     // for none.
     const std::vector<PeriodRow>& Rows(int number) const;
@@ -70,23 +69,24 @@ private:
         Counters totals{};
         int stations = 0;
     };
-    // A station's connect time in each file it was seen in: those of the
-    // files before its last one folded, held and packed (see Pack), that of
-    // its last file so far as summed from its records.
-    struct StationTimes {
-        std::vector<std::uint8_t> packed;
-        std::uint32_t packed_end = 0;  // the last packed file's index + 1; 0: none packed
-        std::uint32_t file = 0;        // the file of the time being summed
-        bool open = false;             // a time is being summed
-        float hours = 0, minutes = 0;
-        int fold_failure = 0;  // of a time that could not be folded: Finish fails with it
+    // The connect time of each record whose station's times are kept, in the
+    // order read (see Add): summed, folded and held file by file at Finish.
+    struct Recorded {
+        // In blocks of kBlock bytes, each holding whole records: a block is
+        // small enough for the heap to lend again once it is dropped.
+        static constexpr std::size_t kBlock = 64 * 1024;
+        std::vector<std::vector<std::uint8_t>> blocks;
+        std::uint32_t end = 0;  // the index after the last record's file; 0: none yet
+        void Add(int station, std::uint32_t file, float hours, float minutes);
+        template <typename Visit>
+        void Each(Visit visit) const;
     };
-    void Pack(StationTimes& t);
 
     std::vector<File> files_;
     std::vector<std::optional<Span>> seen_;  // station n's at n - 1
-    std::vector<StationTimes> times_;        // station n's at n - 1
-    std::optional<std::vector<bool>> kept_;  // station n's times are kept at n - 1; none: all
+    Recorded recorded_;
+    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, once finished
+    std::optional<std::vector<bool>> kept_;       // station n's times are kept at n - 1; none: all
     bool keep_rows_ = false;
     std::vector<std::vector<PeriodRow>> rows_;  // station n's at n - 1, when kept
 };

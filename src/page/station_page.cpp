@@ -389,13 +389,9 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
     std::string& out = page.text;
     std::vector<Ranked> top = Top(t, ConnectMinutes, kHeatStations);
     if (top.empty()) return;
-    // Each station's times unpacked once, for all its tables.
-    std::vector<std::vector<PeriodTime>> times_of;
-    times_of.reserve(top.size());
-    for (const Ranked& r : top) times_of.push_back(periods.Times(r.number));
     double max = 0;
-    for (const std::vector<PeriodTime>& times : times_of)
-        for (const PeriodTime& p : times) {
+    for (const Ranked& r : top)
+        for (const PeriodTime& p : periods.Times(r.number)) {
             Counters c{};
             c[kHrs] = p.hours;
             c[kMns] = p.minutes;
@@ -441,11 +437,11 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n";
-        for (std::size_t k = 0; k < top.size(); ++k) {
+        for (const Ranked& r : top) {
             out += "<tr><th scope=\"row\">";
-            out += HtmlCallsign(top[k].station->callsign);
+            out += HtmlCallsign(r.station->callsign);
             out += "</th>";
-            const std::vector<PeriodTime>& times = times_of[k];
+            const std::vector<PeriodTime>& times = periods.Times(r.number);
             auto at = std::lower_bound(times.begin(), times.end(), first,
                                        [](const PeriodTime& p, std::size_t f) { return p.file < f; });
             for (std::size_t f = first; f < last; ++f) {
