@@ -117,8 +117,8 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     const auto each = [&](std::size_t k, const HistoryLookup& h) {
         PageFile& pf = content.files[k];
         pf.name = names[k];
-        if (h.history) pf.period = PeriodLabel(*h.history);
         if (h.history) pf.days = PeriodDaysOf(*h.history);
+        if (h.history && !pf.days) pf.period = PeriodLabel(*h.history);  // named by its days where it has them
         pf.history = HistoryWords(h);
         AddFileActivity(content.activity, names[k], h);
         if (h.state == HistoryState::Used && h.history)
