@@ -66,7 +66,7 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
                           const EachHistory& each = {}, StationPeriods* periods = nullptr,
                           const OnceRead& once_read = {});
 
-// Each file's part of the merge (the page's periods), by a reading of the
+// Each file's part of the merge (an export's periods), by a reading of the
 // files as a cycle again, once the merge is known: `periods` keeps the times
 // of the stations it was asked to keep (see StationPeriods::KeepTimesOf).
 // The error (without "peld: ") of the files' own reading, empty when read.

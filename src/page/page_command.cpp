@@ -125,9 +125,9 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
             if (const std::optional<Activity> a = ActivityOf(*h.history)) pf.doubtful = a->doubtful;
     };
     // Several files are periods: each file's part is learnt from the same
-    // reading, every station's connect time in each file packed as it is
-    // read. Once read, the merge shows which stations the heat map holds, and
-    // only their times are kept on. One file alone is the merged table itself.
+    // reading, every record's connect time kept as it is read. Once read, the
+    // merge shows which stations the heat map holds, and only their times are
+    // kept on. One file alone is the merged table itself.
     StationPeriods periods;
     StationPeriods* learnt = names.size() > 1 ? &periods : nullptr;
     periods.ExpectFiles(names.size());
