@@ -1,6 +1,7 @@
 // The CSV and JSON forms of the stations, and the numbers and text in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -61,11 +62,18 @@ TEST(ExportNumbers, AsTheReportFileHoldsThem) {
     const std::vector<Case> cases = {
         {32666492.0f, "32666490"},  // the report file holds 3.266649E+07
         {16777217.0f, "16777220"},  // 1.677722E+07
-        {9999999.0f, "9999999"},   {50.8f, "50.8"},      {0.3f, "0.3"},
-        {1234567.8f, "1234568"},   {0.1f + 0.2f, "0.3"}, {-2.25f, "-2.25"},
+        {9999999.0f, "9999999"},
+        {50.8f, "50.8"},
+        {0.3f, "0.3"},
+        {1234567.8f, "1234568"},
+        {0.1f + 0.2f, "0.3"},
+        {-2.25f, "-2.25"},
         {1e-10f, "0.0000000001"},
+        {10000001.0f, "10000000"},  // eight digits: 1E+07
+        {-7.0f, "-7"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExactNumber(HeldInReportFile(c.value)), c.shown) << c.value;
+    EXPECT_FALSE(std::signbit(HeldInReportFile(-0.0f)));  // held as 0
 
     StationTable t;
     t.stations.push_back({"Q1", {32666492.0f, 0, 0, 50.8f, 0, 0, 0, 0, 0, 0}});

@@ -622,6 +622,52 @@ TEST(Commands, ThePageIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(refused.out, "");
 }
 
+// The heat map of files read once: the 30 stations with the most connect
+// time over all the files, each cell the time as its file alone holds it
+// (70 minutes in a file are 1 h 10 min there); the stations beyond them show
+// nowhere in it. A station's time in one file that cannot be folded into
+// hours stops the page only when the heat map would show it.
+TEST(Commands, TheHeatMapOfFilesReadOnce) {
+    test::ScratchDir dir;
+    std::string a = "\"START\"\r\n", b = a;
+    for (int s = 1; s <= 32; ++s) {
+        const std::string call = "\"Q" + std::to_string(s) + "X\",1,0,";
+        a += call + std::to_string(s) + ",10,0,0,0,0,0,0\r\n";
+        b += call + "0," + std::to_string(s == 32 ? 70 : 1) + ",0,0,0,0,0,0\r\n";
+    }
+    a += "\"END\",32,0,0,0,0,0,0,0,0,0\r\n";
+    b += "\"END\",32,0,0,0,0,0,0,0,0,0\r\n";
+    test::WriteFile("A.RPT", a);
+    test::WriteFile("B.RPT", b);
+    ASSERT_EQ(RunPageCommand({"-o", "P.html", "A.RPT", "B.RPT"}).err, "");
+    const std::string page = test::ReadFile("P.html");
+    const std::string heat = page.substr(page.find("<h2>Connect time by period"));
+    const std::string map = heat.substr(0, heat.find("</section>"));
+    EXPECT_NE(map.find("<th scope=\"row\">Q32X</th><td class=\"h5\" title=\"32 h 10 min\""), std::string::npos);
+    EXPECT_NE(map.find("title=\"1 h 10 min\" aria-label=\"1 h 10 min\">1&#160;h</td></tr>"), std::string::npos);
+    EXPECT_NE(map.find(">Q3X<"), std::string::npos);
+    EXPECT_EQ(map.find(">Q2X<"), std::string::npos);
+    EXPECT_EQ(map.find(">Q1X<"), std::string::npos);
+
+    // 1E+11 minutes and nearly as many below zero: no whole hours in the
+    // merge, too many in the one file.
+    struct Case {
+        const char* less;  // Q1A's minutes in the second file
+        const char* err;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"-99999997952", ""},  // none in all: not in the heat map
+                           {"-99999932416",       // 65536 minutes in all: in it
+                            "peld: the connect time of a file cannot be folded into hours (error 6 OVERFLOW)\n"}}) {
+        test::WriteFile("C.RPT", "\"START\"\r\n\"Q1A\",1,0,0,1E+11,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n");
+        test::WriteFile("D.RPT", std::string("\"START\"\r\n\"Q1A\",1,0,0,") + c.less +
+                                     ",0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n");
+        const CommandResult r = RunPageCommand({"-o", "F.html", "C.RPT", "D.RPT"});
+        EXPECT_EQ(r.err, c.err) << c.less;
+        EXPECT_EQ(r.status, *c.err ? kStatusRefused : kStatusDone) << c.less;
+    }
+}
+
 TEST(Commands, APageReplacedKeepsItsModeAndItsLink) {
     test::ScratchDir dir;
     test::WriteFile("A.RPT", "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");

@@ -138,6 +138,10 @@ std::string ToText(Decimal d) {
     return d.negative ? "-" + text : text;
 }
 
+// A whole number of at most seven digits, which a report file holds as its
+// digits.
+bool SmallWhole(float value) { return std::fabs(value) < 10000000.0f && std::trunc(value) == value; }
+
 // The exact sum of factor x value over the terms, of the values as shown.
 std::string ShownSum(std::initializer_list<std::pair<int, float>> terms) {
     Decimal sum;
@@ -147,7 +151,10 @@ std::string ShownSum(std::initializer_list<std::pair<int, float>> terms) {
 
 }  // namespace
 
-float HeldInReportFile(float value) { return ParseNumberText(CompactNumber(value)); }
+float HeldInReportFile(float value) {
+    if (SmallWhole(value)) return value == 0 ? 0.0f : value;  // its digits read back as itself; -0 as 0
+    return ParseNumberText(CompactNumber(value));
+}
 
 void HoldAsReportFile(StationTable& table) {
     for (Station& s : table.stations)

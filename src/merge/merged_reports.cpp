@@ -60,6 +60,16 @@ bool Fold(StationTable& table, std::string& error, const std::string& what) {
     }
 }
 
+// The error of folding each file's part, empty when folded.
+std::string FinishPeriods(StationPeriods& periods) {
+    try {
+        periods.Finish();
+    } catch (const Failure& f) {
+        return "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<OptionSpec> WithMergeOptions(std::vector<OptionSpec> own) {
@@ -73,7 +83,8 @@ MergeAllowed MergeAllowedBy(const CommandLine& line) {
     return {line.Has("--allow-twice"), line.Has("--allow-overlap"), line.Has("--force")};
 }
 
-MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each) {
+MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each,
+                          StationPeriods* periods, const OnceRead& once_read) {
     MergedReports m;
     // One reading of each file gives its records and its digest, by which
     // its history is looked up. A file the reading did not get to the end of
@@ -81,7 +92,8 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
     // alone: a file that cannot be described, or whose history cannot be
     // used, is said before what the reading of the records found.
     std::vector<FileDigest> digests;
-    ReportTableRead all = ReadReportsAsCycle(names, nullptr, &digests);
+    ReportTableRead all = ReadReportsAsCycle(names, periods, &digests);
+    if (all.table && once_read) once_read(*all.table);
     // Held for the files counted twice and the overlaps: made once at its
     // size, never copied as it grows.
     std::vector<MergeInput> inputs;
@@ -134,23 +146,20 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
     if (auto overlap = FindOverlap(inputs))
         (allowed.overlap ? m.warnings : m.refused)
             .push_back(allowed.overlap ? OverlapAllowed(*overlap) : OverlapRefusal(*overlap));
+    if (m.Loaded() && periods != nullptr) m.error = FinishPeriods(*periods);
     return m;
 }
 
 std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& periods) {
     ReportTableRead all = ReadReportsAsCycle(names, &periods);
     if (!all.table) return FaultMessage(all, names[all.file_index]);
-    try {
-        periods.Finish();
-    } catch (const Failure& f) {
-        return "the connect time of a file cannot be folded into hours (error " + FailureText(f.number) + ")";
-    }
-    return {};
+    return FinishPeriods(periods);
 }
 
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
-                    const MergeAllowed& allowed, const EachHistory& each) {
-    reports = LoadReports(names, allowed, each);
+                    const MergeAllowed& allowed, const EachHistory& each, StationPeriods* periods,
+                    const OnceRead& once_read) {
+    reports = LoadReports(names, allowed, each, periods, once_read);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
     for (const std::string& line : reports.refused) result.err += "peld: " + line + "\n";
     if (reports.Loaded()) return true;

@@ -47,6 +47,12 @@ MergeAllowed MergeAllowedBy(const CommandLine& line);
 // all that is kept of the file besides its part in `periods`.
 using EachHistory = std::function<void(std::size_t file, const HistoryLookup& history)>;
 
+// Told once every file is read, before their histories are looked up, of
+// the stations as read (the minutes not folded yet): for a caller that
+// narrows what `periods` keeps before the checks of the files take their
+// memory.
+using OnceRead = std::function<void(const StationTable& read)>;
+
 // Reads every file, its history and all of them merged, any number of
 // stations. Stops at the first file that cannot be read, has a history that
 // cannot be used, or is not a report file. Then refuses, unless `allowed`
@@ -54,10 +60,13 @@ using EachHistory = std::function<void(std::size_t file, const HistoryLookup& hi
 // same files does: a counter that is no number, each file counted more than
 // once (see FindAllCountedTwice), and sources that overlap in time (see
 // FindOverlap). The counts are those of a report cycle on the same files.
+// `periods`, when given, learns each file's part from the same reading, and
+// is finished (StationPeriods::Finish) once the files are loaded.
 MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed = {},
-                          const EachHistory& each = {});
+                          const EachHistory& each = {}, StationPeriods* periods = nullptr,
+                          const OnceRead& once_read = {});
 
-// Each file's part of the merge (the page's periods), by a reading of the
+// Each file's part of the merge (an export's periods), by a reading of the
 // files as a cycle again, once the merge is known: `periods` keeps the times
 // of the stations it was asked to keep (see StationPeriods::KeepTimesOf).
 // The error (without "peld: ") of the files' own reading, empty when read.
@@ -67,6 +76,7 @@ std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& p
 // when the files cannot be used, with the error said there and the status a
 // refusal (4).
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
-                    const MergeAllowed& allowed, const EachHistory& each = {});
+                    const MergeAllowed& allowed, const EachHistory& each = {}, StationPeriods* periods = nullptr,
+                    const OnceRead& once_read = {});
 
 }  // namespace peld

@@ -1,22 +1,130 @@
 #include "merge/station_periods.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "errors/failure.h"
 #include "merge/held_numbers.h"
 #include "report/fold_minutes.h"
 
 namespace peld {
+
+namespace {
+
+// A record's hours and minutes are kept as two varints when both are whole,
+// not below zero and below 2^24 (exact in single precision), as most are;
+// else as the two floats' bytes.
+constexpr float kWholeBelow = 16777216.0f;
+
+bool KeptWhole(float v) { return v >= 0 && v < kWholeBelow && std::trunc(v) == v && !std::signbit(v); }
+
+// One record's bytes, made in place and added at once: at most four varints
+// and two floats.
+struct Entry {
+    std::uint8_t bytes[4 * 10 + 2 * sizeof(float)];
+    std::size_t size = 0;
+
+    void Varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            bytes[size++] = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        bytes[size++] = static_cast<std::uint8_t>(v);
+    }
+    void Float(float v) {
+        std::memcpy(bytes + size, &v, sizeof v);
+        size += sizeof v;
+    }
+};
+
+std::uint64_t GetVarint(const std::uint8_t*& at) {
+    std::uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = *at++;
+        v |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) return v;
+    }
+}
+
+float GetFloat(const std::uint8_t*& at) {
+    float v = 0;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+}  // namespace
+
+// A record's time goes after the ones read before it: where its file is not
+// theirs, a 0 and how many files after theirs it is (1 for the next; the
+// first file counts from before file 0); then its station twice, plus 1 when
+// the floats follow, and its hours and minutes.
+void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours, float minutes) {
+    Entry e;
+    if (file + 1 != end) {
+        e.Varint(0);
+        e.Varint(std::uint64_t{file} + 1 - end);
+        end = file + 1;
+    }
+    const bool whole = KeptWhole(hours) && KeptWhole(minutes);
+    e.Varint(static_cast<std::uint64_t>(station) << 1 | (whole ? 0 : 1));
+    if (whole) {
+        e.Varint(static_cast<std::uint64_t>(hours));
+        e.Varint(static_cast<std::uint64_t>(minutes));
+    } else {
+        e.Float(hours);
+        e.Float(minutes);
+    }
+    if (blocks.empty() || blocks.back().size() + e.size > kBlock) blocks.emplace_back().reserve(kBlock);
+    blocks.back().insert(blocks.back().end(), e.bytes, e.bytes + e.size);
+}
+
+// visit(station, file, hours, minutes) for each record, in the order read.
+template <typename Visit>
+void StationPeriods::Recorded::Each(Visit visit) const {
+    std::uint64_t next = 0;  // the index after the file of the records that follow
+    for (const std::vector<std::uint8_t>& block : blocks) {
+        const std::uint8_t* at = block.data();
+        const std::uint8_t* const stop = at + block.size();
+        while (at < stop) {
+            const std::uint64_t head = GetVarint(at);
+            if (head == 0) {
+                next += GetVarint(at);
+                continue;
+            }
+            float hours = 0, minutes = 0;
+            if ((head & 1) == 0) {
+                hours = static_cast<float>(GetVarint(at));
+                minutes = static_cast<float>(GetVarint(at));
+            } else {
+                hours = GetFloat(at);
+                minutes = GetFloat(at);
+            }
+            visit(static_cast<int>(head >> 1), static_cast<std::uint32_t>(next - 1), hours, minutes);
+        }
+    }
+}
 
 void StationPeriods::StartFile(std::size_t index) {
     if (files_.size() < index + 1) files_.resize(index + 1);
 }
 
 void StationPeriods::KeepTimesOf(const std::vector<int>& numbers) {
-    kept_.emplace();
+    kept_.emplace(seen_.size());
     for (int number : numbers) {
         const auto n = static_cast<std::size_t>(number);
         if (number < 1) continue;
         if (kept_->size() < n) kept_->resize(n);
         (*kept_)[n - 1] = true;
     }
+    // The records read so far of the stations kept, anew.
+    Recorded kept;
+    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
+        const auto n = static_cast<std::size_t>(station);
+        if (n <= kept_->size() && (*kept_)[n - 1]) kept.Add(station, file, hours, minutes);
+    });
+    if (!kept.blocks.empty()) kept.blocks.back().shrink_to_fit();
+    recorded_ = std::move(kept);
 }
 
 void StationPeriods::RecordTaken(int station, const Counters& numbers) {
@@ -42,11 +150,7 @@ void StationPeriods::RecordTaken(int station, const Counters& numbers) {
         for (std::size_t k = 0; k < numbers.size(); ++k) rows.back().numbers[k] += numbers[k];
     }
     if (kept_ && (kept_->size() < n || !(*kept_)[n - 1])) return;
-    if (times_.size() < n) times_.resize(n);
-    std::vector<PeriodTime>& times = times_[n - 1];
-    if (first_here) times.push_back(PeriodTime{file, 0, 0});
-    times.back().hours += numbers[kHrs];
-    times.back().minutes += numbers[kMns];
+    recorded_.Add(station, file, numbers[kHrs], numbers[kMns]);
 }
 
 void StationPeriods::Finish() {
@@ -59,6 +163,16 @@ void StationPeriods::Finish() {
             FoldRowMinutes(row.numbers);
             for (float& v : row.numbers) v = HeldInReportFile(v);
         }
+    // Each station's records summed file by file, in the order read, then
+    // folded and held as that file's report holds them.
+    times_.assign(seen_.size(), {});
+    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
+        std::vector<PeriodTime>& times = times_[static_cast<std::size_t>(station) - 1];
+        if (times.empty() || times.back().file != file) times.push_back(PeriodTime{file, 0, 0});
+        times.back().hours += hours;
+        times.back().minutes += minutes;
+    });
+    recorded_ = {};
     for (std::vector<PeriodTime>& times : times_)
         for (PeriodTime& t : times) {
             Counters row{};

@@ -1,9 +1,10 @@
 // In which of the merged report files (the periods) each station was seen
-// first and last, the connect time in each of the stations asked for (or,
-// when asked, every station's whole row in each file), and each file's own
-// totals and stations: learnt while the files are read as one cycle. Memory
-// grows with the files and the stations, and with the periods of the
-// stations whose times or rows are kept only.
+// first and last, its connect time in each (or, when asked, its whole row in
+// each file), and each file's own totals and stations: learnt while the files
+// are read as one cycle. The connect times are kept as read, a few bytes a
+// record, and can be narrowed to a few stations once the reading shows which
+// (a page's heat map): the others' are dropped then. Whole rows, when kept,
+// take a PeriodRow each.
 #pragma once
 
 #include <cstddef>
@@ -31,12 +32,14 @@ struct PeriodRow {
 
 class StationPeriods final : public ReportRecordObserver {
 public:
-    // Only these stations (by number) have their times kept; before it,
-    // every station's are.
+    // From now on only these stations (by number) have their times kept: the
+    // others' learnt so far are dropped. Before it, every station's are.
     void KeepTimesOf(const std::vector<int>& numbers);
     // Every station's whole rows are kept too, file by file (an export by
     // period); before it, none are.
     void KeepRows() { keep_rows_ = true; }
+    // `count` files are to be read: room for their parts is made at once.
+    void ExpectFiles(std::size_t count) { files_.reserve(count); }
     // The records that follow belong to file `index` (0, 1, ... in order).
     void StartFile(std::size_t index);
     void RecordTaken(int station, const Counters& numbers) override;
@@ -48,8 +51,9 @@ public:
     std::size_t FileCount() const { return files_.size(); }
     const Counters& FileTotals(std::size_t file) const { return files_[file].totals; }
     int FileStations(std::size_t file) const { return files_[file].stations; }
-    // The files station `number` was seen in, in file order, when its times
-    // are kept; empty for none.
+    // The files station `number` was seen in, in file order, each with its
+    // connect time there, once Finish is done, when its times are kept; empty
+    // for none.
     const std::vector<PeriodTime>& Times(int number) const;
     // The rows of station `number`, in file order, when rows are kept; empty
     // for none.
@@ -65,9 +69,23 @@ private:
         Counters totals{};
         int stations = 0;
     };
+    // The connect time of each record whose station's times are kept, in the
+    // order read (see Add): summed, folded and held file by file at Finish.
+    struct Recorded {
+        // In blocks of kBlock bytes, each holding whole records: a block is
+        // small enough for the heap to lend again once it is dropped.
+        static constexpr std::size_t kBlock = 64 * 1024;
+        std::vector<std::vector<std::uint8_t>> blocks;
+        std::uint32_t end = 0;  // the index after the last record's file; 0: none yet
+        void Add(int station, std::uint32_t file, float hours, float minutes);
+        template <typename Visit>
+        void Each(Visit visit) const;
+    };
+
     std::vector<File> files_;
-    std::vector<std::optional<Span>> seen_;       // station n's at n - 1
-    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, when kept
+    std::vector<std::optional<Span>> seen_;  // station n's at n - 1
+    Recorded recorded_;
+    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, once finished
     std::optional<std::vector<bool>> kept_;       // station n's times are kept at n - 1; none: all
     bool keep_rows_ = false;
     std::vector<std::vector<PeriodRow>> rows_;  // station n's at n - 1, when kept

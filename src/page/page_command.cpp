@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "errors/failure.h"
 #include "history/activity.h"
 #include "history/history_file.h"
 #include "history/output_check.h"
@@ -16,6 +17,7 @@
 #include "os/replace_file.h"
 #include "os/stream_replacement.h"
 #include "page/station_page.h"
+#include "report/fold_minutes.h"
 #include "text/command_line.h"
 #include "text/counted_words.h"
 
@@ -115,16 +117,35 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     const auto each = [&](std::size_t k, const HistoryLookup& h) {
         PageFile& pf = content.files[k];
         pf.name = names[k];
-        if (h.history) pf.period = PeriodLabel(*h.history);
         if (h.history) pf.days = PeriodDaysOf(*h.history);
+        if (h.history && !pf.days) pf.period = PeriodLabel(*h.history);  // named by its days where it has them
         pf.history = HistoryWords(h);
         AddFileActivity(content.activity, names[k], h);
         if (h.state == HistoryState::Used && h.history)
             if (const std::optional<Activity> a = ActivityOf(*h.history)) pf.doubtful = a->doubtful;
     };
+    // Several files are periods: each file's part is learnt from the same
+    // reading, every record's connect time kept as it is read. Once read, the
+    // merge shows which stations the heat map holds, and only their times are
+    // kept on. One file alone is the merged table itself.
+    StationPeriods periods;
+    StationPeriods* learnt = names.size() > 1 ? &periods : nullptr;
+    periods.ExpectFiles(names.size());
+    const auto once_read = [&](const StationTable& read) {
+        StationTable held = read;
+        try {
+            FoldStationMinutes(held);
+        } catch (const Failure&) {
+            return;  // the merge fails with it, and there is no page
+        }
+        HoldAsReportFile(held);
+        periods.KeepTimesOf(HeatStations(held));
+    };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each, learnt,
+                        learnt ? OnceRead(once_read) : OnceRead()))
+        return r;
 
     stage.working = true;
     if (line.Has("--title")) content.title = line.Value("--title");
@@ -132,19 +153,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     HoldAsReportFile(reports.merged);
     content.merged = std::move(reports.merged);
     content.notes = reports.warnings;
-    // Several files are periods: each file's part, read again now that the
-    // stations of the heat map are known, so that only their times in each
-    // period are held. One file alone is the merged table itself.
-    StationPeriods periods;
-    if (names.size() > 1) {
-        periods.KeepTimesOf(HeatStations(content.merged));
-        if (std::string error = LoadPeriods(names, periods); !error.empty()) {
-            r.err += "peld: " + error + "\n";
-            r.status = kStatusRefused;
-            return r;
-        }
-        content.periods = &periods;
-    }
+    content.periods = learnt;
     for (std::size_t i = 0; i < names.size(); ++i) {
         PageFile& pf = content.files[i];
         pf.totals = names.size() > 1 ? periods.FileTotals(i) : content.merged.totals;

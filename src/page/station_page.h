@@ -23,7 +23,7 @@ class StationPeriods;
 // One report file of the page: one period.
 struct PageFile {
     std::string name;
-    std::string period;   // the dates of its history (PeriodLabel), empty when there are none
+    std::string period;   // the dates of its history (PeriodLabel) where it has no `days`; else empty
     std::string history;  // a few words on its history, e.g. "history: 3 logs"
     Counters totals{};    // its END line, folded, as its report file holds it
     int stations = 0;
