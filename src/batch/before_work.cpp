@@ -175,7 +175,9 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     // doubtful connections the watch finds go in the history, by the log
     // whose lines hold their BBS record.
     ConnectionWatch watch;
-    LogCollector lines_read(&watch);
+    // The ledger compares the logs by the facts of their copying (`taken`),
+    // not by the period's log, which is read alone.
+    LogCollector lines_read(&watch, false);
     std::size_t watched = inputs.size();
     // The records copied and not read by the check yet, whole and of one
     // log: the check reads them a buffer at a time, as it would read the

@@ -211,8 +211,8 @@ LogScan LogCollector::Finish(int failure) {
     return std::move(scan_);
 }
 
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
-    LogCollector collector(watch);
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch, bool compared) {
+    LogCollector collector(watch, compared);
     try {
         ObserveLog(ch, collector);
     } catch (const Failure& f) {

@@ -91,10 +91,13 @@ private:
 };
 
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
-// given, follows the connections over the logs of a pass.
+// given, follows the connections over the logs of a pass. Without `compared`
+// the records are not fingerprinted for the ledger (LogFacts::lines stays
+// empty): a log read alone has no other log to share lines with.
 class LogCollector final : public Pass1Observer {
 public:
-    explicit LogCollector(ConnectionWatch* watch = nullptr) : watch_(watch) {}
+    explicit LogCollector(ConnectionWatch* watch = nullptr, bool compared = true)
+        : watch_(watch), facts_(std::string(), compared) {}
 
     void LineEnded(LineEnd kind) override;
     void CallsignRefused(const std::string& callsign, int failure) override;
@@ -111,7 +114,7 @@ private:
     ConnectionWatch* watch_;
     LogScan scan_;
     RecordsDigest digest_;
-    LogFactsBuilder facts_{std::string()};
+    LogFactsBuilder facts_;
     ClockWatch clock_;
     // kStation: in scan_.stations; kLineStation: a station of the lines
     // taken one by one.
@@ -124,8 +127,8 @@ private:
     FileChannel bytes_;  // over the record RecordBytes was given, its buffers kept from record to record
 };
 
-// The whole log read by pass 1's rules.
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
+// The whole log read by pass 1's rules (`compared` as for LogCollector).
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr, bool compared = true);
 
 // Whether the file is a log: a line of it begins with a stamp (the line ends
 // as they stand, or the lines taken one by one).
