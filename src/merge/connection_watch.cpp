@@ -3,7 +3,6 @@
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
 #include "ingest/log_format.h"
-#include "ingest/pass1.h"
 #include "merge/check_text.h"
 #include "text/counted_words.h"
 
@@ -11,11 +10,19 @@ namespace peld {
 
 namespace {
 
-// As the log reader takes stamps: their names in any case ("MON JAN").
-std::optional<std::int64_t> SecondsOfStamp(std::string_view record) {
-    std::optional<LineTime> time = StampTimeAnyCase(record);
-    if (!time) return std::nullopt;
-    return SecondsOf(*time);
+std::optional<std::int64_t> SecondsOfStamp(const std::optional<LineTime>& stamp) {
+    if (!stamp) return std::nullopt;
+    return SecondsOf(*stamp);
+}
+
+// The characters in the low bytes, the length above them: two callsigns of
+// up to seven characters are one word only when they are alike.
+constexpr std::size_t kWordCallsign = 7;
+std::uint64_t CallsignWord(std::string_view callsign) {
+    std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
+    for (std::size_t i = 0; i < callsign.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
+    return key;
 }
 
 std::string StampText(std::string_view record) { return ShownText(FieldAt(record, kTimeStampField)); }
@@ -53,8 +60,22 @@ std::string ConnectionWatch::Where(std::size_t file, long line) const {
     return where;
 }
 
-void ConnectionWatch::Record(std::string_view record, const std::string& callsign, long line,
-                             std::vector<Finding>& warnings) {
+ConnectionWatch::Open& ConnectionWatch::Entry(const std::string& callsign) {
+    if (callsign.size() <= kWordCallsign) return open_[CallsignWord(callsign)];
+    return long_open_[callsign];
+}
+
+ConnectionWatch::Open* ConnectionWatch::Find(const std::string& callsign) {
+    if (callsign.size() <= kWordCallsign) {
+        const auto it = open_.find(CallsignWord(callsign));
+        return it == open_.end() ? nullptr : &it->second;
+    }
+    const auto it = long_open_.find(callsign);
+    return it == long_open_.end() ? nullptr : &it->second;
+}
+
+void ConnectionWatch::Record(std::string_view record, const std::string& callsign, const std::optional<LineTime>& stamp,
+                             long line, std::vector<Finding>& warnings) {
     const std::string_view word = FieldAt(record, kEventWordField);
     if (files_.empty()) files_.emplace_back();  // records before any file was named
     const std::size_t file = files_.size() - 1;
@@ -62,15 +83,18 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         // Pass 1 drops a restart, so no temp log shows it: every connection
         // open at that moment runs on to a BYE that belongs to a later one.
         if (word != kRestartEvent) return;
-        for (auto& [station, open] : open_)
+        const auto mark = [&](Open& open) {
             if (open.open && open.restart_line == 0) {
                 open.restart_line = line;
                 open.restart_file = file;
             }
+        };
+        for (auto& [station, open] : open_) mark(open);
+        for (auto& [station, open] : long_open_) mark(open);
         return;
     }
     if (word == kConnectEvent) {
-        Open& open = open_[callsign];
+        Open& open = Entry(callsign);
         // A BBS inside a connection is passed over by pass 2, as here.
         if (open.open) return;
         open = Open{};
@@ -78,16 +102,16 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         const std::string_view start = FieldAt(record, kTimeStampField);
         open.start_size = start.copy(open.start.data(), open.start.size());
         open.start_time = ConnectionTimeOf(record);
-        open.start_seconds = SecondsOfStamp(record);
+        open.start_seconds = SecondsOfStamp(stamp);
         open.file = file;
         open.line = line;
         return;
     }
     if (word != kDisconnectEvent) return;
-    auto it = open_.find(callsign);
-    if (it == open_.end() || !it->second.open) return;
-    Open& open = it->second;
-    const std::optional<std::int64_t> end_seconds = SecondsOfStamp(record);
+    Open* found = Find(callsign);
+    if (found == nullptr || !found->open) return;
+    Open& open = *found;
+    const std::optional<std::int64_t> end_seconds = SecondsOfStamp(stamp);
     const bool across_restart = open.restart_line != 0;
     const bool over_a_day =
         open.start_seconds && end_seconds && *end_seconds - *open.start_seconds > kLongestConnectionSeconds;

@@ -101,7 +101,7 @@ public:
 
     void LineEnded(LineEnd kind) override;
     void CallsignRefused(const std::string& callsign, int failure) override;
-    void Record(std::string_view record, RecordUse use, const std::string& callsign) override;
+    void Record(std::string_view record, RecordUse use, const std::string& callsign, const RecordStamp& stamp) override;
 
     // Whole records' bytes as the record reader took them from a log (a
     // period's lines as they are copied): read as that log's next records.
