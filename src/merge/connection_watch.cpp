@@ -34,11 +34,10 @@ void ConnectionWatch::BeginFile(const std::string& name) {
     for (int k = 0; k < kKinds; ++k) counted_[k] = first_more_[k] = 0;
 }
 
-void ConnectionWatch::Warn(Kind kind, Finding finding, std::vector<Finding>& warnings) {
-    if (counted_[kind]++ < kShownPerFile)
-        warnings.push_back(std::move(finding));
-    else if (first_more_[kind] == 0)
-        first_more_[kind] = finding.line;
+bool ConnectionWatch::Told(Kind kind, long line) {
+    if (counted_[kind]++ < kShownPerFile) return true;
+    if (first_more_[kind] == 0) first_more_[kind] = line;
+    return false;
 }
 
 void ConnectionWatch::EndFile(std::vector<Finding>& warnings) {
@@ -101,7 +100,6 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         open.open = true;
         const std::string_view start = FieldAt(record, kTimeStampField);
         open.start_size = start.copy(open.start.data(), open.start.size());
-        open.start_time = ConnectionTimeOf(record);
         open.start_seconds = SecondsOfStamp(stamp);
         open.file = file;
         open.line = line;
@@ -120,29 +118,28 @@ void ConnectionWatch::Record(std::string_view record, const std::string& callsig
         open.open = false;
         return;
     }
-    const ConnectCredit credit = ConnectTimeCredit(open.start_time, ConnectionTimeOf(record));
+    const std::string_view start(open.start.data(), open.start_size);
+    const ConnectCredit credit = ConnectTimeCredit(ConnectionTimeOf(start), ConnectionTimeOf(record));
     const long minutes = static_cast<long>(60 * credit.hours + credit.minutes);
-    const std::string span = "from " + ShownText(std::string_view(open.start.data(), open.start_size)) + " (" +
-                             Where(open.file, open.line) + ") to " + StampText(record) + " (line " +
-                             std::to_string(line) + "), credited with " + CountedWords(minutes, "minute", "minutes") +
-                             " of connect time";
-    const std::string who = "the connection of " + QuotedText(callsign);
     const auto tally = [minutes](ActivityCell& cell) {
         cell.connects += 1;
         cell.minutes += minutes;
     };
-    if (across_restart) {
-        tally(doubtful_[files_[open.file]].across_restart);
-        Warn(kAcrossRestart,
-             {Effect::Warning,
-              who + " runs across a restart of the board (Rest at " + Where(open.restart_file, open.restart_line) +
-                  ")\n" + span,
-              line},
-             warnings);
-    }
-    if (over_a_day) {
-        tally(doubtful_[files_[open.file]].over_a_day);
-        Warn(kOverADay, {Effect::Warning, who + " lasts longer than 24 hours\n" + span, line}, warnings);
+    if (across_restart) tally(doubtful_[files_[open.file]].across_restart);
+    if (over_a_day) tally(doubtful_[files_[open.file]].over_a_day);
+    const bool tell_restart = across_restart && Told(kAcrossRestart, line);
+    const bool tell_day = over_a_day && Told(kOverADay, line);
+    if (tell_restart || tell_day) {
+        const std::string span = "from " + ShownText(start) + " (" + Where(open.file, open.line) + ") to " +
+                                 StampText(record) + " (line " + std::to_string(line) + "), credited with " +
+                                 CountedWords(minutes, "minute", "minutes") + " of connect time";
+        const std::string who = "the connection of " + QuotedText(callsign);
+        if (tell_restart)
+            warnings.push_back({Effect::Warning,
+                                who + " runs across a restart of the board (Rest at " +
+                                    Where(open.restart_file, open.restart_line) + ")\n" + span,
+                                line});
+        if (tell_day) warnings.push_back({Effect::Warning, who + " lasts longer than 24 hours\n" + span, line});
     }
     open.open = false;
 }

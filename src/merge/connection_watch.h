@@ -49,10 +49,9 @@ private:
     // Kept without a string of its own: a log opens thousands of them. A
     // station's entry stays when its connection ends, for its next one.
     struct Open {
-        bool open = false;             // a connection of the station is open
-        std::array<char, 24> start{};  // columns 1 to 24 of the BBS record
-        std::size_t start_size = 0;    // fewer in a shorter record
-        ConnectionTime start_time;
+        bool open = false;                          // a connection of the station is open
+        std::array<char, 24> start{};               // columns 1 to 24 of the BBS record
+        std::size_t start_size = 0;                 // fewer in a shorter record; its connect time is read from them
         std::optional<std::int64_t> start_seconds;  // none without a valid stamp
         std::size_t file = 0;                       // in files_
         long line = 0;
@@ -61,7 +60,9 @@ private:
     };
     std::string Where(std::size_t file, long line) const;
     enum Kind { kAcrossRestart, kOverADay, kKinds };
-    void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
+    // Whether a connection of `kind` at `line` is told one by one: the first
+    // few of a file are, the rest counted (their words are not made).
+    bool Told(Kind kind, long line);
 
     static constexpr long kShownPerFile = 5;
     long counted_[kKinds] = {};     // in the current file
