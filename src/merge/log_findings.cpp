@@ -139,8 +139,9 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     const bool stamped = read.any_case.has_value();
     const std::string_view stamp = record.substr(0, kTimeStampField.width);
     facts_.Record(record, time);
-    if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
-        scan.clock_jumps.push_back(std::move(*jump));
+    if (clock_jumps_)
+        if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
+            scan.clock_jumps.push_back(std::move(*jump));
     if (stamped) scan.stamped += 1;
     if (use == RecordUse::ShortLine) scan.short_lines.Add(line);
     if (use != RecordUse::ShortLine && !stamped) scan.bad_stamps.Add(line);
@@ -213,8 +214,8 @@ LogScan LogCollector::Finish(int failure) {
     return std::move(scan_);
 }
 
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch, bool compared) {
-    LogCollector collector(watch, compared);
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch, LogScanWants wants) {
+    LogCollector collector(watch, wants);
     try {
         ObserveLog(ch, collector);
     } catch (const Failure& f) {

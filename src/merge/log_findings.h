@@ -90,14 +90,21 @@ private:
     std::array<std::size_t, 8> counts_{};  // by the bit of a mark
 };
 
+// What of a log its scan is asked for, beyond what a run counts.
+struct LogScanWants {
+    // Its records fingerprinted for the ledger; without, LogFacts::lines
+    // stays empty: a log read alone has no other log to share lines with.
+    bool compared = true;
+    // The clock's jumps, which are warnings only: a batch shows none.
+    bool clock_jumps = true;
+};
+
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
-// given, follows the connections over the logs of a pass. Without `compared`
-// the records are not fingerprinted for the ledger (LogFacts::lines stays
-// empty): a log read alone has no other log to share lines with.
+// given, follows the connections over the logs of a pass.
 class LogCollector final : public Pass1Observer {
 public:
-    explicit LogCollector(ConnectionWatch* watch = nullptr, bool compared = true)
-        : watch_(watch), facts_(std::string(), compared) {}
+    explicit LogCollector(ConnectionWatch* watch = nullptr, LogScanWants wants = {})
+        : watch_(watch), facts_(std::string(), wants.compared), clock_jumps_(wants.clock_jumps) {}
 
     void LineEnded(LineEnd kind) override;
     void CallsignRefused(const std::string& callsign, int failure) override;
@@ -116,6 +123,7 @@ private:
     RecordsDigest digest_;
     LogFactsBuilder facts_;
     ClockWatch clock_;
+    bool clock_jumps_;
     // kStation: in scan_.stations; kLineStation: a station of the lines
     // taken one by one.
     static constexpr std::uint8_t kStation = 1, kLineStation = 2;
@@ -127,8 +135,8 @@ private:
     FileChannel bytes_;  // over the record RecordBytes was given, its buffers kept from record to record
 };
 
-// The whole log read by pass 1's rules (`compared` as for LogCollector).
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr, bool compared = true);
+// The whole log read by pass 1's rules.
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr, LogScanWants wants = {});
 
 // Whether the file is a log: a line of it begins with a stamp (the line ends
 // as they stand, or the lines taken one by one).
