@@ -102,8 +102,7 @@ void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
     for (ReadLogRecord(ch, record, end, &observer); end.any; ReadLogRecord(ch, record, end, &observer)) {
         const Pass1Record use = ClassifyRecord(record);
         callsign.clear();
-        // Read once here for every observer: the stamp is most of what a
-        // record's reading costs.
+        // Read once here for every observer, not again by each of them.
         stamp.as_written = StampOf(record);
         stamp.any_case = stamp.as_written ? stamp.as_written : StampTimeAnyCase(record);
         if (use.use == RecordUse::ShortLine) observer.ShortLine(record);
