@@ -1,11 +1,12 @@
 // The doubtful connections of a pass's logs, tallied by the log whose lines
-// hold their BBS record, with the minutes the run credits them; stamps read
-// as the log reader reads them, their names in any case.
+// hold their BBS record, with the minutes the run credits them; stamps
+// given as the log reader reads them, their names in any case.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ingest/pass1.h"
 #include "merge/connection_watch.h"
 #include "support/log_lines.h"
 
@@ -48,7 +49,7 @@ TEST(ConnectionWatchTally, ByTheLogOfTheBbsRecordWithTheirCredit) {
             file = l.file;
             watch.BeginFile(file);
         }
-        watch.Record(l.record, l.station ? "Q1ABC" : "", ++line, warnings);
+        watch.Record(l.record, l.station ? "Q1ABC" : "", StampTimeAnyCase(l.record), ++line, warnings);
     }
     watch.EndFile(warnings);
     const std::map<std::string, DoubtfulConnections> want = {

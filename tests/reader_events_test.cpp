@@ -29,7 +29,7 @@ public:
         Say("refused " + callsign + " " + std::to_string(failure));
     }
     void StampUnreadable(std::string_view) override { Say("no-stamp"); }
-    void Record(std::string_view, RecordUse use, const std::string& callsign) override {
+    void Record(std::string_view, RecordUse use, const std::string& callsign, const RecordStamp&) override {
         Say(use == RecordUse::Station ? "station " + callsign : use == RecordUse::ShortLine ? "record" : "dropped");
     }
 

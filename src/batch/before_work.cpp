@@ -104,7 +104,8 @@ bool AcceptInputs(const BatchOptions& options, BeforeWork& before, CheckResult& 
                   const PeriodLines* period = nullptr) {
     auto files = std::make_unique<FileChannels>();
     files->inflate_gzip = true;  // a rotated log compressed, read as its lines
-    result = period ? CheckInputs(*files, {}, period) : CheckInputs(*files, options.inputs);
+    // Its warnings are not said: the clock's jumps are not looked for.
+    result = period ? CheckInputs(*files, {}, period, false) : CheckInputs(*files, options.inputs, nullptr, false);
     CloseAllChannels(*files);
     const std::vector<InputRefusal> refusals = InputRefusals(result, options.reports);
     if (refusals.empty()) return true;
@@ -175,7 +176,9 @@ bool TakePeriodLines(const BatchOptions& options, BatchWork& work, BeforeWork& b
     // doubtful connections the watch finds go in the history, by the log
     // whose lines hold their BBS record.
     ConnectionWatch watch;
-    LogCollector lines_read(&watch);
+    // The ledger compares the logs by the facts of their copying (`taken`),
+    // not by the period's log, which is read alone.
+    LogCollector lines_read(&watch, {.compared = false, .clock_jumps = false});
     std::size_t watched = inputs.size();
     // The records copied and not read by the check yet, whole and of one
     // log: the check reads them a buffer at a time, as it would read the

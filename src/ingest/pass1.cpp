@@ -98,11 +98,15 @@ void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
     RecordEnd end;
     // Read on until no record is left, so that NULs and a Ctrl-Z after the
     // last record are told too.
+    RecordStamp stamp;
     for (ReadLogRecord(ch, record, end, &observer); end.any; ReadLogRecord(ch, record, end, &observer)) {
         const Pass1Record use = ClassifyRecord(record);
         callsign.clear();
+        // Read once here for every observer, not again by each of them.
+        stamp.as_written = StampOf(record);
+        stamp.any_case = stamp.as_written ? stamp.as_written : StampTimeAnyCase(record);
         if (use.use == RecordUse::ShortLine) observer.ShortLine(record);
-        if (use.use != RecordUse::ShortLine && !StampAnyCase(record)) observer.StampUnreadable(record);
+        if (use.use != RecordUse::ShortLine && !stamp.any_case) observer.StampUnreadable(record);
         if (use.use == RecordUse::Station) {
             callsign.assign(use.callsign_field);
             NormaliseCallsign(callsign);
@@ -112,7 +116,7 @@ void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
                 observer.CallsignRefused(callsign, f.number);
             }
         }
-        observer.Record(record, use.use, callsign);
+        observer.Record(record, use.use, callsign, stamp);
     }
 }
 

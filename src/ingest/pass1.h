@@ -44,6 +44,14 @@ void SplitLog(const Pass1& pass, const std::string& log_name);
 // collects it). The line ends, NULs and the Ctrl-Z come first, as the record
 // reader meets them; then the record's own events; Record last. Every event
 // has a no-op default.
+// A record's stamp, read once for every observer of the reading: as it
+// stands (StampOf), and read with its weekday and month in any case
+// (StampTimeAnyCase), which is the same stamp when the first is one.
+struct RecordStamp {
+    std::optional<LineTime> as_written;
+    std::optional<LineTime> any_case;
+};
+
 class Pass1Observer : public LogReadObserver {
 public:
     // A record of fewer than kShortLine characters, which pass 1 shows and skips.
@@ -55,9 +63,10 @@ public:
     // (the weekday and month in any case): a connection that begins or ends
     // there takes its time from whatever stands in those columns.
     virtual void StampUnreadable(std::string_view /*record*/) {}
-    // The record, what pass 1 makes of it, and the normalised callsign of a
-    // station's record (empty for any other).
-    virtual void Record(std::string_view /*record*/, RecordUse /*use*/, const std::string& /*callsign*/) {}
+    // The record, what pass 1 makes of it, the normalised callsign of a
+    // station's record (empty for any other), and its stamp.
+    virtual void Record(std::string_view /*record*/, RecordUse /*use*/, const std::string& /*callsign*/,
+                        const RecordStamp& /*stamp*/) {}
 
 protected:
     ~Pass1Observer() = default;

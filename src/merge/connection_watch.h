@@ -17,6 +17,7 @@
 
 #include "analysis/connection.h"
 #include "history/activity.h"
+#include "ingest/log_format.h"
 #include "merge/finding.h"
 
 namespace peld {
@@ -33,9 +34,11 @@ public:
 
     // A record of the pass in the order pass 1 reads it, at line `line` of
     // the file: `callsign` is the normalised callsign of a station's record
-    // (the records that reach its temp log), empty for any other record.
+    // (the records that reach its temp log), empty for any other record;
+    // `stamp` its stamp as the log reader reads it (StampTimeAnyCase).
     // The warnings of a connection that ends here are added to `warnings`.
-    void Record(std::string_view record, const std::string& callsign, long line, std::vector<Finding>& warnings);
+    void Record(std::string_view record, const std::string& callsign, const std::optional<LineTime>& stamp, long line,
+                std::vector<Finding>& warnings);
 
     // Every doubtful connection that has ended so far, by the file its BBS
     // record is in (as BeginFile named it): how many of each kind and the
@@ -46,10 +49,9 @@ private:
     // Kept without a string of its own: a log opens thousands of them. A
     // station's entry stays when its connection ends, for its next one.
     struct Open {
-        bool open = false;             // a connection of the station is open
-        std::array<char, 24> start{};  // columns 1 to 24 of the BBS record
-        std::size_t start_size = 0;    // fewer in a shorter record
-        ConnectionTime start_time;
+        bool open = false;                          // a connection of the station is open
+        std::array<char, 24> start{};               // columns 1 to 24 of the BBS record
+        std::size_t start_size = 0;                 // fewer in a shorter record; its connect time is read from them
         std::optional<std::int64_t> start_seconds;  // none without a valid stamp
         std::size_t file = 0;                       // in files_
         long line = 0;
@@ -58,14 +60,23 @@ private:
     };
     std::string Where(std::size_t file, long line) const;
     enum Kind { kAcrossRestart, kOverADay, kKinds };
-    void Warn(Kind kind, Finding finding, std::vector<Finding>& warnings);
+    // Whether a connection of `kind` at `line` is told one by one: the first
+    // few of a file are, the rest counted (their words are not made).
+    bool Told(Kind kind, long line);
 
     static constexpr long kShownPerFile = 5;
     long counted_[kKinds] = {};     // in the current file
     long first_more_[kKinds] = {};  // the line of the first one not told
 
-    std::vector<std::string> files_;              // as BeginFile named them; the last is the current one
-    std::unordered_map<std::string, Open> open_;  // by station
+    // A station's entry, made when its first BBS is met. A callsign of up to
+    // seven characters (a station's field is six) is looked up as one word,
+    // without a string hashed at every BBS and BYE; a longer one as it is.
+    Open& Entry(const std::string& callsign);
+    Open* Find(const std::string& callsign);
+
+    std::vector<std::string> files_;  // as BeginFile named them; the last is the current one
+    std::unordered_map<std::uint64_t, Open> open_;
+    std::unordered_map<std::string, Open> long_open_;
     std::map<std::string, DoubtfulConnections> doubtful_;
 };
 

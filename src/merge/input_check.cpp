@@ -43,7 +43,7 @@ constexpr std::size_t kHeldBytes = 1u << 20;
 // reads, past a Ctrl-Z to its end); the failure that opening it gives, else 0
 // (a failure while reading is the scan's).
 int ReadAsLog(FileChannels& files, const std::string& name, const std::string* bytes, ConnectionWatch* watch,
-              LogScan& scan, FileCheck& file) {
+              LogScanWants wants, LogScan& scan, FileCheck& file) {
     if (bytes != nullptr) {
         // Opened all the same, so that `files` knows it as the operator's.
         try {
@@ -54,7 +54,7 @@ int ReadAsLog(FileChannels& files, const std::string& name, const std::string* b
             return f.number;
         }
         FileChannel ch = MemoryChannel(*bytes);
-        scan = ScanLog(ch, watch);
+        scan = ScanLog(ch, watch, wants);
         return 0;
     }
     try {
@@ -66,7 +66,7 @@ int ReadAsLog(FileChannels& files, const std::string& name, const std::string* b
     FileChannel& ch = Channel(files, kMainChannel);
     Sha256Stream sha;
     ch.digest = &sha;
-    scan = ScanLog(ch, watch);
+    scan = ScanLog(ch, watch, wants);
     try {
         if (scan.failure == 0) {
             DigestRest(ch);
@@ -141,7 +141,7 @@ void CheckAsReportFile(FileCheck& file, ReportScan& scan) {
 }
 
 FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carried,
-                    const std::vector<std::string>& sources, const LogScan* read = nullptr) {
+                    const std::vector<std::string>& sources, LogScanWants wants, const LogScan* read = nullptr) {
     FileCheck file;
     file.name = name;
     if (read) {
@@ -179,7 +179,7 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
     LogScan scan;
     ConnectionWatch watch = carried.watch;
     watch.BeginFile(name);
-    const int failure = ReadAsLog(files, name, bytes, &watch, scan, file);
+    const int failure = ReadAsLog(files, name, bytes, &watch, wants, scan, file);
     if (file.sha256.empty()) {
         // Not read to its end: its words, for a batch that describes it.
         if (int err = Sha256OfFile(name, file.sha256, file.size); err != 0)
@@ -213,15 +213,19 @@ FileCheck CheckFile(FileChannels& files, const std::string& name, Carried& carri
 
 }  // namespace
 
-CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names, const PeriodLines* period) {
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names, const PeriodLines* period,
+                        bool warnings) {
     CheckResult result;
     Carried carried;  // one report cycle and one pass, from file to file
     if (period) {
-        result.files.push_back(CheckFile(files, period->log, carried, period->sources, period->read));
+        result.files.push_back(CheckFile(files, period->log, carried, period->sources, {}, period->read));
         result.files.back().name = period->shown;
     }
     const std::size_t own = result.files.size();
-    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, carried, {}));
+    // A log named alone shares no line with another: its records are not
+    // fingerprinted (a tenth of the check's reading).
+    const LogScanWants wants{names.size() > 1, warnings};
+    for (const std::string& name : names) result.files.push_back(CheckFile(files, name, carried, {}, wants));
     // A connection is the log's whose lines hold its BBS record.
     const std::map<std::string, DoubtfulConnections>& doubtful = carried.watch.Doubtful();
     for (std::size_t k = own; k < result.files.size(); ++k) {

@@ -96,9 +96,11 @@ CheckResult CheckFiles(FileChannels& files, const std::vector<std::string>& name
                        const PeriodLines* period = nullptr);
 
 // The files and their passes only, without the current folder: what a batch
-// run, which works in a folder of its own, asks before it starts.
-CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names,
-                        const PeriodLines* period = nullptr);
+// run, which works in a folder of its own, asks before it starts. Without
+// `warnings`, for a reader that shows none, the findings that are warnings
+// only and cost a reading of their own (the clock's jumps) are left out.
+CheckResult CheckInputs(FileChannels& files, const std::vector<std::string>& names, const PeriodLines* period = nullptr,
+                        bool warnings = true);
 
 // A checked file as a source of a merge, from what its one reading found:
 // a log (`as_report` false) by its size, SHA-256 and records digest; a report

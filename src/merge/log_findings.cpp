@@ -126,7 +126,8 @@ bool HoldsStartItem(std::string_view record) {
 
 }  // namespace
 
-void LogCollector::Record(std::string_view record, RecordUse use, const std::string& callsign) {
+void LogCollector::Record(std::string_view record, RecordUse use, const std::string& callsign,
+                          const RecordStamp& read) {
     LogScan& scan = scan_;
     const long line = record_line_;
     scan.records += 1;
@@ -134,21 +135,23 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
     if (!scan.start_text) scan.start_text = HoldsStartItem(record);
     // The stamp as it stands; a stamp whose names are in another case is a
     // stamp too, without a time of its own.
-    const std::optional<LineTime> time = StampOf(record);
-    const std::optional<std::string_view> stamp = time ? record.substr(0, kTimeStampField.width) : StampAnyCase(record);
+    const std::optional<LineTime>& time = read.as_written;
+    const bool stamped = read.any_case.has_value();
+    const std::string_view stamp = record.substr(0, kTimeStampField.width);
     facts_.Record(record, time);
-    if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
-        scan.clock_jumps.push_back(std::move(*jump));
-    if (stamp) scan.stamped += 1;
+    if (clock_jumps_)
+        if (auto jump = clock_.Record(static_cast<std::uint64_t>(line), record, time))
+            scan.clock_jumps.push_back(std::move(*jump));
+    if (stamped) scan.stamped += 1;
     if (use == RecordUse::ShortLine) scan.short_lines.Add(line);
-    if (use != RecordUse::ShortLine && !stamp) scan.bad_stamps.Add(line);
-    if (use != RecordUse::ShortLine && stamp) {
-        if (!scan.first_time_stamp) scan.first_time_stamp.emplace(*stamp);
+    if (use != RecordUse::ShortLine && !stamped) scan.bad_stamps.Add(line);
+    if (use != RecordUse::ShortLine && stamped) {
+        if (!scan.first_time_stamp) scan.first_time_stamp.emplace(stamp);
         // Assigned in place: no string made and freed for every record.
         if (scan.last_time_stamp)
-            scan.last_time_stamp->assign(*stamp);
+            scan.last_time_stamp->assign(stamp);
         else
-            scan.last_time_stamp.emplace(*stamp);
+            scan.last_time_stamp.emplace(stamp);
     }
     // A station's record standing alone is a station of its line too.
     const std::uint8_t marks = join_lines_.empty() ? kStation | kLineStation : kStation;
@@ -158,12 +161,12 @@ void LogCollector::Record(std::string_view record, RecordUse use, const std::str
         if (refused_) scan.refused.push_back({refused_->first, refused_->second, line});
     }
     refused_.reset();
-    if (watch_) watch_->Record(record, callsign, line, scan.warnings);
+    if (watch_) watch_->Record(record, callsign, read.any_case, line, scan.warnings);
 
     // The record's lines one by one, as its line ends say.
     if (join_lines_.empty()) {
         scan.lines_as_records += 1;
-        if (stamp) scan.stamped_lines += 1;
+        if (stamped) scan.stamped_lines += 1;
     } else {
         bool counts_otherwise = use == RecordUse::Station;
         std::size_t begin = 0;
@@ -211,8 +214,8 @@ LogScan LogCollector::Finish(int failure) {
     return std::move(scan_);
 }
 
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch) {
-    LogCollector collector(watch);
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch, LogScanWants wants) {
+    LogCollector collector(watch, wants);
     try {
         ObserveLog(ch, collector);
     } catch (const Failure& f) {

@@ -90,15 +90,25 @@ private:
     std::array<std::size_t, 8> counts_{};  // by the bit of a mark
 };
 
+// What of a log its scan is asked for, beyond what a run counts.
+struct LogScanWants {
+    // Its records fingerprinted for the ledger; without, LogFacts::lines
+    // stays empty: a log read alone has no other log to share lines with.
+    bool compared = true;
+    // The clock's jumps, which are warnings only: a batch shows none.
+    bool clock_jumps = true;
+};
+
 // Collects a log's scan from pass 1's events, record by record; `watch`, when
 // given, follows the connections over the logs of a pass.
 class LogCollector final : public Pass1Observer {
 public:
-    explicit LogCollector(ConnectionWatch* watch = nullptr) : watch_(watch) {}
+    explicit LogCollector(ConnectionWatch* watch = nullptr, LogScanWants wants = {})
+        : watch_(watch), facts_(std::string(), wants.compared), clock_jumps_(wants.clock_jumps) {}
 
     void LineEnded(LineEnd kind) override;
     void CallsignRefused(const std::string& callsign, int failure) override;
-    void Record(std::string_view record, RecordUse use, const std::string& callsign) override;
+    void Record(std::string_view record, RecordUse use, const std::string& callsign, const RecordStamp& stamp) override;
 
     // Whole records' bytes as the record reader took them from a log (a
     // period's lines as they are copied): read as that log's next records.
@@ -111,8 +121,9 @@ private:
     ConnectionWatch* watch_;
     LogScan scan_;
     RecordsDigest digest_;
-    LogFactsBuilder facts_{std::string()};
+    LogFactsBuilder facts_;
     ClockWatch clock_;
+    bool clock_jumps_;
     // kStation: in scan_.stations; kLineStation: a station of the lines
     // taken one by one.
     static constexpr std::uint8_t kStation = 1, kLineStation = 2;
@@ -125,7 +136,7 @@ private:
 };
 
 // The whole log read by pass 1's rules.
-LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr);
+LogScan ScanLog(FileChannel& ch, ConnectionWatch* watch = nullptr, LogScanWants wants = {});
 
 // Whether the file is a log: a line of it begins with a stamp (the line ends
 // as they stand, or the lines taken one by one).
