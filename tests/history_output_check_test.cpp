@@ -51,6 +51,12 @@ TEST(OutputCheck, AnOutputMayNotBeAnInputAnotherOutputOrAHistory) {
          {"A.LOG"},
          false,
          "the text table ./sub/../LINK.LOG is the input A.LOG: it would be replaced while it is read"},
+        // Not made yet, by place: inputs in one folder, the output naming it another way.
+        {{{"page", "./sub/Y.RPT", false}},
+         {"sub/X.RPT", "sub/Y.RPT"},
+         true,
+         "the page ./sub/Y.RPT is the input sub/Y.RPT: it would be replaced while it is read"},
+        {{{"page", "./sub/Z.RPT", false}}, {"sub/X.RPT", "sub/Y.RPT"}, true, ""},
         // Merged in place, the report file may be one of the input report
         // files (its history that input's), under any of its names; the text
         // table still may not, nor the report file when it is not merged in place.

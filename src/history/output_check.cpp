@@ -40,11 +40,13 @@ std::string Clash(const std::string& words, const std::string& other, bool other
 
 std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
                          bool inputs_are_reports) {
+    // The inputs and their histories are mostly in one folder or a few.
+    FolderPlaces places;
     std::vector<Read> read;
     read.reserve(inputs_are_reports ? 2 * inputs.size() : inputs.size());
     for (const std::string& in : inputs) {
         if (!inputs_are_reports) {
-            read.push_back({&in, {}, IdentifyFile(in)});
+            read.push_back({&in, {}, IdentifyFile(in, places)});
             continue;
         }
         // One look-up of the name gives what it is and where its links lead,
@@ -52,13 +54,13 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         Read file{&in, {}, {}};
         std::string history = HistoryFileName(FollowLinks(in, file.id));
         read.push_back(std::move(file));
-        FileIdentity hid = IdentifyFile(history);
+        FileIdentity hid = IdentifyFile(history, places);
         read.push_back({&in, std::move(history), std::move(hid)});
     }
     std::vector<Named> written;
     for (const OutputName& out : outputs) {
         const std::string words = "the " + out.what + " " + out.name;
-        const FileIdentity id = IdentifyFile(out.name);
+        const FileIdentity id = IdentifyFile(out.name, places);
         if (!id.folder_exists) return "the folder of " + words + " does not exist";
         if (id.is_folder) return words + " is a folder";
         // A file with a history is read back for its digest: a named pipe or a
@@ -70,7 +72,7 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         std::vector<Named> mine{{words, id}};
         if (out.with_history) {
             const std::string history = HistoryFileOf(out.name);
-            const FileIdentity hid = IdentifyFile(history);
+            const FileIdentity hid = IdentifyFile(history, places);
             const std::string hwords = "the history " + history + " of " + words;
             if (hid.exists && !hid.is_regular) return hwords + " is not a file";
             mine.push_back({hwords, hid, true});

@@ -40,26 +40,47 @@ void FillFromStat(FileIdentity& id, const struct stat& st) {
     id.inode = static_cast<unsigned long long>(st.st_ino);
 }
 
-// The folder of the name resolved, and the name's place in it.
-void FillPlace(FileIdentity& id, const std::string& name) {
+// The folder of the name: there when the name leads to something (its
+// folder was gone through), else resolved for the name's place in it.
+void FillPlace(FileIdentity& id, const std::string& name, FolderPlaces* places) {
+    if (id.exists) {
+        id.folder_exists = true;
+        return;
+    }
     std::string resolved;
-    if (ResolveFolder(FolderOf(name), resolved)) {
+    const std::string folder = FolderOf(name);
+    if (places != nullptr ? places->Resolve(folder, resolved) : ResolveFolder(folder, resolved)) {
         id.folder_exists = true;
         id.place = resolved + "/" + BaseName(name);
     }
 }
 
-}  // namespace
-
-FileIdentity IdentifyFile(const std::string& name) {
+FileIdentity Identify(const std::string& name, FolderPlaces* places) {
     FileIdentity id;
     struct stat st {};
     if (::stat(name.c_str(), &st) == 0)
         FillFromStat(id, st);
     else
         id.error = errno;
-    FillPlace(id, name);
+    FillPlace(id, name, places);
     return id;
+}
+
+}  // namespace
+
+FileIdentity IdentifyFile(const std::string& name) { return Identify(name, nullptr); }
+
+FileIdentity IdentifyFile(const std::string& name, FolderPlaces& places) { return Identify(name, &places); }
+
+bool FolderPlaces::Resolve(const std::string& folder, std::string& resolved) {
+    auto [at, added] = resolved_.try_emplace(folder);
+    if (added) {
+        std::string path;
+        if (ResolveFolder(folder, path)) at->second = std::move(path);
+    }
+    if (!at->second) return false;
+    resolved = *at->second;
+    return true;
 }
 
 namespace {
@@ -115,7 +136,7 @@ std::string Follow(const std::string& name, FileIdentity* identity) {
             if (hop == 0 && found) {
                 *identity = FileIdentity{};
                 FillFromStat(*identity, st);
-                FillPlace(*identity, name);
+                FillPlace(*identity, name, nullptr);
             } else {
                 *identity = IdentifyFile(name);
             }

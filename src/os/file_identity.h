@@ -3,7 +3,9 @@
 // file not made yet.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace peld {
 
@@ -14,10 +16,29 @@ struct FileIdentity {
     int error = 0;  // the errno when it does not exist (ENOENT and the rest)
     unsigned long long device = 0, inode = 0;
     bool folder_exists = false;  // the folder the name is in
-    std::string place;           // that folder resolved, "/", and the last part of the name
+    // For a name that leads nowhere: that folder resolved, "/", and the last
+    // part of the name. A name that leads to something is told by its device
+    // and inode alone: another name with its place leads to the same thing.
+    std::string place;
 };
 
 FileIdentity IdentifyFile(const std::string& name);
+
+// The folders of many names, each resolved once: a merge of thousands of
+// files in one folder would resolve it for each file not made yet (the
+// histories they have none of). Held for one check: a folder made, moved or
+// taken away later is not seen.
+class FolderPlaces {
+public:
+    // The folder resolved; false when it does not exist or is no folder.
+    bool Resolve(const std::string& folder, std::string& resolved);
+
+private:
+    std::unordered_map<std::string, std::optional<std::string>> resolved_;
+};
+
+// IdentifyFile, its folder resolved by `places`.
+FileIdentity IdentifyFile(const std::string& name, FolderPlaces& places);
 
 // The name itself, a symbolic link not followed (is_regular and is_folder are
 // then false); without the folder's place.

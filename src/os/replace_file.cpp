@@ -184,6 +184,7 @@ int SafeReplacement::Start(const std::string& name, int target_fd, const struct 
     signal_slot_ = temp_name_.empty() ? -1 : NameTempFile(temp_name_);
     temp_fd_ = temp;
     size_ = 0;
+    sent_ = 0;
     memory_.clear();
     hash_ = Sha256Stream();
     hashing_ = true;
@@ -200,6 +201,13 @@ int SafeReplacement::Write(std::string_view bytes) {
         return 0;
     }
     if (int err = WriteBytes(temp_fd_, bytes)) return Fail(err);
+    // A large file is sent to the disk as it grows, not all at Complete's
+    // fsync: the writing out runs while the rest of the bytes are made.
+    if (!scratch_ && size_ - sent_ >= kSendEvery) {
+        ::sync_file_range(temp_fd_, static_cast<off_t>(sent_), static_cast<off_t>(size_ - sent_),
+                          SYNC_FILE_RANGE_WRITE);
+        sent_ = size_;
+    }
     return 0;
 }
 

@@ -141,6 +141,8 @@ private:
     int target_fd_ = -1;     // kept open for a copy in place
     std::string memory_;
     std::uint64_t size_ = 0;
+    std::uint64_t sent_ = 0;  // the bytes whose writing out was started
+    static constexpr std::uint64_t kSendEvery = 2 << 20;
     std::uint64_t old_size_ = 0;
     Sha256Stream hash_;
     dev_t new_dev_ = 0, old_dev_ = 0;
