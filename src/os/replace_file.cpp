@@ -202,7 +202,8 @@ int SafeReplacement::Write(std::string_view bytes) {
     }
     if (int err = WriteBytes(temp_fd_, bytes)) return Fail(err);
     // A large file is sent to the disk as it grows, not all at Complete's
-    // fsync: the writing out runs while the rest of the bytes are made.
+    // fsync: the writing out runs while the rest of the bytes are made. Its
+    // failure is no failure: it only starts early what the fsync does anyway.
     if (!scratch_ && size_ - sent_ >= kSendEvery) {
         ::sync_file_range(temp_fd_, static_cast<off_t>(sent_), static_cast<off_t>(size_ - sent_),
                           SYNC_FILE_RANGE_WRITE);
