@@ -1,6 +1,8 @@
 // Fuzz target: the history file's JSON. Any bytes give a history or a
 // message, never an exception or a crash; a history that was read is written
-// and read back as the same history.
+// and read back as the same history. A text of plain JSON is read by the
+// history's own short reading; behind a byte-order mark the same text goes to
+// the library's parser, and the two must find the same history or none.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RuleBroken("ParseHistory threw", std::string(bytes.substr(0, 200)));
     }
     if (p.history.has_value() == !p.error.empty()) RuleBroken("a history and a message, or neither", p.error);
+    if (!bytes.starts_with("\xEF\xBB\xBF")) {
+        peld::HistoryParse library = peld::ParseHistory("\xEF\xBB\xBF" + std::string(bytes));
+        if (library.history.has_value() != p.history.has_value() || (p.history && !(*library.history == *p.history)))
+            RuleBroken("the plain reading and the library's differ", std::string(bytes.substr(0, 200)));
+    }
     if (!p.history) return 0;
     peld::HistoryParse again = peld::ParseHistory(peld::HistoryToJson(*p.history));
     if (!again.history) RuleBroken("a history written does not read back", again.error);
