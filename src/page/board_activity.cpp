@@ -68,7 +68,7 @@ void CellChart(std::string& out, const char* heading, const char* id, const std:
 
 // A table a month: weeks as rows, Monday first; each day its date and its
 // connects, shaded by them against the busiest day.
-void Calendar(std::string& out, const Activity& a) {
+void Calendar(std::string& out, const Activity& a, const std::function<void()>& spill) {
     std::map<std::pair<int, int>, bool> months;
     std::uint64_t max = 0;
     std::optional<Date> first, last;
@@ -123,6 +123,7 @@ void Calendar(std::string& out, const Activity& a) {
         const int trail = 6 - WeekdayOf(y, m, days);
         for (int i = 0; i < trail; ++i) out += "<td></td>";
         out += "</tr>\n</tbody>\n</table>\n";
+        if (spill) spill();
     }
     out += "</div>\n</section>\n";
 }
@@ -175,7 +176,7 @@ int WeekdayOfDay(const std::string& day) {
     return d ? WeekdayOf(d->year, d->month, d->day) : -1;
 }
 
-void AppendBusySections(std::string& out, const MergedActivity& activity) {
+void AppendBusySections(std::string& out, const MergedActivity& activity, const std::function<void()>& spill) {
     out += "<section class=\"busy\">\n<h2>When the board is busy</h2>\n";
     if (!activity.without.empty()) {
         out += "<p class=\"note\">";
@@ -232,7 +233,7 @@ void AppendBusySections(std::string& out, const MergedActivity& activity) {
         if (a.unplaced_hour.connects > 0) out += unplaced(a.unplaced_hour) + " had no hour of the day: in no hour.";
         out += "</p>\n";
     }
-    Calendar(out, a);
+    Calendar(out, a, spill);
     Sessions(out, a);
     out += "</section>\n";
 }
