@@ -38,7 +38,7 @@ Json ActivityJson(const Activity& a) {
     for (const ActivityCell& cell : a.by_weekday) weekdays.push_back(CellJson(cell));
     j["weekdays"] = weekdays;
     Json days = Json::object();
-    for (const auto& [day, cell] : a.by_day) days[day] = CellJson(cell);
+    for (const auto& [day, cell] : a.by_day) days[DayText(day)] = CellJson(cell);
     j["days"] = days;
     j["sessions"] = a.sessions;
     j["unplaced"] = CellJson(a.unplaced);
@@ -402,7 +402,7 @@ struct Reader {
             const std::optional<Date> day = ParseDay(it.key());
             if (!day || DayText(*day) != it.key())
                 return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
-            if (!ReadCell(it.value(), where + ".days." + it.key(), a.by_day[it.key()])) return false;
+            if (!ReadCell(it.value(), where + ".days." + it.key(), a.by_day[*day])) return false;
         }
         const Json* sessions = Member(j, "sessions", where);
         if (!sessions) return false;

@@ -69,14 +69,11 @@ void CellChart(std::string& out, const char* heading, const char* id, const std:
 // A table a month: weeks as rows, Monday first; each day its date and its
 // connects, shaded by them against the busiest day.
 void Calendar(std::string& out, const Activity& a, const std::function<void()>& spill) {
-    std::map<std::pair<int, int>, bool> months;
     std::uint64_t max = 0;
     std::optional<Date> first, last;
-    for (const auto& [key, cell] : a.by_day) {
-        const std::optional<Date> d = ParseDay(key);
-        if (!d) continue;
-        if (!first) first = d;
-        last = d;
+    for (const auto& [day, cell] : a.by_day) {
+        if (!first) first = day;
+        last = day;
         max = std::max(max, cell.connects);
     }
     if (!first) return;
@@ -104,8 +101,8 @@ void Calendar(std::string& out, const Activity& a, const std::function<void()>& 
         for (int d = 1; d <= days; ++d) {
             const int wd = WeekdayOf(y, m, d);
             if (wd == 0 && d > 1) out += "</tr>\n<tr>";
-            const auto it = a.by_day.find(DayText(Date{y, m, d}));
-            const std::uint64_t n = it == a.by_day.end() ? 0 : it->second.connects;
+            const ActivityCell* const cell = a.by_day.Find(Date{y, m, d});
+            const std::uint64_t n = cell == nullptr ? 0 : cell->connects;
             const int level =
                 max > 0 && n > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * double(n) / double(max))), 1, 5) : 0;
             out += "<td class=\"c";
@@ -113,11 +110,11 @@ void Calendar(std::string& out, const Activity& a, const std::function<void()>& 
             out += "\" title=\"";
             out += std::string(kWeekdayNames[wd]) + " " + month_name + " " + std::to_string(d) + " " +
                    std::to_string(y) + ": " + CountedWords(static_cast<long>(n), "connect", "connects");
-            if (it != a.by_day.end()) out += ", " + HoursAndMinutes(static_cast<double>(it->second.minutes));
+            if (cell != nullptr) out += ", " + HoursAndMinutes(static_cast<double>(cell->minutes));
             out += "\"><span class=\"d\">";
             out += std::to_string(d);
             out += "</span> ";
-            out += it == a.by_day.end() ? "&#183;" : Count(n);
+            out += cell == nullptr ? "&#183;" : Count(n);
             out += "</td>";
         }
         const int trail = 6 - WeekdayOf(y, m, days);
