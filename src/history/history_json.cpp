@@ -410,13 +410,12 @@ struct Reader {
         if (!days) return false;
         if (!days->is_object()) return Fail(where + ".days", "is not an object");
         for (auto it = days->begin(); it != days->end(); ++it) {
-            // Written as DayText writes it, so that one day has one key.
+            // ParseDay takes a day only as DayText writes it (four digits of
+            // year, two of month and of day), so that one day has one key.
             const std::optional<Date> day = ParseDay(it.key());
-            if (!day || DayText(*day) != it.key())
-                return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
-            if (!ReadCell(
-                    it.value(), [&] { return where + ".days." + it.key(); }, a.by_day[*day]))
-                return false;
+            if (!day) return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
+            const auto place = [&] { return where + ".days." + it.key(); };
+            if (!ReadCell(it.value(), place, a.by_day[*day])) return false;
         }
         const Json* sessions = Member(j, "sessions", where);
         if (!sessions) return false;
