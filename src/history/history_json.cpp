@@ -431,9 +431,9 @@ struct Reader {
                                  std::pair{"across_restart", &a.doubtful.across_restart},
                                  std::pair{"over_a_day", &a.doubtful.over_a_day}}) {
             const Json* c = Member(j, key, where);
-            if (!c || !ReadCell(
-                          *c, [&] { return where + "." + key; }, *cell))
-                return false;
+            const char* const name = key;  // a binding of the loop cannot be captured by every compiler
+            const auto place = [&] { return where + "." + name; };
+            if (!c || !ReadCell(*c, place, *cell)) return false;
         }
         return true;
     }
