@@ -3,6 +3,7 @@
 // adding up to what the run counted.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,40 @@ TEST(ActivityCollector, AConnectionBelongsToTheSourceOfItsBbsRecord) {
         EXPECT_EQ(c->activities()[0].by_hour[9], (ActivityCell{2, 11}));
         EXPECT_EQ(c->activities()[1].by_hour[9], (ActivityCell{1, 10}));
     }
+}
+
+// Days held a month to a block: they come back in date order across months
+// and years, a day of a month that has others is found only when it was
+// given, a day given an empty cell is still a day, and a sum keeps the days
+// of both sides.
+TEST(DayCells, InDateOrderFoundAsGivenAndSummedDayByDay) {
+    DayCells days;
+    days[Date{2027, 1, 31}] = {1, 10};
+    days["2026-12-01"] = {2, 20};
+    days[Date{2026, 12, 31}] = {};
+    days[Date{2027, 1, 1}] = {3, 30};
+    std::vector<std::string> order;
+    for (const auto& [day, cell] : days) order.push_back(DayText(day) + "=" + std::to_string(cell.connects));
+    EXPECT_EQ(order, (std::vector<std::string>{"2026-12-01=2", "2026-12-31=0", "2027-01-01=3", "2027-01-31=1"}));
+    EXPECT_EQ(days.size(), 4u);
+    EXPECT_EQ(days.Find(Date{2026, 12, 2}), nullptr);
+    EXPECT_EQ(days.Find(Date{2027, 2, 1}), nullptr);
+    ASSERT_NE(days.Find(Date{2026, 12, 31}), nullptr);
+    EXPECT_THROW(days["2026-02-30"], std::invalid_argument);
+
+    DayCells more;
+    more[Date{2026, 12, 1}] = {1, 5};
+    more[Date{2026, 12, 2}] = {4, 40};
+    days.Add(more);
+    ASSERT_NE(days.Find(Date{2026, 12, 1}), nullptr);
+    EXPECT_EQ(*days.Find(Date{2026, 12, 1}), (ActivityCell{3, 25}));
+    ASSERT_NE(days.Find(Date{2026, 12, 2}), nullptr);
+    EXPECT_EQ(*days.Find(Date{2026, 12, 2}), (ActivityCell{4, 40}));
+    EXPECT_EQ(days.size(), 5u);
+    DayCells same = days;
+    EXPECT_EQ(same, days);
+    same[Date{2028, 6, 15}];
+    EXPECT_NE(same, days);
 }
 
 TEST(MergedActivity, SumsTheFilesThatHaveOneAndNamesTheOthers) {

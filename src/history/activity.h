@@ -15,10 +15,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ingest/period.h"
 
 namespace peld {
 
@@ -42,10 +46,84 @@ struct DoubtfulConnections {
     friend bool operator==(const DoubtfulConnections&, const DoubtfulConnections&) = default;
 };
 
+// The days that had a connection, each with its cell, in the order of their
+// dates. Held a month to a block of its 31 cells: a merge of thousands of
+// report files sums as many months, and a tree node for each day would hold
+// several times the cells it has.
+class DayCells {
+    struct Month {
+        std::uint32_t present = 0;  // bit d - 1: the day d has a cell
+        std::array<ActivityCell, 31> cells{};
+        friend bool operator==(const Month&, const Month&) = default;
+    };
+    using Months = std::map<int, Month>;  // by year * 12 + month - 1
+
+public:
+    // A day and its cell, as the days are gone through.
+    using value_type = std::pair<Date, const ActivityCell&>;
+
+    class const_iterator {
+    public:
+        const_iterator(Months::const_iterator month, Months::const_iterator end) : month_(month), end_(end) {
+            Settle();
+        }
+        value_type operator*() const {
+            const int key = month_->first;
+            return {Date{key / 12, key % 12 + 1, day_ + 1}, month_->second.cells[static_cast<std::size_t>(day_)]};
+        }
+        const_iterator& operator++() {
+            ++day_;
+            Settle();
+            return *this;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.month_ == b.month_ && a.day_ == b.day_;
+        }
+
+    private:
+        // On the first day at or after day_ that has a cell, or at the end.
+        void Settle() {
+            while (month_ != end_) {
+                const std::uint32_t rest = day_ < 31 ? month_->second.present >> day_ : 0;
+                if (rest != 0) {
+                    day_ += __builtin_ctz(rest);
+                    return;
+                }
+                ++month_;
+                day_ = 0;
+            }
+            day_ = 0;
+        }
+        Months::const_iterator month_, end_;
+        int day_ = 0;
+    };
+
+    // The cell of a valid day, made empty when it has none yet.
+    ActivityCell& operator[](const Date& day);
+    // The same by its "YYYY-MM-DD"; a text that is no day is a fault of the
+    // caller (std::invalid_argument).
+    ActivityCell& operator[](std::string_view day);
+    // The cell of a day, or none when it had no connection.
+    const ActivityCell* Find(const Date& day) const;
+
+    // Adds every day of `from`, cell by cell.
+    void Add(const DayCells& from);
+
+    bool empty() const { return months_.empty(); }
+    std::size_t size() const;
+    const_iterator begin() const { return {months_.begin(), months_.end()}; }
+    const_iterator end() const { return {months_.end(), months_.end()}; }
+
+    friend bool operator==(const DayCells&, const DayCells&) = default;
+
+private:
+    Months months_;
+};
+
 struct Activity {
-    std::array<ActivityCell, 24> by_hour{};      // the hour of the BBS record, 0 to 23
-    std::array<ActivityCell, 7> by_weekday{};    // Monday first
-    std::map<std::string, ActivityCell> by_day;  // "YYYY-MM-DD" of the BBS record's stamp
+    std::array<ActivityCell, 24> by_hour{};    // the hour of the BBS record, 0 to 23
+    std::array<ActivityCell, 7> by_weekday{};  // Monday first
+    DayCells by_day;                           // the day of the BBS record's stamp
     std::array<std::uint64_t, kSessionLengths> sessions{};
     ActivityCell unplaced;       // no valid stamp: in no weekday and no day
     ActivityCell unplaced_hour;  // no hour 0-23 in columns 12-13

@@ -65,7 +65,7 @@ std::optional<Date> PlaceConnection(Activity& activity, const CountedConnection&
 void AddConnection(Activity& activity, const CountedConnection& connection) {
     std::int64_t minutes = 0;
     if (const std::optional<Date> date = PlaceConnection(activity, connection, minutes))
-        Add(activity.by_day[DayText(*date)], minutes);
+        Add(activity.by_day[*date], minutes);
 }
 
 ActivityCollector::ActivityCollector(ProgressReporter& next, std::size_t sources,
@@ -135,7 +135,7 @@ void ActivityCollector::Counted(const CountedConnection& connection) {
 const std::vector<Activity>& ActivityCollector::activities() {
     for (std::size_t source = 0; source < days_.size(); ++source) {
         for (const auto& [date, cell] : days_[source]) {
-            ActivityCell& day = activities_[source].by_day[DayText(date)];
+            ActivityCell& day = activities_[source].by_day[date];
             day.connects += cell.connects;
             day.minutes += cell.minutes;
         }

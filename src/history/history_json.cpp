@@ -38,7 +38,7 @@ Json ActivityJson(const Activity& a) {
     for (const ActivityCell& cell : a.by_weekday) weekdays.push_back(CellJson(cell));
     j["weekdays"] = weekdays;
     Json days = Json::object();
-    for (const auto& [day, cell] : a.by_day) days[day] = CellJson(cell);
+    for (const auto& [day, cell] : a.by_day) days[DayText(day)] = CellJson(cell);
     j["days"] = days;
     j["sessions"] = a.sessions;
     j["unplaced"] = CellJson(a.unplaced);
@@ -265,15 +265,25 @@ private:
         if (depth == kMaxDepth) return false;
         ++p_;
         out = Json::object();
-        // Room for the members of a history's objects: no copies as they come.
-        out.get_ref<Json::object_t&>().reserve(8);
         if (Take('}')) return true;
+        // The members as they come, put into the object once all are read and
+        // their number is known: a member of the object itself cannot move (its
+        // name is const), and an object that grew would copy every value in it.
+        std::vector<std::pair<std::string, Json>> members;
         do {
             std::string_view key;
-            if (!Text(key) || out.contains(key) || !Take(':')) return false;
-            if (!Value(out[std::string(key)], depth + 1)) return false;
+            if (!Text(key)) return false;
+            for (const auto& member : members)
+                if (member.first == key) return false;
+            if (!Take(':')) return false;
+            members.emplace_back(std::string(key), Json());
+            if (!Value(members.back().second, depth + 1)) return false;
         } while (Take(','));
-        return Take('}');
+        if (!Take('}')) return false;
+        Json::object_t& object = out.get_ref<Json::object_t&>();
+        object.reserve(members.size());
+        for (auto& [key, value] : members) object.Container::emplace_back(std::move(key), std::move(value));
+        return true;
     }
     bool Array(Json& out, std::size_t depth) {
         if (depth == kMaxDepth) return false;
@@ -368,13 +378,15 @@ struct Reader {
     }
 
     // [connects, minutes]: the connects 0 or more, the minutes any whole
-    // number (a connection's credit may be negative).
-    bool ReadCell(const Json& j, const std::string& where, ActivityCell& cell) {
-        if (!j.is_array() || j.size() != 2) return Fail(where, "is not a pair [connects, minutes]");
-        if (!j[0].is_number_unsigned()) return Fail(where + "[0]", "is not a whole number of 0 or more");
-        if (!j[1].is_number_integer()) return Fail(where + "[1]", "is not a whole number");
+    // number (a connection's credit may be negative). `place()` names it, made
+    // only for a message: a history holds some sixty cells.
+    template <typename Place>
+    bool ReadCell(const Json& j, const Place& place, ActivityCell& cell) {
+        if (!j.is_array() || j.size() != 2) return Fail(place(), "is not a pair [connects, minutes]");
+        if (!j[0].is_number_unsigned()) return Fail(place() + "[0]", "is not a whole number of 0 or more");
+        if (!j[1].is_number_integer()) return Fail(place() + "[1]", "is not a whole number");
         if (j[1].is_number_unsigned() && j[1].get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-            return Fail(where + "[1]", "is too large");
+            return Fail(place() + "[1]", "is too large");
         cell.connects = j[0].get<std::uint64_t>();
         cell.minutes = j[1].get<std::int64_t>();
         return true;
@@ -387,7 +399,7 @@ struct Reader {
         const std::string place = where + "." + key;
         if (!j->is_array() || j->size() != N) return Fail(place, "is not a list of " + std::to_string(N) + " pairs");
         for (std::size_t i = 0; i < N; ++i)
-            if (!ReadCell((*j)[i], place + "[" + std::to_string(i) + "]", cells[i])) return false;
+            if (!ReadCell((*j)[i], [&] { return place + "[" + std::to_string(i) + "]"; }, cells[i])) return false;
         return true;
     }
 
@@ -398,11 +410,12 @@ struct Reader {
         if (!days) return false;
         if (!days->is_object()) return Fail(where + ".days", "is not an object");
         for (auto it = days->begin(); it != days->end(); ++it) {
-            // Written as DayText writes it, so that one day has one key.
+            // ParseDay takes a day only as DayText writes it (four digits of
+            // year, two of month and of day), so that one day has one key.
             const std::optional<Date> day = ParseDay(it.key());
-            if (!day || DayText(*day) != it.key())
-                return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
-            if (!ReadCell(it.value(), where + ".days." + it.key(), a.by_day[it.key()])) return false;
+            if (!day) return Fail(where + ".days", "holds a member that is not a day (YYYY-MM-DD)");
+            const auto place = [&] { return where + ".days." + it.key(); };
+            if (!ReadCell(it.value(), place, a.by_day[*day])) return false;
         }
         const Json* sessions = Member(j, "sessions", where);
         if (!sessions) return false;
@@ -418,7 +431,9 @@ struct Reader {
                                  std::pair{"across_restart", &a.doubtful.across_restart},
                                  std::pair{"over_a_day", &a.doubtful.over_a_day}}) {
             const Json* c = Member(j, key, where);
-            if (!c || !ReadCell(*c, where + "." + key, *cell)) return false;
+            const char* const name = key;  // a binding of the loop cannot be captured by every compiler
+            const auto place = [&] { return where + "." + name; };
+            if (!c || !ReadCell(*c, place, *cell)) return false;
         }
         return true;
     }

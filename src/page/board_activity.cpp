@@ -68,15 +68,12 @@ void CellChart(std::string& out, const char* heading, const char* id, const std:
 
 // A table a month: weeks as rows, Monday first; each day its date and its
 // connects, shaded by them against the busiest day.
-void Calendar(std::string& out, const Activity& a) {
-    std::map<std::pair<int, int>, bool> months;
+void Calendar(std::string& out, const Activity& a, const std::function<void()>& spill) {
     std::uint64_t max = 0;
     std::optional<Date> first, last;
-    for (const auto& [key, cell] : a.by_day) {
-        const std::optional<Date> d = ParseDay(key);
-        if (!d) continue;
-        if (!first) first = d;
-        last = d;
+    for (const auto& [day, cell] : a.by_day) {
+        if (!first) first = day;
+        last = day;
         max = std::max(max, cell.connects);
     }
     if (!first) return;
@@ -104,8 +101,8 @@ void Calendar(std::string& out, const Activity& a) {
         for (int d = 1; d <= days; ++d) {
             const int wd = WeekdayOf(y, m, d);
             if (wd == 0 && d > 1) out += "</tr>\n<tr>";
-            const auto it = a.by_day.find(DayText(Date{y, m, d}));
-            const std::uint64_t n = it == a.by_day.end() ? 0 : it->second.connects;
+            const ActivityCell* const cell = a.by_day.Find(Date{y, m, d});
+            const std::uint64_t n = cell == nullptr ? 0 : cell->connects;
             const int level =
                 max > 0 && n > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * double(n) / double(max))), 1, 5) : 0;
             out += "<td class=\"c";
@@ -113,16 +110,17 @@ void Calendar(std::string& out, const Activity& a) {
             out += "\" title=\"";
             out += std::string(kWeekdayNames[wd]) + " " + month_name + " " + std::to_string(d) + " " +
                    std::to_string(y) + ": " + CountedWords(static_cast<long>(n), "connect", "connects");
-            if (it != a.by_day.end()) out += ", " + HoursAndMinutes(static_cast<double>(it->second.minutes));
+            if (cell != nullptr) out += ", " + HoursAndMinutes(static_cast<double>(cell->minutes));
             out += "\"><span class=\"d\">";
             out += std::to_string(d);
             out += "</span> ";
-            out += it == a.by_day.end() ? "&#183;" : Count(n);
+            out += cell == nullptr ? "&#183;" : Count(n);
             out += "</td>";
         }
         const int trail = 6 - WeekdayOf(y, m, days);
         for (int i = 0; i < trail; ++i) out += "<td></td>";
         out += "</tr>\n</tbody>\n</table>\n";
+        if (spill) spill();
     }
     out += "</div>\n</section>\n";
 }
@@ -175,7 +173,7 @@ int WeekdayOfDay(const std::string& day) {
     return d ? WeekdayOf(d->year, d->month, d->day) : -1;
 }
 
-void AppendBusySections(std::string& out, const MergedActivity& activity) {
+void AppendBusySections(std::string& out, const MergedActivity& activity, const std::function<void()>& spill) {
     out += "<section class=\"busy\">\n<h2>When the board is busy</h2>\n";
     if (!activity.without.empty()) {
         out += "<p class=\"note\">";
@@ -232,7 +230,7 @@ void AppendBusySections(std::string& out, const MergedActivity& activity) {
         if (a.unplaced_hour.connects > 0) out += unplaced(a.unplaced_hour) + " had no hour of the day: in no hour.";
         out += "</p>\n";
     }
-    Calendar(out, a);
+    Calendar(out, a, spill);
     Sessions(out, a);
     out += "</section>\n";
 }

@@ -5,6 +5,7 @@
 // is named as left out of these views, never guessed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,8 +17,11 @@
 namespace peld {
 
 // The sections of when the board is busy, appended to `out`; only a line
-// saying that no file has activity when none has.
-void AppendBusySections(std::string& out, const MergedActivity& activity);
+// saying that no file has activity when none has. `spill`, when given, is
+// called after each month of the calendar, so that a caller writing the page
+// as it is made can hand `out` on: a calendar of thousands of report files'
+// months is not held whole.
+void AppendBusySections(std::string& out, const MergedActivity& activity, const std::function<void()>& spill = {});
 
 // The rows beside the totals, label and value (HTML): the connections across a
 // restart and over 24 hours, how many, their minutes, their share of the

@@ -649,7 +649,7 @@ void WriteStationPage(const PageContent& content, const PageWriter& write) {
              MessagesText, " messages");
     out += "</div>\n";
     page.Spill();
-    AppendBusySections(out, content.activity);
+    AppendBusySections(out, content.activity, [&] { page.Spill(); });
     std::vector<std::optional<PeriodDays>> days;
     for (const PageFile& f : content.files) days.push_back(f.days);
     const PeriodNames names(std::move(days));
