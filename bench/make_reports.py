@@ -27,9 +27,11 @@ two longest connections of the month taken as cut by a restart; every view
 adds up to the report's connects and connect minutes.
 """
 import argparse
+import bisect
 import calendar
 import datetime
 import hashlib
+import itertools
 import json
 import os
 import random
@@ -101,6 +103,8 @@ def file_name(m, files, year):
 HOUR_WEIGHTS = [2, 1, 1, 1, 1, 1, 2, 4, 6, 6, 5, 5, 6, 5, 5, 5, 6, 8, 11, 13, 14, 12, 8, 4]
 WEEKDAY_WEIGHTS = [5, 5, 5, 5, 6, 9, 10]
 SESSION_LIMITS = [5, 15, 60, 180]
+HOUR_SUMS = list(itertools.accumulate(HOUR_WEIGHTS))
+HOUR_TOTAL = HOUR_SUMS[-1] + 0.0
 
 
 def activity(rows, year, month, rng):
@@ -109,6 +113,11 @@ def activity(rows, year, month, rng):
     minutes = sum(60 * c[2] + c[3] for _, c in rows)
     days = calendar.monthrange(year, month)[1]
     day_weights = [WEEKDAY_WEIGHTS[datetime.date(year, month, d).weekday()] for d in range(1, days + 1)]
+    # The running sums, made once, and each draw as random.choices() makes
+    # it (the same days and hours from the same seed), without its call.
+    day_sums = list(itertools.accumulate(day_weights))
+    day_total = day_sums[-1] + 0.0
+    draw = rng.random
     # Each connection's length: a share of the month's minutes.
     shares = [rng.expovariate(1.0) for _ in range(connects)]
     total = sum(shares) or 1.0
@@ -120,8 +129,8 @@ def activity(rows, year, month, rng):
     by_day = {}
     sessions = [0] * 5
     for length in lengths:
-        day = rng.choices(range(1, days + 1), day_weights)[0]
-        hour = rng.choices(range(24), HOUR_WEIGHTS)[0]
+        day = 1 + bisect.bisect(day_sums, draw() * day_total, 0, days - 1)
+        hour = bisect.bisect(HOUR_SUMS, draw() * HOUR_TOTAL, 0, 23)
         date = datetime.date(year, month, day)
         for cell in (hours[hour], weekdays[date.weekday()], by_day.setdefault(date.isoformat(), [0, 0])):
             cell[0] += 1
