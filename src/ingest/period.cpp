@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ingest/callsign_word.h"
 #include "ingest/pass1.h"
 #include "ingest/station_table.h"
 
@@ -33,16 +34,8 @@ std::string_view EventWord(std::string_view record) {
     return record.substr(kEventWordField.column - 1, kEventWordField.width);
 }
 
-// A normalised callsign as one word, its length in the top byte: the open
-// connections are looked through at almost every record, and two words
-// compare at once where two strings take a call each.
-static_assert(kCallsignWidth < sizeof(std::uint64_t), "a normalised callsign fits a word beside its length");
-std::uint64_t CallsignKey(std::string_view callsign) {
-    std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
-    for (std::size_t i = 0; i < callsign.size(); ++i)
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
-    return key;
-}
+// The open connections are looked through at almost every record, by word.
+static_assert(kCallsignWidth <= kWordCallsign, "a normalised callsign is held whole in its word");
 
 }  // namespace
 
@@ -154,7 +147,7 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     if (use.use != RecordUse::Station) return;
     callsign_.assign(use.callsign_field);
     NormaliseCallsign(callsign_);
-    const std::uint64_t key = CallsignKey(callsign_);
+    const std::uint64_t key = CallsignWord(callsign_);
 
     auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.key == key; });
     if (open != open_.end() && Ended(*open)) {

@@ -117,7 +117,7 @@ public:
     // `record` numbers the BBS record among all the rule was given, from 1.
     struct Open {
         std::string station;    // its normalised callsign
-        std::uint64_t key = 0;  // the same, packed into a word (CallsignKey) to be compared at every record
+        std::uint64_t key = 0;  // the same, packed into a word (CallsignWord) to be compared at every record
         LineTime start;
         std::int64_t start_seconds;
         std::uint64_t record = 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/connection.h"
 #include "analysis/record_field.h"
+#include "ingest/callsign_word.h"
 #include "ingest/log_format.h"
 #include "merge/check_text.h"
 #include "text/counted_words.h"
@@ -13,16 +14,6 @@ namespace {
 std::optional<std::int64_t> SecondsOfStamp(const std::optional<LineTime>& stamp) {
     if (!stamp) return std::nullopt;
     return SecondsOf(*stamp);
-}
-
-// The characters in the low bytes, the length above them: two callsigns of
-// up to seven characters are one word only when they are alike.
-constexpr std::size_t kWordCallsign = 7;
-std::uint64_t CallsignWord(std::string_view callsign) {
-    std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
-    for (std::size_t i = 0; i < callsign.size(); ++i)
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
-    return key;
 }
 
 std::string StampText(std::string_view record) { return ShownText(FieldAt(record, kTimeStampField)); }

@@ -6,6 +6,7 @@
 #include "analysis/record_field.h"
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
+#include "ingest/callsign_word.h"
 #include "ingest/log_format.h"
 #include "ingest/station_table.h"
 #include "merge/check_text.h"
@@ -67,13 +68,8 @@ std::string ConversionText(const std::vector<std::string>& names, bool by_sed) {
 
 std::uint8_t CallsignMarks::Mark(std::string_view callsign, std::uint8_t marks) {
     std::uint8_t* held;
-    // The characters in the low bytes, the length above them: two callsigns
-    // of up to seven characters are one number only when they are alike.
-    if (callsign.size() < 8) {
-        std::uint64_t key = static_cast<std::uint64_t>(callsign.size()) << 56;
-        for (std::size_t i = 0; i < callsign.size(); ++i)
-            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(callsign[i])) << (8 * i);
-        held = &short_[key];
+    if (callsign.size() <= kWordCallsign) {
+        held = &short_[CallsignWord(callsign)];
     } else {
         held = &long_[std::string(callsign)];
     }
