@@ -30,13 +30,8 @@ std::int64_t CreditedMinutes(const ConnectCredit& credit) {
     return static_cast<std::int64_t>(std::llround(60.0 * credit.hours + static_cast<double>(credit.minutes)));
 }
 
-namespace {
-
-// Places the connection as AddConnection does, all but in its day: the date
-// of its stamp (none when it has no valid one) and its credited minutes are
-// given back for that.
-std::optional<Date> PlaceConnection(Activity& activity, const CountedConnection& connection, std::int64_t& minutes) {
-    minutes = connection.bye ? CreditedMinutes(connection.credit) : 0;
+void AddConnection(Activity& activity, const CountedConnection& connection) {
+    const std::int64_t minutes = connection.bye ? CreditedMinutes(connection.credit) : 0;
     // The hour the run reads, when the field holds one: its value is 0 for
     // a field without a digit (line noise), which is no hour of the board's.
     const float hour = ConnectionTimeOf(connection.bbs).hour;
@@ -46,10 +41,9 @@ std::optional<Date> PlaceConnection(Activity& activity, const CountedConnection&
         Add(activity.by_hour[static_cast<std::size_t>(hour)], minutes);
     else
         Add(activity.unplaced_hour, minutes);
-    std::optional<Date> date;
     if (const std::optional<LineTime> time = StampTimeAnyCase(connection.bbs)) {
         Add(activity.by_weekday[static_cast<std::size_t>(WeekdayOf(time->year, time->month, time->day))], minutes);
-        date = DateOf(*time);
+        Add(activity.by_day[DateOf(*time)], minutes);
     } else {
         Add(activity.unplaced, minutes);
     }
@@ -57,20 +51,11 @@ std::optional<Date> PlaceConnection(Activity& activity, const CountedConnection&
         activity.sessions[SessionLengthOf(minutes)] += 1;
     else
         activity.unended += 1;
-    return date;
-}
-
-}  // namespace
-
-void AddConnection(Activity& activity, const CountedConnection& connection) {
-    std::int64_t minutes = 0;
-    if (const std::optional<Date> date = PlaceConnection(activity, connection, minutes))
-        Add(activity.by_day[*date], minutes);
 }
 
 ActivityCollector::ActivityCollector(ProgressReporter& next, std::size_t sources,
                                      std::vector<std::uint64_t> records_per_source)
-    : next_(next), activities_(sources), days_(sources) {
+    : next_(next), activities_(sources) {
     std::uint64_t sum = 0;
     for (std::uint64_t records : records_per_source) boundaries_.push_back(sum += records);
 }
@@ -124,24 +109,7 @@ void ActivityCollector::Counted(const CountedConnection& connection) {
     if (activities_.empty()) return;
     std::size_t source = SourceOf(connection.station, connection.bbs_line);
     if (source >= activities_.size()) source = activities_.size() - 1;
-    std::int64_t minutes = 0;
-    if (const std::optional<Date> date = PlaceConnection(activities_[source], connection, minutes)) {
-        ActivityCell& day = days_[source][*date];
-        day.connects += 1;
-        day.minutes += minutes;
-    }
-}
-
-const std::vector<Activity>& ActivityCollector::activities() {
-    for (std::size_t source = 0; source < days_.size(); ++source) {
-        for (const auto& [date, cell] : days_[source]) {
-            ActivityCell& day = activities_[source].by_day[date];
-            day.connects += cell.connects;
-            day.minutes += cell.minutes;
-        }
-        days_[source].clear();
-    }
-    return activities_;
+    AddConnection(activities_[source], connection);
 }
 
 }  // namespace peld

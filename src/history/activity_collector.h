@@ -8,13 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string_view>
 #include <vector>
 
 #include "analysis/connection.h"
 #include "history/activity.h"
-#include "ingest/period.h"
 #include "ingest/progress.h"
 
 namespace peld {
@@ -42,9 +40,8 @@ public:
     // reads the sources' own logs one after another.
     ActivityCollector(ProgressReporter& next, std::size_t sources, std::vector<std::uint64_t> records_per_source = {});
 
-    // One Activity per source, in order, with the days of the connections
-    // counted so far.
-    const std::vector<Activity>& activities();
+    // One Activity per source, in order.
+    const std::vector<Activity>& activities() const { return activities_; }
 
     void Counted(const CountedConnection& connection) override;
 
@@ -84,10 +81,6 @@ private:
         std::uint64_t records;
     };
     std::vector<std::vector<Run>> runs_;
-    // Each source's connections by the date of their stamp, not yet in its
-    // by_day: a day's text is made once, when the activities are taken, not
-    // for every connection.
-    std::vector<std::map<Date, ActivityCell>> days_;
 };
 
 }  // namespace peld
