@@ -1,9 +1,11 @@
 // Fuzz target: the history file's JSON. Any bytes give a history or a
 // message, never an exception or a crash; a history that was read is written
-// and read back as the same history. A text of plain JSON is read by the
-// history's own short reading; behind a byte-order mark the same text goes to
-// the library's parser, and the two must find the same history or none.
+// and read back as the same history. A text of plain JSON is read straight
+// into a history by the plain reading; behind a byte-order mark the same text
+// goes to the library's parser, and a history the plain reading finds must be
+// the one the library's reading finds.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,10 @@ using peld::fuzz::RuleBroken;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     peld::HistoryParse p;
+    std::optional<peld::History> plain;
     try {
         p = peld::ParseHistory(bytes);
+        plain = peld::ReadPlainHistory(bytes);
     } catch (...) {
         RuleBroken("ParseHistory threw", std::string(bytes.substr(0, 200)));
     }
@@ -24,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bytes.starts_with("\xEF\xBB\xBF")) {
         peld::HistoryParse library = peld::ParseHistory("\xEF\xBB\xBF" + std::string(bytes));
         if (library.history.has_value() != p.history.has_value() || (p.history && !(*library.history == *p.history)))
+            RuleBroken("ParseHistory and the library's reading differ", std::string(bytes.substr(0, 200)));
+        if (plain && (!library.history || !(*library.history == *plain)))
             RuleBroken("the plain reading and the library's differ", std::string(bytes.substr(0, 200)));
     }
     if (!p.history) return 0;

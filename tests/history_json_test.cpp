@@ -2,6 +2,7 @@
 // read as a clear message instead of a crash.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,9 @@ TEST(HistoryJson, ReadsBackWhatItWrites) {
 }
 
 // Histories are read by the library's parser, or, for text of the plain
-// kind histories are written in, by a shorter reading of their own: both
-// must give the same history or the same message. A byte order mark in front
+// kind histories are written in, straight into their structures: both must
+// give the same history, and a text the plain reading leaves is read, or
+// refused with its message, by the library's. A byte order mark in front
 // leaves any text to the library's parser.
 TEST(HistoryJson, PlainTextReadsAsTheLibraryReadsIt) {
     History plain = Joined();
@@ -123,6 +125,7 @@ TEST(HistoryJson, PlainTextReadsAsTheLibraryReadsIt) {
     a.by_day["2026-12-03"] = {2, 75};
     a.sessions = {0, 0, 1, 1, 0};
     a.unended = 1;
+    a.doubtful.over_a_day = {1, -3};
     plain.sources[0].activity = a;
     History both = plain;
     both.previous = Generation{kShaB, plain.sources, plain.through};
@@ -136,7 +139,37 @@ TEST(HistoryJson, PlainTextReadsAsTheLibraryReadsIt) {
         // numbers of the plain kind.
         head + "\"sources\":[" + source +
             ",\"x\":[true,false,null,[],{},{\"y\":[0,9999999999999999999]}]}],\r\n\t\"z\" : { } }",
+        // Members in another order, a report file's source with members
+        // only a log's are read for (left out of the history), minutes at
+        // the ends of their range.
+        "{\"sources\":[{\"activity\":" + ActivityToJson(a) +
+            ",\"records\":3,\"last\":\"\",\"first\":\"\",\"sha256\":\"" + kShaB +
+            "\",\"size\":1,\"name\":\"L\",\"kind\":\"log\"}],\"report\":{\"sha256\":\"" + kShaA +
+            "\",\"name\":\"Y\"},\"version\":1,\"format\":\"peld-history\"}",
+        head + "\"sources\":[" + source + ",\"records\":\"x\",\"activity\":[]}]}",
+        head + "\"sources\":[" + source + ",\"records\":3,\"first\":\"\"}]}",
+        [&] {
+            std::string text = HistoryToJson(plain);
+            text.replace(text.find("[1,-3]"), 6, "[1,-9223372036854775807]");
+            text.replace(text.find("[2,75]"), 6, "[2,9223372036854775807]");
+            return text;
+        }(),
         // Damage that is still JSON: the same message either way.
+        [&] {
+            std::string text = HistoryToJson(plain);
+            return text.replace(text.find("[2,75]"), 6, "[2,9223372036854775808]");
+        }(),
+        [&] {
+            std::string text = HistoryToJson(plain);
+            return text.replace(text.find("[1,-3]"), 6, "[1,-0]");
+        }(),
+        [&] {
+            std::string text = HistoryToJson(plain);
+            const std::string day = "\"2026-12-03\":[2,75]";
+            return text.replace(text.find(day), day.size(), day + "," + day);
+        }(),
+        head + "\"sources\":[" + source + ",\"kind\":\"report\"}]}",
+        "{\"format\":\"peld-history\",\"version\":1," + report + "," + report + ",\"sources\":[" + source + "}]}",
         head + "\"sources\":[]}",
         head + "\"sources\":[" + source + ",\"size\":\"12\"}]}",
         head + "\"sources\":[" + source + ",\"x\":1,\"x\":2}]}",
@@ -160,14 +193,24 @@ TEST(HistoryJson, PlainTextReadsAsTheLibraryReadsIt) {
         const HistoryParse ours = ParseHistory(text);
         const HistoryParse library = ParseHistory("\xEF\xBB\xBF" + text);
         EXPECT_EQ(ours.history, library.history) << text;
+        if (const std::optional<History> direct = ReadPlainHistory(text)) {
+            EXPECT_EQ(direct, library.history) << text;
+        }
         // The library counts the mark in its columns.
         if (ours.error.find("column") == std::string::npos) {
             EXPECT_EQ(ours.error, library.error) << text;
         }
         EXPECT_EQ(ours.history.has_value(), ours.error.empty()) << text;
     }
-    EXPECT_TRUE(ParseHistory(texts[0]).history);
-    EXPECT_TRUE(ParseHistory(texts[2]).history);
+    // What peld writes, and what a later writer may add, is read without
+    // the library: a merge reads thousands of histories.
+    for (std::size_t i : {0u, 1u, 2u, 3u, 6u}) {
+        EXPECT_TRUE(ReadPlainHistory(texts[i])) << texts[i];
+    }
+    EXPECT_EQ(ReadPlainHistory(texts[0]), plain);
+    EXPECT_EQ(ReadPlainHistory(texts[1]), both);
+    EXPECT_TRUE(ParseHistory(texts[4]).history);  // kept, though not read plainly
+    EXPECT_EQ(ParseHistory(texts[4]).history->sources.at(0).records, 0u);
 }
 
 // A month counted from a line inside it keeps that stamp in its period and

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,128 +175,6 @@ private:
     bool Close() {
         open_.pop_back();
         return Value();
-    }
-};
-
-// The value of a history as the library builds it, for the JSON that
-// histories are made of: objects, arrays, strings of printable ASCII without
-// escapes, whole numbers of 0 or more, true, false and null, nested no deeper
-// than kMaxDepth, no member named twice. A file of anything else (an escape,
-// a byte of 128 or more, a fraction, a sign, a leading zero, a byte order
-// mark, damage) is left to the library's reading through Screening, which
-// takes it or says what is wrong: this one only spares the library's
-// character-by-character reading of the files every merge reads by the
-// thousand (some 9 of its 14 microseconds a history).
-class PlainJson {
-public:
-    explicit PlainJson(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
-
-    // False, with `top` to be thrown away, for anything it leaves to the
-    // library.
-    bool Read(Json& top) {
-        if (!Value(top, 0)) return false;
-        SkipBlanks();
-        return p_ == end_;
-    }
-
-private:
-    const char* p_;
-    const char* end_;
-
-    void SkipBlanks() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-    bool Take(char c) {
-        SkipBlanks();
-        if (p_ == end_ || *p_ != c) return false;
-        ++p_;
-        return true;
-    }
-    bool Text(std::string_view& text) {
-        if (!Take('"')) return false;
-        const char* const begin = p_;
-        while (p_ < end_ && *p_ != '"') {
-            if (*p_ < 0x20 || *p_ > 0x7e || *p_ == '\\') return false;
-            ++p_;
-        }
-        if (p_ == end_) return false;
-        text = std::string_view(begin, static_cast<std::size_t>(p_ - begin));
-        ++p_;
-        return true;
-    }
-    bool Word(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
-            return false;
-        p_ += word.size();
-        return !IsDigitOrLetter();
-    }
-    bool IsDigitOrLetter() const {
-        return p_ < end_ && ((*p_ >= '0' && *p_ <= '9') || (*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z') ||
-                             *p_ == '.' || *p_ == '-' || *p_ == '+');
-    }
-    bool Number(Json& out) {
-        const char* const begin = p_;
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        const std::size_t digits = static_cast<std::size_t>(p_ - begin);
-        // Up to 19 digits always fit in 64 bits.
-        if (digits > 19 || (digits > 1 && *begin == '0') || IsDigitOrLetter()) return false;
-        std::uint64_t v = 0;
-        for (const char* d = begin; d < p_; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
-        out = v;
-        return true;
-    }
-    bool Value(Json& out, std::size_t depth) {
-        SkipBlanks();
-        if (p_ == end_) return false;
-        const char c = *p_;
-        if (c == '{') return Object(out, depth);
-        if (c == '[') return Array(out, depth);
-        if (c == '"') {
-            std::string_view text;
-            if (!Text(text)) return false;
-            out = std::string(text);
-            return true;
-        }
-        if (c >= '0' && c <= '9') return Number(out);
-        if (c == 't') return Word("true") && (out = true, true);
-        if (c == 'f') return Word("false") && (out = false, true);
-        if (c == 'n') return Word("null") && (out = nullptr, true);
-        return false;
-    }
-    bool Object(Json& out, std::size_t depth) {
-        if (depth == kMaxDepth) return false;
-        ++p_;
-        out = Json::object();
-        if (Take('}')) return true;
-        // The members as they come, put into the object once all are read and
-        // their number is known: a member of the object itself cannot move (its
-        // name is const), and an object that grew would copy every value in it.
-        std::vector<std::pair<std::string, Json>> members;
-        do {
-            std::string_view key;
-            if (!Text(key)) return false;
-            for (const auto& member : members)
-                if (member.first == key) return false;
-            if (!Take(':')) return false;
-            members.emplace_back(std::string(key), Json());
-            if (!Value(members.back().second, depth + 1)) return false;
-        } while (Take(','));
-        if (!Take('}')) return false;
-        Json::object_t& object = out.get_ref<Json::object_t&>();
-        object.reserve(members.size());
-        for (auto& [key, value] : members) object.Container::emplace_back(std::move(key), std::move(value));
-        return true;
-    }
-    bool Array(Json& out, std::size_t depth) {
-        if (depth == kMaxDepth) return false;
-        ++p_;
-        out = Json::array();
-        if (Take(']')) return true;
-        do {
-            out.push_back(Json());
-            if (!Value(out.back(), depth + 1)) return false;
-        } while (Take(','));
-        return Take(']');
     }
 };
 
@@ -537,6 +417,378 @@ struct Reader {
     }
 };
 
+// A history in the JSON that histories are written in, read straight into its
+// structures in one pass: objects, arrays, strings of printable ASCII without
+// escapes, whole numbers (a sign only on a cell's minutes), true, false and
+// null, every member read where Reader reads it and as it reads it. It takes
+// a text only where Reader would take the same history from the library's
+// value of it, and gives up on anything else (an escape, a byte of 128 or
+// more, a fraction, a byte order mark, a member named twice or nested too
+// deep, a member missing or of another kind, a report file's source with a
+// log's members, damage), which goes to the library's parser and Reader: they
+// take it or say what is wrong, so that every refusal has one wording. This
+// reading only spares the value tree, built and freed again for each of the
+// histories every merge reads by the thousand.
+class PlainHistory {
+public:
+    explicit PlainHistory(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    // False, with `h` to be thrown away, for anything it leaves to Reader.
+    bool Read(History& h) {
+        if (!ReadTop(h)) return false;
+        SkipBlanks();
+        return p_ == end_;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+
+    // The members of one object met so far: those it reads by their place in
+    // the object's list of names, any other by its name, so that a member
+    // named twice is seen (the library's reading refuses it).
+    class Members {
+    public:
+        static constexpr int kOther = -1;  // a member it does not read
+        static constexpr int kTwice = -2;  // a member met before
+
+        template <std::size_t N>
+        int Of(std::string_view key, const std::array<std::string_view, N>& names) {
+            for (std::size_t i = 0; i < N; ++i) {
+                if (names[i] != key) continue;
+                const std::uint32_t bit = std::uint32_t{1} << i;
+                if (known_ & bit) return kTwice;
+                known_ |= bit;
+                return static_cast<int>(i);
+            }
+            for (std::string_view other : others_)
+                if (other == key) return kTwice;
+            others_.push_back(key);
+            return kOther;
+        }
+        bool Has(std::initializer_list<int> places) const {
+            for (int i : places)
+                if ((known_ >> i & 1) == 0) return false;
+            return true;
+        }
+        bool HasAny(std::initializer_list<int> places) const {
+            for (int i : places)
+                if (known_ >> i & 1) return true;
+            return false;
+        }
+
+    private:
+        std::uint32_t known_ = 0;
+        std::vector<std::string_view> others_;
+    };
+
+    void SkipBlanks() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Take(char c) {
+        SkipBlanks();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool Text(std::string_view& text) {
+        if (!Take('"')) return false;
+        const char* const begin = p_;
+        while (p_ < end_ && *p_ != '"') {
+            if (*p_ < 0x20 || *p_ > 0x7e || *p_ == '\\') return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        text = std::string_view(begin, static_cast<std::size_t>(p_ - begin));
+        ++p_;
+        return true;
+    }
+    bool Text(std::string& out) {
+        std::string_view text;
+        if (!Text(text)) return false;
+        out.assign(text);
+        return true;
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+    // Digits where the reading stands, no sign and no leading zero; up to 19
+    // of them always fit in 64 bits.
+    bool Digits(std::uint64_t& v) {
+        const char* const begin = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        const std::size_t digits = static_cast<std::size_t>(p_ - begin);
+        if (digits == 0 || digits > 19 || (digits > 1 && *begin == '0')) return false;
+        v = 0;
+        for (const char* d = begin; d < p_; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
+        return true;
+    }
+    bool Count(std::uint64_t& v) {
+        SkipBlanks();
+        return Digits(v);
+    }
+    // A cell's minutes: a whole number within 64 bits with its sign (neither
+    // -0 nor the lowest, which the library reads but no writer writes).
+    bool Minutes(std::int64_t& v) {
+        SkipBlanks();
+        const bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        std::uint64_t magnitude = 0;
+        if (!Digits(magnitude) || magnitude > static_cast<std::uint64_t>(INT64_MAX) || (negative && magnitude == 0))
+            return false;
+        v = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        return true;
+    }
+    bool Sha(std::string& out) {
+        if (!Text(out)) return false;
+        LowerCaseAscii(out);
+        return IsSha256Hex(out);
+    }
+
+    // An object, each member given to `member` with the reading on its value;
+    // a false from it ends the reading.
+    template <typename Member>
+    bool Object(Member&& member) {
+        if (!Take('{')) return false;
+        if (Take('}')) return true;
+        do {
+            std::string_view key;
+            if (!Text(key) || !Take(':') || !member(key)) return false;
+        } while (Take(','));
+        return Take('}');
+    }
+    template <typename Item>
+    bool Array(Item&& item) {
+        if (!Take('[')) return false;
+        if (Take(']')) return true;
+        do {
+            if (!item()) return false;
+        } while (Take(','));
+        return Take(']');
+    }
+
+    // A value no reading knows (what a later writer may add), `depth` the
+    // level it would open: passed over, its nesting and its members named
+    // twice looked at as the library's reading looks at them.
+    bool Skip(std::size_t depth) {
+        SkipBlanks();
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': {
+                if (depth >= kMaxDepth) return false;
+                Members seen;
+                static constexpr std::array<std::string_view, 0> kNone{};
+                return Object(
+                    [&](std::string_view key) { return seen.Of(key, kNone) == Members::kOther && Skip(depth + 1); });
+            }
+            case '[':
+                if (depth >= kMaxDepth) return false;
+                return Array([&] { return Skip(depth + 1); });
+            case '"': {
+                std::string_view text;
+                return Text(text);
+            }
+            case 't': return Word("true");
+            case 'f': return Word("false");
+            case 'n': return Word("null");
+            default: {
+                std::uint64_t v = 0;
+                return Digits(v);
+            }
+        }
+    }
+
+    bool ReadCell(ActivityCell& cell) {
+        return Take('[') && Count(cell.connects) && Take(',') && Minutes(cell.minutes) && Take(']');
+    }
+    template <std::size_t N>
+    bool ReadCells(std::array<ActivityCell, N>& cells) {
+        std::size_t i = 0;
+        return Array([&] { return i < N && ReadCell(cells[i++]); }) && i == N;
+    }
+
+    bool ReadActivity(Activity& a, std::size_t depth) {
+        static constexpr std::array<std::string_view, 9> kNames = {"hours",         "weekdays",       "days",
+                                                                   "sessions",      "unended",        "unplaced",
+                                                                   "unplaced_hour", "across_restart", "over_a_day"};
+        enum { kHours, kWeekdays, kDays, kSessions, kUnended, kUnplaced, kUnplacedHour, kAcrossRestart, kOverADay };
+        Members seen;
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kHours: return ReadCells(a.by_hour);
+                case kWeekdays: return ReadCells(a.by_weekday);
+                case kDays:
+                    return Object([&](std::string_view day_text) {
+                        // One day has one key (ParseDay takes a day only as
+                        // DayText writes it): a day met again is a member twice.
+                        const std::optional<Date> day = ParseDay(day_text);
+                        return day && !a.by_day.Find(*day) && ReadCell(a.by_day[*day]);
+                    });
+                case kSessions: {
+                    std::size_t i = 0;
+                    return Array([&] { return i < a.sessions.size() && Count(a.sessions[i++]); }) &&
+                           i == a.sessions.size();
+                }
+                case kUnended: return Count(a.unended);
+                case kUnplaced: return ReadCell(a.unplaced);
+                case kUnplacedHour: return ReadCell(a.unplaced_hour);
+                case kAcrossRestart: return ReadCell(a.doubtful.across_restart);
+                case kOverADay: return ReadCell(a.doubtful.over_a_day);
+                case Members::kOther: return Skip(depth + 1);
+                default: return false;
+            }
+        });
+        return read && seen.Has({kHours, kWeekdays, kDays, kSessions, kUnended, kUnplaced, kUnplacedHour,
+                                 kAcrossRestart, kOverADay});
+    }
+
+    bool ReadPeriod(Source& s, std::size_t depth) {
+        static constexpr std::array<std::string_view, 3> kNames = {"from", "to", "partial_from"};
+        enum { kFrom, kTo, kPartialFrom };
+        Period period;
+        Members seen;
+        const auto day = [&](std::optional<Date>& end) {
+            std::string_view text;
+            if (!Text(text)) return false;
+            end = ParseDay(text);
+            return end.has_value();
+        };
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kFrom: return day(period.from);
+                case kTo: return day(period.to);
+                case kPartialFrom: return Text(s.partial_from);
+                case Members::kOther: return Skip(depth + 1);
+                default: return false;
+            }
+        });
+        if (!read || (period.from && period.to && *period.to < *period.from)) return false;
+        s.period = period;
+        return true;
+    }
+
+    bool ReadSource(Source& s, std::size_t depth) {
+        static constexpr std::array<std::string_view, 11> kNames = {"kind",   "name",     "size",    "sha256",
+                                                                    "first",  "last",     "records", "records_sha256",
+                                                                    "period", "activity", "via"};
+        enum { kKind, kName, kSize, kSha, kFirst, kLast, kRecords, kRecordsSha, kPeriod, kActivity, kVia };
+        Members seen;
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kKind: {
+                    std::string_view kind;
+                    if (!Text(kind)) return false;
+                    s.kind = kind == "log" ? SourceKind::Log : SourceKind::Report;
+                    return kind == "log" || kind == "report";
+                }
+                case kName: return Text(s.name);
+                case kSize: return Count(s.size);
+                case kSha: return Sha(s.sha256);
+                case kFirst: return Text(s.first);
+                case kLast: return Text(s.last);
+                case kRecords: return Count(s.records);
+                case kRecordsSha: return Sha(s.records_sha256);
+                case kPeriod: return ReadPeriod(s, depth + 1);
+                case kActivity: s.activity = Activity(); return ReadActivity(*s.activity, depth + 1);
+                case kVia: return Text(s.via);
+                case Members::kOther: return Skip(depth + 1);
+                default: return false;
+            }
+        });
+        if (!read || !seen.Has({kKind, kName, kSize, kSha})) return false;
+        // Reader passes over a log's members in a report file's source, as
+        // members it does not know: left to it.
+        if (s.kind == SourceKind::Report)
+            return !seen.HasAny({kFirst, kLast, kRecords, kRecordsSha, kPeriod, kActivity});
+        return seen.Has({kFirst, kLast, kRecords});
+    }
+
+    // A list of sources, `through` the report files they came through (no
+    // log among them, and the list may be empty).
+    bool ReadSources(std::vector<Source>& out, bool through, std::size_t depth) {
+        const bool read = Array([&] {
+            Source& s = out.emplace_back();
+            return ReadSource(s, depth + 1) && !(through && s.kind == SourceKind::Log);
+        });
+        return read && (through || !out.empty());
+    }
+
+    bool ReadPrevious(History& h, std::size_t depth) {
+        static constexpr std::array<std::string_view, 3> kNames = {"report", "sources", "through"};
+        enum { kReport, kSources, kThrough };
+        static constexpr std::array<std::string_view, 1> kReportNames = {"sha256"};
+        Generation g;
+        Members seen;
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kReport: {
+                    Members report;
+                    return Object([&](std::string_view report_key) {
+                               switch (report.Of(report_key, kReportNames)) {
+                                   case 0: return Sha(g.report_sha256);
+                                   case Members::kOther: return Skip(depth + 2);
+                                   default: return false;
+                               }
+                           }) &&
+                           report.Has({0});
+                }
+                case kSources: return ReadSources(g.sources, false, depth + 1);
+                case kThrough: return ReadSources(g.through, true, depth + 1);
+                case Members::kOther: return Skip(depth + 1);
+                default: return false;
+            }
+        });
+        if (!read || !seen.Has({kReport, kSources})) return false;
+        h.previous = std::move(g);
+        return true;
+    }
+
+    bool ReadReport(History& h, std::size_t depth) {
+        static constexpr std::array<std::string_view, 3> kNames = {"name", "sha256", "size"};
+        enum { kName, kSha, kSize };
+        Members seen;
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kName: return Text(h.report_name);
+                case kSha: return Sha(h.report_sha256);
+                case kSize: return Count(h.report_size);
+                case Members::kOther: return Skip(depth + 1);
+                default: return false;
+            }
+        });
+        return read && seen.Has({kName, kSha});
+    }
+
+    bool ReadTop(History& h) {
+        static constexpr std::array<std::string_view, 6> kNames = {"format",  "version", "report",
+                                                                   "sources", "through", "previous"};
+        enum { kFormatMember, kVersionMember, kReport, kSources, kThrough, kPrevious };
+        Members seen;
+        const bool read = Object([&](std::string_view key) {
+            switch (seen.Of(key, kNames)) {
+                case kFormatMember: {
+                    std::string_view format;
+                    return Text(format) && format == kFormat;
+                }
+                case kVersionMember: {
+                    std::uint64_t version = 0;
+                    return Count(version) && version == static_cast<std::uint64_t>(kVersion);
+                }
+                case kReport: return ReadReport(h, 1);
+                case kSources: return ReadSources(h.sources, false, 1);
+                case kThrough: return ReadSources(h.through, true, 1);
+                case kPrevious: return ReadPrevious(h, 1);
+                case Members::kOther: return Skip(1);
+                default: return false;
+            }
+        });
+        return read && seen.Has({kFormatMember, kVersionMember, kReport, kSources});
+    }
+};
+
 }  // namespace
 
 std::string ActivityToJson(const Activity& activity) { return Dump(ActivityJson(activity)); }
@@ -565,14 +817,18 @@ std::string HistoryToJson(const History& history) {
     return out;
 }
 
+std::optional<History> ReadPlainHistory(std::string_view bytes) {
+    History h;
+    if (!PlainHistory(bytes).Read(h)) return std::nullopt;
+    return h;
+}
+
 HistoryParse ParseHistory(std::string_view bytes) {
+    if (std::optional<History> plain = ReadPlainHistory(bytes)) return {std::move(plain), {}};
     Json top;
     try {
-        if (!PlainJson(bytes).Read(top)) {
-            top = Json();
-            Screening screening(top);
-            if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
-        }
+        Screening screening(top);
+        if (!Json::sax_parse(bytes.begin(), bytes.end(), &screening)) return {std::nullopt, screening.error};
     } catch (const Json::exception&) {
         return {std::nullopt, "it is not JSON: it cannot be read whole"};
     }

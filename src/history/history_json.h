@@ -65,4 +65,11 @@ struct HistoryParse {
 };
 HistoryParse ParseHistory(std::string_view bytes);
 
+// The history of a text in the plain JSON histories are written in (what
+// HistoryToJson writes of names in printable ASCII), read straight into its
+// structures: what ParseHistory gives for it. None for anything else, which
+// ParseHistory reads through the JSON library instead, to take it or to say
+// what is wrong.
+std::optional<History> ReadPlainHistory(std::string_view bytes);
+
 }  // namespace peld
