@@ -482,8 +482,12 @@ private:
         std::vector<std::string_view> others_;
     };
 
+    // The loops over bytes go by a local pointer: a char read may alias
+    // anything, p_ as well, which would be written back at every byte.
     void SkipBlanks() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        const char* p = p_;
+        while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        p_ = p;
     }
     bool Take(char c) {
         SkipBlanks();
@@ -494,13 +498,14 @@ private:
     bool Text(std::string_view& text) {
         if (!Take('"')) return false;
         const char* const begin = p_;
-        while (p_ < end_ && *p_ != '"') {
-            if (*p_ < 0x20 || *p_ > 0x7e || *p_ == '\\') return false;
-            ++p_;
+        const char* p = begin;
+        while (p < end_ && *p != '"') {
+            if (*p < 0x20 || *p > 0x7e || *p == '\\') return false;
+            ++p;
         }
-        if (p_ == end_) return false;
-        text = std::string_view(begin, static_cast<std::size_t>(p_ - begin));
-        ++p_;
+        if (p == end_) return false;
+        text = std::string_view(begin, static_cast<std::size_t>(p - begin));
+        p_ = p + 1;
         return true;
     }
     bool Text(std::string& out) {
@@ -519,11 +524,13 @@ private:
     // of them always fit in 64 bits.
     bool Digits(std::uint64_t& v) {
         const char* const begin = p_;
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        const std::size_t digits = static_cast<std::size_t>(p_ - begin);
+        const char* p = begin;
+        std::uint64_t value = 0;  // wraps only past 19 digits, which are given up on
+        for (; p < end_ && *p >= '0' && *p <= '9'; ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        p_ = p;
+        const std::size_t digits = static_cast<std::size_t>(p - begin);
         if (digits == 0 || digits > 19 || (digits > 1 && *begin == '0')) return false;
-        v = 0;
-        for (const char* d = begin; d < p_; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
+        v = value;
         return true;
     }
     bool Count(std::uint64_t& v) {
