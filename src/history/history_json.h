@@ -65,11 +65,11 @@ struct HistoryParse {
 };
 HistoryParse ParseHistory(std::string_view bytes);
 
-// The history of a text in the plain JSON histories are written in (what
-// HistoryToJson writes of names in printable ASCII), read straight into its
-// structures: what ParseHistory gives for it. None for anything else, which
-// ParseHistory reads through the JSON library instead, to take it or to say
-// what is wrong.
+// The history of a text in the plain JSON histories are written in (all
+// that HistoryToJson writes where no name needs an escape: printable ASCII
+// without a quote or a backslash), read straight into its structures: what
+// ParseHistory gives for it. None for anything else, which ParseHistory
+// reads through the JSON library instead, to take it or to say what is wrong.
 std::optional<History> ReadPlainHistory(std::string_view bytes);
 
 }  // namespace peld
