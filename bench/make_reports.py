@@ -166,6 +166,7 @@ def history(name, data, m, files, year, rng, rows=None):
         "first": stamp(first_day, rng.randint(0, 3600)),
         "last": stamp(last_day, 86399 - rng.randint(0, 3600)),
         "records": rng.randint(3000, 9000),
+        "records_sha256": hashlib.sha256(fake_log + b" records").hexdigest(),
     }
     if rows is not None:
         log["activity"] = activity(rows, year, month_index + 1, rng)
@@ -175,6 +176,18 @@ def history(name, data, m, files, year, rng, rows=None):
         "report": {"name": name, "sha256": hashlib.sha256(data).hexdigest()},
         "sources": [log],
     }
+
+
+def compact(value):
+    return json.dumps(value, separators=(",", ":"))
+
+
+def history_text(h):
+    """A history in the layout peld writes: its members two blanks in, each
+    source compact on a line of its own, its members in the writer's order."""
+    sources = ",\n".join("    " + compact(s) for s in h["sources"])
+    return ('{\n  "format": %s,\n  "version": %d,\n  "report": %s,\n  "sources": [\n%s\n  ]\n}\n'
+            % (json.dumps(h["format"]), h["version"], compact(h["report"]), sources))
 
 
 def main():
@@ -206,8 +219,7 @@ def main():
             f.write(data)
         if a.history:
             with open(os.path.join(a.folder, name + ".history"), "w") as f:
-                json.dump(history(name, data, m, a.files, a.year, rng, rows if a.activity else None), f, indent=1)
-                f.write("\n")
+                f.write(history_text(history(name, data, m, a.files, a.year, rng, rows if a.activity else None)))
         print(name)
 
 
