@@ -1,5 +1,6 @@
 #include "history/activity_collector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -32,11 +33,13 @@ std::int64_t CreditedMinutes(const ConnectCredit& credit) {
 
 void AddConnection(Activity& activity, const CountedConnection& connection) {
     const std::int64_t minutes = connection.bye ? CreditedMinutes(connection.credit) : 0;
-    // The hour the run reads, when the field holds one: its value is 0 for
-    // a field without a digit (line noise), which is no hour of the board's.
-    const float hour = ConnectionTimeOf(connection.bbs).hour;
+    // The hour the run reads (its field by NumericField, as ConnectionTimeOf
+    // reads it; the day and minute are not wanted here), when the field holds
+    // one: its value is 0 for a field without a digit (line noise), which is
+    // no hour of the board's.
     const std::string_view field = FieldAt(connection.bbs, kHourField);
-    const bool digit = field.find_first_of("0123456789") != std::string_view::npos;
+    const float hour = NumericField(field);
+    const bool digit = std::any_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digit && hour >= 0 && hour <= 23 && hour == std::floor(hour))
         Add(activity.by_hour[static_cast<std::size_t>(hour)], minutes);
     else

@@ -1,6 +1,9 @@
 #include "ingest/log_record.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "errors/failure.h"
@@ -11,6 +14,20 @@
 namespace peld {
 
 namespace {
+
+// Of the eight bytes at `p`, those below 0x1B, the only ones that can stop a
+// run of ordinary characters: the high bit of each such byte's place is set,
+// exactly for the first of them (a borrow can mark bytes after it, never
+// before), none when there is none. The subtraction borrows into a byte only
+// from one below it that is below 0x1B itself; a byte of 0x80 or more is
+// masked out by its own high bit.
+inline std::uint64_t BytesBelowStop(const char* p) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word - kOnes * 0x1B) & ~word & (kOnes * 0x80);
+}
 
 // `raw`, when given, is told how the record ended; `raw_bytes`, when given,
 // gets every byte the record takes from the file, the NULs and its line end
@@ -37,11 +54,15 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordEnd* raw, std::strin
         std::size_t i = 0;
         const std::size_t end = bytes.size();
         // Eight at a time past the bytes that cannot stop a run (all that do
-        // are below 0x1B), then byte by byte.
-        const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-        while (i + 8 <= end && (u[i] > 0x1A) & (u[i + 1] > 0x1A) & (u[i + 2] > 0x1A) & (u[i + 3] > 0x1A) &
-                                   (u[i + 4] > 0x1A) & (u[i + 5] > 0x1A) & (u[i + 6] > 0x1A) & (u[i + 7] > 0x1A))
+        // are below 0x1B), then byte by byte from the first byte below it.
+        while (i + 8 <= end) {
+            const std::uint64_t below = BytesBelowStop(bytes.data() + i);
+            if (below != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+                break;
+            }
             i += 8;
+        }
         while (i < end) {
             unsigned char c = static_cast<unsigned char>(bytes[i]);
             if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
