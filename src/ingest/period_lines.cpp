@@ -70,7 +70,7 @@ std::vector<std::optional<LineTime>> FirstStampsOf(FileChannels& files, const st
 
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole,
-                      std::vector<OpenAtEnd>* open) {
+                      std::vector<OpenAtEnd>* open, const std::optional<Period>& asked) {
     if (open) open->clear();
     if (whole) whole->assign(logs.size(), LogFileDigest{});
     const std::optional<LineTime> first = FirstStamp(files, logs);
@@ -81,7 +81,7 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 files, logs[k], [](const LogRecord&) { return true; }, &(*whole)[k]);
         return;
     }
-    PeriodRule rule(first);
+    PeriodRule rule(first, asked);
     std::string ended;                  // the bytes of a record that a log's end cut, with a line end
     std::vector<std::uint64_t> begins;  // the records of the logs before each
     std::uint64_t records = 0;
@@ -160,7 +160,7 @@ std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::
                 t.last.assign(stamp);  // in the room it has: no allocation a line
             }
         },
-        whole, open);
+        whole, open, period);
     return taken;
 }
 
