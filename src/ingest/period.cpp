@@ -66,10 +66,10 @@ std::string DayText(const Date& date) {
     return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
 }
 
-const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own) {
+const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own,
+                                                         std::int64_t seconds) {
     times_.clear();
     const std::uint64_t number = ++records_;
-    const std::int64_t seconds = own ? SecondsOf(*own) : 0;
     if (waiting_.empty()) {
         Judge(record, own, seconds, number);
         return times_;
@@ -171,9 +171,15 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     }
     if (connect) {
         const bool in_asked = asked_ && Contains(*asked_, now);
-        open_.push_back(Open{callsign_, key, now, last_seconds_, number, in_asked});
+        open_.push_back(Open{key, now, last_seconds_, number, in_asked});
         if (in_asked) ++open_in_asked_;
     }
+}
+
+std::string PeriodRule::Open::Station() const {
+    std::string station(static_cast<std::size_t>(key >> 56), ' ');
+    for (std::size_t i = 0; i < station.size(); ++i) station[i] = static_cast<char>((key >> (8 * i)) & 0xFF);
+    return station;
 }
 
 void PeriodRule::CountOpenInAsked() {

@@ -118,7 +118,12 @@ public:
     // Gives the next record, and its own stamp (StampOf): the times of the
     // records this one decided, oldest first. Empty while a jump waits;
     // usually only this record's. Valid until the next call.
-    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own);
+    // `seconds`: SecondsOf(*own), which the caller has taken once for all
+    // that ask it of the record.
+    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own, std::int64_t seconds);
+    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own) {
+        return Give(record, own, own ? SecondsOf(*own) : 0);
+    }
     const std::vector<Counted>& Give(std::string_view record) { return Give(record, StampOf(record)); }
     // At the end of the logs: the times of the records still waiting.
     const std::vector<Counted>& Finish();
@@ -126,12 +131,14 @@ public:
     // A station's connection, from its BBS record: they are few at a time.
     // `record` numbers the BBS record among all the rule was given, from 1.
     struct Open {
-        std::string station;    // its normalised callsign
-        std::uint64_t key = 0;  // the same, packed into a word (CallsignWord) to be compared at every record
+        // Its normalised callsign packed into a word (CallsignWord), which
+        // holds it whole: compared at every BBS and BYE record.
+        std::uint64_t key = 0;
         LineTime start;
         std::int64_t start_seconds;
         std::uint64_t record = 0;
-        bool in_asked = false;  // `start` is in the period asked
+        bool in_asked = false;        // `start` is in the period asked
+        std::string Station() const;  // the normalised callsign
     };
     // The connections open after the last record given (after Finish), some
     // of those whose BYE never came within 24 hours of the latest stamp

@@ -41,6 +41,7 @@ struct TimedRecord {
     // Its own stamp was set aside as an outlier; it jumped at the end of the
     // logs and no line kept it yet (PeriodRule::Counted).
     bool outlier = false, unconfirmed = false;
+    std::int64_t own_seconds = 0;  // SecondsOf(*own): taken once for all that ask it
 };
 
 // A log file as the reading of its records took it whole: its size and
