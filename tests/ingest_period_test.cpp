@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ingest/period.h"
+#include "ingest/period_lines.h"
 
 namespace peld {
 namespace {
@@ -139,6 +142,91 @@ TEST(PeriodRule, AJumpThatManyUnstampedRecordsFollowIsAStep) {
     EXPECT_EQ(Shown(last.back().time), "2026-12-04 08:00");
     EXPECT_TRUE(rule.OpenNow().empty()) << "the step ends the connection open across it";
     EXPECT_TRUE(rule.Finish().empty());
+}
+
+// "Mon Nov 30 23:50:00 2026" for a time counted in seconds (SecondsOf).
+std::string StampAt(std::int64_t seconds) {
+    static const char* const days[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const LineTime t = TimeOfSeconds(seconds);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", days[(seconds / 86400) % 7], months[t.month - 1],
+                  t.day, t.hour, t.minute, t.second, t.year);
+    return text;
+}
+
+// A rule asked about one period puts every record in it or out of it as the
+// rule that gives every record its exact time does, over logs of connections
+// across the period's bounds, lost BYEs, a clock set back and forward,
+// outliers and lines without a stamp; the connections open at the end that
+// have not ended are the same too.
+TEST(PeriodRule, AskedAboutOnePeriodItFindsTheSameRecordsInIt) {
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const calls[] = {"Q1ABC", "q1abc-1", "Q2XYZ", "Q3KLM-2", "q3klm", "Q4DEF"};
+    const char* const events[] = {"BBS", "BYE", "MSGI", "MSGF", "Rest"};
+    const std::int64_t start = SecondsOf(LineTime{2026, 11, 28, 0, 0, 0});
+    const std::vector<Period> periods = {
+        *ParseMonth("2026-11"), *ParseMonth("2026-12"), Period{Date{2026, 11, 30}, Date{2026, 11, 30}},
+        Period{Date{2026, 12, 1}, std::nullopt}, Period{std::nullopt, Date{2026, 11, 29}}};
+    for (int log = 0; log < 300; ++log) {
+        std::vector<std::string> records;
+        std::int64_t now = start + pick(86400);
+        for (int i = 0; i < 200; ++i) {
+            const int what = pick(100);
+            if (what < 5) {
+                records.push_back("noise without a stamp");
+                continue;
+            }
+            std::int64_t at = now;
+            if (what < 8)
+                at = now + 86400 * (5 + pick(400));  // an outlier ahead, or a step when the next follows
+            else if (what < 10)
+                at = now - 86400 * (2 + pick(3));  // a step back, or an outlier
+            else if (what < 15)
+                at = now - pick(3600);  // set back a little
+            else
+                at = now + pick(what < 60 ? 900 : 4 * 3600);
+            if (what >= 10)
+                now = at;
+            else if (pick(2) == 0)
+                now = at;  // the clock keeps the jump
+            records.push_back(Rec(StampAt(at).c_str(), events[pick(5)], calls[pick(6)]));
+        }
+        for (const Period& period : periods) {
+            const std::optional<LineTime> first = StampOf(records.front());
+            PeriodRule exact(first), asked(first, period);
+            std::vector<bool> in_exact, in_asked;
+            std::int64_t latest = 0;  // of the stamps the exact rule kept
+            const auto add = [&](std::vector<bool>& in, const std::vector<PeriodRule::Counted>& times) {
+                for (const PeriodRule::Counted& t : times) {
+                    const std::optional<LineTime> own = StampOf(records[std::min(in.size(), records.size() - 1)]);
+                    if (&in == &in_exact && own && !t.outlier && !t.unconfirmed)
+                        latest = std::max(latest, SecondsOf(*own));
+                    in.push_back(t.time && Contains(period, *t.time));
+                }
+            };
+            for (const std::string& r : records) {
+                add(in_exact, exact.Give(r));
+                add(in_asked, asked.Give(r));
+            }
+            add(in_exact, exact.Finish());
+            add(in_asked, asked.Finish());
+            ASSERT_EQ(in_exact, in_asked) << "log " << log << ", period " << PeriodText(period);
+            // The asked rule may hold connections past their 24 hours that the
+            // exact one let go at a record of their station: no other.
+            std::vector<std::uint64_t> open_exact, open_asked;
+            for (const PeriodRule::Open& o : exact.OpenNow()) open_exact.push_back(o.record);
+            for (const PeriodRule::Open& o : asked.OpenNow()) {
+                if (std::find(open_exact.begin(), open_exact.end(), o.record) != open_exact.end())
+                    open_asked.push_back(o.record);
+                else
+                    EXPECT_GT(latest - o.start_seconds, kLongestConnectionSeconds) << "log " << log;
+            }
+            EXPECT_EQ(open_exact, open_asked) << "log " << log << ", period " << PeriodText(period);
+        }
+    }
 }
 
 TEST(Period, MonthsAndDays) {

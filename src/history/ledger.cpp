@@ -71,7 +71,8 @@ std::uint64_t LineHash(std::string_view record) {
     return h ^ (h >> 32);
 }
 
-void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept) {
+void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTime>& stamp, std::int64_t seconds,
+                             bool kept) {
     ++records_;
     if (compared_) facts_.lines.push_back(LineHash(record));
     if (!stamp) return;
@@ -85,9 +86,18 @@ void LogFactsBuilder::Record(std::string_view record, const std::optional<LineTi
         line->stamp.assign(record.substr(0, kTimeStampField.width));
     };
     if (!facts_.first) set(facts_.first);
-    if (!facts_.earliest || *stamp < facts_.earliest->time) set(facts_.earliest);
-    if (!facts_.latest || *facts_.latest < *stamp) facts_.latest = stamp;
-    if (kept && (!facts_.latest_kept || *facts_.latest_kept < *stamp)) facts_.latest_kept = stamp;
+    if (!facts_.earliest || seconds < earliest_seconds_) {
+        set(facts_.earliest);
+        earliest_seconds_ = seconds;
+    }
+    if (!facts_.latest || latest_seconds_ < seconds) {
+        facts_.latest = stamp;
+        latest_seconds_ = seconds;
+    }
+    if (kept && (!facts_.latest_kept || latest_kept_seconds_ < seconds)) {
+        facts_.latest_kept = stamp;
+        latest_kept_seconds_ = seconds;
+    }
 }
 
 std::optional<SharedLines> FindSharedLines(const std::vector<LogFacts>& logs) {
@@ -302,7 +312,10 @@ PeriodInTimeOrder CopyPeriodInTimeOrder(const std::vector<std::string>& logs, co
     // end that no line has kept yet shows a line after the period, but ends
     // no connection's 24 hours (PeriodUnended).
     reading.every = [&](const TimedRecord& r) {
-        builders[r.log].Record(r.text, r.outlier ? std::nullopt : r.own, !r.unconfirmed);
+        if (r.outlier)
+            builders[r.log].Record(r.text, std::nullopt, 0, !r.unconfirmed);
+        else
+            builders[r.log].Record(r.text, r.own, r.own_seconds, !r.unconfirmed);
     };
     p.log = WritePeriodLog(p.names, period, folder, taken, reading);
     for (LogFactsBuilder& b : builders) p.facts.push_back(b.Take());

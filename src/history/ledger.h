@@ -62,7 +62,11 @@ public:
     }
     // A record, and its own stamp when it has a whole, valid one (StampOf);
     // `kept` false for a jump at the end of the logs that no line kept yet.
-    void Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept = true);
+    void Record(std::string_view record, const std::optional<LineTime>& stamp, bool kept = true) {
+        Record(record, stamp, stamp ? SecondsOf(*stamp) : 0, kept);
+    }
+    // The same, with the stamp's SecondsOf taken already.
+    void Record(std::string_view record, const std::optional<LineTime>& stamp, std::int64_t seconds, bool kept);
     const LogFacts& Facts() const { return facts_; }
     LogFacts Take() { return std::move(facts_); }
 
@@ -70,6 +74,10 @@ private:
     LogFacts facts_;
     bool compared_ = true;
     std::uint64_t records_ = 0;  // given so far
+    // The SecondsOf of the earliest, the latest and the latest kept stamp, to
+    // be compared with each record's: a stamp's fields order it as its
+    // seconds do.
+    std::int64_t earliest_seconds_ = 0, latest_seconds_ = 0, latest_kept_seconds_ = 0;
 };
 
 // The first run of kSharedRun records that a log holds and an earlier one

@@ -66,10 +66,10 @@ std::string DayText(const Date& date) {
     return MonthText(date) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
 }
 
-const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own) {
+const std::vector<PeriodRule::Counted>& PeriodRule::Give(std::string_view record, const std::optional<LineTime>& own,
+                                                         std::int64_t seconds) {
     times_.clear();
     const std::uint64_t number = ++records_;
-    const std::int64_t seconds = own ? SecondsOf(*own) : 0;
     if (waiting_.empty()) {
         Judge(record, own, seconds, number);
         return times_;
@@ -121,13 +121,16 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     if (stamp) {
         last_ = stamp;
         last_seconds_ = seconds;
-        if (step) open_.clear();  // their 24 hours cannot be told across the step
+        if (step) {
+            open_.clear();  // their 24 hours cannot be told across the step
+            open_in_asked_ = 0;
+        }
         if (step || !latest_ || latest_seconds_ < seconds) {
             const bool another_day = !latest_ || DateOf(*latest_) != DateOf(*stamp);
             latest_ = stamp;
             latest_seconds_ = seconds;
             // The connections the new day has ended (lost BYEs) go.
-            if (another_day) std::erase_if(open_, [&](const Open& o) { return Ended(o); });
+            if (another_day && std::erase_if(open_, [&](const Open& o) { return Ended(o); }) > 0) CountOpenInAsked();
         }
     }
     if (!last_) {
@@ -143,6 +146,8 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     const std::string_view event = record.size() < kShortLine ? std::string_view() : EventWord(record);
     const bool connect = event == kConnectEvent, disconnect = event == kDisconnectEvent;
     if (open_.empty() && !connect) return;
+    // Asked about one period: in it or not, whichever connection holds it.
+    if (asked_ && !connect && !disconnect && open_in_asked_ == (Contains(*asked_, now) ? open_.size() : 0)) return;
     const Pass1Record use = ClassifyRecord(record);
     if (use.use != RecordUse::Station) return;
     callsign_.assign(use.callsign_field);
@@ -150,17 +155,36 @@ void PeriodRule::Take(std::string_view record, const std::optional<LineTime>& st
     const std::uint64_t key = CallsignWord(callsign_);
 
     auto open = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.key == key; });
+    const auto close = [&](std::vector<Open>::iterator o) {
+        if (o->in_asked) --open_in_asked_;
+        open_.erase(o);
+    };
     if (open != open_.end() && Ended(*open)) {
-        open_.erase(open);  // its BYE was lost: the connection ends here
+        close(open);  // its BYE was lost: the connection ends here
         open = open_.end();
     }
     if (open != open_.end()) {
         // Inside the connection, a BBS again included, up to its BYE.
         times_.back().time = open->start;
-        if (disconnect) open_.erase(open);
+        if (disconnect) close(open);
         return;
     }
-    if (connect) open_.push_back(Open{callsign_, key, now, last_seconds_, number});
+    if (connect) {
+        const bool in_asked = asked_ && Contains(*asked_, now);
+        open_.push_back(Open{key, now, last_seconds_, number, in_asked});
+        if (in_asked) ++open_in_asked_;
+    }
+}
+
+std::string PeriodRule::Open::Station() const {
+    std::string station(static_cast<std::size_t>(key >> 56), ' ');
+    for (std::size_t i = 0; i < station.size(); ++i) station[i] = static_cast<char>((key >> (8 * i)) & 0xFF);
+    return station;
+}
+
+void PeriodRule::CountOpenInAsked() {
+    open_in_asked_ =
+        static_cast<std::size_t>(std::count_if(open_.begin(), open_.end(), [](const Open& o) { return o.in_asked; }));
 }
 
 }  // namespace peld

@@ -102,13 +102,28 @@ public:
     };
 
     // `first`: the first stamp of the logs, when the caller has looked for it.
-    explicit PeriodRule(const std::optional<LineTime>& first = std::nullopt)
-        : last_(first), last_seconds_(first ? SecondsOf(*first) : 0) {}
+    // `asked`: the one period the caller asks whether each record is in, when
+    // that is all it asks. A record that neither begins nor ends a connection
+    // is then looked up among the open connections only when one of them
+    // began on the other side of the period's bounds from the record's own
+    // time: else it is in the period or out of it whichever it is in, and it
+    // is given its own time. So only the records near the period's start and
+    // end are classified beyond their event, not those of the months around
+    // it. Which records fall in `asked` is the same either way, and so are
+    // the connections open at the end that have not ended.
+    explicit PeriodRule(const std::optional<LineTime>& first = std::nullopt,
+                        const std::optional<Period>& asked = std::nullopt)
+        : last_(first), last_seconds_(first ? SecondsOf(*first) : 0), asked_(asked) {}
 
     // Gives the next record, and its own stamp (StampOf): the times of the
     // records this one decided, oldest first. Empty while a jump waits;
     // usually only this record's. Valid until the next call.
-    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own);
+    // `seconds`: SecondsOf(*own), which the caller has taken once for all
+    // that ask it of the record.
+    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own, std::int64_t seconds);
+    const std::vector<Counted>& Give(std::string_view record, const std::optional<LineTime>& own) {
+        return Give(record, own, own ? SecondsOf(*own) : 0);
+    }
     const std::vector<Counted>& Give(std::string_view record) { return Give(record, StampOf(record)); }
     // At the end of the logs: the times of the records still waiting.
     const std::vector<Counted>& Finish();
@@ -116,15 +131,19 @@ public:
     // A station's connection, from its BBS record: they are few at a time.
     // `record` numbers the BBS record among all the rule was given, from 1.
     struct Open {
-        std::string station;    // its normalised callsign
-        std::uint64_t key = 0;  // the same, packed into a word (CallsignWord) to be compared at every record
+        // Its normalised callsign packed into a word (CallsignWord), which
+        // holds it whole: compared at every BBS and BYE record.
+        std::uint64_t key = 0;
         LineTime start;
         std::int64_t start_seconds;
         std::uint64_t record = 0;
+        bool in_asked = false;        // `start` is in the period asked
+        std::string Station() const;  // the normalised callsign
     };
-    // The connections open after the last record given (after Finish), those
-    // whose BYE never came within 24 hours of the latest stamp included:
-    // whether a period is over depends on them.
+    // The connections open after the last record given (after Finish), some
+    // of those whose BYE never came within 24 hours of the latest stamp
+    // included (they are past their 24 hours by the latest stamp, and end no
+    // period later): whether a period is over depends on them.
     const std::vector<Open>& OpenNow() const { return open_; }
 
 private:
@@ -146,6 +165,10 @@ private:
     // the latest stamp's day changes, so that no more than a day's stations
     // are looked through.
     std::vector<Open> open_;
+    const std::optional<Period> asked_;
+    std::size_t open_in_asked_ = 0;  // of `open_`, those begun in `asked_`
+    // After open_ lost some: open_in_asked_ counted again.
+    void CountOpenInAsked();
     // The record whose stamp jumped and those after it, waiting for the next
     // stamp: their text, own stamp and number.
     struct Waiting {

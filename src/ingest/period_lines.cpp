@@ -70,7 +70,7 @@ std::vector<std::optional<LineTime>> FirstStampsOf(FileChannels& files, const st
 
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole,
-                      std::vector<OpenAtEnd>* open) {
+                      std::vector<OpenAtEnd>* open, const std::optional<Period>& asked) {
     if (open) open->clear();
     if (whole) whole->assign(logs.size(), LogFileDigest{});
     const std::optional<LineTime> first = FirstStamp(files, logs);
@@ -81,7 +81,7 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                 files, logs[k], [](const LogRecord&) { return true; }, &(*whole)[k]);
         return;
     }
-    PeriodRule rule(first);
+    PeriodRule rule(first, asked);
     std::string ended;                  // the bytes of a record that a log's end cut, with a line end
     std::vector<std::uint64_t> begins;  // the records of the logs before each
     std::uint64_t records = 0;
@@ -92,13 +92,14 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
         std::string text, bytes;
         bool cut, end_mark;
         std::optional<LineTime> own;
+        std::int64_t seconds;
     };
     std::deque<Held> held;
     const auto hand_held = [&](const std::vector<PeriodRule::Counted>& times) {
         for (const PeriodRule::Counted& time : times) {
             const Held& h = held.front();
             each(TimedRecord{h.log, h.text, h.bytes, time.time ? *time.time : *first, h.own.has_value(), h.cut,
-                             h.end_mark, h.own, time.outlier, time.unconfirmed});
+                             h.end_mark, h.own, time.outlier, time.unconfirmed, h.seconds});
             held.pop_front();
         }
     };
@@ -117,14 +118,15 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                     bytes = ended;
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
-                const std::vector<PeriodRule::Counted>& times = rule.Give(record.text, own);
+                const std::int64_t seconds = own ? SecondsOf(*own) : 0;
+                const std::vector<PeriodRule::Counted>& times = rule.Give(record.text, own, seconds);
                 const bool cut = !record.raw.line_end && !record.raw.end_mark;
                 if (held.empty() && times.size() == 1) {
                     const PeriodRule::Counted& time = times.front();
                     each(TimedRecord{k, record.text, bytes, time.time ? *time.time : *first, own.has_value(), cut,
-                                     record.raw.end_mark, own, time.outlier, time.unconfirmed});
+                                     record.raw.end_mark, own, time.outlier, time.unconfirmed, seconds});
                 } else {
-                    held.push_back(Held{k, record.text, std::string(bytes), cut, record.raw.end_mark, own});
+                    held.push_back(Held{k, record.text, std::string(bytes), cut, record.raw.end_mark, own, seconds});
                     hand_held(times);
                 }
                 return true;
@@ -136,7 +138,7 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
     for (const PeriodRule::Open& o : rule.OpenNow()) {
         std::size_t k = logs.size() - 1;
         while (k > 0 && begins[k] >= o.record) --k;
-        open->push_back(OpenAtEnd{o.station, o.start, k, o.record - begins[k]});
+        open->push_back(OpenAtEnd{o.Station(), o.start, k, o.record - begins[k]});
     }
 }
 
@@ -160,7 +162,7 @@ std::vector<PeriodTaken> CopyPeriod(FileChannels& files, const std::vector<std::
                 t.last.assign(stamp);  // in the room it has: no allocation a line
             }
         },
-        whole, open);
+        whole, open, period);
     return taken;
 }
 

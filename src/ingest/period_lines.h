@@ -28,7 +28,9 @@ struct TimedRecord {
     // record of its own before the next log's first one; the last log's last
     // record is left as it is.
     std::string_view bytes;
-    LineTime time;         // the time it is counted at (ingest/period.h)
+    // The time it is counted at (ingest/period.h); when the reading was asked
+    // about one period, only as far as whether it is in it goes (PeriodRule).
+    LineTime time;
     bool stamped = false;  // it has a stamp of its own (columns 1 to 24)
     // The file's physical end ended it, not a CR nor the Ctrl-Z that ends a
     // log: the board may still be writing it.
@@ -39,6 +41,7 @@ struct TimedRecord {
     // Its own stamp was set aside as an outlier; it jumped at the end of the
     // logs and no line kept it yet (PeriodRule::Counted).
     bool outlier = false, unconfirmed = false;
+    std::int64_t own_seconds = 0;  // SecondsOf(*own): taken once for all that ask it
 };
 
 // A log file as the reading of its records took it whole: its size and
@@ -68,11 +71,12 @@ struct OpenAtEnd {
 // looked for first (a short read: it is near the start of any log). Logs without any
 // stamp hand over nothing. With `whole`, each log's digest is taken as it is
 // read, one for each log in order; with `open`, the connections still open
-// after the last record. A log that cannot be read throws its Failure (the
-// channel is closed again).
+// after the last record; with `asked`, the times are asked only as to
+// whether they fall in that period (PeriodRule). A log that cannot be read
+// throws its Failure (the channel is closed again).
 void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
                       const std::function<void(const TimedRecord&)>& each, std::vector<LogFileDigest>* whole = nullptr,
-                      std::vector<OpenAtEnd>* open = nullptr);
+                      std::vector<OpenAtEnd>* open = nullptr, const std::optional<Period>& asked = std::nullopt);
 
 // The first record of each log that has a stamp of its own, by a short read
 // of each (it is near the start of any log): none for a log without one.
