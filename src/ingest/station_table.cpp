@@ -10,7 +10,11 @@
 
 namespace peld {
 
-void NormaliseCallsign(std::string& callsign) {
+namespace {
+
+// The body of NormaliseCallsign, in line where each record of a report
+// file is looked up.
+inline void Normalise(std::string& callsign) {
     UpperCaseInPlace(callsign);
 
     // A callsign ending in " P" keeps its first four characters.
@@ -35,6 +39,10 @@ void NormaliseCallsign(std::string& callsign) {
     if (strip)
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
+
+}  // namespace
+
+void NormaliseCallsign(std::string& callsign) { Normalise(callsign); }
 
 std::string CounterKey(Counter counter) {
     std::string key;
@@ -146,7 +154,7 @@ void NumberStations(StationTable& table, bool afresh = false) {
 }
 
 int NumberOf(StationTable& table, const std::string& callsign, std::uint32_t hash) {
-    NumberStations(table);
+    if (table.numbered != table.stations.size()) NumberStations(table);
     if (const int n = Lookup(table, callsign, hash); n >= 0) return n;
     // Changed under the index: number the table again and look once more.
     NumberStations(table, true);
@@ -156,7 +164,7 @@ int NumberOf(StationTable& table, const std::string& callsign, std::uint32_t has
 }  // namespace
 
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
-    NormaliseCallsign(callsign);
+    Normalise(callsign);
     const std::uint32_t hash = CallsignHash(callsign);
     if (int n = NumberOf(table, callsign, hash); n != 0) return n;
 
