@@ -107,59 +107,6 @@ std::size_t PlainDigits(std::string_view run, std::size_t at, std::int32_t& valu
     return digits;
 }
 
-// The ten counters of a record as the writer writes them, at `at` in `run`:
-// each of one to seven digits, a comma after each but the last, CR LF after
-// it. True with their values, and in `end` the place after the LF; false for
-// any other bytes.
-bool TakeWriterCounters(std::string_view run, std::size_t at, Counters& numbers, std::size_t& end) {
-    // The longest such line from its first counter: nine counters of seven
-    // digits with their commas, the tenth and CR LF. Where the run holds that
-    // many bytes, no byte is looked at beyond it and none is tested against
-    // the run's end; only the lines at the end of a file's last piece are
-    // not.
-    constexpr std::size_t kLongest = 9 * 8 + 7 + 2;
-    if (run.size() - at >= kLongest) {
-        const char* p = run.data() + at;
-        for (std::size_t k = 0; k < numbers.size(); ++k) {
-            auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[0])) - '0';
-            if (digit > 9) return false;
-            std::uint32_t v = digit;
-            std::size_t n = 1;
-            while ((digit = static_cast<unsigned>(static_cast<unsigned char>(p[n])) - '0') <= 9) {
-                if (n == 7) return false;
-                v = v * 10 + digit;
-                ++n;
-            }
-            numbers[k] = static_cast<float>(v);
-            p += n;
-            if (k + 1 < numbers.size()) {
-                if (*p != kReportSeparator) return false;
-                ++p;
-            }
-        }
-        if (p[0] != '\r' || p[1] != '\n') return false;
-        end = static_cast<std::size_t>(p + 2 - run.data());
-        return true;
-    }
-    std::size_t i = at;
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-        std::int32_t v = 0;
-        const std::size_t digits = PlainDigits(run, i, v);
-        if (digits == 0) return false;
-        i += digits;
-        numbers[k] = static_cast<float>(v);
-        const bool last = k + 1 == numbers.size();
-        if (!last && run[i] == kReportSeparator) {
-            ++i;
-            continue;
-        }
-        if (!last || run[i] != '\r' || i + 1 >= run.size() || run[i + 1] != '\n') return false;
-        i += 2;
-    }
-    end = i;
-    return true;
-}
-
 // A number item of up to seven digits directly followed by a comma or a line
 // end, in the buffer as the writer writes nearly every counter: taken whole,
 // its value exact in single precision. False, with nothing taken, for any
@@ -301,7 +248,20 @@ bool TakeWriterRecord(FileChannel& ch, ReportRecord& record, ItemPlace* place) {
     const std::string_view text = run.substr(1, i - 1);
     i += 2;
     Counters numbers{};
-    if (!TakeWriterCounters(run, i, numbers, i)) return false;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        std::int32_t v = 0;
+        const std::size_t digits = PlainDigits(run, i, v);
+        if (digits == 0) return false;
+        i += digits;
+        numbers[k] = static_cast<float>(v);
+        const bool last = k + 1 == numbers.size();
+        if (!last && run[i] == kReportSeparator) {
+            ++i;
+            continue;
+        }
+        if (!last || run[i] != '\r' || i + 1 >= run.size() || run[i + 1] != '\n') return false;
+        i += 2;
+    }
     record.text.assign(text);
     record.numbers = numbers;
     Consume(ch, i);
