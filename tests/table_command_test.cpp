@@ -127,6 +127,25 @@ TEST(TableCommand, AYearOfMoreStationsThanACycleHolds) {
     EXPECT_NE(ReadFile("Y.TXT").find("page 2 of 2"), std::string::npos);
 }
 
+// A report file named by a link has its history beside the file the link
+// leads to: a table to a file, whose check of its output looked the names up
+// before the merge, finds it as a table to standard output does.
+TEST(TableCommand, AReportByALinkHasTheHistoryBesideItsFile) {
+    ScratchDir dir;
+    std::filesystem::create_directory("months");
+    WriteFile("months/A.RPT", kA);
+    WriteFile("months/A.RPT.history", "not a history");
+    WriteFile("B.RPT", kB);
+    std::filesystem::create_symlink("months/A.RPT", "LINK.RPT");
+    const CommandResult shown = Table({"B.RPT", "LINK.RPT"});
+    EXPECT_EQ(shown.status, kStatusRefused);
+    EXPECT_NE(shown.err.find("months/A.RPT.history"), std::string::npos) << shown.err;
+    const CommandResult written = Table({"-o", "T.TXT", "B.RPT", "LINK.RPT"});
+    EXPECT_EQ(written.status, kStatusRefused);
+    EXPECT_EQ(written.err, shown.err);
+    EXPECT_FALSE(std::filesystem::exists("T.TXT"));
+}
+
 TEST(TableCommand, RefusedBeforeAnyWork) {
     ScratchDir dir;
     WriteFile("A.RPT", kA);

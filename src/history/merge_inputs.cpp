@@ -32,7 +32,8 @@ DescribedInput DescribeReportInput(const std::string& name) {
     return DescribeReportInputOf(name, std::move(sha256), size);
 }
 
-DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size) {
+DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size,
+                                     const FollowedName* followed) {
     DescribedInput d;
     Source report;
     report.kind = SourceKind::Report;
@@ -40,9 +41,14 @@ DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256
     report.sha256 = std::move(sha256);
     report.size = size;
     // One look-up of the name gives the file its links lead to, beside which
-    // its history is, and what it is.
+    // its history is, and what it is: the caller's, when it has made it.
     FileIdentity id;
-    d.history = LoadHistoryOfFile(FollowLinks(name, id), report.sha256);
+    if (followed != nullptr) {
+        id = followed->identity;
+        d.history = LoadHistoryOfFile(followed->followed, report.sha256);
+    } else {
+        d.history = LoadHistoryOfFile(FollowLinks(name, id), report.sha256);
+    }
     if (d.history.state == HistoryState::Refused) {
         d.error = d.history.message;
         return d;

@@ -8,6 +8,7 @@
 
 #include "history/history.h"
 #include "history/history_file.h"
+#include "os/file_identity.h"
 
 namespace peld {
 
@@ -23,8 +24,10 @@ struct DescribedInput {
 // input without history, and its message is for standard error.
 DescribedInput DescribeReportInput(const std::string& name);
 // The same of a report file whose SHA-256 and size a reading of it has
-// taken: its history looked up by them.
-DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size);
+// taken: its history looked up by them. `followed`, when given, is where the
+// name leads and what it is, as a look-up before the reading found them.
+DescribedInput DescribeReportInputOf(const std::string& name, std::string sha256, std::uint64_t size,
+                                     const FollowedName* followed = nullptr);
 
 // Both name the file they read by its identity too (see FileIdentity).
 // A log: its size and SHA-256, and the digest of its records read by the run's

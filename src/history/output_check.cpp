@@ -36,10 +36,8 @@ std::string Clash(const std::string& words, const std::string& other, bool other
     return words + " is " + other + (other_is_read ? ": it would be replaced while it is read" : "");
 }
 
-}  // namespace
-
-std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
-                         bool inputs_are_reports) {
+std::string Check(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
+                  bool inputs_are_reports, std::vector<FollowedName>* followed) {
     // The inputs and their histories are mostly in one folder or a few.
     FolderPlaces places;
     std::vector<Read> read;
@@ -52,7 +50,9 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         // One look-up of the name gives what it is and where its links lead,
         // beside which its history is (see HistoryFileOf).
         Read file{&in, {}, {}};
-        std::string history = HistoryFileName(FollowLinks(in, file.id));
+        std::string to = FollowLinks(in, file.id);
+        std::string history = HistoryFileName(to);
+        if (followed != nullptr) followed->push_back({std::move(to), file.id});
         read.push_back(std::move(file));
         FileIdentity hid = IdentifyFile(history, places);
         read.push_back({&in, std::move(history), std::move(hid)});
@@ -90,6 +90,20 @@ std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vect
         written.insert(written.end(), mine.begin(), mine.end());
     }
     return {};
+}
+
+}  // namespace
+
+std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
+                         bool inputs_are_reports) {
+    return Check(outputs, inputs, inputs_are_reports, nullptr);
+}
+
+std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
+                         std::vector<FollowedName>& followed) {
+    followed.clear();
+    followed.reserve(inputs.size());
+    return Check(outputs, inputs, true, &followed);
 }
 
 }  // namespace peld

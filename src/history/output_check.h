@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "os/file_identity.h"
+
 namespace peld {
 
 struct OutputName {
@@ -34,5 +36,9 @@ struct OutputName {
 // made yet, one place.
 std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
                          bool inputs_are_reports);
+// The same of report files, `followed` given each input's FollowLinks and
+// identity as the check looked them up, for the merge that reads them next.
+std::string CheckOutputs(const std::vector<OutputName>& outputs, const std::vector<std::string>& inputs,
+                         std::vector<FollowedName>& followed);
 
 }  // namespace peld

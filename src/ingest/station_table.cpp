@@ -1,6 +1,7 @@
 #include "ingest/station_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
@@ -9,7 +10,11 @@
 
 namespace peld {
 
-void NormaliseCallsign(std::string& callsign) {
+namespace {
+
+// The body of NormaliseCallsign, in line where each record of a report
+// file is looked up.
+inline void Normalise(std::string& callsign) {
     UpperCaseInPlace(callsign);
 
     // A callsign ending in " P" keeps its first four characters.
@@ -35,6 +40,10 @@ void NormaliseCallsign(std::string& callsign) {
         while (!callsign.empty() && callsign.back() == ' ') callsign.pop_back();
 }
 
+}  // namespace
+
+void NormaliseCallsign(std::string& callsign) { Normalise(callsign); }
+
 std::string CounterKey(Counter counter) {
     std::string key;
     for (char c : kCounterNames[static_cast<std::size_t>(counter)])
@@ -46,16 +55,37 @@ namespace {
 
 using IndexSlot = StationTable::IndexSlot;
 
-// FNV-1a over the callsign's bytes: a callsign is a few characters. The
-// index keeps each station's hash, so that a probe compares callsigns only
-// where the hashes agree.
+// Four bytes of a callsign as one number, read at once.
+std::uint32_t FourBytes(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A callsign is a few characters, looked up at every record. Of four to
+// eight characters its first four and its last four (overlapping when it
+// is shorter than eight) hold every byte of it: two reads make its hash and
+// two compare it, where a loop over its bytes mispredicts its end as often
+// as not. The index keeps each station's hash, so that a probe compares
+// callsigns only where the hashes agree.
 std::uint32_t CallsignHash(std::string_view callsign) {
-    std::uint32_t h = 2166136261u;
-    for (char c : callsign) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
+    const std::size_t n = callsign.size();
+    const char* const p = callsign.data();
+    std::uint64_t key = n;
+    if (n >= 4 && n <= 8) {
+        key ^= (std::uint64_t{FourBytes(p)} << 32 | FourBytes(p + n - 4)) * 0x9E3779B97F4A7C15u;
+    } else {
+        for (char c : callsign) key = (key ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
     }
-    return h;
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> 32);
+}
+
+bool SameCallsign(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (b.size() != n) return false;
+    if (n >= 4 && n <= 8)
+        return FourBytes(a.data()) == FourBytes(b.data()) && FourBytes(a.data() + n - 4) == FourBytes(b.data() + n - 4);
+    return a == b;
 }
 
 // Keeps the index at least twice the size of the stations it will hold (a
@@ -97,7 +127,7 @@ int Lookup(const StationTable& table, std::string_view callsign, std::uint32_t h
         const auto n = static_cast<std::size_t>(s.number);
         if (n > table.stations.size()) return -1;
         const std::string& held = table.stations[n - 1].callsign;
-        if (held == callsign) return s.number;
+        if (SameCallsign(held, callsign)) return s.number;
         // Two callsigns of one hash, or a station changed in place.
         if (CallsignHash(held) != hash) return -1;
     }
@@ -124,7 +154,7 @@ void NumberStations(StationTable& table, bool afresh = false) {
 }
 
 int NumberOf(StationTable& table, const std::string& callsign, std::uint32_t hash) {
-    NumberStations(table);
+    if (table.numbered != table.stations.size()) NumberStations(table);
     if (const int n = Lookup(table, callsign, hash); n >= 0) return n;
     // Changed under the index: number the table again and look once more.
     NumberStations(table, true);
@@ -134,7 +164,7 @@ int NumberOf(StationTable& table, const std::string& callsign, std::uint32_t has
 }  // namespace
 
 int FindOrAddStation(StationTable& table, ProgressReporter& progress, std::string& callsign) {
-    NormaliseCallsign(callsign);
+    Normalise(callsign);
     const std::uint32_t hash = CallsignHash(callsign);
     if (int n = NumberOf(table, callsign, hash); n != 0) return n;
 

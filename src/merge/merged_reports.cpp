@@ -84,7 +84,8 @@ MergeAllowed MergeAllowedBy(const CommandLine& line) {
 }
 
 MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed, const EachHistory& each,
-                          StationPeriods* periods, const OnceRead& once_read) {
+                          StationPeriods* periods, const OnceRead& once_read,
+                          const std::vector<FollowedName>* followed) {
     MergedReports m;
     // One reading of each file gives its records and its digest, by which
     // its history is looked up. A file the reading did not get to the end of
@@ -99,8 +100,9 @@ MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllo
     std::vector<MergeInput> inputs;
     inputs.reserve(names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
+        const FollowedName* to = followed != nullptr && k < followed->size() ? &(*followed)[k] : nullptr;
         DescribedInput d = k < digests.size()
-                               ? DescribeReportInputOf(names[k], std::move(digests[k].sha256), digests[k].size)
+                               ? DescribeReportInputOf(names[k], std::move(digests[k].sha256), digests[k].size, to)
                                : DescribeReportInput(names[k]);
         if (!d.input) {
             m.error = d.error;
@@ -158,8 +160,8 @@ std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& p
 
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
                     const MergeAllowed& allowed, const EachHistory& each, StationPeriods* periods,
-                    const OnceRead& once_read) {
-    reports = LoadReports(names, allowed, each, periods, once_read);
+                    const OnceRead& once_read, const std::vector<FollowedName>* followed) {
+    reports = LoadReports(names, allowed, each, periods, once_read, followed);
     for (const std::string& w : reports.warnings) result.err += "peld: " + w + "\n";
     for (const std::string& line : reports.refused) result.err += "peld: " + line + "\n";
     if (reports.Loaded()) return true;

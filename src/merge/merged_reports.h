@@ -13,6 +13,7 @@
 #include "ingest/station_table.h"
 #include "merge/command_result.h"
 #include "merge/station_periods.h"
+#include "os/file_identity.h"
 #include "text/command_line.h"
 
 namespace peld {
@@ -62,9 +63,12 @@ using OnceRead = std::function<void(const StationTable& read)>;
 // FindOverlap). The counts are those of a report cycle on the same files.
 // `periods`, when given, learns each file's part from the same reading, and
 // is finished (StationPeriods::Finish) once the files are loaded.
+// `followed`, when given, holds where each name leads and what it is, as the
+// command's check of its outputs looked them up just before (CheckOutputs):
+// the names are not looked up again.
 MergedReports LoadReports(const std::vector<std::string>& names, const MergeAllowed& allowed = {},
                           const EachHistory& each = {}, StationPeriods* periods = nullptr,
-                          const OnceRead& once_read = {});
+                          const OnceRead& once_read = {}, const std::vector<FollowedName>* followed = nullptr);
 
 // Each file's part of the merge (an export's periods), by a reading of the
 // files as a cycle again, once the merge is known: `periods` keeps the times
@@ -77,6 +81,6 @@ std::string LoadPeriods(const std::vector<std::string>& names, StationPeriods& p
 // refusal (4).
 bool LoadReportsFor(const std::vector<std::string>& names, MergedReports& reports, CommandResult& result,
                     const MergeAllowed& allowed, const EachHistory& each = {}, StationPeriods* periods = nullptr,
-                    const OnceRead& once_read = {});
+                    const OnceRead& once_read = {}, const std::vector<FollowedName>* followed = nullptr);
 
 }  // namespace peld

@@ -65,4 +65,11 @@ std::string FollowLinks(const std::string& name);
 // looked up once.
 std::string FollowLinks(const std::string& name, FileIdentity& identity);
 
+// A name's FollowLinks and identity, kept by a look-up for a later one of the
+// same name.
+struct FollowedName {
+    std::string followed;
+    FileIdentity identity;
+};
+
 }  // namespace peld

@@ -45,10 +45,36 @@ void BeginReportFile(ReportReader& reader) {
     reader.dropped_lines = 0;
 }
 
+namespace {
+
+// What follows a record read: an END record ends the report, and the
+// observer is told.
+void RecordTaken(FileChannel& ch, ReportReader& reader, const ReportRecord& record, long line) {
+    const bool end = IsReportEnd(record.text);
+    if (end) reader.inside_report = false;
+    if (ReportReadObserver* const observer = reader.observer; observer != nullptr) {
+        observer->RecordRead(line, record);
+        if (!reader.place.line_ended && !AtEnd(ch)) observer->RecordEndsMidLine(reader.place.item_line, record);
+        if (end) {
+            reader.end_line = line;
+            reader.dropped_lines = 0;
+        }
+    }
+}
+
+}  // namespace
+
 bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& record) {
     // A run keeps no place: the observer's events are all the place is for.
     ReportReadObserver* const observer = reader.observer;
     ItemPlace* const place = observer != nullptr ? &reader.place : nullptr;
+    // Inside a report, a record as the writer writes it is taken before the
+    // end of the file is looked for: it begins with a quote, where the file
+    // does not end.
+    if (reader.inside_report && TakeWriterRecord(ch, record, place)) {
+        RecordTaken(ch, reader, record, place != nullptr ? place->item_line : 0);
+        return true;
+    }
     while (!AtEnd(ch)) {
         if (!reader.inside_report) {
             const std::string text = ReadTextItem(ch, place);
@@ -75,16 +101,7 @@ bool ReadNextReportRecord(FileChannel& ch, ReportReader& reader, ReportRecord& r
                     observer->NotANumber(place->item_line, record.text, k, place->number_text);
             }
         }
-        const bool end = IsReportEnd(record.text);
-        if (end) reader.inside_report = false;
-        if (observer != nullptr) {
-            observer->RecordRead(line, record);
-            if (!place->line_ended && !AtEnd(ch)) observer->RecordEndsMidLine(place->item_line, record);
-            if (end) {
-                reader.end_line = line;
-                reader.dropped_lines = 0;
-            }
-        }
+        RecordTaken(ch, reader, record, line);
         return true;
     }
     if (observer != nullptr && reader.inside_report) observer->EndsInsideReport(reader.start_line);
@@ -96,14 +113,15 @@ void ReadReportChannel(const ReportPass& pass, FileChannel& ch) {
     RecordState& records = pass.records;
     ReportRecord record;
     while (ReadNextReportRecord(ch, pass.reader, record)) {
+        const bool end = IsReportEnd(record.text);
         if (PastReportRecordLimit(records.record_counter, pass.stations.limits)) {
             // The stop comes before the record is taken in: an end record
             // has not ended the report.
-            if (IsReportEnd(record.text)) pass.reader.inside_report = true;
+            if (end) pass.reader.inside_report = true;
             throw RecordLimit{kTooManyRecordsText};
         }
         int number = 0;
-        if (IsReportEnd(record.text)) {
+        if (end) {
             AddReportNumbers(pass.stations.totals, record.numbers);
         } else {
             number = FindOrAddStation(pass.stations, pass.progress, record.text);

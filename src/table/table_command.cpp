@@ -160,8 +160,10 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
     const std::string file = line.Value("--output");
+    // The check looks each name up, and the merge takes what it found.
+    std::vector<FollowedName> followed;
     if (to_file)
-        if (std::string problem = CheckOutputs({{"table", file, false}}, names, true); !problem.empty())
+        if (std::string problem = CheckOutputs({{"table", file, false}}, names, followed); !problem.empty())
             return Refused(problem);
 
     // The period: the days of the histories that have them, else the names.
@@ -174,7 +176,8 @@ CommandResult RunTableCommand(const std::vector<std::string>& args, CommandStage
     };
     MergedReports reports;
     CommandResult r;
-    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each)) return r;
+    if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each, nullptr, {}, to_file ? &followed : nullptr))
+        return r;
 
     stage.working = true;
     const std::string title_line = TitleLine(line.Has("--title") ? line.Value("--title") : kDefaultTableTitle,
