@@ -14,6 +14,7 @@
 #include "page/hours_text.h"
 #include "page/html_text.h"
 #include "page/period_names.h"
+#include "page/shown_number.h"
 #include "page/trend.h"
 #include "text/counted_words.h"
 
@@ -380,6 +381,14 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     out += "</tbody>\n</table>\n</section>\n";
 }
 
+// A station's connect time in one period, in minutes (ConnectMinutes).
+double MinutesOf(const PeriodTime& p) {
+    Counters c{};
+    c[kHrs] = p.hours;
+    c[kMns] = p.minutes;
+    return ConnectMinutes(c);
+}
+
 // Connect time by station and period: the stations with the most connect
 // time, a row each, a column per report file. Each cell says its value in
 // text (hours), and exactly in its label, so that a screen reader and a text
@@ -391,12 +400,12 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
     if (top.empty()) return;
     double max = 0;
     for (const Ranked& r : top)
-        for (const PeriodTime& p : periods.Times(r.number)) {
-            Counters c{};
-            c[kHrs] = p.hours;
-            c[kMns] = p.minutes;
-            max = std::max(max, ConnectMinutes(c));
-        }
+        for (const PeriodTime& p : periods.Times(r.number)) max = std::max(max, MinutesOf(p));
+    // Each row's head, made once for all its tables; a cell's exact time is
+    // made once for its title and its label.
+    std::vector<std::string> heads;
+    for (const Ranked& r : top) heads.push_back("<tr><th scope=\"row\">" + HtmlCallsign(r.station->callsign) + "</th>");
+    std::string exact;
     out += "<section>\n<h2>Connect time by period</h2>\n<p>The ";
     out += std::to_string(top.size());
     out += top.size() == 1 ? " station" : " stations";
@@ -437,11 +446,9 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n";
-        for (const Ranked& r : top) {
-            out += "<tr><th scope=\"row\">";
-            out += HtmlCallsign(r.station->callsign);
-            out += "</th>";
-            const std::vector<PeriodTime>& times = periods.Times(r.number);
+        for (std::size_t k = 0; k < top.size(); ++k) {
+            out += heads[k];
+            const std::vector<PeriodTime>& times = periods.Times(top[k].number);
             auto at = std::lower_bound(times.begin(), times.end(), first,
                                        [](const PeriodTime& p, std::size_t f) { return p.file < f; });
             for (std::size_t f = first; f < last; ++f) {
@@ -449,22 +456,20 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
                     out += "<td class=\"h0\" aria-label=\"not seen\">-</td>";
                     continue;
                 }
-                Counters c{};
-                c[kHrs] = at->hours;
-                c[kMns] = at->minutes;
-                ++at;
-                const double minutes = ConnectMinutes(c);
+                const PeriodTime& p = *at++;
+                const double minutes = MinutesOf(p);
                 const int level =
                     max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
-                const std::string exact = DurationText(c);
+                exact.clear();
+                AppendDuration(exact, p.hours, p.minutes);
                 out += "<td class=\"h";
-                out += std::to_string(level);
+                out += static_cast<char>('0' + level);
                 out += "\" title=\"";
                 out += exact;
                 out += "\" aria-label=\"";
                 out += exact;
                 out += "\">";
-                out += RoundHours(minutes);
+                AppendRoundHours(out, minutes);
                 out += "</td>";
             }
             out += "</tr>\n";
@@ -605,9 +610,9 @@ std::vector<int> HeatStations(const StationTable& merged) {
 }
 
 std::string DurationText(const Counters& c) {
-    std::string m = ExactNumber(c[kMns]);
-    if (c[kMns] >= 0 && c[kMns] < 10) m.insert(0, "0");
-    return ExactNumber(c[kHrs]) + " h " + m + " min";
+    std::string text;
+    AppendDuration(text, c[kHrs], c[kMns]);
+    return text;
 }
 
 void WriteStationPage(const PageContent& content, const PageWriter& write) {

@@ -115,4 +115,18 @@ std::string FormatInteger(std::int16_t value) {
     return buf;
 }
 
+void AppendInteger(std::string& out, long long value) {
+    char buf[24];
+    char* at = buf + sizeof buf;
+    // By the magnitude as unsigned, so that the most negative value has one.
+    unsigned long long v =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--at = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0) *--at = '-';
+    out.append(at, static_cast<std::size_t>(buf + sizeof buf - at));
+}
+
 }  // namespace peld
