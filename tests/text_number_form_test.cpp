@@ -67,6 +67,11 @@ TEST(NumberForm, AppendedIntegersAreToStringsDigits) {
         AppendInteger(out, v);
         EXPECT_EQ(out, "x" + std::to_string(v));
     }
+    for (unsigned long long v : {0ULL, 9ULL, 10ULL, ULLONG_MAX}) {
+        std::string out = "x";
+        AppendUnsigned(out, v);
+        EXPECT_EQ(out, "x" + std::to_string(v));
+    }
 }
 
 }  // namespace
