@@ -283,17 +283,19 @@ std::string FileLabel(const PageFile& f, const PeriodNames& names, std::size_t f
 // What the totals per period show of each period, a value and a bar each.
 struct PeriodMeasure {
     double (*value)(const Counters&);
-    std::string (*text)(const Counters&);
+    void (*append_text)(std::string& out, const Counters&);
     const char* cls;  // the bar's colour
 };
 double Connects(const Counters& c) { return c[kConn]; }
-std::string ConnectsText(const Counters& c) { return Num(c[kConn]); }
+void AppendConnects(std::string& out, const Counters& c) { AppendShownNumber(out, c[kConn]); }
+void AppendTime(std::string& out, const Counters& c) { AppendDuration(out, c[kHrs], c[kMns]); }
+void AppendMessages(std::string& out, const Counters& c) { out += MessagesText(c); }
 constexpr PeriodMeasure kPeriodMeasures[] = {
-    {Connects, ConnectsText, "conn"}, {ConnectMinutes, DurationText, "time"}, {Messages, MessagesText, "msgs"}};
+    {Connects, AppendConnects, "conn"}, {ConnectMinutes, AppendTime, "time"}, {Messages, AppendMessages, "msgs"}};
 
 // Each period's totals with their change against the period before, each
 // with a bar against the largest.
-void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names) {
+void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const std::vector<std::string>& labels) {
     std::string& out = page.text;
     // Of each measure, the file with the most: its bar is the whole width.
     const PageFile* longest[std::size(kPeriodMeasures)] = {};
@@ -309,13 +311,13 @@ void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const Period
         "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(files[i], names, i);
+        out += labels[i];
         out += "</th>";
         for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m) {
             const PeriodMeasure& measure = kPeriodMeasures[m];
             const double value = measure.value(files[i].totals);
             out += "<td class=\"v\">";
-            out += measure.text(files[i].totals);
+            measure.append_text(out, files[i].totals);
             out += "</td><td class=\"change\">";
             if (i > 0) out += ChangeText(value, measure.value(files[i - 1].totals));
             out += "</td><td class=\"b\">";
@@ -326,13 +328,13 @@ void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const Period
         page.Spill();
     }
     out += "</tbody>\n</table>\n<p class=\"scale\">Longest bars: ";
-    out += ConnectsText(longest[0]->totals) + " connects, " + DurationText(longest[1]->totals) + ", " +
+    out += Num(longest[0]->totals[kConn]) + " connects, " + DurationText(longest[1]->totals) + ", " +
            MessagesText(longest[2]->totals) + " messages.</p>\n</section>\n";
 }
 
 // The stations of each period: how many, how many new (in no period before
 // it), how many seen before; and how long a session lasted on average.
-void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names,
+void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const std::vector<std::string>& labels,
                        const StationPeriods& periods, std::size_t stations) {
     std::string& out = page.text;
     const std::vector<PeriodStations> counts = NewAndReturning(periods, stations);
@@ -355,7 +357,7 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     for (std::size_t i = 0; i < files.size(); ++i) {
         const PeriodStations p = i < counts.size() ? counts[i] : PeriodStations{};
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(files[i], names, i);
+        out += labels[i];
         out += "</th><td class=\"v\">";
         out += std::to_string(p.seen);
         out += "</td><td class=\"v\">";
@@ -658,8 +660,15 @@ void WriteStationPage(const PageContent& content, const PageWriter& write) {
     std::vector<std::optional<PeriodDays>> days;
     for (const PageFile& f : content.files) days.push_back(f.days);
     const PeriodNames names(std::move(days));
-    if (n > 1) PeriodChart(page, content.files, names);
-    if (periods) StationsPerPeriod(page, content.files, names, *periods, content.merged.stations.size());
+    // Each period's label, made once for the two tables that show it.
+    std::vector<std::string> labels;
+    if (n > 1) {
+        labels.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) labels.push_back(FileLabel(content.files[i], names, i));
+        PeriodChart(page, content.files, labels);
+    }
+    if (periods) StationsPerPeriod(page, content.files, labels, *periods, content.merged.stations.size());
+    labels = {};
     if (periods) HeatMap(page, content.merged, *periods, n, names);
     Legend(out, periods != nullptr);
     StationTableSection(page, content.merged, periods, names);
