@@ -11,12 +11,18 @@ namespace peld {
 
 namespace {
 
-// A record's hours and minutes are kept as two varints when both are whole,
-// not below zero and below 2^24 (exact in single precision), as most are;
-// else as the two floats' bytes.
+// A record is kept in four bytes when its station's number fits in 16 bits
+// and its hours and minutes are whole numbers from 0 to 255, as most are:
+// the number (low byte first), the hours, the minutes. Anything else begins
+// with two zero bytes and a kind (a number 0 is no station's): the next
+// file, or a record whose hours and minutes are whole, not below zero and
+// below 2^24 (exact in single precision), as two varints, or as the two
+// floats' bytes.
+enum Kind : std::uint8_t { kNextFile, kWhole, kFloats };
+
 constexpr float kWholeBelow = 16777216.0f;
 
-bool KeptWhole(float v) { return v >= 0 && v < kWholeBelow && std::trunc(v) == v && !std::signbit(v); }
+bool WholeBelow(float v, float below) { return v >= 0 && v < below && std::trunc(v) == v && !std::signbit(v); }
 
 // A varint at `at`, which is moved past it.
 void PutVarint(std::uint8_t*& at, std::uint64_t v) {
@@ -50,28 +56,40 @@ float GetFloat(const std::uint8_t*& at) {
 
 }  // namespace
 
-// A record's time goes after the ones read before it: where its file is not
-// theirs, a 0 and how many files after theirs it is (1 for the next; the
-// first file counts from before file 0); then its station twice, plus 1 when
-// the floats follow, and its hours and minutes.
+// A record's time goes after the ones read before it, after the next file
+// where its file is not theirs: how many files after theirs it is (1 for the
+// next; the first file counts from before file 0).
 void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours, float minutes) {
+    const bool small = station <= 0xFFFF && WholeBelow(hours, 256) && WholeBelow(minutes, 256);
     // Written in place at the last block's end, where a record's most bytes
     // still fit.
     if (blocks.empty() || blocks.back().size + kMostBytes > kBlock)
         blocks.push_back(Block{std::make_unique_for_overwrite<std::uint8_t[]>(kBlock), 0});
     Block& block = blocks.back();
     std::uint8_t* at = block.bytes.get() + block.size;
+    const auto escape = [&](Kind kind) {
+        *at++ = 0;
+        *at++ = 0;
+        *at++ = kind;
+    };
     if (file + 1 != end) {
-        PutVarint(at, 0);
+        escape(kNextFile);
         PutVarint(at, std::uint64_t{file} + 1 - end);
         end = file + 1;
     }
-    const bool whole = KeptWhole(hours) && KeptWhole(minutes);
-    PutVarint(at, static_cast<std::uint64_t>(station) << 1 | (whole ? 0 : 1));
-    if (whole) {
+    if (small) {
+        *at++ = static_cast<std::uint8_t>(station);
+        *at++ = static_cast<std::uint8_t>(station >> 8);
+        *at++ = static_cast<std::uint8_t>(hours);
+        *at++ = static_cast<std::uint8_t>(minutes);
+    } else if (WholeBelow(hours, kWholeBelow) && WholeBelow(minutes, kWholeBelow)) {
+        escape(kWhole);
+        PutVarint(at, static_cast<std::uint64_t>(station));
         PutVarint(at, static_cast<std::uint64_t>(hours));
         PutVarint(at, static_cast<std::uint64_t>(minutes));
     } else {
+        escape(kFloats);
+        PutVarint(at, static_cast<std::uint64_t>(station));
         PutFloat(at, hours);
         PutFloat(at, minutes);
     }
@@ -87,20 +105,29 @@ void StationPeriods::Recorded::Drain(Visit visit) {
         const std::uint8_t* at = block.bytes.get();
         const std::uint8_t* const stop = at + block.size;
         while (at < stop) {
-            const std::uint64_t head = GetVarint(at);
-            if (head == 0) {
+            const int station = at[0] | at[1] << 8;
+            if (station != 0) {
+                visit(station, static_cast<std::uint32_t>(next - 1), static_cast<float>(at[2]),
+                      static_cast<float>(at[3]));
+                at += 4;
+                continue;
+            }
+            const std::uint8_t kind = at[2];
+            at += 3;
+            if (kind == kNextFile) {
                 next += GetVarint(at);
                 continue;
             }
+            const auto number = static_cast<int>(GetVarint(at));
             float hours = 0, minutes = 0;
-            if ((head & 1) == 0) {
+            if (kind == kWhole) {
                 hours = static_cast<float>(GetVarint(at));
                 minutes = static_cast<float>(GetVarint(at));
             } else {
                 hours = GetFloat(at);
                 minutes = GetFloat(at);
             }
-            visit(static_cast<int>(head >> 1), static_cast<std::uint32_t>(next - 1), hours, minutes);
+            visit(number, static_cast<std::uint32_t>(next - 1), hours, minutes);
         }
         block.bytes.reset();  // its room goes to the sums made of it
     }

@@ -77,7 +77,7 @@ private:
         // In blocks of kBlock bytes, each holding whole records: a block is
         // small enough for the heap to lend again once it is dropped.
         static constexpr std::size_t kBlock = 64 * 1024;
-        static constexpr std::size_t kMostBytes = 4 * 10 + 2 * sizeof(float);  // of one record
+        static constexpr std::size_t kMostBytes = 2 * (3 + 10) + 2 * sizeof(float);  // of one record
         struct Block {
             std::unique_ptr<std::uint8_t[]> bytes;
             std::size_t size = 0;
