@@ -22,7 +22,11 @@ enum Kind : std::uint8_t { kNextFile, kWhole, kFloats };
 
 constexpr float kWholeBelow = 16777216.0f;
 
-bool WholeBelow(float v, float below) { return v >= 0 && v < below && std::trunc(v) == v && !std::signbit(v); }
+// `below` at most 2^24: a value in range converts to int exactly, so its
+// whole part is that int (and -0 is told by its sign).
+bool WholeBelow(float v, float below) {
+    return v >= 0 && v < below && static_cast<float>(static_cast<int>(v)) == v && !std::signbit(v);
+}
 
 // A varint at `at`, which is moved past it.
 void PutVarint(std::uint8_t*& at, std::uint64_t v) {
