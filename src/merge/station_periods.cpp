@@ -65,6 +65,22 @@ float GetFloat(const std::uint8_t*& at) {
 // next; the first file counts from before file 0).
 void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours, float minutes) {
     const bool small = station <= 0xFFFF && WholeBelow(hours, 256) && WholeBelow(minutes, 256);
+    // Nearly every record: four bytes more in the block of the records of
+    // its file.
+    if (small && file + 1 == end && !blocks.empty() && blocks.back().size + 4 <= kBlock) {
+        Block& block = blocks.back();
+        std::uint8_t* const at = block.bytes.get() + block.size;
+        at[0] = static_cast<std::uint8_t>(station);
+        at[1] = static_cast<std::uint8_t>(station >> 8);
+        at[2] = static_cast<std::uint8_t>(hours);
+        at[3] = static_cast<std::uint8_t>(minutes);
+        block.size += 4;
+        return;
+    }
+    AddAnew(station, file, hours, minutes, small);
+}
+
+void StationPeriods::Recorded::AddAnew(int station, std::uint32_t file, float hours, float minutes, bool small) {
     // Written in place at the last block's end, where a record's most bytes
     // still fit.
     if (blocks.empty() || blocks.back().size + kMostBytes > kBlock)

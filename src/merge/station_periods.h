@@ -85,6 +85,9 @@ private:
         std::vector<Block> blocks;
         std::uint32_t end = 0;  // the index after the last record's file; 0: none yet
         void Add(int station, std::uint32_t file, float hours, float minutes);
+        // Add where a record begins a file or a block, or takes more than
+        // four bytes; `small`: it takes four.
+        void AddAnew(int station, std::uint32_t file, float hours, float minutes, bool small);
         // Visits each record in the order read, each block dropped once
         // visited; then holds none.
         template <typename Visit>
