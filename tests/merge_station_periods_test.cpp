@@ -42,6 +42,9 @@ TEST(StationPeriods, EachFilesTimeAsItsReportHoldsIt) {
         {"more hours than single precision holds whole", {Time(20000000, 7)}, 20000000, 7},
         {"more digits than a report file holds", {Time(32666492, 0)}, 32666490, 0},
         {"no connect time", {Counters{}}, 0, 0},
+        {"the most hours and minutes of four bytes", {Time(255, 55), Time(0, 200)}, 259, 15},
+        {"one hour more", {Time(256, 0)}, 256, 0},
+        {"minutes past four bytes", {Time(0, 256)}, 4, 16},
     };
     StationPeriods periods;
     std::vector<std::uint32_t> files;
@@ -67,6 +70,24 @@ TEST(StationPeriods, EachFilesTimeAsItsReportHoldsIt) {
     EXPECT_TRUE(periods.Times(3).empty());
     EXPECT_EQ(periods.Seen(1)->first, files.front());
     EXPECT_EQ(periods.Seen(1)->last, files.back());
+}
+
+// Stations numbered past 16 bits keep their times as the others do.
+TEST(StationPeriods, StationsOfAnyNumber) {
+    const std::vector<int> stations = {65535, 65536, 70000, 1};
+    StationPeriods periods;
+    for (std::uint32_t f = 0; f < 2; ++f) {
+        periods.StartFile(f);
+        for (int n : stations) periods.RecordTaken(n, Time(static_cast<float>(f + 1), 7));
+    }
+    periods.Finish();
+    for (int n : stations) {
+        const std::vector<PeriodTime>& times = periods.Times(n);
+        ASSERT_EQ(times.size(), 2u) << n;
+        EXPECT_EQ(times[1].file, 1u) << n;
+        EXPECT_EQ(times[1].hours, 2) << n;
+        EXPECT_EQ(times[1].minutes, 7) << n;
+    }
 }
 
 // Narrowed once the files are read: the stations left out lose their times,

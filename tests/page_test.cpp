@@ -10,6 +10,7 @@
 
 #include "export/export_command.h"
 #include "history/history.h"
+#include "merge/held_numbers.h"
 #include "merge/station_periods.h"
 #include "page/bar_chart.h"
 #include "page/board_activity.h"
@@ -18,6 +19,7 @@
 #include "page/html_text.h"
 #include "page/page_command.h"
 #include "page/period_names.h"
+#include "page/shown_number.h"
 #include "page/station_page.h"
 #include "page/trend.h"
 #include "support/scratch_dir.h"
@@ -74,6 +76,19 @@ TEST(PageText, DurationsShowHoursAndMinutesAsHeld) {
     EXPECT_EQ(time(4, 50.8f), "4 h 50.8 min");  // not 50.79999923706055
     EXPECT_EQ(time(4, 0.3f), "4 h 00.3 min");
     EXPECT_EQ(time(3.266649E+07f, 0), "32666490 h 00 min");
+    EXPECT_EQ(time(-0.0f, -0.0f), "0 h 00 min");
+    EXPECT_EQ(time(2, -3), "2 h -3 min");
+}
+
+// The whole numbers made in place read as ExactNumber reads them, up to
+// where floats stop being every whole number, and past it.
+TEST(PageText, ShownNumbersAreExactNumbers) {
+    for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 59.0f, 16777215.0f, -16777215.0f, 16777216.0f, 16777218.0f, 123456792.0f,
+                    3.266649E+07f, 1e20f, 0.5f, -2.25f, 50.8f, 1e-7f}) {
+        std::string out = "x";
+        AppendShownNumber(out, v);
+        EXPECT_EQ(out, "x" + ExactNumber(v)) << v;
+    }
 }
 
 PageContent Content(int stations) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "text/number_form.h"
 
 namespace peld {
@@ -56,6 +59,19 @@ TEST(NumberForm, IntegerForm) {
     EXPECT_EQ(FormatInteger(-7), "-7");
     EXPECT_EQ(FormatInteger(32767), " 32767");
     EXPECT_EQ(FormatInteger(-32768), "-32768");
+}
+
+TEST(NumberForm, AppendedIntegersAreToStringsDigits) {
+    for (long long v : {0LL, 7LL, -7LL, 10LL, 1234567890123LL, -1000LL, LLONG_MAX, LLONG_MIN}) {
+        std::string out = "x";
+        AppendInteger(out, v);
+        EXPECT_EQ(out, "x" + std::to_string(v));
+    }
+    for (unsigned long long v : {0ULL, 9ULL, 10ULL, ULLONG_MAX}) {
+        std::string out = "x";
+        AppendUnsigned(out, v);
+        EXPECT_EQ(out, "x" + std::to_string(v));
+    }
 }
 
 }  // namespace

@@ -42,9 +42,12 @@ void Widen(std::optional<Day>& from, std::optional<Day>& to, const std::optional
     if (last && (!to || *last > *to)) to = last;
 }
 
+// The last day of the month that the month's text (MonthText) names as
+// ParseMonth reads it, made without the text: its year and month are the
+// digits that text holds, and a month it cannot name ends on the 31st.
 int LastDayOfMonth(int year, int month) {
-    const std::optional<Period> whole = ParseMonth(MonthText(Date{year, month, 1}));
-    return whole && whole->to ? whole->to->day : 31;
+    const int y = year % 10000, m = month % 100;
+    return y >= 0 && m >= 1 && m <= 12 ? DaysInMonth(y, m) : 31;
 }
 
 }  // namespace

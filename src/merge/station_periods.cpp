@@ -11,31 +11,36 @@ namespace peld {
 
 namespace {
 
-// A record's hours and minutes are kept as two varints when both are whole,
-// not below zero and below 2^24 (exact in single precision), as most are;
-// else as the two floats' bytes.
+// A record is kept in four bytes when its station's number fits in 16 bits
+// and its hours and minutes are whole numbers from 0 to 255, as most are:
+// the number (low byte first), the hours, the minutes. Anything else begins
+// with two zero bytes and a kind (a number 0 is no station's): the next
+// file, or a record whose hours and minutes are whole, not below zero and
+// below 2^24 (exact in single precision), as two varints, or as the two
+// floats' bytes.
+enum Kind : std::uint8_t { kNextFile, kWhole, kFloats };
+
 constexpr float kWholeBelow = 16777216.0f;
 
-bool KeptWhole(float v) { return v >= 0 && v < kWholeBelow && std::trunc(v) == v && !std::signbit(v); }
+// `below` at most 2^24: a value in range converts to int exactly, so its
+// whole part is that int (and -0 is told by its sign).
+bool WholeBelow(float v, float below) {
+    return v >= 0 && v < below && static_cast<float>(static_cast<int>(v)) == v && !std::signbit(v);
+}
 
-// One record's bytes, made in place and added at once: at most four varints
-// and two floats.
-struct Entry {
-    std::uint8_t bytes[4 * 10 + 2 * sizeof(float)];
-    std::size_t size = 0;
+// A varint at `at`, which is moved past it.
+void PutVarint(std::uint8_t*& at, std::uint64_t v) {
+    while (v >= 0x80) {
+        *at++ = static_cast<std::uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *at++ = static_cast<std::uint8_t>(v);
+}
 
-    void Varint(std::uint64_t v) {
-        while (v >= 0x80) {
-            bytes[size++] = static_cast<std::uint8_t>(v | 0x80);
-            v >>= 7;
-        }
-        bytes[size++] = static_cast<std::uint8_t>(v);
-    }
-    void Float(float v) {
-        std::memcpy(bytes + size, &v, sizeof v);
-        size += sizeof v;
-    }
-};
+void PutFloat(std::uint8_t*& at, float v) {
+    std::memcpy(at, &v, sizeof v);
+    at += sizeof v;
+}
 
 std::uint64_t GetVarint(const std::uint8_t*& at) {
     std::uint64_t v = 0;
@@ -55,54 +60,99 @@ float GetFloat(const std::uint8_t*& at) {
 
 }  // namespace
 
-// A record's time goes after the ones read before it: where its file is not
-// theirs, a 0 and how many files after theirs it is (1 for the next; the
-// first file counts from before file 0); then its station twice, plus 1 when
-// the floats follow, and its hours and minutes.
+// A record's time goes after the ones read before it, after the next file
+// where its file is not theirs: how many files after theirs it is (1 for the
+// next; the first file counts from before file 0).
 void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours, float minutes) {
-    Entry e;
-    if (file + 1 != end) {
-        e.Varint(0);
-        e.Varint(std::uint64_t{file} + 1 - end);
-        end = file + 1;
+    const bool small = station <= 0xFFFF && WholeBelow(hours, 256) && WholeBelow(minutes, 256);
+    // Nearly every record: four bytes more in the block of the records of
+    // its file.
+    if (small && file + 1 == end && !blocks.empty() && blocks.back().size + 4 <= kBlock) {
+        Block& block = blocks.back();
+        std::uint8_t* const at = block.bytes.get() + block.size;
+        at[0] = static_cast<std::uint8_t>(station);
+        at[1] = static_cast<std::uint8_t>(station >> 8);
+        at[2] = static_cast<std::uint8_t>(hours);
+        at[3] = static_cast<std::uint8_t>(minutes);
+        block.size += 4;
+        return;
     }
-    const bool whole = KeptWhole(hours) && KeptWhole(minutes);
-    e.Varint(static_cast<std::uint64_t>(station) << 1 | (whole ? 0 : 1));
-    if (whole) {
-        e.Varint(static_cast<std::uint64_t>(hours));
-        e.Varint(static_cast<std::uint64_t>(minutes));
-    } else {
-        e.Float(hours);
-        e.Float(minutes);
-    }
-    if (blocks.empty() || blocks.back().size() + e.size > kBlock) blocks.emplace_back().reserve(kBlock);
-    blocks.back().insert(blocks.back().end(), e.bytes, e.bytes + e.size);
+    AddAnew(station, file, hours, minutes, small);
 }
 
-// visit(station, file, hours, minutes) for each record, in the order read.
+void StationPeriods::Recorded::AddAnew(int station, std::uint32_t file, float hours, float minutes, bool small) {
+    // Written in place at the last block's end, where a record's most bytes
+    // still fit.
+    if (blocks.empty() || blocks.back().size + kMostBytes > kBlock)
+        blocks.push_back(Block{std::make_unique_for_overwrite<std::uint8_t[]>(kBlock), 0});
+    Block& block = blocks.back();
+    std::uint8_t* at = block.bytes.get() + block.size;
+    const auto escape = [&](Kind kind) {
+        *at++ = 0;
+        *at++ = 0;
+        *at++ = kind;
+    };
+    if (file + 1 != end) {
+        escape(kNextFile);
+        PutVarint(at, std::uint64_t{file} + 1 - end);
+        end = file + 1;
+    }
+    if (small) {
+        *at++ = static_cast<std::uint8_t>(station);
+        *at++ = static_cast<std::uint8_t>(station >> 8);
+        *at++ = static_cast<std::uint8_t>(hours);
+        *at++ = static_cast<std::uint8_t>(minutes);
+    } else if (WholeBelow(hours, kWholeBelow) && WholeBelow(minutes, kWholeBelow)) {
+        escape(kWhole);
+        PutVarint(at, static_cast<std::uint64_t>(station));
+        PutVarint(at, static_cast<std::uint64_t>(hours));
+        PutVarint(at, static_cast<std::uint64_t>(minutes));
+    } else {
+        escape(kFloats);
+        PutVarint(at, static_cast<std::uint64_t>(station));
+        PutFloat(at, hours);
+        PutFloat(at, minutes);
+    }
+    block.size = static_cast<std::size_t>(at - block.bytes.get());
+}
+
+// visit(station, file, hours, minutes) for each record, in the order read;
+// each block goes once read.
 template <typename Visit>
-void StationPeriods::Recorded::Each(Visit visit) const {
+void StationPeriods::Recorded::Drain(Visit visit) {
     std::uint64_t next = 0;  // the index after the file of the records that follow
-    for (const std::vector<std::uint8_t>& block : blocks) {
-        const std::uint8_t* at = block.data();
-        const std::uint8_t* const stop = at + block.size();
+    for (Block& block : blocks) {
+        const std::uint8_t* at = block.bytes.get();
+        const std::uint8_t* const stop = at + block.size;
         while (at < stop) {
-            const std::uint64_t head = GetVarint(at);
-            if (head == 0) {
+            const int station = at[0] | at[1] << 8;
+            if (station != 0) {
+                visit(station, static_cast<std::uint32_t>(next - 1), static_cast<float>(at[2]),
+                      static_cast<float>(at[3]));
+                at += 4;
+                continue;
+            }
+            const std::uint8_t kind = at[2];
+            at += 3;
+            if (kind == kNextFile) {
                 next += GetVarint(at);
                 continue;
             }
+            const auto number = static_cast<int>(GetVarint(at));
             float hours = 0, minutes = 0;
-            if ((head & 1) == 0) {
+            if (kind == kWhole) {
                 hours = static_cast<float>(GetVarint(at));
                 minutes = static_cast<float>(GetVarint(at));
             } else {
                 hours = GetFloat(at);
                 minutes = GetFloat(at);
             }
-            visit(static_cast<int>(head >> 1), static_cast<std::uint32_t>(next - 1), hours, minutes);
+            visit(number, static_cast<std::uint32_t>(next - 1), hours, minutes);
         }
+        block.bytes.reset();  // its room goes to the sums made of it
     }
+    blocks.clear();
+    end = 0;
 }
 
 void StationPeriods::StartFile(std::size_t index) {
@@ -117,14 +167,22 @@ void StationPeriods::KeepTimesOf(const std::vector<int>& numbers) {
         if (kept_->size() < n) kept_->resize(n);
         (*kept_)[n - 1] = true;
     }
-    // The records read so far of the stations kept, anew.
-    Recorded kept;
-    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
+    // The records read so far of the stations kept are summed now, the
+    // others' dropped with them.
+    SumRecorded();
+}
+
+void StationPeriods::SumRecorded() {
+    if (times_.size() < seen_.size()) times_.resize(seen_.size());
+    recorded_.Drain([&](int station, std::uint32_t file, float hours, float minutes) {
         const auto n = static_cast<std::size_t>(station);
-        if (n <= kept_->size() && (*kept_)[n - 1]) kept.Add(station, file, hours, minutes);
+        if (kept_ && (n > kept_->size() || !(*kept_)[n - 1])) return;
+        std::vector<PeriodTime>& times = times_[n - 1];
+        if (times.empty() || times.back().file != file) times.push_back(PeriodTime{file, 0, 0});
+        times.back().hours += hours;
+        times.back().minutes += minutes;
     });
-    if (!kept.blocks.empty()) kept.blocks.back().shrink_to_fit();
-    recorded_ = std::move(kept);
+    for (std::vector<PeriodTime>& times : times_) times.shrink_to_fit();  // held to the end: no room to spare
 }
 
 void StationPeriods::RecordTaken(int station, const Counters& numbers) {
@@ -165,14 +223,7 @@ void StationPeriods::Finish() {
         }
     // Each station's records summed file by file, in the order read, then
     // folded and held as that file's report holds them.
-    times_.assign(seen_.size(), {});
-    recorded_.Each([&](int station, std::uint32_t file, float hours, float minutes) {
-        std::vector<PeriodTime>& times = times_[static_cast<std::size_t>(station) - 1];
-        if (times.empty() || times.back().file != file) times.push_back(PeriodTime{file, 0, 0});
-        times.back().hours += hours;
-        times.back().minutes += minutes;
-    });
-    recorded_ = {};
+    SumRecorded();
     for (std::vector<PeriodTime>& times : times_)
         for (PeriodTime& t : times) {
             Counters row{};

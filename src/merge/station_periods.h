@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,22 +71,36 @@ private:
         int stations = 0;
     };
     // The connect time of each record whose station's times are kept, in the
-    // order read (see Add): summed, folded and held file by file at Finish.
+    // order read (see Add): summed file by file once it is known which
+    // stations are kept (KeepTimesOf), else at Finish.
     struct Recorded {
         // In blocks of kBlock bytes, each holding whole records: a block is
         // small enough for the heap to lend again once it is dropped.
         static constexpr std::size_t kBlock = 64 * 1024;
-        std::vector<std::vector<std::uint8_t>> blocks;
+        static constexpr std::size_t kMostBytes = 2 * (3 + 10) + 2 * sizeof(float);  // of one record
+        struct Block {
+            std::unique_ptr<std::uint8_t[]> bytes;
+            std::size_t size = 0;
+        };
+        std::vector<Block> blocks;
         std::uint32_t end = 0;  // the index after the last record's file; 0: none yet
         void Add(int station, std::uint32_t file, float hours, float minutes);
+        // Add where a record begins a file or a block, or takes more than
+        // four bytes; `small`: it takes four.
+        void AddAnew(int station, std::uint32_t file, float hours, float minutes, bool small);
+        // Visits each record in the order read, each block dropped once
+        // visited; then holds none.
         template <typename Visit>
-        void Each(Visit visit) const;
+        void Drain(Visit visit);
     };
+    // The records of `recorded_` whose station's times are kept, added to
+    // their sums in `times_`, in the order read; `recorded_` is emptied.
+    void SumRecorded();
 
     std::vector<File> files_;
     std::vector<std::optional<Span>> seen_;  // station n's at n - 1
     Recorded recorded_;
-    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1, once finished
+    std::vector<std::vector<PeriodTime>> times_;  // station n's at n - 1: summed, folded once finished
     std::optional<std::vector<bool>> kept_;       // station n's times are kept at n - 1; none: all
     bool keep_rows_ = false;
     std::vector<std::vector<PeriodRow>> rows_;  // station n's at n - 1, when kept

@@ -12,6 +12,7 @@
 #include "page/hours_text.h"
 #include "page/html_text.h"
 #include "text/counted_words.h"
+#include "text/number_form.h"
 
 namespace peld {
 
@@ -99,22 +100,36 @@ void Calendar(std::string& out, const Activity& a, const std::function<void()>& 
         for (int i = 0; i < lead; ++i) out += "<td></td>";
         const int days = DaysInMonth(y, m);
         for (int d = 1; d <= days; ++d) {
-            const int wd = WeekdayOf(y, m, d);
+            const int wd = (lead + d - 1) % 7;  // the weekday of the first, and one a day
             if (wd == 0 && d > 1) out += "</tr>\n<tr>";
             const ActivityCell* const cell = a.by_day.Find(Date{y, m, d});
             const std::uint64_t n = cell == nullptr ? 0 : cell->connects;
             const int level =
                 max > 0 && n > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * double(n) / double(max))), 1, 5) : 0;
+            // Made in place: there are thousands of months' days.
             out += "<td class=\"c";
-            out += std::to_string(level);
+            out += static_cast<char>('0' + level);
             out += "\" title=\"";
-            out += std::string(kWeekdayNames[wd]) + " " + month_name + " " + std::to_string(d) + " " +
-                   std::to_string(y) + ": " + CountedWords(static_cast<long>(n), "connect", "connects");
-            if (cell != nullptr) out += ", " + HoursAndMinutes(static_cast<double>(cell->minutes));
+            out += kWeekdayNames[wd];
+            out += ' ';
+            out += month_name;
+            out += ' ';
+            AppendInteger(out, d);
+            out += ' ';
+            AppendInteger(out, y);
+            out += ": ";
+            out += CountedWords(static_cast<long>(n), "connect", "connects");
+            if (cell != nullptr) {
+                out += ", ";
+                AppendHoursAndMinutes(out, static_cast<double>(cell->minutes));
+            }
             out += "\"><span class=\"d\">";
-            out += std::to_string(d);
+            AppendInteger(out, d);
             out += "</span> ";
-            out += cell == nullptr ? "&#183;" : Count(n);
+            if (cell == nullptr)
+                out += "&#183;";
+            else
+                AppendUnsigned(out, n);
             out += "</td>";
         }
         const int trail = 6 - WeekdayOf(y, m, days);

@@ -14,6 +14,7 @@
 #include "page/hours_text.h"
 #include "page/html_text.h"
 #include "page/period_names.h"
+#include "page/shown_number.h"
 #include "page/trend.h"
 #include "text/counted_words.h"
 
@@ -282,17 +283,19 @@ std::string FileLabel(const PageFile& f, const PeriodNames& names, std::size_t f
 // What the totals per period show of each period, a value and a bar each.
 struct PeriodMeasure {
     double (*value)(const Counters&);
-    std::string (*text)(const Counters&);
+    void (*append_text)(std::string& out, const Counters&);
     const char* cls;  // the bar's colour
 };
 double Connects(const Counters& c) { return c[kConn]; }
-std::string ConnectsText(const Counters& c) { return Num(c[kConn]); }
+void AppendConnects(std::string& out, const Counters& c) { AppendShownNumber(out, c[kConn]); }
+void AppendTime(std::string& out, const Counters& c) { AppendDuration(out, c[kHrs], c[kMns]); }
+void AppendMessages(std::string& out, const Counters& c) { out += MessagesText(c); }
 constexpr PeriodMeasure kPeriodMeasures[] = {
-    {Connects, ConnectsText, "conn"}, {ConnectMinutes, DurationText, "time"}, {Messages, MessagesText, "msgs"}};
+    {Connects, AppendConnects, "conn"}, {ConnectMinutes, AppendTime, "time"}, {Messages, AppendMessages, "msgs"}};
 
 // Each period's totals with their change against the period before, each
 // with a bar against the largest.
-void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names) {
+void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const std::vector<std::string>& labels) {
     std::string& out = page.text;
     // Of each measure, the file with the most: its bar is the whole width.
     const PageFile* longest[std::size(kPeriodMeasures)] = {};
@@ -308,13 +311,13 @@ void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const Period
         "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(files[i], names, i);
+        out += labels[i];
         out += "</th>";
         for (std::size_t m = 0; m < std::size(kPeriodMeasures); ++m) {
             const PeriodMeasure& measure = kPeriodMeasures[m];
             const double value = measure.value(files[i].totals);
             out += "<td class=\"v\">";
-            out += measure.text(files[i].totals);
+            measure.append_text(out, files[i].totals);
             out += "</td><td class=\"change\">";
             if (i > 0) out += ChangeText(value, measure.value(files[i - 1].totals));
             out += "</td><td class=\"b\">";
@@ -325,13 +328,13 @@ void PeriodChart(PageOut& page, const std::vector<PageFile>& files, const Period
         page.Spill();
     }
     out += "</tbody>\n</table>\n<p class=\"scale\">Longest bars: ";
-    out += ConnectsText(longest[0]->totals) + " connects, " + DurationText(longest[1]->totals) + ", " +
+    out += Num(longest[0]->totals[kConn]) + " connects, " + DurationText(longest[1]->totals) + ", " +
            MessagesText(longest[2]->totals) + " messages.</p>\n</section>\n";
 }
 
 // The stations of each period: how many, how many new (in no period before
 // it), how many seen before; and how long a session lasted on average.
-void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const PeriodNames& names,
+void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const std::vector<std::string>& labels,
                        const StationPeriods& periods, std::size_t stations) {
     std::string& out = page.text;
     const std::vector<PeriodStations> counts = NewAndReturning(periods, stations);
@@ -354,7 +357,7 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     for (std::size_t i = 0; i < files.size(); ++i) {
         const PeriodStations p = i < counts.size() ? counts[i] : PeriodStations{};
         out += "<tr><th scope=\"row\">";
-        out += FileLabel(files[i], names, i);
+        out += labels[i];
         out += "</th><td class=\"v\">";
         out += std::to_string(p.seen);
         out += "</td><td class=\"v\">";
@@ -380,6 +383,14 @@ void StationsPerPeriod(PageOut& page, const std::vector<PageFile>& files, const 
     out += "</tbody>\n</table>\n</section>\n";
 }
 
+// A station's connect time in one period, in minutes (ConnectMinutes).
+double MinutesOf(const PeriodTime& p) {
+    Counters c{};
+    c[kHrs] = p.hours;
+    c[kMns] = p.minutes;
+    return ConnectMinutes(c);
+}
+
 // Connect time by station and period: the stations with the most connect
 // time, a row each, a column per report file. Each cell says its value in
 // text (hours), and exactly in its label, so that a screen reader and a text
@@ -391,12 +402,12 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
     if (top.empty()) return;
     double max = 0;
     for (const Ranked& r : top)
-        for (const PeriodTime& p : periods.Times(r.number)) {
-            Counters c{};
-            c[kHrs] = p.hours;
-            c[kMns] = p.minutes;
-            max = std::max(max, ConnectMinutes(c));
-        }
+        for (const PeriodTime& p : periods.Times(r.number)) max = std::max(max, MinutesOf(p));
+    // Each row's head, made once for all its tables; a cell's exact time is
+    // made once for its title and its label.
+    std::vector<std::string> heads;
+    for (const Ranked& r : top) heads.push_back("<tr><th scope=\"row\">" + HtmlCallsign(r.station->callsign) + "</th>");
+    std::string exact;
     out += "<section>\n<h2>Connect time by period</h2>\n<p>The ";
     out += std::to_string(top.size());
     out += top.size() == 1 ? " station" : " stations";
@@ -437,11 +448,9 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
             out += "</th>";
         }
         out += "</tr></thead>\n<tbody>\n";
-        for (const Ranked& r : top) {
-            out += "<tr><th scope=\"row\">";
-            out += HtmlCallsign(r.station->callsign);
-            out += "</th>";
-            const std::vector<PeriodTime>& times = periods.Times(r.number);
+        for (std::size_t k = 0; k < top.size(); ++k) {
+            out += heads[k];
+            const std::vector<PeriodTime>& times = periods.Times(top[k].number);
             auto at = std::lower_bound(times.begin(), times.end(), first,
                                        [](const PeriodTime& p, std::size_t f) { return p.file < f; });
             for (std::size_t f = first; f < last; ++f) {
@@ -449,22 +458,20 @@ void HeatMap(PageOut& page, const StationTable& t, const StationPeriods& periods
                     out += "<td class=\"h0\" aria-label=\"not seen\">-</td>";
                     continue;
                 }
-                Counters c{};
-                c[kHrs] = at->hours;
-                c[kMns] = at->minutes;
-                ++at;
-                const double minutes = ConnectMinutes(c);
+                const PeriodTime& p = *at++;
+                const double minutes = MinutesOf(p);
                 const int level =
                     max > 0 && minutes > 0 ? std::clamp(static_cast<int>(std::ceil(5.0 * minutes / max)), 1, 5) : 0;
-                const std::string exact = DurationText(c);
+                exact.clear();
+                AppendDuration(exact, p.hours, p.minutes);
                 out += "<td class=\"h";
-                out += std::to_string(level);
+                out += static_cast<char>('0' + level);
                 out += "\" title=\"";
                 out += exact;
                 out += "\" aria-label=\"";
                 out += exact;
                 out += "\">";
-                out += RoundHours(minutes);
+                AppendRoundHours(out, minutes);
                 out += "</td>";
             }
             out += "</tr>\n";
@@ -605,9 +612,9 @@ std::vector<int> HeatStations(const StationTable& merged) {
 }
 
 std::string DurationText(const Counters& c) {
-    std::string m = ExactNumber(c[kMns]);
-    if (c[kMns] >= 0 && c[kMns] < 10) m.insert(0, "0");
-    return ExactNumber(c[kHrs]) + " h " + m + " min";
+    std::string text;
+    AppendDuration(text, c[kHrs], c[kMns]);
+    return text;
 }
 
 void WriteStationPage(const PageContent& content, const PageWriter& write) {
@@ -653,8 +660,15 @@ void WriteStationPage(const PageContent& content, const PageWriter& write) {
     std::vector<std::optional<PeriodDays>> days;
     for (const PageFile& f : content.files) days.push_back(f.days);
     const PeriodNames names(std::move(days));
-    if (n > 1) PeriodChart(page, content.files, names);
-    if (periods) StationsPerPeriod(page, content.files, names, *periods, content.merged.stations.size());
+    // Each period's label, made once for the two tables that show it.
+    std::vector<std::string> labels;
+    if (n > 1) {
+        labels.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) labels.push_back(FileLabel(content.files[i], names, i));
+        PeriodChart(page, content.files, labels);
+    }
+    if (periods) StationsPerPeriod(page, content.files, labels, *periods, content.merged.stations.size());
+    labels = {};
     if (periods) HeatMap(page, content.merged, *periods, n, names);
     Legend(out, periods != nullptr);
     StationTableSection(page, content.merged, periods, names);

@@ -16,4 +16,9 @@ std::string CompactNumber(float value);
 // Sign position and decimal digits of a 16-bit integer; no trailing blank.
 std::string FormatInteger(std::int16_t value);
 
+// The decimal digits of `value`, a minus before them when it is negative,
+// appended to `out` (what std::to_string gives, without a string of its own).
+void AppendInteger(std::string& out, long long value);
+void AppendUnsigned(std::string& out, unsigned long long value);
+
 }  // namespace peld
