@@ -683,6 +683,25 @@ TEST(Commands, TheHeatMapOfFilesReadOnce) {
     }
 }
 
+// A report file named by a link has its history beside the file the link
+// leads to: the page, whose check of its output looked the names up before
+// the merge, finds it as export (which checks no output) does.
+TEST(Commands, AReportByALinkHasTheHistoryBesideItsFile) {
+    test::ScratchDir dir;
+    std::filesystem::create_directory("months");
+    test::WriteFile("months/A.RPT", "\"START\"\r\n\"Q1A\",1,0,0,5,0,0,0,0,0,0\r\n\"END\",1,0,0,5,0,0,0,0,0,0\r\n");
+    test::WriteFile("months/A.RPT.history", "not a history");
+    test::WriteFile("B.RPT", "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");
+    std::filesystem::create_symlink("months/A.RPT", "LINK.RPT");
+    const CommandResult exported = RunExportCommand({"B.RPT", "LINK.RPT"});
+    EXPECT_EQ(exported.status, kStatusRefused);
+    EXPECT_NE(exported.err.find("months/A.RPT.history"), std::string::npos) << exported.err;
+    const CommandResult page = RunPageCommand({"-o", "P.html", "B.RPT", "LINK.RPT"});
+    EXPECT_EQ(page.status, kStatusRefused);
+    EXPECT_EQ(page.err, exported.err);
+    EXPECT_FALSE(std::filesystem::exists("P.html"));
+}
+
 TEST(Commands, APageReplacedKeepsItsModeAndItsLink) {
     test::ScratchDir dir;
     test::WriteFile("A.RPT", "\"START\"\r\n\"END\",0,0,0,0,0,0,0,0,0,0\r\n");

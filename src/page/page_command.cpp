@@ -14,6 +14,7 @@
 #include "merge/merged_reports.h"
 #include "merge/period_label.h"
 #include "merge/station_periods.h"
+#include "os/file_identity.h"
 #include "os/replace_file.h"
 #include "os/stream_replacement.h"
 #include "page/station_page.h"
@@ -108,7 +109,9 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     const std::string page = line.Value("--output");
     const std::vector<std::string>& names = line.operands;
     if (names.empty()) return Usage("no report file given");
-    if (std::string problem = CheckOutputs({{"page", page, false}}, names, true); !problem.empty())
+    // The check looks each name up, and the merge takes what it found.
+    std::vector<FollowedName> followed;
+    if (std::string problem = CheckOutputs({{"page", page, false}}, names, followed); !problem.empty())
         return Refused(problem);
 
     // Of each file, what the page shows of it.
@@ -144,7 +147,7 @@ CommandResult RunPageCommand(const std::vector<std::string>& args, CommandStage&
     MergedReports reports;
     CommandResult r;
     if (!LoadReportsFor(names, reports, r, MergeAllowedBy(line), each, learnt,
-                        learnt ? OnceRead(once_read) : OnceRead()))
+                        learnt ? OnceRead(once_read) : OnceRead(), &followed))
         return r;
 
     stage.working = true;
