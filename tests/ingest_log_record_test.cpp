@@ -65,6 +65,53 @@ Cuts CutByReadLogRecord(const std::string& bytes, std::size_t chunk) {
     }
 }
 
+// The reader's events, one letter each, in the order told.
+class EventLog : public LogReadObserver {
+public:
+    std::string events;
+    void LineEnded(LineEnd end) override { events.push_back("LCJR"[static_cast<int>(end)]); }
+    void NulDropped() override { events.push_back('0'); }
+    void CtrlZ() override { events.push_back('Z'); }
+};
+
+// The records cut by the copying reader and by the one that gives views of
+// the read buffer, with the events each told: they must be the same.
+struct CutsAndEvents {
+    Cuts cuts;
+    std::string events;
+    bool operator==(const CutsAndEvents&) const = default;
+};
+CutsAndEvents CopiedWithEvents(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    CutsAndEvents out;
+    EventLog log;
+    std::string record;
+    RecordBytes raw;
+    for (;;) {
+        ReadLogRecord(ch, record, &raw, &log);
+        if (!raw.any) break;
+        out.cuts.push_back({record, raw.bytes, raw.line_end});
+        if (raw.end_mark) out.events.push_back('E');
+    }
+    out.events = log.events + out.events;
+    return out;
+}
+CutsAndEvents ViewedWithEvents(const std::string& bytes, std::size_t chunk) {
+    FileChannel ch = MemoryChannel(bytes, chunk);
+    CutsAndEvents out;
+    EventLog log;
+    RecordView view;
+    RecordCopies copies;
+    for (;;) {
+        ReadLogRecord(ch, view, copies, &log);
+        if (!view.any) break;
+        out.cuts.push_back({std::string(view.text), std::string(view.bytes), view.line_end});
+        if (view.end_mark) out.events.push_back('E');
+    }
+    out.events = log.events + out.events;
+    return out;
+}
+
 struct RecordCase {
     const char* what;
     std::string bytes;
@@ -141,6 +188,8 @@ TEST(LogRecord, GivesEachRecordsBytesAsTheFileHoldsThem) {
             EXPECT_EQ(joined, c.kept) << c.what << ", refilled " << chunk << " at a time";
             EXPECT_EQ(records, ReadFromMemory(c.bytes, chunk)) << c.what;
             EXPECT_EQ(ReadFromMemory(joined, chunk), records) << c.what << ": read again";
+            EXPECT_EQ(ViewedWithEvents(c.bytes, chunk), CopiedWithEvents(c.bytes, chunk))
+                << c.what << ", refilled " << chunk << " at a time, read as views";
         }
     }
 }
@@ -224,6 +273,11 @@ TEST(LogRecord, AnyBytesReadAsTheRulesSay) {
             for (const Cut& c : cuts) texts.push_back(c.text);
             EXPECT_EQ(texts, want) << "round " << round;
         }
+        // Records read as views of the buffer are cut the same, with the
+        // same events, whether they lie in it whole or across refills.
+        for (std::size_t chunk : {kReadBufferSize, std::size_t{64} + rng() % 300, std::size_t{1} + rng() % 97})
+            EXPECT_EQ(ViewedWithEvents(bytes, chunk), CopiedWithEvents(bytes, chunk))
+                << "round " << round << ", refilled " << chunk << " at a time";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "errors/failure.h"
 #include "errors/failure_numbers.h"
@@ -153,6 +154,87 @@ void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw, LogRe
 
 void ReadLogRecord(FileChannel& ch, std::string& record, RecordEnd& end, LogReadObserver* observer) {
     ReadOrGiveUp(ch, record, &end, nullptr, observer);
+}
+
+namespace {
+
+// The record at the start of Available() when it lies there whole, with its
+// line end and no NUL nor Ctrl-Z among its bytes: its length as text and as
+// bytes, and whether it ended in CR LF; nothing is taken. The common record
+// of a log. Anything else (the buffer ends before the record's end is sure,
+// a NUL, a Ctrl-Z) is left to ReadRecord, which reads it from the same place.
+struct WholeRecord {
+    std::size_t text = 0;
+    std::size_t bytes = 0;
+    bool crlf = false;
+};
+std::optional<WholeRecord> WholeInBuffer(std::string_view bytes) {
+    const std::size_t end = bytes.size();
+    std::size_t i = 0;
+    bool after_lf = false;  // the last character taken was an ordinary LF
+    for (;;) {
+        const std::size_t run = i;
+        while (i + 8 <= end) {
+            const std::uint64_t below = BytesBelowStop(bytes.data() + i);
+            if (below != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < end) {
+            unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
+            ++i;
+        }
+        if (i > run) after_lf = false;
+        if (i == end) return std::nullopt;
+        const char c = bytes[i];
+        if (c == '\n') {
+            after_lf = true;
+            ++i;
+            continue;
+        }
+        if (c != '\r') return std::nullopt;
+        if (after_lf) {
+            after_lf = false;
+            ++i;
+            continue;
+        }
+        // The CR ends the record; whether an LF goes with it must be seen
+        // in the buffer, and a NUL between them is left to ReadRecord.
+        if (i + 1 == end || bytes[i + 1] == 0) return std::nullopt;
+        const bool crlf = bytes[i + 1] == '\n';
+        return WholeRecord{i, i + 1 + (crlf ? 1 : 0), crlf};
+    }
+}
+
+}  // namespace
+
+void ReadLogRecord(FileChannel& ch, RecordView& record, RecordCopies& copies, LogReadObserver* observer) {
+    const std::string_view available = Available(ch);
+    if (const std::optional<WholeRecord> whole = WholeInBuffer(available)) {
+        static_cast<RecordEnd&>(record) = RecordEnd{true, true, false};
+        record.text = available.substr(0, whole->text);
+        record.bytes = available.substr(0, whole->bytes);
+        Consume(ch, whole->bytes);
+        if (observer) {
+            // The events ReadRecord tells, in the same order: inside the
+            // text only an ordinary LF and a CR directly after one stand.
+            if (record.text.find('\n') != std::string_view::npos) {
+                for (const char c : record.text) {
+                    if (c == '\n') observer->LineEnded(LineEnd::JoiningLf);
+                    if (c == '\r') observer->LineEnded(LineEnd::JoiningCr);
+                }
+            }
+            observer->LineEnded(whole->crlf ? LineEnd::CrLf : LineEnd::Cr);
+        }
+        return;
+    }
+    RecordEnd& end = record;
+    ReadOrGiveUp(ch, copies.text, &end, &copies.bytes, observer);
+    record.text = copies.text;
+    record.bytes = copies.bytes;
 }
 
 }  // namespace peld

@@ -52,4 +52,19 @@ void ReadLogRecord(FileChannel& ch, std::string& record, RecordBytes* raw = null
 // that reads on to the file's end by `end.any` and copies nothing.
 void ReadLogRecord(FileChannel& ch, std::string& record, RecordEnd& end, LogReadObserver* observer);
 
+// A record read without copying it where it can be: its text and its bytes
+// (as RecordBytes holds them) lie in the channel's read buffer, or, for a
+// record that does not lie there whole or holds a NUL, in `copies`. Both
+// views are good until the channel is read again.
+struct RecordView : RecordEnd {
+    std::string_view text;
+    std::string_view bytes;
+};
+struct RecordCopies {
+    std::string text;
+    std::string bytes;
+};
+// Reads as ReadLogRecord with `raw` does, and tells the observer the same.
+void ReadLogRecord(FileChannel& ch, RecordView& record, RecordCopies& copies, LogReadObserver* observer = nullptr);
+
 }  // namespace peld

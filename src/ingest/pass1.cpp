@@ -93,13 +93,14 @@ std::optional<std::string_view> StampAnyCase(std::string_view record) {
 }
 
 void ObserveLog(FileChannel& ch, Pass1Observer& observer) {
-    std::string record;
+    RecordView view;  // in the read buffer where it lies there whole
+    RecordCopies copies;
     std::string callsign;
-    RecordEnd end;
     // Read on until no record is left, so that NULs and a Ctrl-Z after the
     // last record are told too.
     RecordStamp stamp;
-    for (ReadLogRecord(ch, record, end, &observer); end.any; ReadLogRecord(ch, record, end, &observer)) {
+    for (ReadLogRecord(ch, view, copies, &observer); view.any; ReadLogRecord(ch, view, copies, &observer)) {
+        const std::string_view record = view.text;
         const Pass1Record use = ClassifyRecord(record);
         callsign.clear();
         // Read once here for every observer, not again by each of them.

@@ -12,11 +12,9 @@ namespace peld {
 
 namespace {
 
-// One record of a log: its text as pass 1 reads it, and its bytes.
-struct LogRecord {
-    std::string text;
-    RecordBytes raw;
-};
+// One record of a log: its text as pass 1 reads it, and its bytes, where
+// they lie in the read buffer when they can.
+using LogRecord = RecordView;
 
 // Reads the records of one log on channel 1, closing it whatever happens;
 // `each` takes a record and says whether to go on. With `whole`, the whole
@@ -29,9 +27,10 @@ void ReadRecordsOf(FileChannels& files, const std::string& name, Each each, LogF
         Sha256Stream digest;
         if (whole) ch.digest = &digest;
         LogRecord record;
+        RecordCopies copies;
         for (;;) {
-            ReadLogRecord(ch, record.text, &record.raw);
-            if (!record.raw.any || !each(record)) break;
+            ReadLogRecord(ch, record, copies);
+            if (!record.any || !each(record)) break;
         }
         if (whole) {
             DigestRest(ch);
@@ -109,24 +108,25 @@ void ReadTimedRecords(FileChannels& files, const std::vector<std::string>& logs,
             files, logs[k],
             [&](const LogRecord& record) {
                 ++records;
-                std::string_view bytes = record.raw.bytes;
+                std::string_view bytes = record.bytes;
                 // A CR after an ordinary LF would be read as an ordinary character
                 // too; such a record (a log whose last line ends in LF alone) is
                 // joined to the next log's first one, as LF-only lines are joined.
-                if (!record.raw.line_end && k + 1 < logs.size()) {
+                if (!record.line_end && k + 1 < logs.size()) {
                     ended.assign(bytes).append("\r\n");
                     bytes = ended;
                 }
                 const std::optional<LineTime> own = StampOf(record.text);
                 const std::int64_t seconds = own ? SecondsOf(*own) : 0;
                 const std::vector<PeriodRule::Counted>& times = rule.Give(record.text, own, seconds);
-                const bool cut = !record.raw.line_end && !record.raw.end_mark;
+                const bool cut = !record.line_end && !record.end_mark;
                 if (held.empty() && times.size() == 1) {
                     const PeriodRule::Counted& time = times.front();
                     each(TimedRecord{k, record.text, bytes, time.time ? *time.time : *first, own.has_value(), cut,
-                                     record.raw.end_mark, own, time.outlier, time.unconfirmed, seconds});
+                                     record.end_mark, own, time.outlier, time.unconfirmed, seconds});
                 } else {
-                    held.push_back(Held{k, record.text, std::string(bytes), cut, record.raw.end_mark, own, seconds});
+                    held.push_back(
+                        Held{k, std::string(record.text), std::string(bytes), cut, record.end_mark, own, seconds});
                     hand_held(times);
                 }
                 return true;
