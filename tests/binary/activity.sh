@@ -97,7 +97,7 @@ import json, sys
 a, b = json.load(open("ALL.json")), json.load(open("with_old.json"))
 sys.exit(0 if b["activity"] == a["activity"] and b["without_activity"] == ["OLD.RPT"] else 1)' ||
     fail "export with OLD.RPT: $(tail -n 1 with_old.json)"
-"$peld" export --json OLD.RPT | grep -q '^"activity":null,"without_activity":\["OLD.RPT"\]}$' ||
+"$peld" export --json OLD.RPT | grep '^"activity":null,"without_activity":\["OLD.RPT"\]}$' >/dev/null ||
     fail "export of OLD.RPT alone: $("$peld" export --json OLD.RPT | tail -n 1)"
 # The check says the same connection is longer than 24 hours, its stamp in capitals.
 "$peld" check A.LOG B.LOG >check.txt

@@ -136,7 +136,7 @@ grep -qx 'peld: stop \*\*\*\*\*\*\* TIME OUT \*\*\*\*\*\*\*\*: BIG.LOG' st-limit
 printf 'old' > st-limit/OUT.RPT
 (cd st-limit && exec "$peld" batch --report OUT.RPT BIG.LOG > out.txt 2> err.txt) &
 pid=$!
-for _ in $(seq 100); do ls -A st-limit | grep -q '^\.peld-' && break; sleep 0.02; done
+for _ in $(seq 100); do ls -A st-limit | grep '^\.peld-' >/dev/null && break; sleep 0.02; done
 kill -USR1 "$pid"
 wait "$pid"
 got=$?

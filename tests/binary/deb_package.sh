@@ -18,7 +18,7 @@ cat "$work/lintian.txt"
 if grep -q '^E:' "$work/lintian.txt"; then fail_now "lintian reports errors"; fi
 
 dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/bin/peld" --version | grep -q "$version"
+"$work/root/usr/bin/peld" --version | grep "$version" >/dev/null
 # (The month-end's paths are those the README and its man page name.)
 for f in usr/share/man/man1/peld.1.gz usr/share/bash-completion/completions/peld usr/share/doc/peld/copyright \
     usr/bin/peld-month-end usr/share/man/man1/peld-month-end.1.gz lib/systemd/system/peld-month-end.service \

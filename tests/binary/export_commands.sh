@@ -90,7 +90,7 @@ grep -qF 'peld: refused before any work: a run would count NAN.RPT wrongly; --fo
 printf '"START"\r\n"Q9LOOSE",1,0,0,5,0,0,0,0,0,0\r\n"END",1,0,0,5,0,0,0,0,0,0\r\n' > LOOSE.RPT
 run 0 "$peld" export --by period "${year[@]}" LOOSE.RPT
 [ ! -s err ] || fail_now "export --by period said: $(cat err)"
-head -n 1 out | grep -qx $'PERIOD,CALL,CONN,REJ\'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r' || fail_now "by period: header $(head -n 1 out)"
+head -n 1 out | grep -x $'PERIOD,CALL,CONN,REJ\'S,HRS,MNS,ST,SP,SB,FWD,KILLED,KT,MINUTES\r' >/dev/null || fail_now "by period: header $(head -n 1 out)"
 cut -d, -f1 out | sed 1d | uniq > periods.txt
 printf '%s\n' "Jan 2026" "Feb 2026" "Mar 2026" "Apr 2026" "May 2026" "Jun 2026" "Jul 2026" "Aug 2026" \
     "Sep 2026" "Oct 2026" "Nov 2026" "Dec 2026" LOOSE.RPT | cmp -s - periods.txt ||

@@ -201,7 +201,7 @@ said check-month-newest-first 'the lines of 2026-11 in "VORN.LOG.2" "VORN.LOG.1"
 expect 0 check-clock "$peld" check AHEAD.LOG
 said check-clock "line 11: warning: the clock jumps ahead by more than 24 hours at line 11 (Fri Nov 03 10:00:00 2028)"
 said check-clock "and back at line 12"
-cat check-clock.out check-clock.err | grep -q "clock jumps back" && fail "check-clock: the way back from one line ahead is warned of again"
+cat check-clock.out check-clock.err | grep "clock jumps back" >/dev/null && fail "check-clock: the way back from one line ahead is warned of again"
 
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

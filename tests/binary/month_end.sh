@@ -191,7 +191,7 @@ grep -q "^page --title 2026 -o 2026.html 2026-06.RPT" "$CALLS" || fail "a month 
 
 # --- The built peld, once it takes --month: two months of one log, the year
 # and its page; the months add up to the whole log.
-if ! "$peld" batch --help | grep -q -- '--month'; then
+if ! "$peld" batch --help | grep -- '--month' >/dev/null; then
     echo "the built peld takes no --month yet: only the stub runs were made"
     exit "$failed"
 fi

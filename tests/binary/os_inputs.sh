@@ -78,7 +78,9 @@ run 0 env PELD_PRINTER=/dev/null "$peld" batch --report PRINTED.RPT --print A.LO
 
 # --- A large report file (100 MB, NULs after its last report) is read as a
 # stream: export, page and check go through in little memory.
-if ! ldd "$peld" 2>/dev/null | grep -q libasan; then
+# grep reads the whole of ldd's output: with -q it may stop first, and under
+# pipefail ldd's broken pipe would pass for a build without the sanitizers.
+if ! ldd "$peld" 2>/dev/null | grep libasan >/dev/null; then
     cp JAN.RPT BIG.RPT
     head -c 100000000 /dev/zero >> BIG.RPT
     (

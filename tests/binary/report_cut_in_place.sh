@@ -68,6 +68,6 @@ cmp -s OUT.RPT NEW.RPT || fail "cut to its size it is not the new report file"
 cp DAMAGED.RPT OUT.RPT
 "$peld" batch --report OUT.RPT SHORT.LOG 2> next.err || fail "the next batch: $(cat next.err)"
 cmp -s OUT.RPT NEW.RPT && cmp -s OUT.RPT SHOWN.RPT || fail "the next batch did not write the new report file"
-"$peld" check OUT.RPT | grep -q "would go through" || fail "after the next batch: not used"
+"$peld" check OUT.RPT | grep "would go through" >/dev/null || fail "after the next batch: not used"
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

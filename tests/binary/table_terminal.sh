@@ -24,5 +24,5 @@ if not ok:
     print("\n".join(lines))
 sys.exit(0 if ok else 1)
 PY
-"$peld" table ODD.RPT | grep -qa $'Q\033\[2J ' || fail "into a pipe the callsign's bytes did not go as they are"
+"$peld" table ODD.RPT | grep -a $'Q\033\[2J ' >/dev/null || fail "into a pipe the callsign's bytes did not go as they are"
 exit "$failed"

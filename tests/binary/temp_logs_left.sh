@@ -18,7 +18,7 @@ run() {
 said=$(run no OUT.RPT L SAMPLE.LOG N N N N)
 [[ $said == "peld: "*" temp logs left in this folder ("*"); the next run there counts their lines again: remove them first ("*")" ]] ||
     fail_now "N at the erase question: [$said]"
-ls "$work/no" | grep -qv '\.' || fail_now "no temp log was left to tell of"
+ls "$work/no" | grep -v '\.' >/dev/null || fail_now "no temp log was left to tell of"
 
 said=$(run short OUT.RPT L SAMPLE.LOG N)
 [[ $said == *"temp logs left in this folder"* ]] || fail_now "answers ran out: [$said]"

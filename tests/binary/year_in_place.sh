@@ -43,5 +43,5 @@ status=0
     fail_now "past 100 stations: $status $(cat said.txt)"
 checked=$("$peld" check JAN.RPT FEB.RPT) && fail_now "check says a run would go through"
 grep -qxF "    $want" <<<"$checked" || fail_now "check does not say: $want"
-"$peld" table JAN.RPT FEB.RPT | grep -q '^TOTALS' || fail_now "peld table of the two"
+"$peld" table JAN.RPT FEB.RPT | grep '^TOTALS' >/dev/null || fail_now "peld table of the two"
 echo "year merged in place: ok"
