@@ -30,6 +30,28 @@ inline std::uint64_t BytesBelowStop(const char* p) {
     return (word - kOnes * 0x1B) & ~word & (kOnes * 0x80);
 }
 
+// The end of the run of ordinary characters that starts at `i`: the place of
+// the first CR, LF, NUL or Ctrl-Z from there, or the end of `bytes`. Eight at
+// a time past the bytes that cannot stop a run (all that do are below 0x1B),
+// then byte by byte from the first byte below it.
+inline std::size_t RunEnd(std::string_view bytes, std::size_t i) {
+    const std::size_t end = bytes.size();
+    while (i + 8 <= end) {
+        const std::uint64_t below = BytesBelowStop(bytes.data() + i);
+        if (below != 0) {
+            i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            break;
+        }
+        i += 8;
+    }
+    while (i < end) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
+        ++i;
+    }
+    return i;
+}
+
 // `raw`, when given, is told how the record ended; `raw_bytes`, when given,
 // gets every byte the record takes from the file, the NULs and its line end
 // included (not the Ctrl-Z): the same cut as the record's, so that a record
@@ -52,23 +74,8 @@ void ReadRecord(FileChannel& ch, std::string& record, RecordEnd* raw, std::strin
             continue;
         }
         // Take the run of ordinary characters in one piece.
-        std::size_t i = 0;
         const std::size_t end = bytes.size();
-        // Eight at a time past the bytes that cannot stop a run (all that do
-        // are below 0x1B), then byte by byte from the first byte below it.
-        while (i + 8 <= end) {
-            const std::uint64_t below = BytesBelowStop(bytes.data() + i);
-            if (below != 0) {
-                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
-                break;
-            }
-            i += 8;
-        }
-        while (i < end) {
-            unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
-            ++i;
-        }
+        std::size_t i = RunEnd(bytes, 0);
         if (i > 0) {
             record.append(bytes.data(), i);
             after_lf = false;
@@ -174,19 +181,7 @@ std::optional<WholeRecord> WholeInBuffer(std::string_view bytes) {
     bool after_lf = false;  // the last character taken was an ordinary LF
     for (;;) {
         const std::size_t run = i;
-        while (i + 8 <= end) {
-            const std::uint64_t below = BytesBelowStop(bytes.data() + i);
-            if (below != 0) {
-                i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
-                break;
-            }
-            i += 8;
-        }
-        while (i < end) {
-            unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == '\r' || c == '\n' || c == 0 || c == 0x1A) break;
-            ++i;
-        }
+        i = RunEnd(bytes, i);
         if (i > run) after_lf = false;
         if (i == end) return std::nullopt;
         const char c = bytes[i];
