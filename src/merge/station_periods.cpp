@@ -51,6 +51,14 @@ std::uint64_t GetVarint(const std::uint8_t*& at) {
     }
 }
 
+// The four bytes of nearly every record (station 0 is left for the escapes).
+void PutSmall(std::uint8_t*& at, int station, float hours, float minutes) {
+    *at++ = static_cast<std::uint8_t>(station);
+    *at++ = static_cast<std::uint8_t>(station >> 8);
+    *at++ = static_cast<std::uint8_t>(hours);
+    *at++ = static_cast<std::uint8_t>(minutes);
+}
+
 float GetFloat(const std::uint8_t*& at) {
     float v = 0;
     std::memcpy(&v, at, sizeof v);
@@ -69,11 +77,8 @@ void StationPeriods::Recorded::Add(int station, std::uint32_t file, float hours,
     // its file.
     if (small && file + 1 == end && !blocks.empty() && blocks.back().size + 4 <= kBlock) {
         Block& block = blocks.back();
-        std::uint8_t* const at = block.bytes.get() + block.size;
-        at[0] = static_cast<std::uint8_t>(station);
-        at[1] = static_cast<std::uint8_t>(station >> 8);
-        at[2] = static_cast<std::uint8_t>(hours);
-        at[3] = static_cast<std::uint8_t>(minutes);
+        std::uint8_t* at = block.bytes.get() + block.size;
+        PutSmall(at, station, hours, minutes);
         block.size += 4;
         return;
     }
@@ -98,10 +103,7 @@ void StationPeriods::Recorded::AddAnew(int station, std::uint32_t file, float ho
         end = file + 1;
     }
     if (small) {
-        *at++ = static_cast<std::uint8_t>(station);
-        *at++ = static_cast<std::uint8_t>(station >> 8);
-        *at++ = static_cast<std::uint8_t>(hours);
-        *at++ = static_cast<std::uint8_t>(minutes);
+        PutSmall(at, station, hours, minutes);
     } else if (WholeBelow(hours, kWholeBelow) && WholeBelow(minutes, kWholeBelow)) {
         escape(kWhole);
         PutVarint(at, static_cast<std::uint64_t>(station));
