@@ -1,5 +1,6 @@
 #include "text/number_form.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,34 +116,18 @@ std::string FormatInteger(std::int16_t value) {
     return buf;
 }
 
-namespace {
-
-// The digits of `v` before `end`, a minus before them when `negative`: the
-// first character's place.
-char* DigitsBefore(char* end, unsigned long long v, bool negative) {
-    do {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    if (negative) *--end = '-';
-    return end;
-}
-
-}  // namespace
-
+// std::to_chars writes the digits (and a minus) into the buffer, which holds
+// those of any 64-bit value, with no locale and no heap.
 void AppendInteger(std::string& out, long long value) {
     char buf[24];
-    // By the magnitude as unsigned, so that the most negative value has one.
-    const unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    const char* const first = DigitsBefore(buf + sizeof buf, magnitude, value < 0);
-    out.append(first, static_cast<std::size_t>(buf + sizeof buf - first));
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 void AppendUnsigned(std::string& out, unsigned long long value) {
     char buf[24];
-    const char* const first = DigitsBefore(buf + sizeof buf, value, false);
-    out.append(first, static_cast<std::size_t>(buf + sizeof buf - first));
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 }  // namespace peld
